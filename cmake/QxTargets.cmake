@@ -1,0 +1,43 @@
+# qx_add_library(<target> DEPS <libs...>)
+#   A static library from every .cpp/.h in the calling folder (recursively), so
+#   adding a class pair needs no edit here.
+function(qx_add_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC qx_build_config ${ARG_DEPS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Every test gets its own empty home, config, data and cache folders, the
+# offscreen platform and a pinned time zone, so no test sees the real home.
+function(qx_set_test_environment test)
+  set(home ${CMAKE_BINARY_DIR}/test-home/${test})
+  file(REMOVE_RECURSE ${home})
+  file(MAKE_DIRECTORY ${home})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;QX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# qx_add_tests(LIBS <libs...> [LABELS <labels...>] [TIMEOUT <s>])
+#   One QtTest executable and CTest test per tst_*.cpp in the calling folder.
+function(qx_add_tests)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(src ${tests})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    add_test(NAME ${name} COMMAND ${name})
+    qx_set_test_environment(${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+    if(ARG_LABELS)
+      set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+  endforeach()
+endfunction()

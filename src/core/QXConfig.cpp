@@ -1,0 +1,63 @@
+#include "QXConfig.h"
+
+#include "QXBuildConfig.h"
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QtGlobal>
+
+namespace {
+QString setting(const char *env, const char *builtIn)
+{
+    const QByteArray value = qgetenv(env);
+    return value.isEmpty() ? QString::fromUtf8(builtIn) : QString::fromUtf8(value);
+}
+} // namespace
+
+QString QXConfig::serviceRoot()
+{
+    return setting("QX_SERVICE_ROOT", QXBuildConfig::serviceRoot);
+}
+
+QString QXConfig::serverRoot()
+{
+    QString root = serviceRoot();
+    const QString tail = QStringLiteral("VelmoraFine/");
+    if (root.endsWith(tail))
+        root.chop(tail.size());
+    return root;
+}
+
+QString QXConfig::privateKey()
+{
+    return setting("QX_PRIVATE_KEY", QXBuildConfig::privateKey);
+}
+
+QString QXConfig::caCertificatePath()
+{
+    return setting("QX_CA_CERTIFICATE", QXBuildConfig::caCertificate);
+}
+
+QString QXConfig::appVersion()
+{
+    return QString::fromUtf8(QXBuildConfig::appVersion);
+}
+
+bool QXConfig::installTrustedCertificate()
+{
+    const QString path = caCertificatePath();
+    if (path.isEmpty())
+        return true;
+    const QList<QSslCertificate> certs = QSslCertificate::fromPath(path, QSsl::Pem);
+    if (certs.isEmpty())
+        return false;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> cas = config.caCertificates();
+    for (const QSslCertificate &cert : certs) {
+        if (!cas.contains(cert))
+            cas.append(cert);
+    }
+    config.setCaCertificates(cas);
+    QSslConfiguration::setDefaultConfiguration(config);
+    return true;
+}

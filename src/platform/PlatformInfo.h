@@ -1,0 +1,2 @@
+#pragma once
+// Placeholder so the platform library exists before its first classes land.
