@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMetaObject>
+#include <QMetaType>
+#include <QObject>
+#include <QVariant>
+
+#include <type_traits>
+
+// Fills plain records from the service's JSON objects by matching keys to
+// property names one to one (no renaming), through the meta-object system.
+//
+// A record only declares its fields:
+//
+//     class VLMAXPayInfo
+//     {
+//         Q_GADGET
+//         Q_PROPERTY(QString bankName MEMBER bankName)
+//         Q_PROPERTY(QVariant orderChildId MEMBER orderChildId)
+//         Q_PROPERTY(qint64 childState MEMBER childState)
+//     public:
+//         QString bankName;
+//         QVariant orderChildId;   // a number object: invalid = nothing
+//         qint64 childState = 0;
+//     };
+//
+//     VLMAXPayInfo info = QXJsonRecord::fromJson<VLMAXPayInfo>(reply["result"].toObject());
+//     QList<VLMAXPayInfo> rows = QXJsonRecord::fillList<VLMAXPayInfo>(reply["result"].toArray());
+//
+// QObject subclasses work with fill() too (their Q_PROPERTYs need a WRITE or MEMBER).
+//
+// The service is loose about types, so conversion is lenient and never fails:
+//   QString   <- text as is; a number as its shortest text (12 -> "12", 12.0 -> "12",
+//                12.5 -> "12.5"); a boolean as "1"/"0"
+//   integers  <- a number (fraction dropped); a text holding a number ("12", " 12 ", "12.0");
+//                a boolean as 1/0
+//   double    <- a number; a text holding a number; a boolean as 1/0
+//   bool      <- a boolean; a number (non-zero = true); "true"/"yes"/a non-zero number text
+//   QVariant  <- a "number object": a whole number as qint64, other numbers as double,
+//                a text holding a number likewise, a boolean as bool; anything else invalid
+//   QJsonValue/QJsonObject/QJsonArray <- passed through when the JSON type fits
+//   any other type <- QVariant conversion of the JSON value when Qt knows one
+// A null value or one of an unusable type (an object for a text, say) empties the field
+// (null text, 0, false, invalid QVariant). A key absent from the object leaves the field
+// as it is, so fill a freshly made record to get "absent = empty".
+class QXJsonRecord
+{
+public:
+    template <typename T>
+    static void fill(T &record, const QJsonObject &object)
+    {
+        if constexpr (std::is_base_of_v<QObject, T>)
+            fillObject(&record, object);
+        else
+            fillGadget(T::staticMetaObject, &record, object);
+    }
+
+    template <typename T>
+    static T fromJson(const QJsonObject &object)
+    {
+        T record{};
+        fill(record, object);
+        return record;
+    }
+
+    // One record per array element; elements that are not objects give empty records,
+    // so row positions stay those of the reply.
+    template <typename T>
+    static QList<T> fillList(const QJsonArray &array)
+    {
+        QList<T> records;
+        records.reserve(array.size());
+        for (const QJsonValue &value : array)
+            records.append(fromJson<T>(value.toObject()));
+        return records;
+    }
+
+    // The record's properties as a JSON object (invalid QVariant and null texts as null).
+    template <typename T>
+    static QJsonObject toJson(const T &record)
+    {
+        if constexpr (std::is_base_of_v<QObject, T>)
+            return objectToJson(&record);
+        else
+            return gadgetToJson(T::staticMetaObject, &record);
+    }
+
+    static void fillGadget(const QMetaObject &metaObject, void *gadget, const QJsonObject &object);
+    static void fillObject(QObject *target, const QJsonObject &object);
+    static QJsonObject gadgetToJson(const QMetaObject &metaObject, const void *gadget);
+    static QJsonObject objectToJson(const QObject *source);
+
+    // The conversion rules above, for one value and one property type.
+    static QVariant convert(const QJsonValue &value, QMetaType target);
+};
