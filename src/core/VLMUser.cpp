@@ -1,0 +1,92 @@
+#include "VLMUser.h"
+
+#include "QXKeyedArchiver.h"
+#include "QXKeyedUnarchiver.h"
+
+#include <QMetaProperty>
+
+namespace {
+
+const char kClassName[] = "VLMUser";
+
+bool isNeverStored(const char *field)
+{
+    return qstrcmp(field, "pwd") == 0 || qstrcmp(field, "payPwd") == 0;
+}
+
+} // namespace
+
+QByteArray VLMUser::archivedData(const std::optional<VLMUser> &user)
+{
+    if (!user)
+        return QXKeyedArchiver::nullRootData();
+
+    QXKeyedArchiver archiver;
+    const QMetaObject &meta = staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        const char *key = property.name();
+        const QVariant value = property.readOnGadget(&*user);
+        switch (property.typeId()) {
+        case QMetaType::LongLong:
+            archiver.encodeInt64(value.toLongLong(), key);
+            break;
+        case QMetaType::Bool:
+            archiver.encodeBool(value.toBool(), key);
+            break;
+        default: // texts and number objects
+            archiver.encodeObject(isNeverStored(key) ? QVariant() : value, key);
+            break;
+        }
+    }
+    return archiver.archivedData(QString::fromLatin1(kClassName));
+}
+
+std::optional<VLMUser> VLMUser::unarchive(const QByteArray &data)
+{
+    const QXKeyedUnarchiver unarchiver(data);
+    if (!unarchiver.isValid() || unarchiver.isNullRoot()
+        || unarchiver.className() != QLatin1String(kClassName))
+        return std::nullopt;
+
+    VLMUser user;
+    const QMetaObject &meta = staticMetaObject;
+    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        const char *key = property.name();
+        QVariant value;
+        switch (property.typeId()) {
+        case QMetaType::LongLong: {
+            qint64 number = 0;
+            if (!unarchiver.decodeInt64(key, &number))
+                return std::nullopt;
+            value = number;
+            break;
+        }
+        case QMetaType::Bool: {
+            bool flag = false;
+            if (!unarchiver.decodeBool(key, &flag))
+                return std::nullopt;
+            value = flag;
+            break;
+        }
+        case QMetaType::QString:
+            if (!unarchiver.decodeObject(key, &value))
+                return std::nullopt;
+            if (!value.isValid())
+                value = QString();
+            else if (value.typeId() != QMetaType::QString)
+                return std::nullopt;
+            break;
+        default: // number objects
+            if (!unarchiver.decodeObject(key, &value))
+                return std::nullopt;
+            if (value.isValid() && value.typeId() != QMetaType::LongLong
+                && value.typeId() != QMetaType::Double)
+                return std::nullopt;
+            break;
+        }
+        property.writeOnGadget(&user, value);
+    }
+    return user;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "VLMUser.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// Access to the member session kept in the member archive file. Nothing is kept
+// in memory: every read decodes the file anew, so a record stored by one screen
+// is seen at once by every other. To change a field, take user(), set the field
+// and pass the whole record to saveUser().
+//
+//   if (const auto user = VLMUserManager::account()) ...            // logged in?
+//   const QVariant id = VLMUserManager::defaultUserManager()->userId();
+//   auto user = VLMUserManager::defaultUserManager()->user();
+//   user->isSetPwd = true; VLMUserManager::saveUser(user);
+//   VLMUserManager::saveUser(std::nullopt);                            // log out
+class VLMUserManager
+{
+public:
+    static VLMUserManager *defaultUserManager();
+
+    // The stored record when there is one and its userId is set; nothing otherwise
+    // (no file, an archive of nothing, an unreadable file). The member counts as
+    // logged in exactly when this answers a record.
+    static std::optional<VLMUser> account();
+    // Stores the record, or an archive of nothing, replacing the file's content
+    // atomically (a failed write leaves the previous content). The file is readable
+    // by its owner only. Answers whether the write succeeded.
+    static bool saveUser(const std::optional<VLMUser> &user);
+    // Stores the id under the user-defaults key "userId" and writes the defaults out.
+    static void saveUserWithUserId(const QVariant &userId);
+
+    // The archive file: "43C66C9EA70EF161650F0689CA49C765" in the application's data location.
+    static QString archivePath();
+
+    // account(), decoded anew.
+    std::optional<VLMUser> user() const;
+
+    // One field of user(); empty, 0 or false when there is no session.
+    QString code() const;
+    QString pwd() const;
+    QString headImg() const;
+    QString nickName() const;
+    QString alipayName() const;
+    QVariant userId() const;
+    QString email() const;
+    QString realName() const;
+    QString bankName() const;
+    QString bankBranch() const;
+    QString bankCode() const;
+    QString bankNumber() const;
+    QString alipayNumber() const;
+    QString wxnumber() const;
+    QString inviteCode() const;
+    QString ownCode() const;
+    QVariant inviteMan() const;
+    QString payPwd() const;
+    qint64 type1() const;
+    qint64 type() const;
+    qint64 state() const;
+    QString token() const;
+    QString yzCode() const;
+    QString status() const;
+    bool isSetPwd() const;
+
+private:
+    VLMUserManager() = default;
+};
