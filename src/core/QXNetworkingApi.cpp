@@ -230,8 +230,8 @@ QByteArray QXNetworkingApi::encodedAddress(const QByteArray &escaped) const
 QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QString &signature,
                                             bool sendsSignature) const
 {
-    // StrictMode keeps the escapes exactly as built: nothing is decoded or
-    // escaped a second time on the way to the wire.
+    // The address is escaped already: parse it as it stands, so nothing is
+    // decoded or escaped a second time on the way to the wire.
     QNetworkRequest request(QUrl::fromEncoded(address, QUrl::StrictMode));
     request.setTransferTimeout(g_timeoutInterval);
     request.setRawHeader("intruder", "ios");
