@@ -9,6 +9,10 @@
 // busy machine.
 //
 //   bench_networking [requests-per-round=200] [rounds=25]
+//
+// On a shared machine pin it to one core (taskset -c 2 bench_networking):
+// the client, the transfer thread and the endpoint then take turns on that
+// core and the figures stop depending on what else runs.
 
 #include "QXNetworkingApi.h"
 
