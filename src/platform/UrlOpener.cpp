@@ -47,9 +47,7 @@ bool desktopDeclaresHandler(const QString &scheme)
 // The number as the member would dial it: "tel:" stripped, percent-escapes undone.
 QString numberOf(const QUrl &url)
 {
-    QString number = url.toString(QUrl::FullyDecoded);
-    if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-        number = number.mid(4);
+    QString number = url.path(QUrl::FullyDecoded);
     while (number.startsWith(QLatin1Char('/')))
         number.remove(0, 1);
     return number.trimmed();
