@@ -20,6 +20,7 @@ private slots:
             {"aps", QVariantMap{{"alert", QStringLiteral("您的订单已匹配"), }, {"badge", 3}, {"sound", "default"}}},
             {"type", 1},
             {"task_id", qint64(9000000001)},
+            {"from_json_null", QVariant::fromValue(nullptr)},
             {"extras", QVariantList{QVariantMap{{"k", "v"}}, 2.5, true}},
         };
         UserDefaults::standard()->setObject(payload, "userInfo");
