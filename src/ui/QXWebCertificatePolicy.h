@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+
+class QWebEngineCertificateError;
+
+// The service runs with a certificate from a locally created CA that the web
+// engine's own store does not know. Pages of the service must still open, so
+// a certificate error is accepted only when the presented chain verifies and
+// its top certificate was issued by the configured CA; every other error is
+// refused, as the engine would have done.
+class QXWebCertificatePolicy
+{
+public:
+    // Accepts or rejects the error synchronously.
+    static void handle(const QWebEngineCertificateError &error);
+
+    // The decision for an engine error of `errorType` (a net error code; only
+    // the unknown-authority error is ever overridden) on `chain` for `host`,
+    // against the CA configured through QXConfig.
+    static bool shouldAccept(int errorType, const QList<QSslCertificate> &chain, const QString &host);
+
+    // True when `chain` (leaf first) verifies for `host` and its top
+    // certificate names one of `authorities` as issuer, by distinguished name
+    // and, when the certificates carry them, by key identifier.
+    static bool chainsTo(const QList<QSslCertificate> &chain, const QString &host,
+                         const QList<QSslCertificate> &authorities);
+
+    // The CA certificates read from the configured file (empty when none).
+    static QList<QSslCertificate> configuredAuthorities();
+};
