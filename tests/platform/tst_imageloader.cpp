@@ -140,6 +140,23 @@ private slots:
         }
     }
 
+    void cacheFolderRemovedFromOutside()
+    {
+        // The settings screen empties the whole cache location; the loader
+        // must keep working and keep caching.
+        ImageServer server;
+        const QString cacheDir = m_dir.filePath("cache6");
+        ImageLoader loader(cacheDir);
+        QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
+        QVERIFY(QDir(cacheDir).removeRecursively());
+        loader.clearMemory();
+        QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
+        QCOMPARE(server.hits("/red.png"), 2);
+        loader.clearMemory();
+        QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
+        QCOMPARE(server.hits("/red.png"), 2); // cached on disk again
+    }
+
     void concurrentLoadsShareOneRequest()
     {
         ImageServer server;
