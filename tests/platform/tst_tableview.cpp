@@ -290,6 +290,46 @@ private slots:
         QCOMPARE(calls, 1);
     }
 
+    // The home grid: three items a row, rows wrap, taps reach the delegate.
+    void collectionGrid()
+    {
+        struct Grid : CollectionViewDataSource, CollectionViewDelegate
+        {
+            int count = 600;
+            QList<IndexPath> tapped;
+            int numberOfItems(int) override { return count; }
+            QSizeF sizeForItem(IndexPath) override { return {125, 100}; }
+            qreal interitemSpacing(int) override { return 0; }
+            qreal lineSpacing(int) override { return 1; }
+            CollectionViewCell *cellForItem(CollectionView *view, IndexPath ip) override
+            {
+                CollectionViewCell *cell = view->dequeueReusableCell("item");
+                if (!cell)
+                    cell = new CollectionViewCell("item");
+                cell->setObjectName(QString("item%1").arg(ip.item()));
+                return cell;
+            }
+            void didSelectItem(CollectionView *, IndexPath ip) override { tapped.append(ip); }
+        } grid;
+        CollectionView view;
+        view.resize(375, 300);
+        view.setDataSource(&grid);
+        view.setDelegate(&grid);
+        view.show();
+        view.reloadData();
+        QCOMPARE(view.rectForItem({0, 4}), QRectF(125, 101, 125, 100));
+        QCOMPARE(view.contentHeight(), 200 * 100 + 199 * 1.0);
+        QCOMPARE(view.visibleCells().size(), 9); // three rows touch 300 points
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(view.cellForItem({0, 4}), Qt::LeftButton);
+        QCOMPARE(grid.tapped, (QList<IndexPath>{{0, 4}}));
+
+        view.setContentOffset(QPointF(0, 101 * 100));
+        QCOMPARE(view.indexPathsForVisibleItems().first(), (IndexPath{0, 300}));
+        QVERIFY(view.visibleCells().size() <= 12);
+        QVERIFY(view.viewport()->findChildren<CollectionViewCell *>().size() <= 15);
+    }
+
     void missingCellDoesNotCrash()
     {
         struct Empty : TableViewDataSource
