@@ -4,7 +4,6 @@
 
 #include <QSslCertificateExtension>
 #include <QSslError>
-#include <QWebEngineCertificateError>
 
 namespace {
 
@@ -93,16 +92,7 @@ bool QXWebCertificatePolicy::chainsTo(const QList<QSslCertificate> &chain, const
 bool QXWebCertificatePolicy::shouldAccept(int errorType, const QList<QSslCertificate> &chain,
                                           const QString &host)
 {
-    if (errorType != QWebEngineCertificateError::CertificateAuthorityInvalid)
+    if (errorType != kCertificateAuthorityInvalid)
         return false;
     return chainsTo(chain, host, configuredAuthorities());
-}
-
-void QXWebCertificatePolicy::handle(const QWebEngineCertificateError &error)
-{
-    QWebEngineCertificateError copy = error;
-    if (copy.isOverridable() && shouldAccept(copy.type(), copy.certificateChain(), copy.url().host()))
-        copy.acceptCertificate();
-    else
-        copy.rejectCertificate();
 }

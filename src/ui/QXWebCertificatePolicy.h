@@ -4,8 +4,6 @@
 #include <QSslCertificate>
 #include <QString>
 
-class QWebEngineCertificateError;
-
 // The service runs with a certificate from a locally created CA that the web
 // engine's own store does not know. Pages of the service must still open, so
 // a certificate error is accepted only when the presented chain verifies and
@@ -14,12 +12,12 @@ class QWebEngineCertificateError;
 class QXWebCertificatePolicy
 {
 public:
-    // Accepts or rejects the error synchronously.
-    static void handle(const QWebEngineCertificateError &error);
+    // The web engine's error for a certificate of an unknown authority
+    // (its net error code), the one error ever overridden.
+    static constexpr int kCertificateAuthorityInvalid = -202;
 
-    // The decision for an engine error of `errorType` (a net error code; only
-    // the unknown-authority error is ever overridden) on `chain` for `host`,
-    // against the CA configured through QXConfig.
+    // The decision for an engine error of `errorType` (a net error code) on
+    // `chain` for `host`, against the CA configured through QXConfig.
     static bool shouldAccept(int errorType, const QList<QSslCertificate> &chain, const QString &host);
 
     // True when `chain` (leaf first) verifies for `host` and its top

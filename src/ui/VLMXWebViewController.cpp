@@ -3,13 +3,12 @@
 #include "NavigationController.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
-#include "QXWebCertificatePolicy.h"
+#include "QXWebEngineModule.h"
+#include "QXWebPageView.h"
 
 #include <QCoreApplication>
 #include <QPalette>
 #include <QResizeEvent>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -32,14 +31,22 @@ void VLMXWebViewController::prepareProcess()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-QWebEngineView *VLMXWebViewController::webView()
+QXWebPageView *VLMXWebViewController::webView()
 {
-    if (!m_webView) {
-        m_webView = new QWebEngineView(this);
+    if (!m_webView && !m_moduleMissing) {
+        m_webView = QXWebEngineModule::createView(this);
+        if (!m_webView) {
+            m_moduleMissing = true;
+            qWarning("web page screen: %s", qPrintable(QXWebEngineModule::errorString()));
+            return nullptr;
+        }
         m_webView->setObjectName(QStringLiteral("webView"));
         m_webView->setGeometry(rect());
-        connect(m_webView->page(), &QWebEnginePage::certificateError, m_webView, &QXWebCertificatePolicy::handle);
-        connect(m_webView, &QWebEngineView::loadFinished, this, &VLMXWebViewController::loadFinished);
+        QPointer<VLMXWebViewController> self(this);
+        m_webView->onLoadFinished = [self](bool ok) {
+            if (self)
+                self->loadFinished(ok);
+        };
     }
     return m_webView;
 }
@@ -56,7 +63,9 @@ void VLMXWebViewController::viewDidLoad()
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
-    QWebEngineView *view = webView();
+    QXWebPageView *view = webView();
+    if (!view)
+        return;
     view->show();
     view->load(m_url);
     ProgressHUD::show();

@@ -5,11 +5,11 @@
 #include <QPointer>
 #include <QUrl>
 
-class QWebEngineView;
+class QXWebPageView;
 
 // One web page of the service, mostly an article, in an embedded web view,
-// with the progress overlay while it loads. The web engine starts only when
-// the first such screen loads its view.
+// with the progress overlay while it loads. The web engine is loaded and
+// started only when the first such screen loads its view.
 class VLMXWebViewController : public ViewController
 {
     Q_OBJECT
@@ -22,8 +22,9 @@ public:
     QUrl url() const { return m_url; }
     void setUrl(const QUrl &url) { m_url = url; }
 
-    // Made on first use, filling the screen.
-    QWebEngineView *webView();
+    // Made on first use, filling the screen; null when the web engine
+    // module cannot be loaded.
+    QXWebPageView *webView();
     bool hasWebView() const;
 
     // Before the QApplication exists: what the web engine needs from the
@@ -41,5 +42,6 @@ private:
     void loadFinished(bool ok);
 
     QUrl m_url;
-    QPointer<QWebEngineView> m_webView;
+    QPointer<QXWebPageView> m_webView;
+    bool m_moduleMissing = false;
 };

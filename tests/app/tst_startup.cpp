@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QStandardPaths>
-#include <QWebEngineView>
 #include <QtTest>
 
 namespace {
@@ -111,10 +110,10 @@ void TestStartup::webEngineWaitsForTheFirstWebPage()
     m_delegate = new VLMAppDelegate;
     m_delegate->didFinishLaunchingWithOptions({});
     QTest::qWait(50);
-    bool anyWebView = false;
-    for (QWidget *widget : QApplication::allWidgets())
-        anyWebView = anyWebView || qobject_cast<QWebEngineView *>(widget);
-    QVERIFY(!anyWebView);
+    // Neither loaded nor started: no engine library mapped, no engine process.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("libQt6WebEngineCore"));
     const QStringList children = childProcessNames();
     QVERIFY2(!children.join(QLatin1Char(' ')).contains(QStringLiteral("QtWebEngine")), qPrintable(children.join(", ")));
 }

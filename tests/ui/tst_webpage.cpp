@@ -14,8 +14,10 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QStandardPaths>
-#include <QWebEngineCertificateError>
-#include <QWebEngineView>
+#include "QXWebEngineModule.h"
+#include "QXWebPageView.h"
+
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -29,14 +31,10 @@ QList<QSslCertificate> certs(const QString &name)
     return QSslCertificate::fromPath(fixture(name), QSsl::Pem);
 }
 
-QList<QWebEngineView *> webViews()
+bool webEngineMapped()
 {
-    QList<QWebEngineView *> views;
-    for (QWidget *widget : QApplication::allWidgets()) {
-        if (auto *view = qobject_cast<QWebEngineView *>(widget))
-            views << view;
-    }
-    return views;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
 }
 } // namespace
 
@@ -115,7 +113,9 @@ void TestWebPage::webViewIsMadeOnlyWhenTheScreenLoads()
 {
     auto *screen = new VLMXWebViewController(VLMXWebViewController::articleURL(3));
     QVERIFY(!screen->hasWebView());
-    QVERIFY(webViews().isEmpty());
+    // The engine's libraries are not even loaded yet.
+    QVERIFY(!QXWebEngineModule::isLoaded());
+    QVERIFY(!webEngineMapped());
     delete screen;
 }
 
@@ -134,7 +134,8 @@ void TestWebPage::openingAnArticleLoadsItAndEndsTheOverlay()
     auto *page = new VLMXWebViewController(url);
     page->setTitle(QStringLiteral("会员规则"));
     nav->pushViewController(page, true);
-    QVERIFY(page->hasWebView());
+    QVERIFY2(page->hasWebView(), qPrintable(QXWebEngineModule::errorString()));
+    QVERIFY(webEngineMapped());
     QCOMPARE(page->webView()->geometry(), page->rect());
     QCOMPARE(ProgressHUD::lastKind(), HUDKind::Spinner);
     QVERIFY(ProgressHUD::isVisible());
@@ -170,7 +171,10 @@ void TestWebPage::certificatePolicy_data()
     const auto server = certs(QStringLiteral("server.pem"));
     const auto ca = certs(QStringLiteral("ca.pem"));
     const auto impostor = certs(QStringLiteral("impostor-server.pem"));
-    const int unknownAuthority = QWebEngineCertificateError::CertificateAuthorityInvalid;
+    const int unknownAuthority = QXWebCertificatePolicy::kCertificateAuthorityInvalid;
+    // The web engine's codes of other certificate errors.
+    const int dateInvalid = -201;
+    const int nameInvalid = -200;
 
     QTest::newRow("service certificate") << unknownAuthority << server << QStringLiteral("127.0.0.1") << true;
     QTest::newRow("service certificate by name") << unknownAuthority << server << QStringLiteral("localhost") << true;
@@ -179,9 +183,9 @@ void TestWebPage::certificatePolicy_data()
     QTest::newRow("same CA name, other key") << unknownAuthority << impostor << QStringLiteral("127.0.0.1") << false;
     QTest::newRow("the CA itself") << unknownAuthority << ca << QStringLiteral("127.0.0.1") << false;
     QTest::newRow("empty chain") << unknownAuthority << QList<QSslCertificate>() << QStringLiteral("127.0.0.1") << false;
-    QTest::newRow("other error: expired") << int(QWebEngineCertificateError::CertificateDateInvalid) << server
+    QTest::newRow("other error: expired") << dateInvalid << server
                                           << QStringLiteral("127.0.0.1") << false;
-    QTest::newRow("other error: name") << int(QWebEngineCertificateError::CertificateCommonNameInvalid) << server
+    QTest::newRow("other error: name") << nameInvalid << server
                                        << QStringLiteral("127.0.0.1") << false;
 }
 
@@ -198,7 +202,7 @@ void TestWebPage::noConfiguredAuthorityAcceptsNothing()
 {
     const QByteArray saved = qgetenv("QX_CA_CERTIFICATE");
     qputenv("QX_CA_CERTIFICATE", fixture(QStringLiteral("missing.pem")).toLocal8Bit());
-    const bool accepted = QXWebCertificatePolicy::shouldAccept(QWebEngineCertificateError::CertificateAuthorityInvalid,
+    const bool accepted = QXWebCertificatePolicy::shouldAccept(QXWebCertificatePolicy::kCertificateAuthorityInvalid,
                                                                certs(QStringLiteral("server.pem")),
                                                                QStringLiteral("127.0.0.1"));
     qputenv("QX_CA_CERTIFICATE", saved);
