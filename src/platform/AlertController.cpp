@@ -235,9 +235,11 @@ void AlertController::show(ViewController *over)
 {
     if (m_closed)
         return;
-    QWidget *host = over ? over->window() : nullptr;
+    QWidget *host = over ? qobject_cast<PhoneWindow *>(over->window()) : nullptr;
     if (!host)
         host = PhoneWindow::keyWindow();
+    if (!host && over)
+        host = over->window();
     if (host) {
         setParent(host);
         host->installEventFilter(this);

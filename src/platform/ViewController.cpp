@@ -28,6 +28,11 @@ ViewController::ViewController(QWidget *parent)
 
 ViewController::~ViewController()
 {
+    // Containers drop a screen deleted under them before it is half gone.
+    if (auto *nav = qobject_cast<NavigationController *>(m_parentVC.data()))
+        nav->forget(this);
+    else if (auto *tab = qobject_cast<TabBarController *>(m_parentVC.data()))
+        tab->forget(this);
     if (m_presented)
         m_presented->deleteLater();
 }
