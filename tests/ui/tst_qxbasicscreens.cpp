@@ -264,6 +264,7 @@ private slots:
     {
         PlainScreen screen;
         screen.resize(320, 480);
+        screen.show();
         screen.loadViewIfNeeded();
         screen.resize(375, 600);
         QCOMPARE(screen.maskView()->geometry(), QRect(0, 0, 375, 600));
