@@ -161,7 +161,11 @@ void TabBarController::refreshItems()
 
 void TabBarController::forget(QObject *object)
 {
-    const int index = m_tabs.indexOf(static_cast<ViewController *>(object));
+    int index = -1;
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        if (static_cast<QObject *>(m_tabs[i]) == object)
+            index = i;
+    }
     if (index < 0)
         return;
     m_tabs.removeAt(index);
