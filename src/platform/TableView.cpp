@@ -195,6 +195,10 @@ void TableView::layoutContent()
     if (m_inLayout)
         return;
     m_inLayout = true;
+    if (!m_loadedOnce && m_dataSource) {
+        m_loadedOnce = true;
+        rebuildGeometry();
+    }
     const qreal viewTop = contentOffset().y();
     const qreal viewBottom = viewTop + viewport()->height();
     const int w = viewport()->width();
@@ -269,6 +273,7 @@ void TableView::reloadData()
     m_sectionViewsShown.clear();
     m_selected = -1;
     m_pressedRow = -1;
+    m_loadedOnce = true;
     rebuildGeometry();
     relayout();
 }

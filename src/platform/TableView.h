@@ -134,4 +134,5 @@ private:
     int m_pressedRow = -1;
     int m_createdCells = 0;
     bool m_inLayout = false;
+    bool m_loadedOnce = false; // a list loads by itself when first laid out
 };

@@ -81,8 +81,7 @@ private:
         table->resize(375, 603);
         table->setDataSource(&source);
         table->setDelegate(&source);
-        table->show();
-        table->reloadData();
+        table->show(); // loads by itself
         return table;
     }
 
@@ -330,7 +329,7 @@ private slots:
         QVERIFY(view.viewport()->findChildren<CollectionViewCell *>().size() <= 15);
     }
 
-    void missingCellDoesNotCrash()
+    void firstLayoutLoadsAndMissingCellDoesNotCrash()
     {
         struct Empty : TableViewDataSource
         {
@@ -340,7 +339,8 @@ private slots:
         TableView table;
         table.resize(375, 300);
         table.setDataSource(&empty);
-        table.reloadData();
+        // Like the phone's list, it loads by itself when first laid out.
+        table.show();
         QCOMPARE(table.visibleCells().size(), 3);
     }
 };
