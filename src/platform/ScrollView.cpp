@@ -27,11 +27,16 @@ ScrollView::ScrollView(QWidget *parent)
     setBackgroundColor(Qt::white);
     m_indicator = new QWidget(viewport());
     m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_indicator->setBackgroundRole(QPalette::Window);
     m_indicator->setAutoFillBackground(true);
     QPalette pal = m_indicator->palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 0, 90));
     m_indicator->setPalette(pal);
     m_indicator->hide();
+    // Like the phone, the indicator shows only while the list moves.
+    m_indicatorTimer.setSingleShot(true);
+    m_indicatorTimer.setInterval(800);
+    connect(&m_indicatorTimer, &QTimer::timeout, m_indicator, &QWidget::hide);
 }
 
 ScrollView::~ScrollView() = default;
@@ -62,12 +67,13 @@ void ScrollView::setBackgroundColor(const QColor &color)
 {
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, color);
+    pal.setColor(QPalette::Base, color);
     viewport()->setPalette(pal);
 }
 
 QColor ScrollView::backgroundColor() const
 {
-    return viewport()->palette().color(QPalette::Window);
+    return viewport()->palette().color(viewport()->backgroundRole());
 }
 
 void ScrollView::setRefreshHeader(RefreshHeader *header)
@@ -152,6 +158,8 @@ void ScrollView::applyOffset(qreal offset, bool fromUser)
     m_offset = offset;
     layoutContent();
     placeControls();
+    if (changed && m_showsIndicator)
+        m_indicatorTimer.start();
     updateIndicator();
     if (m_header && !m_header->isRefreshing() && m_dragging)
         m_header->setState(m_offset <= -kPullThreshold ? RefreshHeader::State::Pulling
@@ -178,7 +186,7 @@ void ScrollView::updateIndicator()
 {
     const qreal vh = viewport()->height();
     const qreal total = m_contentHeight + footerHeight();
-    if (!m_showsIndicator || total <= vh + 0.5 || vh <= 0) {
+    if (!m_showsIndicator || !m_indicatorTimer.isActive() || total <= vh + 0.5 || vh <= 0) {
         m_indicator->hide();
         return;
     }

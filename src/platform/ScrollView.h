@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
@@ -99,6 +100,7 @@ private:
     qreal m_contentHeight = 0;
     QMargins m_inset;
     QWidget *m_indicator = nullptr;
+    QTimer m_indicatorTimer;
     bool m_showsIndicator = true;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
