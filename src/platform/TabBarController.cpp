@@ -27,6 +27,7 @@ void TabBarController::addChildViewController(ViewController *vc)
     m_tabs.append(vc);
     m_tabBar->raise();
     refreshItems();
+    layoutTabs();
     if (m_selected < 0) {
         m_selected = 0;
         m_tabBar->setSelectedIndex(0);

@@ -307,6 +307,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
     if (appearing) {
         if (isInHierarchy())
             return;
+        layoutForAppearance();
         loadViewIfNeeded();
         m_appearance = AppearanceState::Appearing;
         m_transitionAnimated = animated;

@@ -86,6 +86,10 @@ protected:
     virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated) }
     virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated) }
 
+    // Containers place their children here before they appear (a hidden
+    // widget gets its resize event only when shown, too late for viewDidLoad).
+    virtual void layoutForAppearance() {}
+
     void setParentViewController(ViewController *parent)
     {
         m_parentVC = parent;
