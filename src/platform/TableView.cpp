@@ -13,6 +13,10 @@ TableView::TableView(Style style, QWidget *parent)
     setObjectName(QStringLiteral("tableView"));
     if (style == Style::Grouped)
         setBackgroundColor(QColor(239, 239, 244));
+    connect(this, &ScrollView::contentOffsetChanged, this, [this] {
+        if (m_delegate)
+            m_delegate->didScroll(this);
+    });
 }
 
 TableView::~TableView() = default;
@@ -168,6 +172,12 @@ void TableView::placeSectionView(Section &s, bool header, qreal top, qreal heigh
 {
     QPointer<QWidget> &view = header ? s.headerView : s.footerView;
     bool &asked = header ? s.headerAsked : s.footerAsked;
+    if (header && m_style == Style::Plain) {
+        // Plain lists keep a section's header pinned to the top while its rows
+        // scroll under it, until the next section pushes it away.
+        const qreal sectionEnd = s.footerTop + s.footerHeight;
+        top = qMax(top, qMin(viewTop, sectionEnd - height));
+    }
     const bool onScreen = height > 0 && top < viewBottom && top + height > viewTop;
     if (!onScreen) {
         if (view)
@@ -187,6 +197,7 @@ void TableView::placeSectionView(Section &s, bool header, qreal top, qreal heigh
         const int y0 = qRound(top - viewTop);
         view->setGeometry(0, y0, viewport()->width(), qRound(top + height - viewTop) - y0);
         view->show();
+        view->raise();
     }
 }
 

@@ -145,10 +145,15 @@ private slots:
         QVERIFY(table->viewport()->findChild<QLabel *>("header1")->isVisible());
         QCOMPARE(table->viewport()->findChild<QLabel *>("header1")->geometry().top(), 10 + 3 * 44);
 
+        // A plain list pins the header of the section scrolled under the top.
+        table->setContentOffset(QPointF(0, 10 + 3 * 44 + 20));
+        QCOMPARE(table->viewport()->findChild<QLabel *>("header1")->geometry().top(), 0);
+        QVERIFY(table->viewport()->findChild<QLabel *>("header1")->isVisible());
         table->scrollToRow({2, 200}, TableView::ScrollPosition::Top);
         QCOMPARE(table->contentOffset().y(), table->rectForRow({2, 200}).top());
         QCOMPARE(table->indexPathsForVisibleRows().first(), (IndexPath{2, 200}));
         QVERIFY(!table->viewport()->findChild<QLabel *>("header1")->isVisible());
+        QCOMPARE(table->viewport()->findChild<QLabel *>("header2")->geometry().top(), 0);
         QCOMPARE(table->indexPathForRowAt(QPoint(5, 1)), (IndexPath{2, 200}));
 
         // Taller row after reloadRows moves everything below it.
