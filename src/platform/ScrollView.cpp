@@ -100,6 +100,7 @@ void ScrollView::setRefreshFooter(RefreshFooter *footer)
     if (footer) {
         footer->setParent(viewport());
         footer->show();
+        footer->installEventFilter(this);
     }
     applyOffset(qBound(minOffset(), m_offset, maxOffset()), false);
 }
@@ -329,6 +330,14 @@ void ScrollView::checkFooterTrigger(bool userRelease)
         // A short list: an upward drag asks for more.
         m_footer->beginRefreshing();
     }
+}
+
+bool ScrollView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Screens hide the footer while too few rows are listed; the range follows.
+    if (watched == m_footer && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        relayout();
+    return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 bool ScrollView::viewportEvent(QEvent *event)

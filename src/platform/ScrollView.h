@@ -58,6 +58,9 @@ signals:
 protected:
     // Subclasses place their widgets for the current offset.
     virtual void layoutContent() = 0;
+    // The top inset in force: the caller's plus the refreshing header's.
+    qreal topInset() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Subclasses call this after recomputing their content height.
     void setContentHeight(qreal height);
     // Height of the list's own content before the footer control.
@@ -93,7 +96,6 @@ private:
     void footerStateChanged();
     void checkFooterTrigger(bool userRelease);
 
-    qreal topInset() const;
     qreal footerHeight() const;
 
     qreal m_offset = 0;

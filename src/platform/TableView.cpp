@@ -82,6 +82,9 @@ IndexPath TableView::indexPathOfGlobal(int g) const
 
 void TableView::rebuildGeometry()
 {
+    // Data sources may touch the table while answering (hide the footer, ...).
+    const bool wasRebuilding = m_rebuilding;
+    m_rebuilding = true;
     m_sections.clear();
     m_rowTop.clear();
     m_rowBottom.clear();
@@ -113,6 +116,7 @@ void TableView::rebuildGeometry()
     if (m_tableFooter)
         y += m_tableFooter->height();
     setContentHeight(y);
+    m_rebuilding = wasRebuilding;
 }
 
 void TableView::dropSectionViews()
@@ -175,8 +179,9 @@ void TableView::placeSectionView(Section &s, bool header, qreal top, qreal heigh
     if (header && m_style == Style::Plain) {
         // Plain lists keep a section's header pinned to the top while its rows
         // scroll under it, until the next section pushes it away.
+        // The pin sits at the top of the content area, below any top inset.
         const qreal sectionEnd = s.footerTop + s.footerHeight;
-        top = qMax(top, qMin(viewTop, sectionEnd - height));
+        top = qMax(top, qMin(viewTop + topInset(), sectionEnd - height));
     }
     const bool onScreen = height > 0 && top < viewBottom && top + height > viewTop;
     if (!onScreen) {
@@ -203,7 +208,7 @@ void TableView::placeSectionView(Section &s, bool header, qreal top, qreal heigh
 
 void TableView::layoutContent()
 {
-    if (m_inLayout)
+    if (m_inLayout || m_rebuilding)
         return;
     m_inLayout = true;
     if (!m_loadedOnce && m_dataSource) {

@@ -134,5 +134,6 @@ private:
     int m_pressedRow = -1;
     int m_createdCells = 0;
     bool m_inLayout = false;
+    bool m_rebuilding = false; // the data source is being asked; no layout meanwhile
     bool m_loadedOnce = false; // a list loads by itself when first laid out
 };

@@ -281,6 +281,40 @@ private slots:
         QCOMPARE(footer->state(), RefreshFooter::State::Idle);
     }
 
+    // The bill list hides its footer from inside numberOfRows when few rows show.
+    void footerHiddenByDataSource()
+    {
+        struct Bills : Source
+        {
+            TableView *table = nullptr;
+            int numberOfRows(int section) override
+            {
+                const int n = Source::numberOfRows(section);
+                if (table && table->refreshFooter())
+                    table->refreshFooter()->setHidden(n < 10);
+                return n;
+            }
+        } source;
+        source.rows = {5};
+        auto table = makeTable(source);
+        source.table = table.get();
+        int calls = 0;
+        table->setRefreshFooter(new RefreshFooter([&] { ++calls; }));
+        table->reloadData();
+        QVERIFY(table->refreshFooter()->isHidden());
+        table->simulateDrag(-40);
+        QCOMPARE(calls, 0);
+        QCOMPARE(table->contentOffset().y(), 0.0);
+
+        source.rows = {30};
+        table->reloadData();
+        QVERIFY(!table->refreshFooter()->isHidden());
+        table->setContentOffset(QPointF(0, 1e6));
+        QCOMPARE(table->contentOffset().y(), 30 * 44.0 + RefreshFooter::kHeight - 603);
+        QCOMPARE(table->indexPathsForVisibleRows().first(), (IndexPath{0, 17}));
+        QVERIFY(table->refreshFooter()->isVisible());
+    }
+
     void shortListLoadsMoreOnUpwardDrag()
     {
         Source source;
