@@ -374,17 +374,15 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (m_anim && m_anim->state() == QAbstractAnimation::Running) {
-        // A touch stops a fling where it is; it is not a tap.
+    // A touch stops a fling where it is; that touch is no tap, but may drag on.
+    m_caughtFling = m_anim && m_anim->state() == QAbstractAnimation::Running;
+    if (m_caughtFling)
         m_anim->stop();
-        settle();
-        m_pressed = false;
-        return;
-    }
     m_pressed = true;
     m_pressPos = event->position().toPoint();
     m_dragStartGlobalY = event->globalPosition().y();
-    pressed(m_pressPos);
+    if (!m_caughtFling)
+        pressed(m_pressPos);
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent *event)
@@ -417,6 +415,10 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     pressCancelled();
+    if (m_caughtFling) {
+        settle();
+        return;
+    }
     if (m_footer && !m_footer->isHidden() && m_footer->geometry().contains(m_pressPos)) {
         if (m_footer->state() == RefreshFooter::State::Idle)
             m_footer->beginRefreshing();

@@ -109,6 +109,7 @@ private:
 
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_caughtFling = false;
     QPoint m_pressPos;
     qreal m_dragStartGlobalY = 0;
     qreal m_dragStartOffset = 0;

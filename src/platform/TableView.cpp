@@ -168,6 +168,7 @@ TableViewCell *TableView::makeCell(int g)
     }
     cell->setSelected(g == m_selected);
     cell->setSeparatorVisible(m_separatorStyle == SeparatorStyle::SingleLine);
+    cell->setSeparatorInset(m_separatorInset);
     return cell;
 }
 
@@ -478,6 +479,13 @@ void TableView::setSeparatorStyle(SeparatorStyle style)
     m_separatorStyle = style;
     for (TableViewCell *cell : std::as_const(m_visible))
         cell->setSeparatorVisible(style == SeparatorStyle::SingleLine);
+}
+
+void TableView::setSeparatorInset(int left)
+{
+    m_separatorInset = left;
+    for (TableViewCell *cell : std::as_const(m_visible))
+        cell->setSeparatorInset(left);
 }
 
 void TableView::pressed(const QPoint &pos)

@@ -77,6 +77,8 @@ public:
 
     void setSeparatorStyle(SeparatorStyle style);
     SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    // Left inset of the separator lines (15 by default; 0 runs them edge to edge).
+    void setSeparatorInset(int left);
 
     // Counts cell widgets that ever joined the list; tests use it to show reuse.
     // Cells without a reuse identifier are deleted when they leave the screen.
@@ -117,6 +119,7 @@ private:
     TableViewDataSource *m_dataSource = nullptr;
     TableViewDelegate *m_delegate = nullptr;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    int m_separatorInset = 15;
 
     std::vector<Section> m_sections;
     std::vector<qreal> m_rowTop;    // content y of each row (global order)
