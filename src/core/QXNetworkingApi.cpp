@@ -2,6 +2,10 @@
 
 #include "QXConfig.h"
 
+#include "NotificationCenter.h"
+#include "ProgressHUD.h"
+#include "Reachability.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -478,4 +482,42 @@ void QXNetworkingApi::cancel(QObject *owner)
     if (!owner)
         return;
     onClientThread([owner](QXNetworkingApi *api) { api->cancelMatching(owner, false); });
+}
+
+void QXNetworkingApi::reportReachability(Reachability::Status status,
+                                         const std::function<void(bool)> &beforePost)
+{
+    const bool reachable = status == Reachability::ViaWWAN || status == Reachability::ViaWiFi;
+    if (!reachable)
+        ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力哦~"));
+    if (beforePost)
+        beforePost(reachable);
+    NotificationCenter::defaultCenter()->post(
+        QStringLiteral("kQXNetworkReachabilityStatusNotification"), QVariant(reachable));
+}
+
+void QXNetworkingApi::newWorkReachableWithCallBack(std::function<void(bool reachable)> callBack)
+{
+    QXNetworkingApi *api = sharedNetworking();
+    auto *monitor = new QObject(api);
+    Reachability::shared()->startMonitoring(monitor, [api, callBack](Reachability::Status status) {
+        reportReachability(status, [api, &callBack](bool reachable) {
+            if (callBack)
+                callBack(reachable);
+            api->m_newWorkReachable = reachable;
+        });
+    });
+}
+
+bool QXNetworkingApi::isNewWorkReachable()
+{
+    // One monitor serves every later call: a new one per call would pile up
+    // monitors that all report the same change.
+    if (!m_getterMonitor) {
+        m_getterMonitor = new QObject(this);
+        Reachability::shared()->startMonitoring(m_getterMonitor, [](Reachability::Status status) {
+            reportReachability(status, {});
+        });
+    }
+    return m_newWorkReachable;
 }

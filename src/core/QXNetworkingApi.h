@@ -5,10 +5,13 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+
 #include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+
+#include "Reachability.h"
 
 #include <functional>
 #include <memory>
@@ -86,6 +89,16 @@ public:
     static int timeoutInterval();
     static void setTimeoutInterval(int msecs);
 
+    // The client's own reachability watch (screens ask the application
+    // delegate instead). Each call starts a monitor whose reports set
+    // `newWorkReachable`, post "kQXNetworkReachabilityStatusNotification" with
+    // the value and call `callBack`; offline reports show "网络不给力哦~".
+    static void newWorkReachableWithCallBack(std::function<void(bool reachable)> callBack);
+    // Answers at once (yes until a monitor has reported otherwise) and starts
+    // a monitor of its own on first use, whose reports post and show the
+    // overlay like the one above but leave the flag alone.
+    bool isNewWorkReachable();
+
     ~QXNetworkingApi() override;
 
 private:
@@ -93,6 +106,12 @@ private:
     using Fields = QList<QPair<QString, QString>>;
 
     explicit QXNetworkingApi(QObject *parent = nullptr);
+
+    static void reportReachability(Reachability::Status status,
+                                   const std::function<void(bool)> &beforePost);
+
+    bool m_newWorkReachable = true;
+    QObject *m_getterMonitor = nullptr;
 
     static Fields sortedFields(const QVariantMap &parameters);
     static QString signatureWithFields(const Fields &fields, const QString &privateKey);
