@@ -26,25 +26,12 @@ void CollectionView::setDelegate(CollectionViewDelegate *delegate)
 
 void CollectionView::registerCell(const QString &identifier, std::function<CollectionViewCell *()> factory)
 {
-    m_factories.insert(identifier, std::move(factory));
+    m_pool.registerFactory(identifier, std::move(factory));
 }
 
 CollectionViewCell *CollectionView::dequeueReusableCell(const QString &identifier)
 {
-    QList<CollectionViewCell *> &pool = m_pool[identifier];
-    while (!pool.isEmpty()) {
-        CollectionViewCell *cell = pool.takeLast();
-        if (!cell)
-            continue;
-        cell->setSelected(false);
-        cell->setHighlighted(false);
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = m_factories.constFind(identifier);
-    if (factory != m_factories.constEnd() && *factory)
-        return (*factory)();
-    return nullptr;
+    return m_pool.dequeue(identifier);
 }
 
 int CollectionView::numberOfItems(int section) const
@@ -126,7 +113,7 @@ void CollectionView::recycle(int index)
     if (cell->reuseIdentifier().isEmpty())
         cell->deleteLater();
     else
-        m_pool[cell->reuseIdentifier()].append(cell);
+        m_pool.enqueue(cell);
 }
 
 void CollectionView::layoutContent()
@@ -166,7 +153,7 @@ void CollectionView::layoutContent()
             cell = m_dataSource ? m_dataSource->cellForItem(this, indexPathOfGlobal(index)) : nullptr;
             if (!cell)
                 cell = new CollectionViewCell;
-            m_pool[cell->reuseIdentifier()].removeAll(cell);
+            m_pool.forget(cell);
             for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
                 if (it.value() == cell) {
                     m_visible.erase(it);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CellReusePool.h"
+
 #include "IndexPath.h"
 #include "ScrollView.h"
 
@@ -60,8 +62,7 @@ private:
     std::vector<QRectF> m_rects;     // content rect of each item (global order)
     std::vector<qreal> m_maxBottom;  // running maximum of item bottoms
     QMap<int, CollectionViewCell *> m_visible;
-    QHash<QString, QList<CollectionViewCell *>> m_pool;
-    QHash<QString, std::function<CollectionViewCell *()>> m_factories;
+    CellReusePool<CollectionViewCell> m_pool;
     int m_pressed = -1;
     int m_layoutWidth = -1;
     bool m_inLayout = false;

@@ -33,26 +33,12 @@ void TableView::setDelegate(TableViewDelegate *delegate)
 
 void TableView::registerCell(const QString &identifier, std::function<TableViewCell *()> factory)
 {
-    m_factories.insert(identifier, std::move(factory));
+    m_pool.registerFactory(identifier, std::move(factory));
 }
 
 TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
 {
-    QList<TableViewCell *> &pool = m_pool[identifier];
-    while (!pool.isEmpty()) {
-        TableViewCell *cell = pool.takeLast();
-        if (!cell)
-            continue;
-        cell->setSelected(false);
-        cell->setHighlighted(false);
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = m_factories.constFind(identifier);
-    if (factory != m_factories.constEnd() && *factory) {
-        return (*factory)();
-    }
-    return nullptr;
+    return m_pool.dequeue(identifier);
 }
 
 int TableView::numberOfRows(int section) const
@@ -143,7 +129,7 @@ void TableView::recycle(int g)
     if (cell->reuseIdentifier().isEmpty())
         cell->deleteLater();
     else
-        m_pool[cell->reuseIdentifier()].append(cell);
+        m_pool.enqueue(cell);
 }
 
 TableViewCell *TableView::makeCell(int g)
@@ -155,7 +141,7 @@ TableViewCell *TableView::makeCell(int g)
         cell = new TableViewCell;
     }
     // The same widget may come back for another row (a screen keeping its own cells).
-    m_pool[cell->reuseIdentifier()].removeAll(cell);
+    m_pool.forget(cell);
     for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
         if (it.value() == cell) {
             m_visible.erase(it);
@@ -442,28 +428,21 @@ void TableView::tapRow(IndexPath indexPath)
 
 void TableView::setTableHeaderView(QWidget *view)
 {
-    if (m_tableHeader == view)
-        return;
-    if (m_tableHeader)
-        m_tableHeader->deleteLater();
-    m_tableHeader = view;
-    if (view) {
-        view->setParent(viewport());
-        if (!view->testAttribute(Qt::WA_Resized))
-            view->resize(viewport()->width(), view->sizeHint().height());
-        view->show();
-    }
-    rebuildGeometry();
-    relayout();
+    replaceAccessoryView(m_tableHeader, view);
 }
 
 void TableView::setTableFooterView(QWidget *view)
 {
-    if (m_tableFooter == view)
+    replaceAccessoryView(m_tableFooter, view);
+}
+
+void TableView::replaceAccessoryView(QPointer<QWidget> &slot, QWidget *view)
+{
+    if (slot == view)
         return;
-    if (m_tableFooter)
-        m_tableFooter->deleteLater();
-    m_tableFooter = view;
+    if (slot)
+        slot->deleteLater();
+    slot = view;
     if (view) {
         view->setParent(viewport());
         if (!view->testAttribute(Qt::WA_Resized))

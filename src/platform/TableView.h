@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CellReusePool.h"
+
 #include "IndexPath.h"
 #include "ScrollView.h"
 
@@ -107,6 +109,8 @@ private:
     };
 
     void rebuildGeometry();
+    // Installs a table header or footer view in place of the former one.
+    void replaceAccessoryView(QPointer<QWidget> &slot, QWidget *view);
     void recycle(int globalRow);
     TableViewCell *makeCell(int globalRow);
     int globalRow(IndexPath ip) const;
@@ -129,8 +133,7 @@ private:
 
     QMap<int, TableViewCell *> m_visible; // global row -> cell
     QSet<int> m_sectionViewsShown;        // sections whose header/footer view is on screen
-    QHash<QString, QList<TableViewCell *>> m_pool;
-    QHash<QString, std::function<TableViewCell *()>> m_factories;
+    CellReusePool<TableViewCell> m_pool;
     QPointer<QWidget> m_tableHeader;
     QPointer<QWidget> m_tableFooter;
     int m_selected = -1;

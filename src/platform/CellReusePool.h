@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Cells waiting for reuse, by reuse identifier, and the factories that make
+// new ones when none waits. Shared by the list and the grid so both reuse
+// cells the same way.
+template<typename Cell>
+class CellReusePool
+{
+public:
+    void registerFactory(const QString &identifier, std::function<Cell *()> factory)
+    {
+        m_factories.insert(identifier, std::move(factory));
+    }
+
+    // A waiting cell made ready for a new row, else a new one from the
+    // registered factory, else nullptr.
+    Cell *dequeue(const QString &identifier)
+    {
+        QList<Cell *> &pool = m_pool[identifier];
+        while (!pool.isEmpty()) {
+            Cell *cell = pool.takeLast();
+            if (!cell)
+                continue;
+            cell->setSelected(false);
+            cell->setHighlighted(false);
+            cell->prepareForReuse();
+            return cell;
+        }
+        const auto factory = m_factories.constFind(identifier);
+        if (factory != m_factories.constEnd() && *factory)
+            return (*factory)();
+        return nullptr;
+    }
+
+    void enqueue(Cell *cell) { m_pool[cell->reuseIdentifier()].append(cell); }
+    void forget(Cell *cell) { m_pool[cell->reuseIdentifier()].removeAll(cell); }
+
+private:
+    QHash<QString, QList<Cell *>> m_pool;
+    QHash<QString, std::function<Cell *()>> m_factories;
+};
