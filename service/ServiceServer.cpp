@@ -16,6 +16,8 @@ namespace {
 // Uploads are images of a few hundred KiB; nothing the client sends comes near.
 constexpr size_t kMaxPayload = 8 * 1024 * 1024;
 constexpr int kMaxScriptedDelayMs = 30000;
+constexpr size_t kWorkers = 48;
+constexpr size_t kKeepAliveRequests = 1000;
 
 QString fromPercent(const std::string &text)
 {
@@ -94,6 +96,16 @@ void ServiceServer::installHandlers()
 {
     httplib::Server &svr = *m_server;
     svr.set_payload_max_length(kMaxPayload);
+    // A kept-alive connection holds one worker for its whole life, so the pool
+    // is sized for the connections of several clients, and a connection serves
+    // many requests before it is closed (a new TLS handshake costs far more
+    // than a request).
+    svr.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    svr.set_keep_alive_max_count(kKeepAliveRequests);
+    svr.set_keep_alive_timeout(5);
+    // Headers and body go out in separate writes; without this each reply
+    // waits for the client's delayed acknowledgement.
+    svr.set_tcp_nodelay(true);
     svr.set_read_timeout(10);
     svr.set_write_timeout(10);
 
