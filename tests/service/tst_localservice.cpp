@@ -134,11 +134,18 @@ private slots:
     void firstScreensOverHttps()
     {
         Client client(m_service);
-        const QJsonObject login = client.post("user/judgeUserBycp", {{"code", "13800000001"}, {"pwd", digest("abc123")}}).json();
+        const DemoData::Member member = LocalService::demoMembers().constFirst();
+        const QJsonObject login = client.post("user/judgeUserBycp", {{"code", member.code}, {"pwd", digest(member.password)}}).json();
         QCOMPARE(login.value("status").toInt(), 1);
         QVERIFY(!login.value("token").toString().isEmpty());
         QVERIFY(login.contains("isSetPwd"));
         const int userId = login.value("result").toObject().value("userId").toInt();
+        // The demo avatar is named relative to the server root and served there.
+        const QString headImg = login.value("result").toObject().value("headImg").toString();
+        QVERIFY(headImg.startsWith("upload/head/"));
+        const Answer avatar = client.plainGet(QUrl(m_service.serverRoot() + headImg));
+        QCOMPARE(avatar.httpStatus, 200);
+        QVERIFY(avatar.body.startsWith(QByteArray::fromHex("89504E47")));
 
         const Answer list = client.get(QStringLiteral("order/selectGainOrder?userId=%1").arg(userId));
         QCOMPARE(list.httpStatus, 200);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoData.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -56,13 +58,18 @@ public:
 
     // Scripted replies: the next `times` requests to `path` (relative to the
     // service root, without the query; -1: until cleared) get this reply after
-    // the signature check, instead of the real one. A delay lets tests reach the
+    // the signature check, instead of the real one; this works for paths the
+    // service does not serve (yet) as well. A delay lets tests reach the
     // client's time-out.
     bool scriptReply(const QString &path, const QJsonObject &envelope, int httpStatus = 200, int times = -1,
                      int delayMs = 0);
     bool scriptRawReply(const QString &path, int httpStatus, const QByteArray &body,
                         const QByteArray &contentType = "text/plain", int times = -1, int delayMs = 0);
     bool clearScriptedReplies();
+
+    // The members of the demo data: phone number, login and second-level
+    // passwords as typed, state.
+    static QList<DemoData::Member> demoMembers() { return DemoData::members(); }
 
     // Where the binary and the certificates are found.
     static QString binaryPath();
