@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
@@ -352,6 +355,34 @@ private slots:
         const qint64 orderId = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = 1 AND type = 1");
         QVERIFY(listed(service.grabList(2), orderId));
         QCOMPARE(service.scalar("SELECT money FROM orders WHERE id = ?", {orderId}), 11500);
+    }
+
+    // Many server threads at once, each with its own connection: the balance
+    // check and the debit of one withdrawal never interleave with another's.
+    void concurrentWithdrawalsNeverOverdraw()
+    {
+        Service service;
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
+        const QString token = service.login("13800000001");
+        const Fields fields{{"userId", "1"}, {"balance", "1000"}, {"interest", "0"}, {"bonus", "0"}, {"type1", "0"},
+                            {"token", token}, {"payPwd", digest("123456")}};
+        std::atomic<int> done{0}, refused{0}, other{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&] {
+                for (int i = 0; i < 10; ++i) {
+                    const int s = status(service.post("order/addObtainOrder", fields));
+                    (s == 1 ? done : s == 0 ? refused : other) += 1;
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(done.load(), 50); // 50000 of principal, 1000 at a time
+        QCOMPARE(refused.load(), 30);
+        QCOMPARE(other.load(), 0);
+        QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = 1"), 0);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = 1 AND type = 1 AND type1 IS NOT NULL"), 50);
     }
 
     void obtainRefusals_data()
