@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <cstdio>
@@ -112,8 +113,13 @@ void ServiceServer::installHandlers()
     const auto serve = [this](const httplib::Request &req, httplib::Response &res) {
         const ServiceRequest request = toServiceRequest(req);
         const ServiceReply reply = m_app.handle(request);
-        if (reply.httpStatus >= 400)
-            std::fprintf(stderr, "%d %s %s\n", reply.httpStatus, req.method.c_str(), request.path.toUtf8().constData());
+        if (reply.httpStatus >= 400) {
+            // One line per refusal; the path is the client's text, so no control characters.
+            QString path = request.path.left(200);
+            static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
+            path.replace(control, QStringLiteral("?"));
+            std::fprintf(stderr, "%d %s %s\n", reply.httpStatus, req.method.c_str(), path.toUtf8().constData());
+        }
         send(res, reply);
     };
     const std::string pattern = std::string(RootPath) + ".*";
