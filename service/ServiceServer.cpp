@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <sys/socket.h>
 #include <cstdio>
 
 namespace {
@@ -107,6 +108,12 @@ void ServiceServer::installHandlers()
     // Headers and body go out in separate writes; without this each reply
     // waits for the client's delayed acknowledgement.
     svr.set_tcp_nodelay(true);
+    // Address reuse only: the library's default also sets SO_REUSEPORT, which
+    // lets a second service bind the same port and silently share its traffic.
+    svr.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     svr.set_read_timeout(10);
     svr.set_write_timeout(10);
 
