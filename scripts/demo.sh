@@ -7,13 +7,24 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
-# --- Local service -----------------------------------------------------------
-# Start the local service here (in the background, stopped by the trap below)
-# and point the client at it with QX_SERVICE_ROOT and QX_CA_CERTIFICATE.
-# SERVICE_PID=...; trap 'kill "$SERVICE_PID" 2>/dev/null || true' EXIT
-# export QX_SERVICE_ROOT=https://127.0.0.1:8443/VelmoraFine/
-# export QX_CA_CERTIFICATE=...
-# -----------------------------------------------------------------------------
+# The local service on loopback, HTTPS with the CA made for this machine. Its
+# demo data live in var/demo.sqlite; DEMO_RESET=1 starts them afresh.
+PORT=${DEMO_PORT:-8443}
+mkdir -p var
+SERVICE_ARGS=(--port "$PORT" --db var/demo.sqlite --uploads var/uploads
+              --cert "$BUILD_DIR/certs/server.pem" --key "$BUILD_DIR/certs/server.key")
+if [ "${DEMO_RESET:-0}" = 1 ]; then SERVICE_ARGS+=(--reset); fi
+"$BUILD_DIR/service/qx-service" "${SERVICE_ARGS[@]}" > var/service.log 2>&1 &
+SERVICE_PID=$!
+trap 'kill "$SERVICE_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  grep -q '^listening on' var/service.log 2>/dev/null && break
+  if ! kill -0 "$SERVICE_PID" 2>/dev/null; then cat var/service.log >&2; exit 1; fi
+  sleep 0.1
+done
+echo "demo: $(grep -m1 '^listening on' var/service.log)"
+export QX_SERVICE_ROOT="https://127.0.0.1:$PORT/VelmoraFine/"
+export QX_CA_CERTIFICATE="$(cd "$BUILD_DIR" && pwd)/certs/ca.pem"
 
 CLIENT="$BUILD_DIR/src/app/member-client"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
