@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -51,6 +52,19 @@ public:
     virtual void share(const ShareParams &params, ViewController *over, ShareCallback callback) = 0;
     virtual bool isInstalled(SharePlatform platform) const = 0;
 
+    // The look of the kit's share editor, global to the kit.
+    void setEditorStyle(const QColor &barColor, const QColor &titleColor)
+    {
+        m_editorBarColor = barColor;
+        m_editorTitleColor = titleColor;
+    }
+    QColor editorBarColor() const { return m_editorBarColor; }
+    QColor editorTitleColor() const { return m_editorTitleColor; }
+
     // The member-facing name of a platform ("微信", "QQ", "微博").
     static QString platformName(SharePlatform platform);
+
+private:
+    QColor m_editorBarColor;
+    QColor m_editorTitleColor;
 };

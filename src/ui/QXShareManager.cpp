@@ -47,4 +47,5 @@ void QXShareManager::showShareActionSheet(ViewController *view, std::function<vo
             break;
         }
     });
+    PlatformClients::share()->setEditorStyle(QColor(177, 51, 200), Qt::white);
 }

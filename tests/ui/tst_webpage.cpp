@@ -308,6 +308,9 @@ void TestWebPage::shareParameters()
     QCOMPARE(params.weiboText, QStringLiteral("快来加入https://127.0.0.1:8443/invite?code=1"));
     // A missing image resource shares no image.
     QVERIFY(params.images.isEmpty());
+    // The kit's editor wears the theme.
+    QCOMPARE(m_share->editorBarColor(), QColor(177, 51, 200));
+    QCOMPARE(m_share->editorTitleColor(), QColor(Qt::white));
 }
 
 void TestWebPage::shareOutcome_data()
