@@ -22,6 +22,7 @@ DJQClassifyView::DJQClassifyView(const QColor &color, const QStringList &titles,
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
     setPalette(pal);
 
     m_scollView = new QScrollArea(this);
@@ -31,6 +32,7 @@ DJQClassifyView::DJQClassifyView(const QColor &color, const QStringList &titles,
     m_scollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scollView->setWidgetResizable(false);
+    m_scollView->viewport()->setAutoFillBackground(true);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("classifyContent"));
     m_content->setAutoFillBackground(true);
