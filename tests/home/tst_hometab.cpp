@@ -20,7 +20,9 @@
 #include "UserDefaults.h"
 #include "VLMAppDelegate.h"
 #include "VLMHAdvertisementCell.h"
+#include "VLMHXAnnounceCell.h"
 #include "VLMHXTypeCell.h"
+#include "VLMHomeTypeCell.h"
 #include "VLMHomeAllNumberCell.h"
 #include "VLMHomeViewController.h"
 #include "VLMHomeWebStyleCell.h"
@@ -278,6 +280,46 @@ private slots:
             if (row)
                 QCOMPARE(row->geometry(), QRect(58, 27 * (tag - 1), 375 - 58, announcements == 1 ? 44 : 27));
         }
+    }
+
+    // The spare cells of the screen family: the three-line announcements
+    // filled from the first three, and the older grid's column gap.
+    void spareCells()
+    {
+        auto screen = std::make_unique<VLMHomeViewController>();
+        screen->resize(375, 667);
+        screen->loadViewIfNeeded();
+        screen->showTopArticles(articlesReply(4));
+        VLMHXAnnounceCell announce;
+        screen->announceCell(&announce, {0, 0});
+        QCOMPARE(announce.oneTitleLabel()->text(), QStringLiteral("公告1"));
+        QCOMPARE(announce.threeTitleLabel()->text(), QStringLiteral("公告3"));
+        QCOMPARE(announce.twoTimeLabel()->text(), QStringLiteral("2026-12-02"));
+        QCOMPARE(announce.delegate(), static_cast<VLMHXAnnounceCellDelegate *>(screen.get()));
+
+        struct Recorder : VLMHXAnnounceCellDelegate, VLMHomeTypeCellDelegate
+        {
+            QList<qint64> tags;
+            void webView(QWidget *, qint64 tag) override { tags << tag; }
+            void cliclkIcon(VLMHomeTypeCell *, qint64 tag) override { tags << tag; }
+        } recorder;
+        announce.setDelegate(&recorder);
+        announce.resize(375, 90);
+        announce.show();
+        QTest::mouseClick(announce.findChild<QPushButton *>(QStringLiteral("announceControl2")), Qt::LeftButton);
+        VLMHomeTypeCell type;
+        type.setDelegate(&recorder);
+        type.resize(375, 160);
+        type.show();
+        QTest::mouseClick(type.findChild<QPushButton *>(QStringLiteral("typeButton5")), Qt::LeftButton);
+        QCOMPARE(recorder.tags, (QList<qint64>{2, 5}));
+
+        type.setView1(8);
+        QCOMPARE(type.view1(), 8);
+        PhoneWindow::setMainScreenSize({320, 568});
+        type.setView1(8);
+        QCOMPARE(type.view1(), -1);
+        PhoneWindow::setMainScreenSize({375, 667});
     }
 
     void gridGating_data()
