@@ -4,6 +4,8 @@
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
 #include "ScreenRegistry.h"
+#include "TNNewMessageManager.h"
+#include "VLMHomeViewController.h"
 #include "VLMXWebViewController.h"
 
 #include <QStringList>
@@ -37,9 +39,8 @@ void QXAppScreens::registerAll()
     ScreenRegistry *screens = ScreenRegistry::shared();
     screens->registerNavigationFactory([](ViewController *root) { return new QXNavigationController(root); });
 
-    // The tab roots refresh the unread count when they appear; once
-    // TNNewMessageManager exists:
-    //   QXTabBarController::setNewMessageCountRequest([] { TNNewMessageManager::getNewMessageCount(); });
+    // The tab roots refresh the unread count when they appear.
+    QXTabBarController::setNewMessageCountRequest([] { TNNewMessageManager::getNewMessageCount(); });
 
     // Base UI layer.
     add(QStringLiteral("QXTabBarController"), [](const QVariantMap &) { return new QXTabBarController; });
@@ -52,6 +53,18 @@ void QXAppScreens::registerAll()
         screen->setTitle(args.value(QStringLiteral("title")).toString());
         return screen;
     });
+
+    // Home, wallet and team: the home tab; the invitation, sign-in and team
+    // screens its grid opens are placeholders until built. args: "title".
+    add(QStringLiteral("VLMHomeViewController"), [](const QVariantMap &args) {
+        auto *screen = new VLMHomeViewController;
+        if (args.contains(QStringLiteral("title")))
+            screen->setTitle(args.value(QStringLiteral("title")).toString());
+        return screen;
+    });
+    addPlaceholder(QStringLiteral("VLMHRegistViewController"), QStringLiteral("分享栖蓝"));
+    addPlaceholder(QStringLiteral("VLMHSignInViewController"), QStringLiteral("签到"));
+    addPlaceholder(QStringLiteral("VLMHTeamViewController"), QStringLiteral("我的团队"));
 
     // Member account (placeholders until built).
     addPlaceholder(QStringLiteral("VLMLoginViewController"), QStringLiteral("登录"));

@@ -23,6 +23,7 @@
 namespace {
 const QString kCodeKey = QStringLiteral("code");
 const QString kUserInfoKey = QStringLiteral("userInfo");
+const QString kUserInfoCodeKey = QStringLiteral("userInfoCode");
 const QString kPushTag = QStringLiteral("ios");
 const QString kAnalyticsChannel = QStringLiteral("App Store");
 constexpr int kAliasDelayMs = 1000;
@@ -58,10 +59,8 @@ bool VLMAppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOpti
     // A notification that started the program waits here for the home tab
     // of the next login.
     const QVariant payload = launchOptions.value(QString::fromLatin1(PushClient::LaunchOptionsRemoteNotificationKey));
-    if (payload.isValid() && !payload.isNull()) {
-        defaults->setObject(payload, kUserInfoKey);
-        defaults->synchronize();
-    }
+    if (payload.isValid() && !payload.isNull())
+        keepNotificationForNextLogin(payload);
 
     app->setStatusBarStyle(PhoneApplication::StatusBarStyle::Light);
 
@@ -93,6 +92,16 @@ bool VLMAppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOpti
     analytics->setAppVersion(QXConfig::appVersion());
 
     return true;
+}
+
+void VLMAppDelegate::keepNotificationForNextLogin(const QVariant &payload)
+{
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->setObject(payload, kUserInfoKey);
+    // The push alias is the phone number in "code", so that is whom the
+    // notification was meant for.
+    defaults->setObject(defaults->stringForKey(kCodeKey), kUserInfoCodeKey);
+    defaults->synchronize();
 }
 
 void VLMAppDelegate::checkNetWork()

@@ -35,6 +35,11 @@ public:
     // The launch sequence; answers yes.
     bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
 
+    // Keeps a notification that nobody logged in could see under "userInfo",
+    // with the phone number it was meant for ("code" now) under
+    // "userInfoCode"; the home tab shows it after that member's next login.
+    static void keepNotificationForNextLogin(const QVariant &payload);
+
     // Starts the reachability monitor.
     void checkNetWork();
 

@@ -33,6 +33,7 @@ private slots:
     void launch_data();
     void launch();
     void launchByNotificationKeepsThePayloadBeforeLogin();
+    void keptNotificationNamesItsMember();
     void aliasIsTheCodeOneSecondLater();
     void aliasFollowsEachLogin();
     void sharingConfiguration();
@@ -61,7 +62,7 @@ void TestAppDelegate::initTestCase()
 void TestAppDelegate::init()
 {
     UserDefaults *defaults = UserDefaults::standard();
-    for (const char *key : {"code", "userInfo"})
+    for (const char *key : {"code", "userInfo", "userInfoCode"})
         defaults->removeObjectForKey(QString::fromLatin1(key));
     ScreenRegistry::shared()->clear();
     ProgressHUD::dismiss();
@@ -167,8 +168,19 @@ void TestAppDelegate::launchByNotificationKeepsThePayloadBeforeLogin()
     QCOMPARE(seenByLogin.toMap(), payload);
     UserDefaults::resetStandard();
     QCOMPARE(UserDefaults::standard()->dictionaryForKey(QStringLiteral("userInfo")), payload);
-    // No "code": no push client at this launch.
+    // No "code": no push client at this launch, and nobody it was meant for.
     QVERIFY(m_push->calls().isEmpty());
+    QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("userInfoCode")), QString());
+}
+
+void TestAppDelegate::keptNotificationNamesItsMember()
+{
+    UserDefaults::standard()->setObject(QStringLiteral("13800000001"), QStringLiteral("code"));
+    const QVariantMap payload{{"type", 2}, {"task_id", 7}};
+    launchWith({{QString::fromLatin1(PushClient::LaunchOptionsRemoteNotificationKey), payload}});
+    UserDefaults::resetStandard();
+    QCOMPARE(UserDefaults::standard()->dictionaryForKey(QStringLiteral("userInfo")), payload);
+    QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("userInfoCode")), QStringLiteral("13800000001"));
 }
 
 void TestAppDelegate::aliasIsTheCodeOneSecondLater()

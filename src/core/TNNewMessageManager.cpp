@@ -1,0 +1,47 @@
+#include "TNNewMessageManager.h"
+
+#include "QXJsonRecord.h"
+#include "QXNetworkingApi.h"
+#include "UserDefaults.h"
+#include "VLMAccountManager.h"
+
+#include <QJsonObject>
+
+QString TNNewMessageManager::countKey()
+{
+    return QStringLiteral("newMsgCount");
+}
+
+void TNNewMessageManager::getNewMessageCount(std::function<void()> finished)
+{
+    const auto account = VLMAccountManager::account();
+    const qint64 userId = account ? account->userId.toLongLong() : 0;
+    QXNetworkingApi::GET(
+        QStringLiteral("message/findNewsCount?userId=%1").arg(userId),
+        [finished](QNetworkReply *, const QJsonObject &reply) {
+            store(reply);
+            if (finished)
+                finished();
+        },
+        [finished](QNetworkReply *, const QString &) {
+            if (finished)
+                finished();
+        });
+}
+
+void TNNewMessageManager::store(const QJsonObject &reply)
+{
+    const qint64 status =
+        QXJsonRecord::convert(reply.value(QStringLiteral("status")), QMetaType::fromType<qint64>()).toLongLong();
+    if (status < 1)
+        return;
+    // A count that is no number (null, a word, an object) would only wipe the
+    // one the member saw last.
+    const QVariant count =
+        QXJsonRecord::convert(reply.value(QStringLiteral("result")), QMetaType::fromType<QVariant>());
+    if (!count.isValid() || count.typeId() == QMetaType::Bool)
+        return;
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->setObject(count.toLongLong(), countKey());
+    defaults->synchronize();
+}

@@ -1,0 +1,173 @@
+// The requests of the home tab: the announcements with the member count, the
+// activation-code count and the activation itself, the unread count and the
+// version check, in-process over a fresh demo database.
+
+#include "DemoData.h"
+#include "RequestSignature.h"
+#include "ServiceApp.h"
+#include "Sql.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+using Fields = QList<QPair<QString, QString>>;
+
+class Service
+{
+public:
+    Service()
+    {
+        app = std::make_unique<ServiceApp>(dir.filePath("service.sqlite"), dir.filePath("uploads"), kKey);
+        QString error;
+        if (!app->open(&error))
+            qFatal("cannot open the service database: %s", qPrintable(error));
+    }
+
+    QJsonObject get(const QString &address)
+    {
+        ServiceRequest request;
+        request.method = "GET";
+        request.signedText = address;
+        request.path = address.section('?', 0, 0);
+        for (const QString &piece : address.section('?', 1, 1).split('&', Qt::SkipEmptyParts))
+            request.fields.append({piece.section('=', 0, 0), piece.section('=', 1)});
+        request.intruder = "ios";
+        request.sign = RequestSignature::forGet(address, kKey);
+        return app->handle(request).json();
+    }
+
+    QJsonObject post(const QString &path, const Fields &fields)
+    {
+        ServiceRequest request;
+        request.method = "POST";
+        request.path = path;
+        request.fields = fields;
+        request.intruder = "ios";
+        request.sign = RequestSignature::forPost(fields, kKey);
+        return app->handle(request).json();
+    }
+
+    qint64 scalar(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlDatabase db = app->database().connection();
+        return Sql::value(db, sql, values).toLongLong();
+    }
+
+    void exec(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlDatabase db = app->database().connection();
+        Sql::exec(db, sql, values);
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ServiceApp> app;
+};
+
+int status(const QJsonObject &reply) { return reply.value("status").toInt(); }
+} // namespace
+
+class TestHomeRequests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void announcementsWithTheMemberCount()
+    {
+        Service service;
+        const QJsonObject top = service.get("artical/selectTopArticle");
+        QCOMPARE(status(top), 1);
+        QCOMPARE(top.value("count").toInt(), DemoData::members().size());
+        const QJsonArray list = top.value("result").toArray();
+        QCOMPARE(list.size(), 3);
+        // Announcements only (the web entries' pages are other articles), newest first.
+        QStringList times;
+        for (const QJsonValue &value : list) {
+            const QJsonObject article = value.toObject();
+            QCOMPARE(article.value("type").toInt(), 1);
+            QVERIFY(article.value("articleId").toInt() > 12);
+            QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(article.value("time").toString()).hasMatch());
+            times << article.value("time").toString();
+        }
+        QStringList sorted = times;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        QCOMPARE(times, sorted);
+
+        // At most five, whatever the number kept.
+        for (int i = 0; i < 4; ++i)
+            service.exec("INSERT INTO articles (title, auther, content, type, created_at) VALUES (?, ?, ?, 1, ?)",
+                         {QStringLiteral("公告 %1").arg(i), "x", "y", 2000000000 + i});
+        const QJsonObject more = service.get("artical/selectTopArticle");
+        QCOMPARE(more.value("result").toArray().size(), 5);
+        QCOMPARE(more.value("result").toArray().at(0).toObject().value("title").toString(), QStringLiteral("公告 3"));
+    }
+
+    void activation_data()
+    {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("prepare"); // SQL run first, or empty
+        QTest::addColumn<int>("codes");       // what Wallet/findUserJcode answers (-1: refused)
+        QTest::addColumn<int>("activated");   // status of user/judgeCodeByState
+        QTest::addColumn<QString>("msg");
+        QTest::addColumn<int>("stateAfter");  // -1: no such member
+        QTest::addColumn<int>("codesAfter");
+        QTest::newRow("not activated, two codes") << "3" << "" << 2 << 1 << "帐号已激活" << 1 << 1;
+        QTest::newRow("not activated, no code")
+            << "3" << "UPDATE users SET activation_codes = 0 WHERE id = 3" << 0 << 0 << "您还没有激活码" << 4 << 0;
+        QTest::newRow("already active") << "1" << "" << 3 << 0 << "帐号已激活，无需再次激活" << 1 << 3;
+        QTest::newRow("no such member") << "99" << "" << -1 << 0 << "用户不存在" << -1 << 0;
+    }
+    void activation()
+    {
+        QFETCH(QString, userId);
+        QFETCH(QString, prepare);
+        QFETCH(int, codes);
+        QFETCH(int, activated);
+        QFETCH(QString, msg);
+        QFETCH(int, stateAfter);
+        QFETCH(int, codesAfter);
+        Service service;
+        if (!prepare.isEmpty())
+            service.exec(prepare);
+        const QJsonObject count = service.post("Wallet/findUserJcode", {{"userId", userId}});
+        if (codes < 0) {
+            QCOMPARE(status(count), 0);
+        } else {
+            QCOMPARE(status(count), 1);
+            QCOMPARE(count.value("result").toInt(), codes);
+        }
+        const QJsonObject done = service.post("user/judgeCodeByState", {{"userId", userId}});
+        QCOMPARE(status(done), activated);
+        QCOMPARE(done.value("msg").toString(), msg);
+        if (stateAfter >= 0) {
+            QCOMPARE(service.scalar("SELECT state FROM users WHERE id = ?", {userId}), stateAfter);
+            QCOMPARE(service.scalar("SELECT activation_codes FROM users WHERE id = ?", {userId}), codesAfter);
+        }
+        // The code spent is gone from the count the home tab shows next.
+        if (activated == 1)
+            QCOMPARE(service.post("Wallet/findUserJcode", {{"userId", userId}}).value("result").toInt(), codesAfter);
+    }
+
+    void unreadCountAndVersion()
+    {
+        Service service;
+        const QJsonObject count = service.get("message/findNewsCount?userId=1");
+        QCOMPARE(status(count), 1);
+        QCOMPARE(count.value("result").toInt(),
+                 service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = 1 AND is_read = 0"));
+        QCOMPARE(status(service.get("message/findNewsCount?userId=99")), 0);
+
+        const QJsonObject version = service.get("team/checkVersion?versionId=1");
+        QCOMPARE(status(version), 1);
+        QVERIFY(!version.value("result").toObject().value("versionNum").toString().isEmpty());
+        QCOMPARE(status(service.get("team/checkVersion?versionId=2")), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHomeRequests)
+#include "tst_homerequests.moc"
