@@ -68,7 +68,9 @@ private:
             const QByteArray body = "<html><body><h1>关于我们</h1></body></html>";
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
                           "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-            ++pagesServed;
+            // The engine may ask for more than the page (a favicon, for one).
+            if (request.startsWith("GET /VelmoraFine/artical/shareArticle"))
+                ++pagesServed;
             socket->disconnectFromHost();
         });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
