@@ -1,0 +1,20 @@
+#pragma once
+
+#include "RequestContext.h"
+#include "ServiceReply.h"
+
+class ServiceRouter;
+
+// "artical/...": article pages and announcements.
+class ArticleRequests
+{
+public:
+    static void registerRoutes(ServiceRouter &router);
+
+    // The article as a small HTML page (texts escaped).
+    static QString page(const QString &title, const QString &time, const QString &author, const QString &content);
+
+private:
+    static ServiceReply shareArticle(RequestContext &ctx);
+    static ServiceReply selectTopArticle(RequestContext &ctx);
+};

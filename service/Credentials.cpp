@@ -1,0 +1,84 @@
+#include "Credentials.h"
+
+#include <QCryptographicHash>
+#include <QPasswordDigestor>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace {
+// Enough to make an offline guess per digest costly, low enough that a login
+// stays a few milliseconds on the service.
+constexpr int kIterations = 4000;
+constexpr int kKeyLength = 32;
+const QString kScheme = QStringLiteral("pbkdf2-sha256");
+
+QByteArray randomBytes(int count)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), count / 4);
+    return bytes;
+}
+
+QByteArray derive(const QString &clientDigest, const QByteArray &salt, int iterations)
+{
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
+                                              clientDigest.toUpper().toLatin1(), salt,
+                                              iterations, kKeyLength);
+}
+} // namespace
+
+bool Credentials::isClientDigest(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return hex.match(text).hasMatch();
+}
+
+QString Credentials::protect(const QString &clientDigest)
+{
+    const QByteArray salt = randomBytes(16);
+    return QStringList{kScheme, QString::number(kIterations), QString::fromLatin1(salt.toHex()),
+                       QString::fromLatin1(derive(clientDigest, salt, kIterations).toHex())}
+        .join(QLatin1Char('$'));
+}
+
+bool Credentials::verify(const QString &stored, const QString &clientDigest)
+{
+    const QStringList parts = stored.split(QLatin1Char('$'));
+    bool iterationsOk = false;
+    const int storedIterations = parts.size() == 4 ? parts.at(1).toInt(&iterationsOk) : 0;
+    if (parts.size() != 4 || parts.at(0) != kScheme || !iterationsOk || storedIterations < 1
+        || storedIterations > 10 * kIterations || !isClientDigest(clientDigest)) {
+        // Same work as a real check, so a missing member is not told apart by time.
+        derive(QStringLiteral("0").repeated(32), QByteArray(16, '\0'), kIterations);
+        return false;
+    }
+    const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
+    return constantTimeEquals(derive(clientDigest, salt, storedIterations), expected);
+}
+
+QString Credentials::newToken()
+{
+    return QString::fromLatin1(randomBytes(16).toHex().toUpper());
+}
+
+QByteArray Credentials::tokenHash(const QString &token)
+{
+    return QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex();
+}
+
+bool Credentials::constantTimeEquals(const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return diff == 0;
+}
+
+int Credentials::iterations()
+{
+    return kIterations;
+}

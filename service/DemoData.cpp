@@ -1,0 +1,170 @@
+#include "DemoData.h"
+
+#include "Credentials.h"
+#include "OrderRequests.h"
+#include "QXConfig.h"
+#include "ServiceSettings.h"
+#include "Sql.h"
+
+#include <QCryptographicHash>
+
+namespace {
+QString clientDigest(const QString &typed)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+struct Profile
+{
+    QString nickName, realName, bankName, bankBranch, bankCode, bankNumber;
+    QString alipayName, alipayNumber, wxnumber;
+    int type;
+    qint64 balance, interest, bonus, tickets, activationCodes;
+};
+
+qint64 addOrder(QSqlDatabase &db, qint64 userId, int type, int state, qint64 money,
+                qint64 matched, qint64 createdAt, const QVariant &matchedAt,
+                const QVariant &deadline, const QVariant &offerDeadline,
+                const QVariant &endedAt = QVariant())
+{
+    return OrderRequests::createOrder(db, userId, OrderRequests::Type(type), OrderRequests::State(state), money,
+                                      matched, createdAt, matchedAt, deadline, offerDeadline, {}, endedAt);
+}
+
+void addMessage(QSqlDatabase &db, qint64 userId, int type, qint64 taskId, const QString &title,
+                const QString &content, qint64 at, bool read)
+{
+    Sql::exec(db, QStringLiteral("INSERT INTO messages (user_id, type, task_id, title, content, created_at, is_read) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+              {userId, type, taskId, title, content, at, read ? 1 : 0});
+}
+
+void addArticle(QSqlDatabase &db, qint64 id, int type, const QString &title, const QString &content, qint64 at)
+{
+    Sql::exec(db, QStringLiteral("INSERT INTO articles (id, title, auther, content, type, created_at) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+              {id, title, QStringLiteral("栖蓝运营团队"), content, type, at});
+}
+} // namespace
+
+QList<DemoData::Member> DemoData::members()
+{
+    return {
+        {QStringLiteral("13800000001"), QStringLiteral("abc123"), QStringLiteral("123456"), 1},
+        {QStringLiteral("13800000002"), QStringLiteral("abc123"), QStringLiteral("123456"), 1},
+        {QStringLiteral("13800000003"), QStringLiteral("abc123"), QStringLiteral("123456"), 4},
+        {QStringLiteral("13800000004"), QStringLiteral("abc123"), QString(), 0},
+        {QStringLiteral("13800000005"), QStringLiteral("abc123"), QString(), 1},
+    };
+}
+
+void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
+{
+    const qint64 t = now.toSecsSinceEpoch();
+    const qint64 hour = 3600;
+    const qint64 day = 86400;
+
+    for (const auto &setting : ServiceSettings::defaults())
+        Sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO settings (name, value) VALUES (?, ?)"),
+                  {setting.first, setting.second});
+
+    const QList<Profile> profiles = {
+        {QStringLiteral("明明"), QStringLiteral("张明"), QStringLiteral("中国工商银行"), QStringLiteral("杭州西湖支行"),
+         QStringLiteral("13800000001"), QStringLiteral("6222020200112233445"), QStringLiteral("张明"),
+         QStringLiteral("zhangming@example.com"), QStringLiteral("zm_wx_001"), 1, 50000, 3000, 2000, 5, 3},
+        {QStringLiteral("华仔"), QStringLiteral("李华"), QStringLiteral("中国建设银行"), QStringLiteral("上海浦东支行"),
+         QStringLiteral("13800000002"), QStringLiteral("6217000010002233446"), QStringLiteral("李华"),
+         QStringLiteral("13800000002"), QStringLiteral("lihua_wx"), 2, 20000, 1200, 500, 3, 1},
+        {QStringLiteral("芳芳"), QStringLiteral("王芳"), QStringLiteral("中国农业银行"), QStringLiteral("南京鼓楼支行"),
+         QStringLiteral("13800000003"), QStringLiteral("6228480010003344557"), QStringLiteral("王芳"),
+         QStringLiteral("wangfang@example.com"), QStringLiteral("wf_wx_003"), 0, 0, 0, 0, 1, 2},
+        {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+         0, 0, 0, 0, 0, 0},
+        {QStringLiteral("强哥"), QStringLiteral("赵强"), QStringLiteral("招商银行"), QStringLiteral("深圳南山支行"),
+         QStringLiteral("13800000005"), QStringLiteral("6225880010005566778"), QStringLiteral("赵强"),
+         QStringLiteral("13800000005"), QStringLiteral("zq_wx_005"), 0, 10000, 400, 0, 2, 0},
+    };
+
+    const QList<Member> demo = members();
+    QList<qint64> ids;
+    for (int i = 0; i < demo.size(); ++i) {
+        const Member &m = demo.at(i);
+        const Profile &p = profiles.at(i);
+        const auto orNull = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+        const QString ownCode = QStringLiteral("QX%1").arg(100001 + i);
+        const qint64 id = Sql::insert(db, QStringLiteral(
+            "INSERT INTO users (code, password, pay_password, nickName, headImg, alipayName, email, realName, "
+            "bankName, bankBranch, bankCode, bankNumber, alipayNumber, wxnumber, inviteCode, ownCode, inviteMan, "
+            "registered_at, type1, type, state, ticket_count, activation_codes) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {m.code, Credentials::protect(clientDigest(m.password)),
+             m.payPassword.isEmpty() ? QVariant() : QVariant(Credentials::protect(clientDigest(m.payPassword))),
+             orNull(p.nickName), QVariant(), orNull(p.alipayName), QVariant(), orNull(p.realName),
+             orNull(p.bankName), orNull(p.bankBranch), orNull(p.bankCode), orNull(p.bankNumber),
+             orNull(p.alipayNumber), orNull(p.wxnumber),
+             i == 0 ? QVariant() : QVariant(QStringLiteral("QX100001")), ownCode,
+             ids.isEmpty() ? QVariant() : QVariant(ids.first()),
+             t - (60 - i) * day, 0, p.type, m.state, p.tickets, p.activationCodes});
+        Sql::exec(db, QStringLiteral("INSERT INTO wallets (user_id, balance, interest, bonus) VALUES (?, ?, ?, ?)"),
+                  {id, p.balance, p.interest, p.bonus});
+        ids << id;
+    }
+    const qint64 zhang = ids.at(0), li = ids.at(1), zhao = ids.at(4);
+
+    // Get orders on offer in the grab area, deadlines ahead of now (one of them
+    // the first member's own, one already expired and no longer listed).
+    addOrder(db, li, 1, 0, 3000, 0, t - 3 * hour, {}, {}, t + 2 * hour);
+    addOrder(db, zhao, 1, 0, 5000, 0, t - 2 * hour, {}, {}, t + 5 * hour + 30 * 60);
+    addOrder(db, li, 1, 0, 1000, 0, t - hour, {}, {}, t + 20 * hour);
+    addOrder(db, zhang, 1, 0, 2000, 0, t - 30 * 60, {}, {}, t + 30 * hour);
+    addOrder(db, zhao, 1, 0, 8000, 0, t - 10 * 60, {}, {}, t + 50 * 60);
+    addOrder(db, li, 1, 0, 4000, 0, t - 2 * day, {}, {}, t - hour);
+
+    // The first member's own orders in each state.
+    addOrder(db, zhang, 0, 0, 10000, 0, t - 2 * day, {}, {}, {});
+    const qint64 matchedProvide = addOrder(db, zhang, 0, 1, 5000, 5000, t - 3 * day, t - 14 * hour, t + 10 * hour, {});
+    const qint64 liGet = addOrder(db, li, 1, 1, 5000, 5000, t - 4 * day, t - 14 * hour, t + 10 * hour, {});
+    Sql::exec(db, QStringLiteral("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, "
+                                 "money, state, created_at, deadline) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
+              {matchedProvide, liGet, zhang, li, 5000, t - 14 * hour, t + 10 * hour});
+    addOrder(db, zhang, 1, 5, 3000, 1000, t - 5 * day, t - 4 * day, t - 3 * day, {});
+    addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day);
+
+    addMessage(db, zhang, 0, 0, QStringLiteral("欢迎加入"), QStringLiteral("欢迎您加入栖蓝互助平台，祝您使用愉快！"), t - 50 * day, true);
+    addMessage(db, zhang, 1, matchedProvide, QStringLiteral("提供订单已匹配"),
+               QStringLiteral("您的提供订单已匹配成功，请在24小时内完成打款。"), t - 14 * hour, false);
+    addMessage(db, zhang, 3, 0, QStringLiteral("钱包变动"), QStringLiteral("您的利息余额增加了300元。"), t - 6 * hour, false);
+    addMessage(db, li, 2, liGet, QStringLiteral("获取订单已匹配"),
+               QStringLiteral("您的获取订单已匹配成功，请留意对方的打款。"), t - 14 * hour, false);
+
+    addArticle(db, 3, 0, QStringLiteral("关于我们"),
+               QStringLiteral("栖蓝互助是一个会员之间互相帮助的平台。\n\n我们相信，每一份善意都值得被回应。"
+                              "平台只负责撮合，会员之间直接完成打款与确认。"), t - 90 * day);
+    addArticle(db, 4, 0, QStringLiteral("客服"),
+               QStringLiteral("客服热线：400-000-0000（每天 9:00—21:00）。\n\n"
+                              "遇到打款或收款问题时，请先在订单详情中提交投诉，客服会在一个工作日内联系您。"), t - 90 * day);
+    addArticle(db, 7, 0, QStringLiteral("获取帮助说明"),
+               QStringLiteral("本金按1000元的倍数获取，每次不超过40000元；利息按200元的倍数获取，每次不超过5000元；"
+                              "奖金按500元的倍数获取，每次不超过5000元。\n\n提交后订单会进入抢单区，等待其他会员帮助。"), t - 90 * day);
+    addArticle(db, 8, 0, QStringLiteral("会员规则"),
+               QStringLiteral("会员等级分为初级、中级、高级和超级四档。\n\n"
+                              "请如实填写银行卡、支付宝和微信信息，匹配后对方将按这些信息向您打款。"), t - 90 * day);
+    addArticle(db, 9, 0, QStringLiteral("提供帮助说明"),
+               QStringLiteral("提供金额须为1000元的倍数；首次提供不超过5000元，之后每次不超过50000元。\n\n"
+                              "每次提供消耗一张提供券，每月最多提供三次。"), t - 90 * day);
+    addArticle(db, 10, 0, QStringLiteral("捐助通道"),
+               QStringLiteral("捐助通道正在筹备中，敬请期待。"), t - 60 * day);
+    addArticle(db, 11, 0, QStringLiteral("游戏"), QStringLiteral("休闲小游戏即将上线，敬请期待。"), t - 60 * day);
+    addArticle(db, 12, 0, QStringLiteral("商城"), QStringLiteral("会员商城即将开放，届时可用积分兑换礼品。"), t - 60 * day);
+    addArticle(db, 101, 1, QStringLiteral("系统升级公告"),
+               QStringLiteral("为了提供更稳定的服务，平台将于本周日凌晨2点至4点进行系统升级，期间暂停抢单。"), t - day);
+    addArticle(db, 102, 1, QStringLiteral("关于按时打款的提醒"),
+               QStringLiteral("匹配成功后请在24小时内完成打款并上传凭证，超时订单将被取消。"), t - 3 * day);
+    addArticle(db, 103, 1, QStringLiteral("新会员注册指引"),
+               QStringLiteral("邀请好友时，请使用您在档案页看到的会员编号，并提醒对方首次登录后完善资料。"), t - 7 * day);
+
+    Sql::exec(db, QStringLiteral("INSERT INTO versions (id, versionNum, url, mandatoryUpdate, content) VALUES (?, ?, ?, ?, ?)"),
+              {1, QXConfig::appVersion(), QStringLiteral("https://downloads.example.com/member-client"), 0,
+               QStringLiteral("修复了已知问题，提升了稳定性。")});
+}

@@ -1,0 +1,89 @@
+#include "RequestFields.h"
+
+#include <QRegularExpression>
+
+namespace {
+constexpr qint64 kMaxId = (qint64(1) << 53);
+constexpr qint64 kMaxAmount = 1000000000;
+} // namespace
+
+RequestFields::RequestFields(const ServiceRequest &request) : m_request(request) {}
+
+const QString *RequestFields::find(const QString &name)
+{
+    if (!ok())
+        return nullptr;
+    const QString *found = nullptr;
+    for (const auto &field : m_request.fields) {
+        if (field.first != name)
+            continue;
+        if (found) {
+            fail(QStringLiteral("参数重复：%1").arg(name));
+            return nullptr;
+        }
+        found = &field.second;
+    }
+    if (!found)
+        fail(QStringLiteral("缺少参数：%1").arg(name));
+    return found;
+}
+
+void RequestFields::fail(const QString &message)
+{
+    if (m_error.isEmpty())
+        m_error = message;
+}
+
+qint64 RequestFields::integer(const QString &name, qint64 min, qint64 max)
+{
+    const QString *value = find(name);
+    if (!value)
+        return 0;
+    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]{1,18}$"));
+    if (!decimal.match(*value).hasMatch()) {
+        fail(QStringLiteral("参数格式错误：%1").arg(name));
+        return 0;
+    }
+    const qint64 number = value->toLongLong();
+    if (number < min || number > max) {
+        fail(QStringLiteral("参数超出范围：%1").arg(name));
+        return 0;
+    }
+    return number;
+}
+
+qint64 RequestFields::optionalInteger(const QString &name, qint64 min, qint64 max, qint64 fallback)
+{
+    for (const auto &field : m_request.fields) {
+        if (field.first == name)
+            return integer(name, min, max);
+    }
+    return fallback;
+}
+
+qint64 RequestFields::id(const QString &name)
+{
+    return integer(name, 1, kMaxId);
+}
+
+qint64 RequestFields::amount(const QString &name)
+{
+    return integer(name, 0, kMaxAmount);
+}
+
+QString RequestFields::text(const QString &name, int maxLength, bool allowEmpty)
+{
+    const QString *value = find(name);
+    if (!value)
+        return QString();
+    if ((!allowEmpty && value->isEmpty()) || value->size() > maxLength) {
+        fail(QStringLiteral("参数格式错误：%1").arg(name));
+        return QString();
+    }
+    return *value;
+}
+
+ServiceReply RequestFields::refusal() const
+{
+    return ServiceReply::badRequest(m_error);
+}

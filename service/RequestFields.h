@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ServiceReply.h"
+#include "ServiceRequest.h"
+
+#include <QString>
+
+// Reads a request's fields strictly: each read names the field it wants; the
+// first missing, repeated or malformed one is kept, and refusal() explains it.
+// Reads after a failure return neutral values, so a handler reads everything
+// first and checks ok() once.
+class RequestFields
+{
+public:
+    explicit RequestFields(const ServiceRequest &request);
+
+    // An id: decimal digits only, 1 ... 2^53 (what a JSON number carries exactly).
+    qint64 id(const QString &name);
+    // A whole amount in yuan: decimal digits only, 0 ... 1e9.
+    qint64 amount(const QString &name);
+    // Any decimal integer in [min, max].
+    qint64 integer(const QString &name, qint64 min, qint64 max);
+    // An optional integer: `fallback` when absent, checked like integer() when present.
+    qint64 optionalInteger(const QString &name, qint64 min, qint64 max, qint64 fallback);
+    // A text of at most maxLength UTF-16 units (empty allowed only when allowEmpty).
+    QString text(const QString &name, int maxLength, bool allowEmpty = false);
+
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    // HTTP 400 with the envelope status 0 and a message naming the field.
+    ServiceReply refusal() const;
+
+private:
+    const QString *find(const QString &name);
+    void fail(const QString &message);
+
+    const ServiceRequest &m_request;
+    QString m_error;
+};

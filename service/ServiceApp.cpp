@@ -1,0 +1,65 @@
+#include "ServiceApp.h"
+
+#include "ArticleRequests.h"
+#include "MessageRequests.h"
+#include "OrderRequests.h"
+#include "RequestSignature.h"
+#include "TeamRequests.h"
+#include "UserRequests.h"
+#include "WalletRequests.h"
+
+#include <QDebug>
+
+#include <chrono>
+#include <thread>
+
+ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, const QString &privateKey)
+    : m_database(databasePath), m_uploads(uploadsDir), m_privateKey(privateKey),
+      m_clock([] { return QDateTime::currentDateTime(); })
+{
+    UserRequests::registerRoutes(m_router);
+    OrderRequests::registerRoutes(m_router);
+    WalletRequests::registerRoutes(m_router);
+    MessageRequests::registerRoutes(m_router);
+    TeamRequests::registerRoutes(m_router);
+    ArticleRequests::registerRoutes(m_router);
+}
+
+bool ServiceApp::open(QString *error)
+{
+    return m_database.open(now(), error);
+}
+
+ServiceReply ServiceApp::handle(const ServiceRequest &request)
+{
+    const ServiceRouter::Route *route = m_router.find(request.method, request.path);
+    if (!route || route->access == ServiceRouter::Access::Signed) {
+        if (request.intruder != "ios")
+            return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("非法请求"), QJsonValue(), {}, 403);
+        if (!RequestSignature::matches(request, m_privateKey))
+            return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("签名错误"), QJsonValue(), {}, 403);
+    }
+
+    if (auto scripted = m_overrides.take(request.path)) {
+        if (scripted->delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(scripted->delayMs));
+        return scripted->reply;
+    }
+
+    if (!route) {
+        if (m_router.knowsPath(request.path))
+            return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("请求方式错误"), QJsonValue(), {}, 405);
+        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("请求不存在"), QJsonValue(), {}, 404);
+    }
+
+    RequestContext context{request, m_database, m_database.connection(), m_uploads, now()};
+    if (!context.db.isOpen())
+        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 503);
+    try {
+        return route->handler(context);
+    } catch (const std::exception &e) {
+        // The transaction has rolled back; the member may simply try again.
+        qWarning("request %s %s failed: %s", qPrintable(request.method), qPrintable(request.path), e.what());
+        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 500);
+    }
+}

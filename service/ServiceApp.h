@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ReplyOverrides.h"
+#include "ServiceDatabase.h"
+#include "ServiceReply.h"
+#include "ServiceRequest.h"
+#include "ServiceRouter.h"
+#include "UploadStore.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// The service's logic without the network: checks every request's headers and
+// signature, applies scripted replies, routes to the request families and turns
+// any failure into a plain refusal. Safe to call from many threads at once.
+class ServiceApp
+{
+public:
+    ServiceApp(const QString &databasePath, const QString &uploadsDir, const QString &privateKey);
+
+    // Opens the database (creating the demo data in a new one).
+    bool open(QString *error = nullptr);
+
+    ServiceReply handle(const ServiceRequest &request);
+
+    ReplyOverrides &overrides() { return m_overrides; }
+    ServiceDatabase &database() { return m_database; }
+    const UploadStore &uploads() const { return m_uploads; }
+    QString privateKey() const { return m_privateKey; }
+
+    // The clock of the rules (tests move it).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
+private:
+    ServiceDatabase m_database;
+    UploadStore m_uploads;
+    QString m_privateKey;
+    ServiceRouter m_router;
+    ReplyOverrides m_overrides;
+    std::function<QDateTime()> m_clock;
+};

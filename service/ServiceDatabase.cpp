@@ -1,0 +1,226 @@
+#include "ServiceDatabase.h"
+
+#include "DemoData.h"
+#include "Sql.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QSqlError>
+#include <QStringList>
+
+#include <atomic>
+#include <map>
+#include <vector>
+
+namespace {
+std::atomic<quint64> g_nextDatabaseId{1};
+std::atomic<quint64> g_nextConnectionId{1};
+
+// The connections made by one thread, removed when that thread ends.
+struct ThreadConnections
+{
+    std::map<quint64, QString> byDatabase;
+
+    ~ThreadConnections()
+    {
+        for (const auto &entry : byDatabase)
+            QSqlDatabase::removeDatabase(entry.second);
+    }
+};
+thread_local ThreadConnections t_connections;
+
+const char *const kSchema[] = {
+    R"(CREATE TABLE IF NOT EXISTS users (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        code TEXT NOT NULL UNIQUE,
+        password TEXT NOT NULL,
+        pay_password TEXT,
+        token_hash TEXT,
+        nickName TEXT, headImg TEXT, alipayName TEXT, email TEXT, realName TEXT,
+        bankName TEXT, bankBranch TEXT, bankCode TEXT, bankNumber TEXT,
+        alipayNumber TEXT, wxnumber TEXT, inviteCode TEXT,
+        ownCode TEXT NOT NULL UNIQUE,
+        inviteMan INTEGER REFERENCES users(id),
+        last_login INTEGER, registered_at INTEGER NOT NULL,
+        type1 INTEGER NOT NULL DEFAULT 0,
+        type INTEGER NOT NULL DEFAULT 0 CHECK (type BETWEEN 0 AND 3),
+        state INTEGER NOT NULL DEFAULT 0,
+        ticket_count INTEGER NOT NULL DEFAULT 0 CHECK (ticket_count >= 0),
+        activation_codes INTEGER NOT NULL DEFAULT 0 CHECK (activation_codes >= 0)))",
+    R"(CREATE TABLE IF NOT EXISTS wallets (
+        user_id INTEGER PRIMARY KEY REFERENCES users(id),
+        balance INTEGER NOT NULL DEFAULT 0 CHECK (balance >= 0),
+        interest INTEGER NOT NULL DEFAULT 0 CHECK (interest >= 0),
+        bonus INTEGER NOT NULL DEFAULT 0 CHECK (bonus >= 0)))",
+    // type: 0 provide, 1 get, 2 grab. state: 0 waiting, 1 matched, 5 in
+    // progress, 2 completed. Times are seconds since 1970 (UTC).
+    R"(CREATE TABLE IF NOT EXISTS orders (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        orderNo TEXT UNIQUE,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),
+        state INTEGER NOT NULL DEFAULT 0,
+        money INTEGER NOT NULL CHECK (money > 0),
+        matched_money INTEGER NOT NULL DEFAULT 0 CHECK (matched_money >= 0 AND matched_money <= money),
+        created_at INTEGER NOT NULL,
+        matched_at INTEGER,
+        deadline INTEGER,
+        ended_at INTEGER,
+        offer_deadline INTEGER,
+        type1 INTEGER))",
+    R"(CREATE INDEX IF NOT EXISTS orders_offered ON orders (offer_deadline) WHERE offer_deadline IS NOT NULL)",
+    R"(CREATE INDEX IF NOT EXISTS orders_by_user ON orders (user_id, type, created_at))",
+    // One matched pair: the payer's order pays the payee's order.
+    // state: 0 unpaid, 1 paid, 2 completed, 3 under complaint, 5 invalid.
+    R"(CREATE TABLE IF NOT EXISTS order_children (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        payer_order_id INTEGER NOT NULL REFERENCES orders(id),
+        payee_order_id INTEGER NOT NULL REFERENCES orders(id),
+        payer_id INTEGER NOT NULL REFERENCES users(id),
+        payee_id INTEGER NOT NULL REFERENCES users(id),
+        money INTEGER NOT NULL CHECK (money > 0),
+        state INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL,
+        deadline INTEGER NOT NULL,
+        proof TEXT))",
+    R"(CREATE TABLE IF NOT EXISTS messages (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        type INTEGER NOT NULL DEFAULT 0,
+        task_id INTEGER NOT NULL DEFAULT 0,
+        title TEXT NOT NULL,
+        content TEXT NOT NULL,
+        created_at INTEGER NOT NULL,
+        is_read INTEGER NOT NULL DEFAULT 0))",
+    R"(CREATE INDEX IF NOT EXISTS messages_unread ON messages (user_id, is_read))",
+    // type: 0 page, 1 announcement.
+    R"(CREATE TABLE IF NOT EXISTS articles (
+        id INTEGER PRIMARY KEY,
+        title TEXT NOT NULL,
+        auther TEXT NOT NULL DEFAULT '',
+        content TEXT NOT NULL,
+        type INTEGER NOT NULL DEFAULT 0,
+        created_at INTEGER NOT NULL))",
+    R"(CREATE TABLE IF NOT EXISTS versions (
+        id INTEGER PRIMARY KEY,
+        versionNum TEXT NOT NULL,
+        url TEXT NOT NULL,
+        mandatoryUpdate INTEGER NOT NULL DEFAULT 0,
+        content TEXT NOT NULL))",
+    // Limits and time windows of the rules, one integer each (see DemoData).
+    R"(CREATE TABLE IF NOT EXISTS settings (
+        name TEXT PRIMARY KEY,
+        value INTEGER NOT NULL))",
+};
+} // namespace
+
+ServiceDatabase::ServiceDatabase(const QString &filePath)
+    : m_filePath(filePath), m_id(g_nextDatabaseId++)
+{
+}
+
+ServiceDatabase::~ServiceDatabase()
+{
+    // The server's threads have ended by now; only this thread's connection may remain.
+    auto it = t_connections.byDatabase.find(m_id);
+    if (it != t_connections.byDatabase.end()) {
+        const QString name = it->second;
+        t_connections.byDatabase.erase(it);
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+QSqlDatabase ServiceDatabase::connection()
+{
+    auto it = t_connections.byDatabase.find(m_id);
+    if (it != t_connections.byDatabase.end())
+        return QSqlDatabase::database(it->second, false);
+
+    const QString name = QStringLiteral("qx-service-%1-%2").arg(m_id).arg(g_nextConnectionId++);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(m_filePath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    t_connections.byDatabase.emplace(m_id, name);
+    if (db.open()) {
+        QSqlQuery pragma(db);
+        pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        pragma.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    return db;
+}
+
+bool ServiceDatabase::open(const QDateTime &now, QString *error)
+{
+    const QFileInfo info(m_filePath);
+    if (!QDir().mkpath(info.absolutePath())) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder of %1").arg(m_filePath);
+        return false;
+    }
+    QSqlDatabase db = connection();
+    if (!db.isOpen()) {
+        if (error)
+            *error = db.lastError().text();
+        return false;
+    }
+    try {
+        const QString mode = Sql::value(db, QStringLiteral("PRAGMA journal_mode = WAL")).toString();
+        if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            throw SqlError(QStringLiteral("WAL mode refused (%1)").arg(mode));
+        write([this](QSqlDatabase &conn) {
+            createSchema(conn);
+            return true;
+        });
+        const bool empty = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() == 0;
+        if (empty) {
+            write([&now](QSqlDatabase &conn) {
+                DemoData::seed(conn, now);
+                return true;
+            });
+        }
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+void ServiceDatabase::createSchema(QSqlDatabase &db)
+{
+    for (const char *statement : kSchema)
+        Sql::exec(db, QString::fromUtf8(statement));
+}
+
+bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    QSqlDatabase db = connection();
+    Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        if (work(db)) {
+            Sql::exec(db, QStringLiteral("COMMIT"));
+            return true;
+        }
+        Sql::exec(db, QStringLiteral("ROLLBACK"));
+        return false;
+    } catch (...) {
+        // Whatever failed, the connection must not stay inside the transaction.
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+bool ServiceDatabase::removeFiles(const QString &filePath, QString *error)
+{
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString path = filePath + suffix;
+        if (QFile::exists(path) && !QFile::remove(path)) {
+            if (error)
+                *error = QStringLiteral("cannot remove %1").arg(path);
+            return false;
+        }
+    }
+    return true;
+}

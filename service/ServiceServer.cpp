@@ -1,0 +1,217 @@
+#include "ServiceServer.h"
+
+#include "Credentials.h"
+#include "ServiceApp.h"
+#include "ServiceRequest.h"
+
+#include <httplib.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+// Uploads are images of a few hundred KiB; nothing the client sends comes near.
+constexpr size_t kMaxPayload = 8 * 1024 * 1024;
+constexpr int kMaxScriptedDelayMs = 30000;
+
+QString fromPercent(const std::string &text)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray::fromStdString(text)));
+}
+
+void send(httplib::Response &res, const ServiceReply &reply)
+{
+    res.status = reply.httpStatus;
+    res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+}
+
+ServiceReply controlRefusal(int httpStatus, const QString &msg)
+{
+    return ServiceReply::envelope(0, msg, QJsonValue(), {}, httpStatus);
+}
+} // namespace
+
+ServiceServer::ServiceServer(ServiceApp &app, const Options &options) : m_app(app), m_options(options)
+{
+    if (options.tls) {
+        m_server = std::make_unique<httplib::SSLServer>(options.certificatePath.toLocal8Bit().constData(),
+                                                        options.keyPath.toLocal8Bit().constData());
+    } else {
+        m_server = std::make_unique<httplib::Server>();
+    }
+    installHandlers();
+}
+
+ServiceServer::~ServiceServer()
+{
+    stop();
+}
+
+ServiceRequest ServiceServer::toServiceRequest(const httplib::Request &req)
+{
+    ServiceRequest request;
+    request.method = QString::fromStdString(req.method);
+    request.intruder = QByteArray::fromStdString(req.get_header_value("intruder"));
+    request.sign = QByteArray::fromStdString(req.get_header_value("sign"));
+
+    // The address as sent, relative to the service root. The client signs a GET
+    // over its text before escaping, so undo the percent escapes (only those:
+    // a "+" stays a "+") to get back the signed text.
+    const std::string root = RootPath;
+    const std::string relative = req.target.compare(0, root.size(), root) == 0 ? req.target.substr(root.size())
+                                                                               : std::string();
+    const size_t query = relative.find('?');
+    request.path = fromPercent(relative.substr(0, query));
+
+    if (req.method == "GET") {
+        request.signedText = fromPercent(relative);
+        for (const auto &param : req.params)
+            request.fields.append({QString::fromStdString(param.first), QString::fromStdString(param.second)});
+    } else if (req.is_multipart_form_data()) {
+        for (const auto &part : req.files) {
+            const httplib::MultipartFormData &data = part.second;
+            if (data.filename.empty()) {
+                request.fields.append({QString::fromStdString(data.name), QString::fromStdString(data.content)});
+            } else {
+                request.files.append({QString::fromStdString(data.name), QString::fromStdString(data.filename),
+                                      QString::fromStdString(data.content_type), QByteArray::fromStdString(data.content)});
+            }
+        }
+    } else if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
+        // The body's fields only: a query in the address is not part of a POST's signature.
+        httplib::Params body;
+        httplib::detail::parse_query_text(req.body, body);
+        for (const auto &param : body)
+            request.fields.append({QString::fromStdString(param.first), QString::fromStdString(param.second)});
+    }
+    return request;
+}
+
+void ServiceServer::installHandlers()
+{
+    httplib::Server &svr = *m_server;
+    svr.set_payload_max_length(kMaxPayload);
+    svr.set_read_timeout(10);
+    svr.set_write_timeout(10);
+
+    const auto serve = [this](const httplib::Request &req, httplib::Response &res) {
+        const ServiceRequest request = toServiceRequest(req);
+        const ServiceReply reply = m_app.handle(request);
+        if (reply.httpStatus >= 400)
+            std::fprintf(stderr, "%d %s %s\n", reply.httpStatus, req.method.c_str(), request.path.toUtf8().constData());
+        send(res, reply);
+    };
+    const std::string pattern = std::string(RootPath) + ".*";
+    svr.Get(pattern, serve);
+    svr.Post(pattern, serve);
+
+    // Stored images are served from the server root, as the client builds their addresses.
+    svr.set_mount_point("/" + UploadStore::urlPrefix().toStdString(), m_app.uploads().rootDir().toStdString());
+
+    if (!m_options.controlToken.isEmpty()) {
+        const auto authorised = [this](const httplib::Request &req) {
+            return Credentials::constantTimeEquals(QByteArray::fromStdString(req.get_header_value("X-Control-Token")),
+                                                   m_options.controlToken);
+        };
+        // {"path": "...", "httpStatus": 200, "json": {...} | "body": "...",
+        //  "contentType": "...", "delayMs": 0, "times": -1}
+        svr.Post("/__control/reply", [this, authorised](const httplib::Request &req, httplib::Response &res) {
+            if (!authorised(req))
+                return send(res, controlRefusal(403, QStringLiteral("forbidden")));
+            const QJsonObject spec = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            const QString path = spec.value(QStringLiteral("path")).toString();
+            const int httpStatus = spec.value(QStringLiteral("httpStatus")).toInt(200);
+            const int delayMs = spec.value(QStringLiteral("delayMs")).toInt(0);
+            if (path.isEmpty() || httpStatus < 100 || httpStatus > 599 || delayMs < 0 || delayMs > kMaxScriptedDelayMs)
+                return send(res, controlRefusal(400, QStringLiteral("bad scripted reply")));
+            ReplyOverrides::Scripted scripted;
+            scripted.delayMs = delayMs;
+            scripted.remaining = spec.value(QStringLiteral("times")).toInt(-1);
+            if (spec.contains(QStringLiteral("json"))) {
+                scripted.reply.body = QJsonDocument(spec.value(QStringLiteral("json")).toObject()).toJson(QJsonDocument::Compact);
+                scripted.reply.contentType = "application/json; charset=utf-8";
+            } else {
+                scripted.reply.body = spec.value(QStringLiteral("body")).toString().toUtf8();
+                scripted.reply.contentType = spec.value(QStringLiteral("contentType")).toString(QStringLiteral("text/plain")).toUtf8();
+            }
+            scripted.reply.httpStatus = httpStatus;
+            m_app.overrides().set(path, scripted);
+            send(res, ServiceReply::ok(QJsonValue()));
+        });
+        svr.Post("/__control/clear", [this, authorised](const httplib::Request &req, httplib::Response &res) {
+            if (!authorised(req))
+                return send(res, controlRefusal(403, QStringLiteral("forbidden")));
+            m_app.overrides().clear();
+            send(res, ServiceReply::ok(QJsonValue()));
+        });
+    }
+
+    // Anything else (unknown addresses and methods, over-long bodies): a plain
+    // envelope, unless a handler already wrote its own reply.
+    svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+        if (!res.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        const QString msg = res.status == 413 ? QStringLiteral("请求内容过大") : QStringLiteral("请求不存在");
+        res.set_content(ServiceReply::envelope(0, msg).body.toStdString(), "application/json; charset=utf-8");
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    svr.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
+        res.status = 500;
+        res.set_content(ServiceReply::envelope(0, QStringLiteral("服务器繁忙，请稍后再试")).body.toStdString(),
+                        "application/json; charset=utf-8");
+    });
+}
+
+bool ServiceServer::bind(QString *error)
+{
+    if (!m_server->is_valid()) {
+        if (error)
+            *error = QStringLiteral("cannot load the certificate %1 or the key %2")
+                         .arg(m_options.certificatePath, m_options.keyPath);
+        return false;
+    }
+    if (m_options.port == 0) {
+        m_port = m_server->bind_to_any_port(Host);
+    } else {
+        m_port = m_server->bind_to_port(Host, m_options.port) ? m_options.port : -1;
+    }
+    if (m_port <= 0) {
+        if (error)
+            *error = QStringLiteral("cannot listen on %1:%2").arg(QLatin1String(Host)).arg(m_options.port);
+        return false;
+    }
+    return true;
+}
+
+QString ServiceServer::rootUrl() const
+{
+    return QStringLiteral("%1://%2:%3%4")
+        .arg(m_options.tls ? QStringLiteral("https") : QStringLiteral("http"), QLatin1String(Host))
+        .arg(m_port)
+        .arg(QLatin1String(RootPath));
+}
+
+void ServiceServer::run()
+{
+    m_server->listen_after_bind();
+}
+
+void ServiceServer::start()
+{
+    m_thread = std::thread([this] { run(); });
+    // The socket already accepts connections into its backlog; waiting for the
+    // accept loop keeps a quick stop() from racing its start.
+    for (int i = 0; i < 2000 && !m_server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ServiceServer::stop()
+{
+    if (m_server)
+        m_server->stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}

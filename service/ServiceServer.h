@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <thread>
+
+namespace httplib {
+class Server;
+struct Request;
+} // namespace httplib
+
+class ServiceApp;
+struct ServiceRequest;
+
+// The HTTP(S) front of ServiceApp on the loopback address: the service root
+// "/VelmoraFine/", the stored uploads under "/upload/" at the server root, and,
+// when a control token is given, the test control "/__control/...".
+class ServiceServer
+{
+public:
+    struct Options
+    {
+        int port = 0;           // 0: any free port
+        bool tls = true;
+        QString certificatePath; // PEM, with tls
+        QString keyPath;         // PEM, with tls
+        // Enables the loopback control that scripts replies for tests; every
+        // control request must carry it in the header "X-Control-Token".
+        QByteArray controlToken;
+    };
+
+    static constexpr const char *Host = "127.0.0.1";
+    static constexpr const char *RootPath = "/VelmoraFine/";
+
+    ServiceServer(ServiceApp &app, const Options &options);
+    ~ServiceServer();
+
+    // Binds the socket; afterwards port() and rootUrl() are known.
+    bool bind(QString *error = nullptr);
+    int port() const { return m_port; }
+    QString rootUrl() const;
+
+    // Serves until stop(): run() on the calling thread, start() on a thread of its own.
+    void run();
+    void start();
+    void stop();
+
+    // The request as the service logic sees it (public for tests).
+    static ServiceRequest toServiceRequest(const httplib::Request &request);
+
+private:
+    void installHandlers();
+
+    ServiceApp &m_app;
+    Options m_options;
+    std::unique_ptr<httplib::Server> m_server;
+    std::thread m_thread;
+    int m_port = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+
+// The limits and time windows of the service's rules. They live in the
+// database (table "settings") so a demo can be tuned without a rebuild; the
+// defaults below fill a new database.
+class ServiceSettings
+{
+public:
+    // Provide orders: upper limit of a member's first one, of any one, and the
+    // number allowed per calendar month.
+    static inline const QString ProvideFirstMax = QStringLiteral("provide_first_max");
+    static inline const QString ProvideMax = QStringLiteral("provide_max");
+    static inline const QString ProvideMaxPerMonth = QStringLiteral("provide_max_per_month");
+    // Get orders: per-request caps of the three balances.
+    static inline const QString ObtainBalanceMax = QStringLiteral("obtain_balance_max");
+    static inline const QString ObtainInterestMax = QStringLiteral("obtain_interest_max");
+    static inline const QString ObtainBonusMax = QStringLiteral("obtain_bonus_max");
+    // How long a new get order stays in the grab area, and how long a matched
+    // pair has to pay, in seconds.
+    static inline const QString OfferSeconds = QStringLiteral("offer_seconds");
+    static inline const QString PaySeconds = QStringLiteral("pay_seconds");
+
+    static QList<QPair<QString, qint64>> defaults();
+    // The stored value, or the default when the row is missing.
+    static qint64 value(QSqlDatabase &db, const QString &name);
+};

@@ -1,0 +1,54 @@
+#include "UploadStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUuid>
+
+UploadStore::UploadStore(const QString &rootDir, qint64 maxBytes) : m_rootDir(rootDir), m_maxBytes(maxBytes) {}
+
+QString UploadStore::store(const QString &folder, const QByteArray &data, QString *error) const
+{
+    const auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    static const QRegularExpression folderName(QStringLiteral("^[a-z]{1,32}$"));
+    if (!folderName.match(folder).hasMatch())
+        return refuse(QStringLiteral("上传目录无效"));
+    if (data.isEmpty())
+        return refuse(QStringLiteral("图片为空"));
+    if (data.size() > m_maxBytes)
+        return refuse(QStringLiteral("图片不能超过%1KB").arg(m_maxBytes / 1024));
+
+    // The format comes from the bytes, whatever name or type the client gave.
+    QString extension;
+    if (data.startsWith(QByteArray::fromHex("FFD8FF")))
+        extension = QStringLiteral("jpg");
+    else if (data.startsWith(QByteArray::fromHex("89504E470D0A1A0A")))
+        extension = QStringLiteral("png");
+    else
+        return refuse(QStringLiteral("只能上传JPEG或PNG图片"));
+
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, extension == QLatin1String("jpg") ? "jpeg" : "png");
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty())
+        return refuse(QStringLiteral("图片无法识别"));
+    if (size.width() > MaxPixels || size.height() > MaxPixels)
+        return refuse(QStringLiteral("图片尺寸过大"));
+
+    const QDir dir(QDir(m_rootDir).filePath(folder));
+    if (!QDir().mkpath(dir.path()))
+        return refuse(QStringLiteral("图片保存失败"));
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extension;
+    QSaveFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return refuse(QStringLiteral("图片保存失败"));
+    return urlPrefix() + QLatin1Char('/') + folder + QLatin1Char('/') + name;
+}

@@ -1,0 +1,107 @@
+// qx-service: the local service for the demo and the end-to-end tests.
+//
+//   qx-service --port N --db PATH --cert PEM --key PEM --uploads DIR [--http] [--reset]
+//
+// Listens on 127.0.0.1 only. Prints "listening on <root address>" once ready
+// (with --port 0 the port is a free one). HTTPS unless --http is given.
+// The environment variable QX_SERVICE_CONTROL_TOKEN, when set, enables the
+// loopback control that scripts replies for tests.
+
+#include "QXConfig.h"
+#include "ServiceApp.h"
+#include "ServiceDatabase.h"
+#include "ServiceServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "qx-service: %s\n", message.toLocal8Bit().constData());
+    return 1;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Every thread started from here on inherits the blocked signals; the main
+    // thread takes them with sigwait and stops the server cleanly.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("qx-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local service of the member client, on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("8443"));
+    const QCommandLineOption dbOption(QStringLiteral("db"), QStringLiteral("SQLite database file."),
+                                      QStringLiteral("PATH"), QStringLiteral("qx-service.sqlite"));
+    const QCommandLineOption certOption(QStringLiteral("cert"), QStringLiteral("Server certificate (PEM)."),
+                                        QStringLiteral("PEM"));
+    const QCommandLineOption keyOption(QStringLiteral("key"), QStringLiteral("Server private key (PEM)."),
+                                       QStringLiteral("PEM"));
+    const QCommandLineOption uploadsOption(QStringLiteral("uploads"),
+                                           QStringLiteral("Folder of uploaded images (default: beside the database)."),
+                                           QStringLiteral("DIR"));
+    const QCommandLineOption httpOption(QStringLiteral("http"), QStringLiteral("Serve plain HTTP instead of HTTPS."));
+    const QCommandLineOption resetOption(QStringLiteral("reset"),
+                                         QStringLiteral("Delete the database first and start with fresh demo data."));
+    parser.addOptions({portOption, dbOption, certOption, keyOption, uploadsOption, httpOption, resetOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const int port = parser.value(portOption).toInt(&portOk);
+    if (!portOk || port < 0 || port > 65535)
+        return fail(QStringLiteral("--port wants a number from 0 to 65535"));
+    const bool tls = !parser.isSet(httpOption);
+    if (tls && (!parser.isSet(certOption) || !parser.isSet(keyOption)))
+        return fail(QStringLiteral("HTTPS needs --cert and --key (make them with scripts/make-certs.sh DIR), "
+                                   "or pass --http for plain HTTP"));
+
+    const QString dbPath = QFileInfo(parser.value(dbOption)).absoluteFilePath();
+    const QString uploads = parser.isSet(uploadsOption)
+        ? QFileInfo(parser.value(uploadsOption)).absoluteFilePath()
+        : QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("uploads"));
+    if (!QDir().mkpath(uploads))
+        return fail(QStringLiteral("cannot create the uploads folder %1").arg(uploads));
+
+    QString error;
+    if (parser.isSet(resetOption) && !ServiceDatabase::removeFiles(dbPath, &error))
+        return fail(error);
+
+    ServiceApp service(dbPath, uploads, QXConfig::privateKey());
+    if (!service.open(&error))
+        return fail(QStringLiteral("cannot open %1: %2").arg(dbPath, error));
+
+    ServiceServer::Options options;
+    options.port = port;
+    options.tls = tls;
+    options.certificatePath = parser.value(certOption);
+    options.keyPath = parser.value(keyOption);
+    options.controlToken = qgetenv("QX_SERVICE_CONTROL_TOKEN");
+    ServiceServer server(service, options);
+    if (!server.bind(&error))
+        return fail(error);
+    server.start();
+
+    std::printf("listening on %s\n", server.rootUrl().toUtf8().constData());
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.stop();
+    return 0;
+}

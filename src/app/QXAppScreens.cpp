@@ -1,0 +1,1 @@
+#include "QXAppScreens.h"

@@ -1,0 +1,2 @@
+#pragma once
+// Placeholder: replaced by the screen registration of the application.

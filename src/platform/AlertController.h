@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class ViewController;
+
+enum class AlertActionStyle { Default, Cancel, Destructive };
+
+// An alert or action sheet drawn as an overlay inside the window. It never runs
+// a nested event loop; its actions call back and close it. Buttons are named
+// "alertAction_<title>". It does not touch any screen's appearance state.
+class AlertController : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Style { Alert, ActionSheet };
+
+    static AlertController *alert(const QString &title, const QString &message);
+    static AlertController *actionSheet(const QString &title, const QString &message);
+
+    AlertController(const QString &title, const QString &message, Style style);
+    ~AlertController() override;
+
+    void addAction(const QString &title, AlertActionStyle style, std::function<void()> handler = {});
+    QLineEdit *addTextField(bool secure = false);
+    QList<QLineEdit *> textFields() const;
+
+    // Shows over `over`'s window (default: the key window). An alert that is never
+    // shown must be deleted by its maker.
+    void show(ViewController *over = nullptr);
+    // Closes without running any action.
+    void dismiss();
+
+    Style preferredStyle() const { return m_style; }
+    QString title() const { return m_title; }
+    QString message() const { return m_message; }
+    QStringList actionTitles() const;
+    QPushButton *actionButton(const QString &title) const;
+
+    // Test hooks.
+    static AlertController *current();
+    static QList<AlertController *> visibleAlerts();
+    bool triggerAction(const QString &title);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Action
+    {
+        QString title;
+        AlertActionStyle style;
+        std::function<void()> handler;
+        QPushButton *button = nullptr;
+    };
+    void build();
+    void layoutPanel();
+    void runAction(int index);
+
+    Style m_style;
+    QString m_title;
+    QString m_message;
+    QList<Action> m_actions;
+    QList<QLineEdit *> m_fields;
+    QWidget *m_panel = nullptr;
+    bool m_built = false;
+    bool m_closed = false;
+};

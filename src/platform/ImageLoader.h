@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+class QNetworkDiskCache;
+class QNetworkReply;
+
+// Loads images named by URL with a memory cache and a disk cache
+// (QNetworkDiskCache under the cache location). Concurrent loads of one URL
+// share one request. Completions arrive on the main thread; a failed load
+// completes with a null image.
+class ImageLoader : public QObject
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(const QImage &image)>;
+
+    static ImageLoader *shared();
+
+    // `cacheDirectory` empty: "<cache location>/images".
+    explicit ImageLoader(const QString &cacheDirectory = {}, QObject *parent = nullptr);
+    ~ImageLoader() override;
+
+    // `done` is not called once `context` is destroyed (context may be null).
+    // A memory-cache hit completes synchronously.
+    void load(const QUrl &url, QObject *context, Completion done);
+
+    QImage cachedImage(const QUrl &url) const; // memory cache only
+    void clearMemory();
+    void clearDisk();
+    qint64 diskCacheSize() const;
+    QString diskCacheDirectory() const;
+
+    void setTimeout(int ms); // per request, 15 s by default
+    // TLS settings of the requests (default: QSslConfiguration::defaultConfiguration()
+    // at the time of each request, so a CA the application adds there is trusted).
+    void setSslConfiguration(const QSslConfiguration &configuration);
+
+    // Test hooks.
+    int networkRequestCount() const { return m_networkRequests; }
+
+private:
+    void finished(QNetworkReply *reply);
+
+    struct Waiter
+    {
+        QPointer<QObject> context;
+        bool hadContext = false;
+        Completion done;
+    };
+    QNetworkAccessManager *m_network = nullptr;
+    QNetworkDiskCache *m_disk = nullptr;
+    QCache<QUrl, QImage> m_memory;
+    QHash<QUrl, QList<Waiter>> m_waiting;
+    int m_timeout = 15000;
+    std::optional<QSslConfiguration> m_ssl;
+    int m_networkRequests = 0;
+};

@@ -1,0 +1,132 @@
+#include "PhotoPicker.h"
+
+#include "AlertController.h"
+#include "ProgressHUD.h"
+#include "ViewController.h"
+
+#include <QFileDialog>
+#include <QImageReader>
+#include <QPointer>
+#include <QStandardPaths>
+#include <optional>
+
+namespace {
+
+std::optional<QImage> g_nextPicked;
+QPointer<QFileDialog> g_dialog;
+
+QString imageFilter()
+{
+    QStringList patterns;
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+QString startDirectory()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty() && QDir(pictures).exists())
+        return pictures;
+    return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
+} // namespace
+
+bool PhotoPicker::isSourceTypeAvailable(Source source)
+{
+    return source == Source::PhotoLibrary;
+}
+
+void PhotoPicker::pickFromLibrary(ViewController *over, std::function<void(QImage)> picked,
+                                  std::function<void()> cancelled)
+{
+    if (g_nextPicked) {
+        const QImage image = *g_nextPicked;
+        g_nextPicked.reset();
+        if (!image.isNull()) {
+            if (picked)
+                picked(image);
+        } else if (cancelled) {
+            cancelled();
+        }
+        return;
+    }
+    if (g_dialog) {
+        // One picker at a time, like the phone's: bring the open one forward.
+        g_dialog->raise();
+        g_dialog->activateWindow();
+        return;
+    }
+    QWidget *parent = over ? over->window() : nullptr;
+    auto *dialog = new QFileDialog(parent, QStringLiteral("选择图片"), startDirectory(), imageFilter());
+    dialog->setObjectName(QStringLiteral("photoPickerDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    g_dialog = dialog;
+    // Either outcome is reported once, from the dialog's own signals; open()
+    // returns at once, so the event loop (timers, replies) keeps running.
+    auto handled = std::make_shared<bool>(false);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [picked, cancelled, handled](const QString &file) {
+        *handled = true;
+        QImageReader reader(file);
+        reader.setAutoTransform(true); // photos taken upright stay upright
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            ProgressHUD::showInfoWithStatus(QStringLiteral("无法读取这张图片"));
+            if (cancelled)
+                cancelled();
+            return;
+        }
+        if (picked)
+            picked(image);
+    });
+    QObject::connect(dialog, &QFileDialog::finished, dialog, [cancelled, handled](int) {
+        if (!*handled && cancelled)
+            cancelled();
+        *handled = true;
+    });
+    dialog->open();
+}
+
+void PhotoPicker::pickFromCamera(ViewController *over, std::function<void(QImage)> picked,
+                                 std::function<void()> cancelled)
+{
+    Q_UNUSED(picked)
+    AlertController *alert = AlertController::alert(QStringLiteral("提醒"), noCameraMessage());
+    alert->addAction(QStringLiteral("确定"), AlertActionStyle::Cancel, [cancelled] {
+        if (cancelled)
+            cancelled();
+    });
+    alert->show(over);
+}
+
+void PhotoPicker::pick(Source source, ViewController *over, std::function<void(QImage)> picked,
+                       std::function<void()> cancelled)
+{
+    if (source == Source::Camera)
+        pickFromCamera(over, std::move(picked), std::move(cancelled));
+    else
+        pickFromLibrary(over, std::move(picked), std::move(cancelled));
+}
+
+QString PhotoPicker::noCameraMessage()
+{
+    return QStringLiteral("此设备没有相机");
+}
+
+void PhotoPicker::setNextPickedImage(const QImage &image)
+{
+    g_nextPicked = image;
+}
+
+void PhotoPicker::clearNextPickedImage()
+{
+    g_nextPicked.reset();
+}
+
+QFileDialog *PhotoPicker::currentDialog()
+{
+    return g_dialog;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <functional>
+
+class ViewController;
+class QFileDialog;
+
+// Picks a picture for the member. This machine has a photo "library" (a file
+// chosen in a file dialog that never blocks the event loop) and no camera.
+class PhotoPicker
+{
+public:
+    enum class Source { PhotoLibrary, Camera };
+
+    static bool isSourceTypeAvailable(Source source); // Camera: false here
+
+    // Opens the file dialog over `over`'s window. `picked` gets the chosen image;
+    // `cancelled` (optional) runs when the member closes the dialog without one.
+    // A file that is not a readable image shows an info overlay and counts as cancelled.
+    static void pickFromLibrary(ViewController *over, std::function<void(QImage)> picked,
+                                std::function<void()> cancelled = {});
+    // No camera: says so plainly ("此设备没有相机") and calls `cancelled`.
+    static void pickFromCamera(ViewController *over, std::function<void(QImage)> picked,
+                               std::function<void()> cancelled = {});
+    static void pick(Source source, ViewController *over, std::function<void(QImage)> picked,
+                     std::function<void()> cancelled = {});
+
+    static QString noCameraMessage(); // "此设备没有相机"
+
+    // Test hooks: the next pickFromLibrary answers at once with this image
+    // (a null image: as if cancelled) instead of opening the dialog.
+    static void setNextPickedImage(const QImage &image);
+    static void clearNextPickedImage();
+    // The file dialog currently open, if any.
+    static QFileDialog *currentDialog();
+};

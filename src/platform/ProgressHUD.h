@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+enum class HUDStyle { Light, Dark, Custom };
+enum class HUDKind { None, Spinner, Info, Success, Error };
+
+// The process-wide progress and status overlay ("progressHUD", text in
+// "hudStatusLabel") centred on the key window. Info, success and error popups
+// hide by themselves after about 1.5 to 2 seconds; the spinner stays until
+// dismissed. It lets touches through to the screen below.
+class ProgressHUD
+{
+public:
+    using Kind = HUDKind;
+    using Style = HUDStyle;
+
+    static void show();
+    static void showWithStatus(const QString &status);
+    static void showInfoWithStatus(const QString &status);
+    static void showSuccessWithStatus(const QString &status);
+    static void showErrorWithStatus(const QString &status);
+    static void dismiss();
+    static void dismissWithDelay(int ms);
+
+    // Light: white-ish box, dark text. Dark: RGB 43,43,43 at alpha 0.7, white text.
+    static void setDefaultStyle(HUDStyle style);
+    static HUDStyle defaultStyle();
+    // Custom colours (the style becomes Custom).
+    static void setBackgroundColor(const QColor &color);
+    static void setForegroundColor(const QColor &color);
+    static QColor backgroundColor();
+    static QColor foregroundColor();
+
+    // How long a popup with this text stays (ms).
+    static int displayDurationForStatus(const QString &status);
+
+    // Test hooks.
+    static QString lastStatus();
+    static HUDKind lastKind();
+    static bool isVisible();
+    static QList<QPair<HUDKind, QString>> history();
+    static void resetHistory();
+    // Milliseconds until the pending auto-hide (-1: none) and firing it at once.
+    static int pendingAutoHideMs();
+    static void fireAutoHideNow();
+
+private:
+    ProgressHUD() = delete;
+};

@@ -1,0 +1,152 @@
+#include "Reachability.h"
+
+#include "Dispatch.h"
+
+#include <QCoreApplication>
+
+Reachability *Reachability::shared()
+{
+    static Reachability *reachability = new Reachability(true, QCoreApplication::instance());
+    return reachability;
+}
+
+Reachability::Reachability(bool loadBackend, QObject *parent)
+    : QObject(parent)
+{
+    m_forced = statusForSetting(qEnvironmentVariable("QX_REACHABILITY"));
+    if (loadBackend) {
+        QNetworkInformation *info = QNetworkInformation::instance();
+        if (!info && QNetworkInformation::loadDefaultBackend())
+            info = QNetworkInformation::instance();
+        if (!info && QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+            info = QNetworkInformation::instance();
+        if (info && info->supports(QNetworkInformation::Feature::Reachability)) {
+            m_backend = true;
+            connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::backendChanged);
+            connect(info, &QNetworkInformation::transportMediumChanged, this, &Reachability::backendChanged);
+            m_backendStatus = statusFor(info->reachability(), info->transportMedium());
+        }
+    }
+    m_current = status();
+}
+
+Reachability::Status Reachability::status() const
+{
+    if (m_forced)
+        return *m_forced;
+    if (m_backend)
+        return m_backendStatus;
+    return ViaWiFi;
+}
+
+bool Reachability::isReachable() const
+{
+    const Status s = status();
+    return s == ViaWWAN || s == ViaWiFi;
+}
+
+bool Reachability::isKnown() const
+{
+    return m_forced || (m_backend && m_backendStatus != Unknown);
+}
+
+void Reachability::startMonitoring(QObject *context, Handler handler)
+{
+    if (!context || !handler)
+        return;
+    const quint64 id = m_nextMonitorId++;
+    m_monitors.push_back(Monitor{id, context, std::move(handler), false});
+    // The first report, like the phone's monitor, comes after the call returns;
+    // a backend that has not determined the status yet reports it when it has.
+    Dispatch::async(this, [this, id] {
+        if (!isKnown())
+            return;
+        for (Monitor &m : m_monitors) {
+            if (m.id == id && m.context && !m.reported) {
+                m.reported = true;
+                Handler handler = m.handler;
+                handler(status());
+                return;
+            }
+        }
+    });
+}
+
+void Reachability::stopMonitoring(QObject *context)
+{
+    std::erase_if(m_monitors, [context](const Monitor &m) { return m.context == context || !m.context; });
+}
+
+void Reachability::setForcedStatus(Status status)
+{
+    m_forced = status;
+    update();
+}
+
+void Reachability::clearForcedStatus()
+{
+    m_forced.reset();
+    update();
+}
+
+Reachability::Status Reachability::statusFor(QNetworkInformation::Reachability reachability,
+                                             QNetworkInformation::TransportMedium medium)
+{
+    switch (reachability) {
+    case QNetworkInformation::Reachability::Unknown:
+        return Unknown;
+    case QNetworkInformation::Reachability::Online:
+        return medium == QNetworkInformation::TransportMedium::Cellular ? ViaWWAN : ViaWiFi;
+    case QNetworkInformation::Reachability::Disconnected:
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+        break;
+    }
+    return NotReachable;
+}
+
+std::optional<Reachability::Status> Reachability::statusForSetting(const QString &value)
+{
+    const QString v = value.trimmed().toLower();
+    if (v == QLatin1String("online"))
+        return ViaWiFi;
+    if (v == QLatin1String("offline"))
+        return NotReachable;
+    return std::nullopt;
+}
+
+void Reachability::simulateBackendChange(QNetworkInformation::Reachability reachability,
+                                         QNetworkInformation::TransportMedium medium)
+{
+    m_backend = true;
+    m_backendStatus = statusFor(reachability, medium);
+    update();
+}
+
+void Reachability::backendChanged()
+{
+    if (QNetworkInformation *info = QNetworkInformation::instance())
+        m_backendStatus = statusFor(info->reachability(), info->transportMedium());
+    update();
+}
+
+void Reachability::update()
+{
+    const Status now = status();
+    if (now == m_current)
+        return;
+    m_current = now;
+    emit statusChanged(now);
+    std::erase_if(m_monitors, [](const Monitor &m) { return !m.context; });
+    QList<quint64> ids;
+    for (const Monitor &m : m_monitors)
+        ids << m.id;
+    for (quint64 id : ids) {
+        auto it = std::find_if(m_monitors.begin(), m_monitors.end(), [id](const Monitor &m) { return m.id == id; });
+        if (it == m_monitors.end() || !it->context)
+            continue;
+        it->reported = true;
+        Handler handler = it->handler;
+        handler(now);
+    }
+}

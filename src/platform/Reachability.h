@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QNetworkInformation>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Whether the network can be reached, in the phone's four statuses, on
+// QNetworkInformation. Where no backend can be loaded the network counts as
+// reachable and nothing is ever reported. QX_REACHABILITY=online|offline in
+// the environment, or setForcedStatus, forces a status.
+class Reachability : public QObject
+{
+    Q_OBJECT
+public:
+    enum Status { Unknown = -1, NotReachable = 0, ViaWWAN = 1, ViaWiFi = 2 };
+    Q_ENUM(Status)
+
+    using Handler = std::function<void(Status)>;
+
+    static Reachability *shared();
+
+    // `loadBackend` false: behaves as on a machine without a backend (tests).
+    explicit Reachability(bool loadBackend = true, QObject *parent = nullptr);
+
+    // The forced status, else the backend's; without a backend ViaWiFi
+    // (counted as reachable).
+    Status status() const;
+    // Status 1 or 2.
+    bool isReachable() const;
+    bool hasBackend() const { return m_backend; }
+
+    // Reports the status on every change, and once soon after the call when it
+    // is already known (a backend that has not determined it yet reports later).
+    void startMonitoring(QObject *context, Handler handler);
+    void stopMonitoring(QObject *context);
+
+    void setForcedStatus(Status status);
+    void clearForcedStatus();
+    std::optional<Status> forcedStatus() const { return m_forced; }
+
+    // The mapping of the backend's view to the four statuses: Online is Wi-Fi
+    // (2) or cellular (1) by transport medium (Wi-Fi where unknown), Unknown is
+    // not yet determined (-1), anything short of Online is not reachable (0).
+    static Status statusFor(QNetworkInformation::Reachability reachability,
+                            QNetworkInformation::TransportMedium medium);
+    // "online" → Wi-Fi, "offline" → not reachable, anything else: no force.
+    static std::optional<Status> statusForSetting(const QString &value);
+
+    // Test hook: as if the backend reported this.
+    void simulateBackendChange(QNetworkInformation::Reachability reachability,
+                               QNetworkInformation::TransportMedium medium);
+
+signals:
+    void statusChanged(Reachability::Status status);
+
+private:
+    void backendChanged();
+    void update();
+    bool isKnown() const;
+
+    struct Monitor
+    {
+        quint64 id = 0;
+        QPointer<QObject> context;
+        Handler handler;
+        bool reported = false;
+    };
+    std::vector<Monitor> m_monitors;
+    std::optional<Status> m_forced;
+    bool m_backend = false;
+    Status m_backendStatus = Unknown;
+    Status m_current = Unknown;
+    quint64 m_nextMonitorId = 1;
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "IndexPath.h"
+#include "ScrollView.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class TableViewCell;
+class TableViewDataSource;
+class TableViewDelegate;
+
+// A virtualised list of sectioned rows: only rows on screen exist as widgets.
+// Row heights are summed once per reload into prefix arrays, so scrolling and
+// reloading cost in proportion to the rows on screen.
+class TableView : public ScrollView
+{
+    Q_OBJECT
+public:
+    enum class Style { Plain, Grouped };
+    enum class SeparatorStyle { None, SingleLine };
+    enum class ScrollPosition { None, Top, Middle, Bottom };
+
+    explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
+    ~TableView() override;
+
+    Style style() const { return m_style; }
+
+    // Neither is owned.
+    void setDataSource(TableViewDataSource *dataSource);
+    TableViewDataSource *dataSource() const { return m_dataSource; }
+    void setDelegate(TableViewDelegate *delegate);
+    TableViewDelegate *delegate() const { return m_delegate; }
+
+    void reloadData();
+    void reloadRows(const QList<IndexPath> &rows);
+
+    // A free cell of this identifier (prepared for reuse), a new one from a
+    // registered factory, or nullptr.
+    TableViewCell *dequeueReusableCell(const QString &identifier);
+    void registerCell(const QString &identifier, std::function<TableViewCell *()> factory);
+
+    int numberOfSections() const { return int(m_sections.size()); }
+    int numberOfRows(int section) const;
+
+    QList<TableViewCell *> visibleCells() const;
+    QList<IndexPath> indexPathsForVisibleRows() const;
+    // The cell of a row on screen, else nullptr.
+    TableViewCell *cellForRow(IndexPath indexPath) const;
+    IndexPath indexPathForCell(const TableViewCell *cell) const;
+    // Row at a viewport position ({-1,-1} when none).
+    IndexPath indexPathForRowAt(const QPoint &viewportPos) const;
+    // In content coordinates.
+    QRectF rectForRow(IndexPath indexPath) const;
+    QRectF rectForHeader(int section) const;
+
+    void scrollToRow(IndexPath indexPath, ScrollPosition position = ScrollPosition::Top,
+                     bool animated = false);
+
+    void selectRow(IndexPath indexPath);
+    void deselectRow(IndexPath indexPath, bool animated = false);
+    IndexPath indexPathForSelectedRow() const;
+    // Does what a member's tap does: selects and tells the delegate.
+    void tapRow(IndexPath indexPath);
+
+    // Owned; placed above the first section / below the last one.
+    void setTableHeaderView(QWidget *view);
+    QWidget *tableHeaderView() const { return m_tableHeader; }
+    void setTableFooterView(QWidget *view);
+    QWidget *tableFooterView() const { return m_tableFooter; }
+
+    void setSeparatorStyle(SeparatorStyle style);
+    SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+
+    // Counts cell widgets ever made; tests use it to show reuse.
+    int createdCellCount() const { return m_createdCells; }
+
+protected:
+    void layoutContent() override;
+    void tapped(const QPoint &pos) override;
+    void pressed(const QPoint &pos) override;
+    void pressCancelled() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Section
+    {
+        qreal headerTop = 0;
+        qreal headerHeight = 0;
+        qreal footerTop = 0;
+        qreal footerHeight = 0;
+        int firstRow = 0; // global index of its first row
+        int rowCount = 0;
+        QPointer<QWidget> headerView;
+        QPointer<QWidget> footerView;
+        bool headerAsked = false;
+        bool footerAsked = false;
+    };
+
+    void rebuildGeometry();
+    void recycle(int globalRow);
+    TableViewCell *makeCell(int globalRow);
+    int globalRow(IndexPath ip) const;
+    IndexPath indexPathOfGlobal(int globalRow) const;
+    void dropSectionViews();
+    void placeSectionView(Section &s, bool header, qreal top, qreal height, qreal viewTop,
+                          qreal viewBottom);
+
+    Style m_style;
+    TableViewDataSource *m_dataSource = nullptr;
+    TableViewDelegate *m_delegate = nullptr;
+    SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+
+    std::vector<Section> m_sections;
+    std::vector<qreal> m_rowTop;    // content y of each row (global order)
+    std::vector<qreal> m_rowBottom; // and of its bottom edge
+    std::vector<int> m_rowSection;  // section of each row
+    qreal m_sectionsTop = 0;
+
+    QMap<int, TableViewCell *> m_visible; // global row -> cell
+    QHash<QString, QList<TableViewCell *>> m_pool;
+    QHash<QString, std::function<TableViewCell *()>> m_factories;
+    QPointer<QWidget> m_tableHeader;
+    QPointer<QWidget> m_tableFooter;
+    int m_selected = -1;
+    int m_pressedRow = -1;
+    int m_createdCells = 0;
+    bool m_inLayout = false;
+};

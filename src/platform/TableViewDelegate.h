@@ -1,0 +1,15 @@
+#pragma once
+
+#include "IndexPath.h"
+
+class TableView;
+
+class TableViewDelegate
+{
+public:
+    virtual ~TableViewDelegate() = default;
+
+    // A tap on a row (after the press was released without a drag).
+    virtual void didSelectRow(TableView *tableView, IndexPath indexPath) = 0;
+    virtual void didScroll(TableView *tableView) { Q_UNUSED(tableView) }
+};

@@ -1,0 +1,145 @@
+#include "UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+UserDefaults *g_standard = nullptr;
+}
+
+UserDefaults *UserDefaults::standard()
+{
+    if (!g_standard)
+        g_standard = new UserDefaults(standardFilePath(), QCoreApplication::instance());
+    return g_standard;
+}
+
+void UserDefaults::resetStandard()
+{
+    if (g_standard) {
+        g_standard->synchronize();
+        delete g_standard;
+        g_standard = nullptr;
+    }
+}
+
+QString UserDefaults::standardFilePath()
+{
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return dir + QStringLiteral("/UserDefaults.conf");
+}
+
+UserDefaults::UserDefaults(const QString &filePath, QObject *parent)
+    : QObject(parent)
+{
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    m_settings = std::make_unique<QSettings>(filePath, QSettings::NativeFormat);
+}
+
+UserDefaults::~UserDefaults()
+{
+    if (m_settings)
+        m_settings->sync();
+    if (g_standard == this)
+        g_standard = nullptr;
+}
+
+QVariant UserDefaults::objectForKey(const QString &key) const
+{
+    return m_settings->value(key);
+}
+
+QString UserDefaults::stringForKey(const QString &key) const
+{
+    const QVariant value = objectForKey(key);
+    if (value.canConvert<QString>())
+        return value.toString();
+    return {};
+}
+
+qint64 UserDefaults::integerForKey(const QString &key) const
+{
+    bool ok = false;
+    const QVariant value = objectForKey(key);
+    qint64 number = value.toLongLong(&ok);
+    if (ok)
+        return number;
+    // "3.0" and the like: whole part, as a number read from text would give.
+    const double real = value.toDouble(&ok);
+    return ok ? qint64(real) : 0;
+}
+
+bool UserDefaults::boolForKey(const QString &key) const
+{
+    const QVariant value = objectForKey(key);
+    if (!value.isValid())
+        return false;
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed().toLower();
+        if (text == QLatin1String("yes") || text == QLatin1String("true"))
+            return true;
+        bool ok = false;
+        const double number = text.toDouble(&ok);
+        return ok && number != 0;
+    }
+    return value.toBool();
+}
+
+QVariantMap UserDefaults::dictionaryForKey(const QString &key) const
+{
+    const QVariant value = objectForKey(key);
+    if (value.typeId() == QMetaType::QVariantMap)
+        return value.toMap();
+    if (value.typeId() == QMetaType::QVariantHash) {
+        QVariantMap map;
+        const QVariantHash hash = value.toHash();
+        for (auto it = hash.begin(); it != hash.end(); ++it)
+            map.insert(it.key(), it.value());
+        return map;
+    }
+    return {};
+}
+
+bool UserDefaults::containsKey(const QString &key) const
+{
+    return m_settings->contains(key);
+}
+
+void UserDefaults::setObject(const QVariant &value, const QString &key)
+{
+    if (!value.isValid() || (value.isNull() && value.typeId() != QMetaType::QString)) {
+        removeObjectForKey(key);
+        return;
+    }
+    m_settings->setValue(key, value);
+    emit valueChanged(key);
+}
+
+void UserDefaults::setInteger(qint64 value, const QString &key)
+{
+    setObject(QVariant(value), key);
+}
+
+void UserDefaults::setBool(bool value, const QString &key)
+{
+    setObject(QVariant(value), key);
+}
+
+void UserDefaults::removeObjectForKey(const QString &key)
+{
+    m_settings->remove(key);
+    emit valueChanged(key);
+}
+
+bool UserDefaults::synchronize()
+{
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
+QString UserDefaults::fileName() const
+{
+    return m_settings->fileName();
+}

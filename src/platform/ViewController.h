@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class NavigationItem;
+class TabBarItem;
+class NavigationController;
+class TabBarController;
+class PhoneWindow;
+
+// A screen. The widget is its view. Containers (navigation, tab bar) and the
+// window drive the appearance hooks; a screen receives them only while it is
+// part of what the window shows, and never twice in a row.
+class ViewController : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
+    Q_ENUM(AppearanceState)
+
+    explicit ViewController(QWidget *parent = nullptr);
+    ~ViewController() override;
+
+    // For code written against "the screen's view": the screen itself.
+    QWidget *view() { return this; }
+
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return m_loaded; }
+    AppearanceState appearanceState() const { return m_appearance; }
+    bool isAppeared() const { return m_appearance == AppearanceState::Appeared; }
+
+    QString title() const { return m_title; }
+    // Also the navigation title and the tab title.
+    void setTitle(const QString &title);
+
+    NavigationItem *navigationItem();
+    virtual TabBarItem *tabBarItem();
+
+    NavigationController *navigationController() const;
+    TabBarController *tabBarController() const;
+    ViewController *parentViewController() const { return m_parentVC; }
+    // Screens shown by this container now (navigation top, selected tab).
+    virtual QList<ViewController *> visibleChildViewControllers() const { return {}; }
+
+    void presentViewController(ViewController *vc, bool animated,
+                               std::function<void()> completion = {});
+    void dismissViewController(bool animated, std::function<void()> completion = {});
+    ViewController *presentedViewController() const;
+    ViewController *presentingViewController() const;
+
+    bool hidesBottomBarWhenPushed() const { return m_hidesBottomBar; }
+    void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBar = hides; }
+
+    virtual bool respondsToCustomBackAction() const { return false; }
+    virtual void customBackAction() {}
+
+    // Closes the keyboard: whatever inside the screen has focus loses it.
+    void endEditing();
+
+    // Transitions (push, pop, present, dismiss) slide briefly unless disabled;
+    // tests switch them off to run synchronously.
+    static void setAnimationsEnabled(bool enabled);
+    static bool animationsEnabled();
+    // Completes a running transition at once (its did-hooks and completion run).
+    static void finishRunningTransitions();
+
+    // Container plumbing: drive this screen's appearance (and its visible children's).
+    void beginAppearanceTransition(bool appearing, bool animated);
+    void endAppearanceTransition();
+
+signals:
+    void titleChanged(const QString &title);
+
+protected:
+    virtual void viewDidLoad() {}
+    virtual void viewWillAppear(bool animated) { Q_UNUSED(animated) }
+    virtual void viewDidAppear(bool animated) { Q_UNUSED(animated) }
+    virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated) }
+    virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated) }
+
+    void setParentViewController(ViewController *parent) { m_parentVC = parent; }
+
+private:
+    friend class NavigationController;
+    friend class TabBarController;
+    friend class PhoneWindow;
+
+    ViewController *topLevelAncestor() const;
+    ViewController *lastPresentedInChain();
+    void dismissPresented(bool animated, std::function<void()> completion);
+    PhoneWindow *phoneWindow() const;
+
+    bool m_loaded = false;
+    bool m_hidesBottomBar = false;
+    bool m_transitionAnimated = false;
+    AppearanceState m_appearance = AppearanceState::Disappeared;
+    QString m_title;
+    NavigationItem *m_navigationItem = nullptr;
+    TabBarItem *m_tabBarItem = nullptr;
+    QPointer<ViewController> m_parentVC;
+    QPointer<ViewController> m_presented;
+    QPointer<ViewController> m_presenting;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "QXViewControllerRefreshable.h"
+#include "TableViewDataSource.h"
+#include "TableViewDelegate.h"
+#include "ViewController.h"
+
+#include <QPointer>
+
+class QXBasicViewModel;
+class QXMaskView;
+class RefreshFooter;
+class RefreshHeader;
+class TableView;
+
+// Base of the table screens: the screen is its table (filling it), with a
+// pull-to-refresh header, a load-more footer and the loading overlay from
+// viewDidLoad; it requests its data on every appearance, not on loading.
+// It is its table's data source (no rows in the base) and delegate.
+class QXBasicTableViewController : public ViewController,
+                                   public QXViewControllerRefreshable,
+                                   public TableViewDataSource,
+                                   public TableViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit QXBasicTableViewController(QWidget *parent = nullptr);
+    // The base ignores the view model.
+    explicit QXBasicTableViewController(QXBasicViewModel *viewModel, QWidget *parent = nullptr);
+    ~QXBasicTableViewController() override;
+
+    TableView *tableView() const { return m_tableView; }
+
+    QXMaskView *maskView() const { return m_maskView; }
+    void setMaskView(QXMaskView *maskView);
+
+    Q_INVOKABLE virtual void startRequest() {}
+    virtual void refreshForNewData();
+    virtual void refreshForPageData() {}
+    virtual void reloadNewdata(RefreshHeader *sender);
+    virtual void reloadPagedata(RefreshFooter *sender);
+
+    // TableViewDataSource: no rows in the base.
+    int numberOfRows(int section) override;
+    TableViewCell *cellForRow(TableView *tableView, IndexPath indexPath) override;
+    // TableViewDelegate: a tap does nothing in the base.
+    void didSelectRow(TableView *tableView, IndexPath indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+private:
+    TableView *m_tableView = nullptr;
+    QPointer<QXMaskView> m_maskView;
+};

@@ -1,0 +1,75 @@
+#include "QXBasicViewModel.h"
+
+#include <QScopedValueRollback>
+
+QXBasicViewModel::QXBasicViewModel(const QVariant &model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+QXBasicViewModel::~QXBasicViewModel() = default;
+
+void QXBasicViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
+{
+    if (!m_successBlock && success)
+        m_successBlock = std::move(success);
+    if (!m_failedBlock && failure && !m_failurePlaceholder)
+        m_failedBlock = std::move(failure);
+}
+
+void QXBasicViewModel::fetchData()
+{
+    QPointer<QXBasicViewModel> self(this);
+    fetchDataSuccess(
+        [self](QXBasicViewModel *viewModel) {
+            if (!self)
+                return;
+            if (QXBasicViewModelDelegate *d = self->delegate())
+                d->viewModelDidFetchDataSucceed(viewModel);
+        },
+        [self](const QString &errorMsg) {
+            if (!self)
+                return;
+            if (QXBasicViewModelDelegate *d = self->delegate())
+                d->viewModel(self, errorMsg);
+        });
+}
+
+void QXBasicViewModel::setLoadType(qint64 loadType)
+{
+    m_loadType = loadType;
+    emit loadTypeChanged(loadType);
+    loadTypeAssigned();
+}
+
+void QXBasicViewModel::loadTypeAssigned()
+{
+    if (!m_successBlock) {
+        fetchData();
+        return;
+    }
+    // A first fetch may have kept no failure callback: the subclass still
+    // gets a callable one, so a failed re-fetch is dropped instead of crashing.
+    // The stand-in is never kept, so a later fetch may still give the real one.
+    if (m_failedBlock) {
+        fetchDataSuccess(m_successBlock, m_failedBlock);
+        return;
+    }
+    QScopedValueRollback<bool> placeholder(m_failurePlaceholder, true);
+    fetchDataSuccess(m_successBlock, [](const QString &) {});
+}
+
+void QXBasicViewModel::setDelegate(QXBasicViewModelDelegate *delegate)
+{
+    m_delegate = delegate;
+    m_delegateObject = dynamic_cast<QObject *>(delegate);
+    m_delegateIsObject = m_delegateObject != nullptr;
+}
+
+QXBasicViewModelDelegate *QXBasicViewModel::delegate() const
+{
+    if (m_delegateIsObject && !m_delegateObject)
+        return nullptr;
+    return m_delegate;
+}

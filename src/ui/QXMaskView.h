@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class ImageView;
+class QLabel;
+class QPushButton;
+class QXActivityIndicatorView;
+
+// The error kind a screen shows on its overlay; the image is "offline_<value>".
+enum MaskTitleType : int {
+    MaskTitleTypeNoNetwork = 0,
+    MaskTitleTypeLoadFailed = 1,
+};
+
+// The loading / error overlay of the base screens. A new overlay shows the
+// loading state (spinner running; image and reload button hidden). Its reload
+// button shows the loading state again and runs the reload action.
+class QXMaskView : public QWidget
+{
+    Q_OBJECT
+public:
+    static QXMaskView *maskViewWithReloadAction(std::function<void()> reloadAction, QWidget *parent = nullptr);
+    explicit QXMaskView(QWidget *parent = nullptr);
+
+    // Spinner off, image shown, reload button hidden.
+    void stopAnimating();
+    // The error state for a MaskTitleType (any value: its "offline_%d" image,
+    // empty when missing); the reload button shows. The value is not kept.
+    void setTitleType(int titleType);
+    // The loading state, unless the spinner runs already.
+    void startAnimating();
+    // The reload button's action: loading state, then the reload action; nothing without one.
+    void reloadAction(QPushButton *sender);
+    // Runs `action` on `target` at once when both are given and it answers to it.
+    void addFreshTarget(QObject *target, const char *action);
+
+    std::function<void()> reloadAction() const { return m_reloadAction; }
+    void setReloadAction(std::function<void()> action) { m_reloadAction = std::move(action); }
+
+    QXActivityIndicatorView *activityIndicator() const { return m_activityIndicator; }
+    ImageView *imageView() const { return m_imageView; }
+    QPushButton *reloadBtn() const { return m_reloadBtn; }
+    // The name of the image last asked for (test hook; empty before any error).
+    QString imageName() const { return m_imageName; }
+
+    // Takes the overlay off its screen for good: hidden, and superview() is
+    // null; it stays alive (its screen keeps it), so later state changes are
+    // simply not seen.
+    void removeFromSuperview();
+    QWidget *superview() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void layoutContent();
+
+    QXActivityIndicatorView *m_activityIndicator = nullptr;
+    ImageView *m_imageView = nullptr;
+    QPushButton *m_reloadBtn = nullptr;
+    std::function<void()> m_reloadAction;
+    QString m_imageName;
+    bool m_removed = false;
+};
