@@ -6,7 +6,11 @@
 #include "ServiceSettings.h"
 #include "Sql.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 namespace {
 QString clientDigest(const QString &typed)
@@ -47,6 +51,29 @@ void addArticle(QSqlDatabase &db, qint64 id, int type, const QString &title, con
               {id, title, QStringLiteral("栖蓝运营团队"), content, type, at});
 }
 } // namespace
+
+QByteArray DemoData::avatar()
+{
+    QImage image(120, 120, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient background(0, 0, 120, 120);
+    background.setColorAt(0, QColor(177, 51, 200));
+    background.setColorAt(1, QColor(90, 120, 230));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background);
+    painter.drawEllipse(0, 0, 120, 120);
+    painter.setBrush(QColor(255, 255, 255, 230));
+    painter.drawEllipse(40, 22, 40, 40);
+    painter.drawChord(20, 70, 80, 70, 0, 180 * 16);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
 
 QList<DemoData::Member> DemoData::members()
 {

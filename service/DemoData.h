@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
@@ -21,4 +22,6 @@ public:
 
     static QList<Member> members();
     static void seed(QSqlDatabase &db, const QDateTime &now);
+    // A small PNG avatar (drawn, no text) for the first member.
+    static QByteArray avatar();
 };

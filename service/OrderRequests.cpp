@@ -178,7 +178,7 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
     RequestFields in(ctx.request);
     const qint64 userId = in.id(QStringLiteral("userId"));
     const qint64 sum = in.amount(QStringLiteral("sum"));
-    const QString token = in.text(QStringLiteral("token"), 64);
+    const QString token = in.text(QStringLiteral("token"), 64, true);
     const QString payPwd = in.text(QStringLiteral("payPwd"), 64);
     if (!in.ok())
         return in.refusal();
@@ -232,7 +232,7 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
     const qint64 interest = in.amount(QStringLiteral("interest"));
     const qint64 bonus = in.amount(QStringLiteral("bonus"));
     const qint64 type1 = in.integer(QStringLiteral("type1"), -1000000, 1000000);
-    const QString token = in.text(QStringLiteral("token"), 64);
+    const QString token = in.text(QStringLiteral("token"), 64, true);
     const QString payPwd = in.text(QStringLiteral("payPwd"), 64);
     if (!in.ok())
         return in.refusal();

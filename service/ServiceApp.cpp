@@ -1,6 +1,8 @@
 #include "ServiceApp.h"
 
 #include "ArticleRequests.h"
+#include "DemoData.h"
+#include "Sql.h"
 #include "MessageRequests.h"
 #include "OrderRequests.h"
 #include "RequestSignature.h"
@@ -27,7 +29,21 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
 
 bool ServiceApp::open(QString *error)
 {
-    return m_database.open(now(), error);
+    bool seeded = false;
+    if (!m_database.open(now(), error, &seeded))
+        return false;
+    if (seeded) {
+        // The first demo member gets an avatar, so the demo shows an image the
+        // service names. Without one the client shows its placeholder.
+        QString why;
+        const QString path = m_uploads.store(QStringLiteral("head"), DemoData::avatar(), &why);
+        if (!path.isEmpty()) {
+            QSqlDatabase db = m_database.connection();
+            Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
+                      {path, DemoData::members().constFirst().code});
+        }
+    }
+    return true;
 }
 
 ServiceReply ServiceApp::handle(const ServiceRequest &request)

@@ -150,7 +150,7 @@ QSqlDatabase ServiceDatabase::connection()
     return db;
 }
 
-bool ServiceDatabase::open(const QDateTime &now, QString *error)
+bool ServiceDatabase::open(const QDateTime &now, QString *error, bool *seeded)
 {
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -173,6 +173,8 @@ bool ServiceDatabase::open(const QDateTime &now, QString *error)
             return true;
         });
         const bool empty = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() == 0;
+        if (seeded)
+            *seeded = empty;
         if (empty) {
             write([&now](QSqlDatabase &conn) {
                 DemoData::seed(conn, now);

@@ -24,8 +24,9 @@ public:
     ServiceDatabase &operator=(const ServiceDatabase &) = delete;
 
     // Opens the file, creates the tables and, when it holds no member yet, the
-    // demo data relative to `now`. False with a reason when the file is unusable.
-    bool open(const QDateTime &now, QString *error = nullptr);
+    // demo data relative to `now` (then `seeded` is set). False with a reason
+    // when the file is unusable.
+    bool open(const QDateTime &now, QString *error = nullptr, bool *seeded = nullptr);
 
     // This thread's connection.
     QSqlDatabase connection();

@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +17,8 @@ namespace {
 // Uploads are images of a few hundred KiB; nothing the client sends comes near.
 constexpr size_t kMaxPayload = 8 * 1024 * 1024;
 constexpr int kMaxScriptedDelayMs = 30000;
+constexpr size_t kWorkers = 48;
+constexpr size_t kKeepAliveRequests = 1000;
 
 QString fromPercent(const std::string &text)
 {
@@ -94,14 +97,29 @@ void ServiceServer::installHandlers()
 {
     httplib::Server &svr = *m_server;
     svr.set_payload_max_length(kMaxPayload);
+    // A kept-alive connection holds one worker for its whole life, so the pool
+    // is sized for the connections of several clients, and a connection serves
+    // many requests before it is closed (a new TLS handshake costs far more
+    // than a request).
+    svr.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    svr.set_keep_alive_max_count(kKeepAliveRequests);
+    svr.set_keep_alive_timeout(5);
+    // Headers and body go out in separate writes; without this each reply
+    // waits for the client's delayed acknowledgement.
+    svr.set_tcp_nodelay(true);
     svr.set_read_timeout(10);
     svr.set_write_timeout(10);
 
     const auto serve = [this](const httplib::Request &req, httplib::Response &res) {
         const ServiceRequest request = toServiceRequest(req);
         const ServiceReply reply = m_app.handle(request);
-        if (reply.httpStatus >= 400)
-            std::fprintf(stderr, "%d %s %s\n", reply.httpStatus, req.method.c_str(), request.path.toUtf8().constData());
+        if (reply.httpStatus >= 400) {
+            // One line per refusal; the path is the client's text, so no control characters.
+            QString path = request.path.left(200);
+            static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
+            path.replace(control, QStringLiteral("?"));
+            std::fprintf(stderr, "%d %s %s\n", reply.httpStatus, req.method.c_str(), path.toUtf8().constData());
+        }
         send(res, reply);
     };
     const std::string pattern = std::string(RootPath) + ".*";

@@ -17,7 +17,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <future>
+#include <thread>
 #include <cstdio>
 #include <pthread.h>
 
@@ -102,6 +106,18 @@ int main(int argc, char *argv[])
 
     int received = 0;
     sigwait(&stopSignals, &received);
-    server.stop();
+    // Stop accepting and let running requests finish, but do not wait out idle
+    // keep-alive connections: every change is committed per transaction, so
+    // leaving after a short grace period loses nothing.
+    std::promise<void> stopped;
+    std::thread stopper([&server, &stopped] {
+        server.stop();
+        stopped.set_value();
+    });
+    if (stopped.get_future().wait_for(std::chrono::milliseconds(500)) != std::future_status::ready) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    stopper.join();
     return 0;
 }

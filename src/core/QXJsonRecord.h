@@ -45,7 +45,8 @@
 //   any other type <- QVariant conversion of the JSON value when Qt knows one
 // A null value or one of an unusable type (an object for a text, say) empties the field
 // (null text, 0, false, invalid QVariant). A key absent from the object leaves the field
-// as it is, so fill a freshly made record to get "absent = empty".
+// as it is, so fill a freshly made record to get "absent = empty". MEMBER properties
+// skip writes of an equal value, so "" never replaces a null text: treat both as empty.
 class QXJsonRecord
 {
 public:

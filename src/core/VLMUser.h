@@ -11,7 +11,7 @@
 // (QXJsonRecord) and kept in the member archive (VLMUserManager).
 //
 // The property order is the order in which the archive writes the fields.
-// Texts: a null QString is nothing. userId and inviteMan are number objects:
+// Texts: an empty QString (null or "") is nothing. userId and inviteMan are number objects:
 // an invalid QVariant is nothing, otherwise a qint64 (or a double).
 class VLMUser
 {

@@ -31,11 +31,12 @@ QString VLMUserManager::archivePath()
 std::optional<VLMUser> VLMUserManager::account()
 {
     QFile file(archivePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // Unbuffered: the file is read whole in one go, a read buffer would only cost time.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
     if (file.size() > kMaxArchiveSize)
         return std::nullopt;
-    auto user = VLMUser::unarchive(file.read(kMaxArchiveSize));
+    auto user = VLMUser::unarchive(file.readAll());
     if (!user || !user->userId.isValid())
         return std::nullopt;
     return user;

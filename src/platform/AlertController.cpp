@@ -1,25 +1,373 @@
 #include "AlertController.h"
 
-#include <QLineEdit>
-#include <QPushButton>
+#include "PhoneWindow.h"
+#include "ViewController.h"
 
-AlertController *AlertController::alert(const QString &t, const QString &m) { return new AlertController(t, m, Style::Alert); }
-AlertController *AlertController::actionSheet(const QString &t, const QString &m) { return new AlertController(t, m, Style::ActionSheet); }
-AlertController::AlertController(const QString &t, const QString &m, Style s) : m_style(s), m_title(t), m_message(m) {}
-AlertController::~AlertController() = default;
-void AlertController::addAction(const QString &title, AlertActionStyle style, std::function<void()> handler) { m_actions.append({title, style, std::move(handler)}); }
-QLineEdit *AlertController::addTextField(bool) { auto *f = new QLineEdit(this); m_fields.append(f); return f; }
-QList<QLineEdit *> AlertController::textFields() const { return m_fields; }
-void AlertController::show(ViewController *) {}
-void AlertController::dismiss() {}
-QStringList AlertController::actionTitles() const { QStringList out; for (const auto &a : m_actions) out << a.title; return out; }
-QPushButton *AlertController::actionButton(const QString &) const { return nullptr; }
-AlertController *AlertController::current() { return nullptr; }
-QList<AlertController *> AlertController::visibleAlerts() { return {}; }
-bool AlertController::triggerAction(const QString &) { return false; }
-bool AlertController::eventFilter(QObject *, QEvent *) { return false; }
-void AlertController::paintEvent(QPaintEvent *) {}
-void AlertController::keyPressEvent(QKeyEvent *) {}
-void AlertController::build() {}
-void AlertController::layoutPanel() {}
-void AlertController::runAction(int) {}
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QList<QPointer<AlertController>> s_alerts;
+
+const char *kPanelStyle =
+    "#alertPanel, #alertCancelPanel { background: #ffffff; border-radius: 13px; }"
+    "#alertTitle { color: #000000; }"
+    "#alertMessage { color: #333333; }"
+    "QLineEdit { border: 1px solid #c8c7cc; border-radius: 4px; padding: 4px 6px; background: #ffffff; }"
+    "QPushButton { border: none; border-top: 1px solid #dbdbdf; background: transparent;"
+    "  color: #007aff; min-height: 44px; max-height: 44px; font-size: 17px; }"
+    "QPushButton:pressed { background: #e5e5ea; }"
+    "QPushButton[alertStyle=\"cancel\"] { font-weight: bold; }"
+    "QPushButton[alertStyle=\"destructive\"] { color: #ff3b30; }"
+    "QPushButton[sideBySide=\"right\"] { border-left: 1px solid #dbdbdf; }";
+}
+
+AlertController *AlertController::alert(const QString &title, const QString &message)
+{
+    return new AlertController(title, message, Style::Alert);
+}
+
+AlertController *AlertController::actionSheet(const QString &title, const QString &message)
+{
+    return new AlertController(title, message, Style::ActionSheet);
+}
+
+AlertController::AlertController(const QString &title, const QString &message, Style style)
+    : m_style(style)
+    , m_title(title)
+    , m_message(message)
+{
+    setObjectName(style == Style::Alert ? QStringLiteral("alertController")
+                                        : QStringLiteral("actionSheetController"));
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+AlertController::~AlertController()
+{
+    s_alerts.removeAll(QPointer<AlertController>(this));
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+}
+
+void AlertController::addAction(const QString &title, AlertActionStyle style, std::function<void()> handler)
+{
+    m_actions.append(Action{title, style, std::move(handler), nullptr});
+    if (m_built) {
+        // Actions added after showing: rebuild the panel.
+        delete m_panel;
+        m_panel = nullptr;
+        m_built = false;
+        build();
+    }
+}
+
+QLineEdit *AlertController::addTextField(bool secure)
+{
+    auto *field = new QLineEdit(this);
+    field->setObjectName(QStringLiteral("alertTextField%1").arg(m_fields.size()));
+    if (secure)
+        field->setEchoMode(QLineEdit::Password);
+    field->hide();
+    m_fields.append(field);
+    return field;
+}
+
+QList<QLineEdit *> AlertController::textFields() const
+{
+    return m_fields;
+}
+
+QStringList AlertController::actionTitles() const
+{
+    QStringList out;
+    for (const Action &a : m_actions)
+        out << a.title;
+    return out;
+}
+
+QPushButton *AlertController::actionButton(const QString &title) const
+{
+    for (const Action &a : m_actions) {
+        if (a.title == title)
+            return a.button;
+    }
+    return nullptr;
+}
+
+static QPushButton *makeButton(QWidget *parent, const QString &title, AlertActionStyle style)
+{
+    auto *button = new QPushButton(title, parent);
+    button->setObjectName(QStringLiteral("alertAction_") + title);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    switch (style) {
+    case AlertActionStyle::Cancel: button->setProperty("alertStyle", "cancel"); break;
+    case AlertActionStyle::Destructive: button->setProperty("alertStyle", "destructive"); break;
+    case AlertActionStyle::Default: break;
+    }
+    return button;
+}
+
+void AlertController::build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    setStyleSheet(QString::fromLatin1(kPanelStyle));
+
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("alertContainer"));
+    auto *outer = new QVBoxLayout(m_panel);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(8);
+
+    auto *box = new QWidget(m_panel);
+    box->setObjectName(QStringLiteral("alertPanel"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    outer->addWidget(box);
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(16, 18, 16, 16);
+    texts->setSpacing(6);
+    if (!m_title.isEmpty()) {
+        auto *title = new QLabel(m_title, box);
+        title->setObjectName(QStringLiteral("alertTitle"));
+        title->setAlignment(Qt::AlignCenter);
+        title->setWordWrap(true);
+        QFont f = title->font();
+        f.setPixelSize(m_style == Style::Alert ? 17 : 13);
+        f.setBold(true);
+        title->setFont(f);
+        texts->addWidget(title);
+    }
+    if (!m_message.isEmpty()) {
+        auto *message = new QLabel(m_message, box);
+        message->setObjectName(QStringLiteral("alertMessage"));
+        message->setAlignment(Qt::AlignCenter);
+        message->setWordWrap(true);
+        QFont f = message->font();
+        f.setPixelSize(13);
+        message->setFont(f);
+        texts->addWidget(message);
+    }
+    for (QLineEdit *field : std::as_const(m_fields)) {
+        field->setParent(box);
+        field->setMinimumHeight(28);
+        field->show();
+        texts->addWidget(field);
+    }
+    if (!m_title.isEmpty() || !m_message.isEmpty() || !m_fields.isEmpty())
+        v->addLayout(texts);
+
+    QList<int> order;
+    int cancel = -1;
+    for (int i = 0; i < m_actions.size(); ++i) {
+        if (m_style == Style::ActionSheet && m_actions[i].style == AlertActionStyle::Cancel && cancel < 0)
+            cancel = i;
+        else
+            order.append(i);
+    }
+    const bool sideBySide = m_style == Style::Alert && order.size() == 2;
+    QHBoxLayout *row = sideBySide ? new QHBoxLayout : nullptr;
+    if (row) {
+        row->setSpacing(0);
+        v->addLayout(row);
+    }
+    for (int n = 0; n < order.size(); ++n) {
+        const int i = order[n];
+        QPushButton *button = makeButton(box, m_actions[i].title, m_actions[i].style);
+        if (row) {
+            if (n == 1)
+                button->setProperty("sideBySide", "right");
+            row->addWidget(button);
+        } else {
+            v->addWidget(button);
+        }
+        m_actions[i].button = button;
+        connect(button, &QPushButton::clicked, this, [this, i] { runAction(i); });
+    }
+    if (cancel >= 0) {
+        auto *cancelBox = new QWidget(m_panel);
+        cancelBox->setObjectName(QStringLiteral("alertCancelPanel"));
+        cancelBox->setAttribute(Qt::WA_StyledBackground);
+        auto *cv = new QVBoxLayout(cancelBox);
+        cv->setContentsMargins(0, 0, 0, 0);
+        QPushButton *button = makeButton(cancelBox, m_actions[cancel].title, m_actions[cancel].style);
+        button->setStyleSheet(QStringLiteral("border-top: none;"));
+        cv->addWidget(button);
+        m_actions[cancel].button = button;
+        connect(button, &QPushButton::clicked, this, [this, cancel] { runAction(cancel); });
+        outer->addWidget(cancelBox);
+    }
+    m_panel->show();
+    layoutPanel();
+}
+
+void AlertController::layoutPanel()
+{
+    if (!m_panel)
+        return;
+    const QRect area = rect();
+    if (m_style == Style::Alert) {
+        const int w = qMin(270, area.width() - 40);
+        const int h = m_panel->layout()->heightForWidth(w) > 0 ? m_panel->layout()->heightForWidth(w)
+                                                                : m_panel->sizeHint().height();
+        m_panel->setGeometry((area.width() - w) / 2, (area.height() - h) / 2, w, h);
+    } else {
+        const int w = area.width() - 16;
+        const int h = m_panel->layout()->heightForWidth(w) > 0 ? m_panel->layout()->heightForWidth(w)
+                                                                : m_panel->sizeHint().height();
+        m_panel->setGeometry(8, area.height() - h - 8, w, h);
+    }
+}
+
+void AlertController::show(ViewController *over)
+{
+    if (m_closed)
+        return;
+    QWidget *host = over ? qobject_cast<PhoneWindow *>(over->window()) : nullptr;
+    if (!host)
+        host = PhoneWindow::keyWindow();
+    if (!host && over)
+        host = over->window();
+    if (host) {
+        setParent(host);
+        host->installEventFilter(this);
+        setGeometry(host->rect());
+    } else {
+        setParent(nullptr);
+        setGeometry(PhoneWindow::mainScreenBounds());
+    }
+    build();
+    layoutPanel();
+    s_alerts.removeAll(QPointer<AlertController>(this));
+    s_alerts.append(this);
+    QWidget::show();
+    raise();
+    // The status overlay stays above alerts.
+    if (host) {
+        if (auto *hud = host->findChild<QWidget *>(QStringLiteral("progressHUD"), Qt::FindDirectChildrenOnly))
+            hud->raise();
+    }
+    if (!m_fields.isEmpty())
+        m_fields.first()->setFocus();
+    else
+        setFocus();
+}
+
+void AlertController::dismiss()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    s_alerts.removeAll(QPointer<AlertController>(this));
+    hide();
+    deleteLater();
+}
+
+void AlertController::runAction(int index)
+{
+    if (m_closed || index < 0 || index >= m_actions.size())
+        return;
+    std::function<void()> handler = m_actions[index].handler;
+    // Close first: a handler may show the next alert, which must be the current one.
+    dismiss();
+    if (handler)
+        handler();
+}
+
+AlertController *AlertController::current()
+{
+    for (int i = int(s_alerts.size()) - 1; i >= 0; --i) {
+        AlertController *a = s_alerts[i];
+        if (a && !a->m_closed)
+            return a;
+    }
+    return nullptr;
+}
+
+QList<AlertController *> AlertController::visibleAlerts()
+{
+    QList<AlertController *> out;
+    for (const auto &a : std::as_const(s_alerts)) {
+        if (a && !a->m_closed)
+            out.append(a);
+    }
+    return out;
+}
+
+bool AlertController::triggerAction(const QString &title)
+{
+    for (int i = 0; i < m_actions.size(); ++i) {
+        if (m_actions[i].title == title) {
+            if (m_closed)
+                return false;
+            runAction(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AlertController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        layoutPanel();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AlertController::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 102));
+}
+
+void AlertController::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        for (int i = 0; i < m_actions.size(); ++i) {
+            if (m_actions[i].style == AlertActionStyle::Cancel) {
+                runAction(i);
+                return;
+            }
+        }
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_actions.size() == 1) {
+        runAction(0);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void AlertController::mousePressEvent(QMouseEvent *event)
+{
+    // A tap beside an action sheet is its cancel action; beside an alert, nothing.
+    event->accept();
+    if (m_style != Style::ActionSheet || (m_panel && m_panel->geometry().contains(event->position().toPoint())))
+        return;
+    for (int i = 0; i < m_actions.size(); ++i) {
+        if (m_actions[i].style == AlertActionStyle::Cancel) {
+            runAction(i);
+            return;
+        }
+    }
+}
+
+void AlertController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPanel();
+}

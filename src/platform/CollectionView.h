@@ -63,5 +63,6 @@ private:
     QHash<QString, QList<CollectionViewCell *>> m_pool;
     QHash<QString, std::function<CollectionViewCell *()>> m_factories;
     int m_pressed = -1;
+    int m_layoutWidth = -1;
     bool m_inLayout = false;
 };

@@ -100,6 +100,10 @@ void ImageLoader::finished(QNetworkReply *reply)
         image = QImage::fromData(bytes);
         if (!image.isNull()) {
             m_memory.insert(url, new QImage(image), costOf(image));
+            // The cache location may have been emptied from outside (the
+            // settings screen clears it whole): lay the folders out again.
+            if (!QDir(m_disk->cacheDirectory()).exists(QStringLiteral("prepared")))
+                m_disk->setCacheDirectory(m_disk->cacheDirectory());
             QNetworkCacheMetaData meta;
             meta.setUrl(url);
             meta.setSaveToDisk(true);

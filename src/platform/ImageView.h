@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <functional>
 
-// An image on screen. Draws its image with a content mode (aspect fill by
+// An image on screen. Draws its image with a content mode (scaled to fill by
 // default, like the phone's image views) and can take it from a URL through
 // ImageLoader::shared(), showing the placeholder until (and unless) the
 // load succeeds.
@@ -43,6 +43,6 @@ private:
     QImage m_image;
     QUrl m_url;
     quint64 m_loadGeneration = 0;
-    ContentMode m_mode = ContentMode::ScaleAspectFill;
+    ContentMode m_mode = ContentMode::ScaleToFill;
     qreal m_cornerRadius = 0;
 };

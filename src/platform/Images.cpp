@@ -94,6 +94,25 @@ QPixmap Images::pixmapNamed(const QString &name, const QSize &size)
         return {};
     if (size.isEmpty() || size == image.deviceIndependentSize().toSize())
         return QPixmap::fromImage(image);
+    // A drawing is drawn again at the size asked for rather than scaled.
+    const QString svg = name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
+                            ? QStringLiteral(":/images/") + name
+                            : QStringLiteral(":/images/") + name + QStringLiteral(".svg");
+    if (QFile::exists(svg) && !QFile::exists(QStringLiteral(":/images/") + name + QStringLiteral(".png"))
+        && !QFile::exists(QStringLiteral(":/images/") + name + QStringLiteral("@2x.png"))) {
+        QSvgRenderer renderer(svg);
+        if (renderer.isValid()) {
+            const QSize logical = image.deviceIndependentSize().toSize().scaled(size, Qt::KeepAspectRatio);
+            QImage drawn(logical * kScale, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::transparent);
+            QPainter painter(&drawn);
+            painter.setRenderHint(QPainter::Antialiasing);
+            renderer.render(&painter);
+            painter.end();
+            drawn.setDevicePixelRatio(kScale);
+            return QPixmap::fromImage(drawn);
+        }
+    }
     QImage scaled = image.scaled(size * image.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(image.devicePixelRatio());
     return QPixmap::fromImage(scaled);

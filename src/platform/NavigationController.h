@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class ViewController;
     void adopt(ViewController *vc);
     void layoutContent();
     void refreshBar();

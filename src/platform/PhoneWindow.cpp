@@ -1,18 +1,188 @@
 #include "PhoneWindow.h"
-#include "ViewController.h"
 
-PhoneWindow::PhoneWindow(QWidget *parent) : QWidget(parent) {}
-PhoneWindow::~PhoneWindow() = default;
-PhoneWindow *PhoneWindow::keyWindow() { return nullptr; }
-QRect PhoneWindow::mainScreenBounds() { return {0, 0, 375, 667}; }
-void PhoneWindow::setMainScreenSize(QSize) {}
-void PhoneWindow::setRootViewController(ViewController *root) { m_root = root; }
-ViewController *PhoneWindow::rootViewController() const { return m_root; }
-void PhoneWindow::makeKeyAndVisible() { show(); }
-bool PhoneWindow::isKeyWindow() const { return false; }
-ViewController *PhoneWindow::topViewController() const { return m_root; }
-ViewController *PhoneWindow::frontViewController() const { return m_root; }
-void PhoneWindow::showEvent(QShowEvent *) {}
-void PhoneWindow::resizeEvent(QResizeEvent *) {}
-void PhoneWindow::layoutScreens() {}
-void PhoneWindow::appearFront(bool) {}
+#include "AlertController.h"
+
+#include <QList>
+#include <QResizeEvent>
+
+namespace {
+QSize s_screenSize(375, 667);
+QPointer<PhoneWindow> s_keyWindow;
+QList<PhoneWindow *> s_windows;
+}
+
+PhoneWindow::PhoneWindow(QWidget *parent)
+    : QWidget(parent)
+{
+    s_windows.append(this);
+    setFixedSize(s_screenSize);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+}
+
+PhoneWindow::~PhoneWindow()
+{
+    s_windows.removeAll(this);
+}
+
+PhoneWindow *PhoneWindow::keyWindow()
+{
+    if (s_keyWindow)
+        return s_keyWindow;
+    return s_windows.isEmpty() ? nullptr : s_windows.last();
+}
+
+QRect PhoneWindow::mainScreenBounds()
+{
+    return QRect(QPoint(0, 0), s_screenSize);
+}
+
+void PhoneWindow::setMainScreenSize(QSize size)
+{
+    if (!size.isValid())
+        return;
+    s_screenSize = size;
+    for (PhoneWindow *w : std::as_const(s_windows))
+        w->setFixedSize(size);
+}
+
+static QList<ViewController *> presentedChain(ViewController *root)
+{
+    QList<ViewController *> chain;
+    if (!root)
+        return chain;
+    for (ViewController *vc = root->presentedViewController(); vc; vc = vc->presentedViewController()) {
+        if (chain.contains(vc))
+            break;
+        chain.append(vc);
+    }
+    return chain;
+}
+
+void PhoneWindow::setRootViewController(ViewController *root)
+{
+    if (root == m_root)
+        return;
+    ViewController::finishRunningTransitions();
+    ViewController *old = m_root;
+    const QList<ViewController *> oldChain = presentedChain(old);
+    ViewController *oldFront = oldChain.isEmpty() ? old : oldChain.last();
+    const bool visible = m_everShown && isVisible();
+
+    m_root = root;
+    if (root) {
+        root->setParentViewController(nullptr);
+        root->setParent(this);
+        root->setGeometry(rect());
+        root->lower();
+    }
+    if (visible && oldFront)
+        oldFront->beginAppearanceTransition(false, false);
+    if (visible && root)
+        root->beginAppearanceTransition(true, false);
+    if (root)
+        root->show();
+    if (old)
+        old->hide();
+    for (ViewController *vc : oldChain)
+        vc->hide();
+    if (visible && oldFront)
+        oldFront->endAppearanceTransition();
+    if (visible && root)
+        root->endAppearanceTransition();
+
+    // The screens of the old root go once the current event is done with them.
+    for (ViewController *vc : oldChain)
+        vc->deleteLater();
+    if (old)
+        old->deleteLater();
+}
+
+ViewController *PhoneWindow::rootViewController() const
+{
+    return m_root;
+}
+
+void PhoneWindow::makeKeyAndVisible()
+{
+    s_keyWindow = this;
+    show();
+    appearFront(false);
+}
+
+bool PhoneWindow::isKeyWindow() const
+{
+    return keyWindow() == this;
+}
+
+ViewController *PhoneWindow::frontViewController() const
+{
+    if (!m_root)
+        return nullptr;
+    const QList<ViewController *> chain = presentedChain(m_root);
+    return chain.isEmpty() ? m_root.data() : chain.last();
+}
+
+ViewController *PhoneWindow::topViewController() const
+{
+    ViewController *vc = frontViewController();
+    while (vc) {
+        const QList<ViewController *> children = vc->visibleChildViewControllers();
+        if (children.isEmpty())
+            break;
+        vc = children.first();
+    }
+    return vc;
+}
+
+void PhoneWindow::appearFront(bool animated)
+{
+    if (!isVisible())
+        return;
+    m_everShown = true;
+    if (ViewController *front = frontViewController()) {
+        if (!front->isInHierarchy()) {
+            front->beginAppearanceTransition(true, animated);
+            front->endAppearanceTransition();
+        }
+    }
+}
+
+void PhoneWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        appearFront(false);
+}
+
+void PhoneWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutScreens();
+}
+
+void PhoneWindow::layoutScreens()
+{
+    if (m_root)
+        m_root->setGeometry(rect());
+    for (ViewController *vc : presentedChain(m_root)) {
+        vc->resize(size());
+        vc->raise();
+    }
+    // Alerts and the status overlay stay above every screen.
+    const QObjectList kids = children();
+    QWidget *hud = nullptr;
+    for (QObject *child : kids) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w)
+            continue;
+        if (qobject_cast<AlertController *>(w))
+            w->raise();
+        else if (w->objectName() == QLatin1String("progressHUD"))
+            hud = w;
+    }
+    if (hud)
+        hud->raise();
+}

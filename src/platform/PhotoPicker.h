@@ -20,7 +20,7 @@ public:
     // A file that is not a readable image shows an info overlay and counts as cancelled.
     static void pickFromLibrary(ViewController *over, std::function<void(QImage)> picked,
                                 std::function<void()> cancelled = {});
-    // No camera: says so plainly ("此设备没有相机") and calls `cancelled`.
+    // No camera: an alert "提醒" says so plainly ("此设备没有相机"); its "确定" calls `cancelled`.
     static void pickFromCamera(ViewController *over, std::function<void(QImage)> picked,
                                std::function<void()> cancelled = {});
     static void pick(Source source, ViewController *over, std::function<void(QImage)> picked,

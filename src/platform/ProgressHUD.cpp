@@ -1,23 +1,343 @@
 #include "ProgressHUD.h"
 
-void ProgressHUD::show() {}
-void ProgressHUD::showWithStatus(const QString &) {}
-void ProgressHUD::showInfoWithStatus(const QString &) {}
-void ProgressHUD::showSuccessWithStatus(const QString &) {}
-void ProgressHUD::showErrorWithStatus(const QString &) {}
-void ProgressHUD::dismiss() {}
-void ProgressHUD::dismissWithDelay(int) {}
-void ProgressHUD::setDefaultStyle(HUDStyle) {}
-HUDStyle ProgressHUD::defaultStyle() { return HUDStyle::Light; }
-void ProgressHUD::setBackgroundColor(const QColor &) {}
-void ProgressHUD::setForegroundColor(const QColor &) {}
-QColor ProgressHUD::backgroundColor() { return {}; }
-QColor ProgressHUD::foregroundColor() { return {}; }
-int ProgressHUD::displayDurationForStatus(const QString &) { return 1500; }
-QString ProgressHUD::lastStatus() { return {}; }
-HUDKind ProgressHUD::lastKind() { return HUDKind::None; }
-bool ProgressHUD::isVisible() { return false; }
-QList<QPair<HUDKind, QString>> ProgressHUD::history() { return {}; }
-void ProgressHUD::resetHistory() {}
-int ProgressHUD::pendingAutoHideMs() { return -1; }
-void ProgressHUD::fireAutoHideNow() {}
+#include "PhoneWindow.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+class HUDWidget;
+
+struct HUDState
+{
+    HUDKind kind = HUDKind::None;
+    QString status;
+    bool visible = false;
+    HUDStyle style = HUDStyle::Light;
+    QColor customBackground{255, 255, 255, 242};
+    QColor customForeground{Qt::black};
+    QList<QPair<HUDKind, QString>> history;
+    QPointer<HUDWidget> widget;
+    QPointer<QTimer> autoHide;
+};
+
+HUDState &state()
+{
+    static HUDState s;
+    return s;
+}
+
+QTimer *autoHideTimer()
+{
+    HUDState &s = state();
+    if (!s.autoHide) {
+        s.autoHide = new QTimer(QCoreApplication::instance());
+        s.autoHide->setSingleShot(true);
+        QObject::connect(s.autoHide, &QTimer::timeout, [] { ProgressHUD::dismiss(); });
+    }
+    return s.autoHide;
+}
+
+// The box in the middle of the window: spinner or icon over the text. Touches
+// pass through it to the screen beneath.
+class HUDWidget : public QWidget
+{
+public:
+    explicit HUDWidget(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("progressHUD"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        m_label = new QLabel(this);
+        m_label->setObjectName(QStringLiteral("hudStatusLabel"));
+        m_label->setAlignment(Qt::AlignCenter);
+        m_label->setWordWrap(true);
+        QFont f = m_label->font();
+        f.setPixelSize(15);
+        m_label->setFont(f);
+        m_spin.setInterval(50);
+        QObject::connect(&m_spin, &QTimer::timeout, this, [this] {
+            m_angle = (m_angle + 30) % 360;
+            update();
+        });
+        parent->installEventFilter(this);
+    }
+
+    void present()
+    {
+        const HUDState &s = state();
+        QPalette pal = m_label->palette();
+        pal.setColor(QPalette::WindowText, ProgressHUD::foregroundColor());
+        m_label->setPalette(pal);
+        m_label->setText(s.status);
+        m_label->setVisible(!s.status.isEmpty());
+        if (s.kind == HUDKind::Spinner)
+            m_spin.start();
+        else
+            m_spin.stop();
+        relayout();
+        show();
+        raise();
+        update();
+    }
+
+    void relayout()
+    {
+        QWidget *host = parentWidget();
+        if (!host)
+            return;
+        const int maxText = qMin(200, host->width() - 80);
+        int w = 100, h = 100;
+        if (!state().status.isEmpty()) {
+            const QRect text = m_label->fontMetrics().boundingRect(QRect(0, 0, maxText, 1000),
+                                                                   Qt::TextWordWrap | Qt::AlignCenter,
+                                                                   state().status);
+            w = qMax(100, text.width() + 32);
+            h = 16 + 28 + 12 + text.height() + 16;
+            m_label->setGeometry(16, 16 + 28 + 12, w - 32, text.height());
+        }
+        setGeometry((host->width() - w) / 2, (host->height() - h) / 2, w, h);
+    }
+
+    void stop()
+    {
+        m_spin.stop();
+        hide();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            relayout();
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        const HUDState &s = state();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ProgressHUD::backgroundColor());
+        p.drawRoundedRect(rect(), 14, 14);
+
+        const QColor fg = ProgressHUD::foregroundColor();
+        const QRectF icon = s.status.isEmpty() ? QRectF(width() / 2.0 - 18, height() / 2.0 - 18, 36, 36)
+                                               : QRectF(width() / 2.0 - 14, 16, 28, 28);
+        QPen pen(fg, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        switch (s.kind) {
+        case HUDKind::Spinner: {
+            pen.setWidthF(3);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(icon.adjusted(2, 2, -2, -2), -m_angle * 16, 270 * 16);
+            break;
+        }
+        case HUDKind::Info: {
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(icon.adjusted(1, 1, -1, -1));
+            const QPointF c = icon.center();
+            p.drawLine(QPointF(c.x(), c.y() - 2), QPointF(c.x(), c.y() + 7));
+            p.drawPoint(QPointF(c.x(), c.y() - 7));
+            break;
+        }
+        case HUDKind::Success: {
+            p.setPen(pen);
+            QPainterPath tick;
+            tick.moveTo(icon.left() + 4, icon.center().y());
+            tick.lineTo(icon.left() + icon.width() * 0.42, icon.bottom() - 6);
+            tick.lineTo(icon.right() - 3, icon.top() + 5);
+            p.drawPath(tick);
+            break;
+        }
+        case HUDKind::Error: {
+            p.setPen(pen);
+            p.drawLine(icon.topLeft() + QPointF(5, 5), icon.bottomRight() - QPointF(5, 5));
+            p.drawLine(icon.topRight() + QPointF(-5, 5), icon.bottomLeft() + QPointF(5, -5));
+            break;
+        }
+        case HUDKind::None:
+            break;
+        }
+    }
+
+private:
+    QLabel *m_label = nullptr;
+    QTimer m_spin;
+    int m_angle = 0;
+};
+
+void showKind(HUDKind kind, const QString &status)
+{
+    HUDState &s = state();
+    s.kind = kind;
+    s.status = status;
+    s.visible = true;
+    s.history.append({kind, status});
+    if (kind == HUDKind::Spinner)
+        autoHideTimer()->stop();
+    else
+        autoHideTimer()->start(ProgressHUD::displayDurationForStatus(status));
+
+    PhoneWindow *window = PhoneWindow::keyWindow();
+    if (!window) {
+        if (s.widget)
+            s.widget->stop();
+        return;
+    }
+    if (!s.widget || s.widget->parentWidget() != window) {
+        if (s.widget)
+            s.widget->deleteLater();
+        s.widget = new HUDWidget(window);
+    }
+    s.widget->present();
+}
+
+}
+
+void ProgressHUD::show()
+{
+    showKind(HUDKind::Spinner, QString());
+}
+
+void ProgressHUD::showWithStatus(const QString &status)
+{
+    showKind(HUDKind::Spinner, status);
+}
+
+void ProgressHUD::showInfoWithStatus(const QString &status)
+{
+    showKind(HUDKind::Info, status);
+}
+
+void ProgressHUD::showSuccessWithStatus(const QString &status)
+{
+    showKind(HUDKind::Success, status);
+}
+
+void ProgressHUD::showErrorWithStatus(const QString &status)
+{
+    showKind(HUDKind::Error, status);
+}
+
+void ProgressHUD::dismiss()
+{
+    HUDState &s = state();
+    s.visible = false;
+    if (s.autoHide)
+        s.autoHide->stop();
+    if (s.widget)
+        s.widget->stop();
+}
+
+void ProgressHUD::dismissWithDelay(int ms)
+{
+    if (!state().visible)
+        return;
+    if (ms <= 0) {
+        dismiss();
+        return;
+    }
+    autoHideTimer()->start(ms);
+}
+
+void ProgressHUD::setDefaultStyle(HUDStyle style)
+{
+    state().style = style;
+    if (state().widget && state().visible)
+        state().widget->present();
+}
+
+HUDStyle ProgressHUD::defaultStyle()
+{
+    return state().style;
+}
+
+void ProgressHUD::setBackgroundColor(const QColor &color)
+{
+    state().customBackground = color;
+    state().style = HUDStyle::Custom;
+}
+
+void ProgressHUD::setForegroundColor(const QColor &color)
+{
+    state().customForeground = color;
+    state().style = HUDStyle::Custom;
+}
+
+QColor ProgressHUD::backgroundColor()
+{
+    switch (state().style) {
+    case HUDStyle::Light: return QColor(255, 255, 255, 242);
+    case HUDStyle::Dark: return QColor(43, 43, 43, 179);
+    case HUDStyle::Custom: break;
+    }
+    return state().customBackground;
+}
+
+QColor ProgressHUD::foregroundColor()
+{
+    switch (state().style) {
+    case HUDStyle::Light: return QColor(0, 0, 0);
+    case HUDStyle::Dark: return QColor(255, 255, 255);
+    case HUDStyle::Custom: break;
+    }
+    return state().customForeground;
+}
+
+int ProgressHUD::displayDurationForStatus(const QString &status)
+{
+    // Longer texts stay a little longer, within 1.5 to 2 seconds.
+    const double seconds = qBound(1.5, status.size() * 0.06 + 0.5, 2.0);
+    return int(seconds * 1000);
+}
+
+QString ProgressHUD::lastStatus()
+{
+    return state().status;
+}
+
+HUDKind ProgressHUD::lastKind()
+{
+    return state().kind;
+}
+
+bool ProgressHUD::isVisible()
+{
+    return state().visible;
+}
+
+QList<QPair<HUDKind, QString>> ProgressHUD::history()
+{
+    return state().history;
+}
+
+void ProgressHUD::resetHistory()
+{
+    HUDState &s = state();
+    s.history.clear();
+    s.kind = HUDKind::None;
+    s.status.clear();
+}
+
+int ProgressHUD::pendingAutoHideMs()
+{
+    const HUDState &s = state();
+    if (!s.autoHide || !s.autoHide->isActive())
+        return -1;
+    return s.autoHide->remainingTime();
+}
+
+void ProgressHUD::fireAutoHideNow()
+{
+    if (pendingAutoHideMs() >= 0)
+        dismiss();
+}

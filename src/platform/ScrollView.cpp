@@ -1,25 +1,410 @@
 #include "ScrollView.h"
+
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "ViewController.h"
 
-ScrollView::ScrollView(QWidget *parent) : QAbstractScrollArea(parent) {}
+#include <QEasingCurve>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <QtMath>
+
+namespace {
+constexpr qreal kDragSlop = 6;
+constexpr qreal kRubberBand = 0.5;
+}
+
+ScrollView::ScrollView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    // Phone lists have no scroll bar taking room, only a thin indicator.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(true);
+    setBackgroundColor(Qt::white);
+    m_indicator = new QWidget(viewport());
+    m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_indicator->setAutoFillBackground(true);
+    QPalette pal = m_indicator->palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 0, 90));
+    m_indicator->setPalette(pal);
+    m_indicator->hide();
+}
+
 ScrollView::~ScrollView() = default;
-void ScrollView::setContentOffset(const QPointF &o, bool) { m_offset = o.y(); }
-QSizeF ScrollView::contentSize() const { return {qreal(viewport()->width()), m_contentHeight}; }
-void ScrollView::setContentInset(const QMargins &i) { m_inset = i; }
-void ScrollView::setScrollEnabled(bool e) { m_scrollEnabled = e; }
-void ScrollView::setShowsVerticalScrollIndicator(bool) {}
-void ScrollView::setBackgroundColor(const QColor &) {}
-QColor ScrollView::backgroundColor() const { return {}; }
-void ScrollView::setRefreshHeader(RefreshHeader *h) { m_header = h; if (h) h->setParent(viewport()); }
-void ScrollView::setRefreshFooter(RefreshFooter *f) { m_footer = f; if (f) f->setParent(viewport()); }
-void ScrollView::simulateDrag(qreal) {}
-void ScrollView::setContentHeight(qreal h) { m_contentHeight = h; }
-void ScrollView::relayout() { layoutContent(); }
-bool ScrollView::viewportEvent(QEvent *e) { return QAbstractScrollArea::viewportEvent(e); }
-void ScrollView::scrollContentsBy(int, int) {}
-void ScrollView::resizeEvent(QResizeEvent *e) { QAbstractScrollArea::resizeEvent(e); }
-void ScrollView::wheelEvent(QWheelEvent *) {}
-void ScrollView::mousePressEvent(QMouseEvent *) {}
-void ScrollView::mouseMoveEvent(QMouseEvent *) {}
-void ScrollView::mouseReleaseEvent(QMouseEvent *) {}
+
+QSizeF ScrollView::contentSize() const
+{
+    return {qreal(viewport()->width()), m_contentHeight};
+}
+
+void ScrollView::setContentInset(const QMargins &inset)
+{
+    m_inset = inset;
+    applyOffset(qBound(minOffset(), m_offset, maxOffset()), false);
+}
+
+void ScrollView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+}
+
+void ScrollView::setShowsVerticalScrollIndicator(bool shows)
+{
+    m_showsIndicator = shows;
+    updateIndicator();
+}
+
+void ScrollView::setBackgroundColor(const QColor &color)
+{
+    QPalette pal = viewport()->palette();
+    pal.setColor(QPalette::Window, color);
+    viewport()->setPalette(pal);
+}
+
+QColor ScrollView::backgroundColor() const
+{
+    return viewport()->palette().color(QPalette::Window);
+}
+
+void ScrollView::setRefreshHeader(RefreshHeader *header)
+{
+    if (m_header == header)
+        return;
+    if (m_header)
+        m_header->deleteLater();
+    m_header = header;
+    if (header) {
+        header->setParent(viewport());
+        header->show();
+    }
+    placeControls();
+}
+
+void ScrollView::setRefreshFooter(RefreshFooter *footer)
+{
+    if (m_footer == footer)
+        return;
+    if (m_footer)
+        m_footer->deleteLater();
+    m_footer = footer;
+    if (footer) {
+        footer->setParent(viewport());
+        footer->show();
+    }
+    applyOffset(qBound(minOffset(), m_offset, maxOffset()), false);
+}
+
+qreal ScrollView::topInset() const
+{
+    return m_inset.top() + (m_header && m_header->isRefreshing() ? RefreshHeader::kHeight : 0);
+}
+
+qreal ScrollView::footerHeight() const
+{
+    return m_footer && !m_footer->isHidden() ? RefreshFooter::kHeight : 0;
+}
+
+qreal ScrollView::minOffset() const
+{
+    return -topInset();
+}
+
+qreal ScrollView::maxOffset() const
+{
+    const qreal bottom = m_contentHeight + footerHeight() + m_inset.bottom() - viewport()->height();
+    return qMax(minOffset(), bottom);
+}
+
+void ScrollView::setContentOffset(const QPointF &offset, bool animated)
+{
+    const qreal target = qBound(minOffset(), offset.y(), maxOffset());
+    if (animated && ViewController::animationsEnabled())
+        animateTo(target, 300);
+    else {
+        if (m_anim)
+            m_anim->stop();
+        applyOffset(target, false);
+    }
+}
+
+void ScrollView::setContentHeight(qreal height)
+{
+    m_contentHeight = qMax<qreal>(0, height);
+}
+
+void ScrollView::relayout()
+{
+    // Keep the offset inside the new range unless the member is dragging.
+    if (!m_dragging && !(m_anim && m_anim->state() == QAbstractAnimation::Running))
+        m_offset = qBound(minOffset(), m_offset, maxOffset());
+    layoutContent();
+    placeControls();
+    updateIndicator();
+}
+
+void ScrollView::applyOffset(qreal offset, bool fromUser)
+{
+    const bool changed = !qFuzzyCompare(offset + 1, m_offset + 1);
+    m_offset = offset;
+    layoutContent();
+    placeControls();
+    updateIndicator();
+    if (m_header && !m_header->isRefreshing() && m_dragging)
+        m_header->setState(m_offset <= -kPullThreshold ? RefreshHeader::State::Pulling
+                                                       : RefreshHeader::State::Idle);
+    if (changed)
+        emit contentOffsetChanged(contentOffset());
+    if (fromUser)
+        checkFooterTrigger(false);
+}
+
+void ScrollView::placeControls()
+{
+    const int w = viewport()->width();
+    if (m_header) {
+        m_header->setGeometry(0, qRound(-RefreshHeader::kHeight - m_offset), w, RefreshHeader::kHeight);
+        m_header->setVisible(m_offset < 0);
+    }
+    if (m_footer && !m_footer->isHidden())
+        m_footer->setGeometry(0, qRound(m_contentHeight - m_offset), w, RefreshFooter::kHeight);
+    m_indicator->raise();
+}
+
+void ScrollView::updateIndicator()
+{
+    const qreal vh = viewport()->height();
+    const qreal total = m_contentHeight + footerHeight();
+    if (!m_showsIndicator || total <= vh + 0.5 || vh <= 0) {
+        m_indicator->hide();
+        return;
+    }
+    const qreal h = qMax<qreal>(24, vh * vh / total);
+    const qreal range = qMax<qreal>(1, total - vh);
+    const qreal y = qBound<qreal>(0, m_offset / range, 1) * (vh - h);
+    m_indicator->setGeometry(viewport()->width() - 5, qRound(y), 3, qRound(h));
+    m_indicator->show();
+    m_indicator->raise();
+}
+
+void ScrollView::animateTo(qreal target, int ms)
+{
+    if (!m_anim) {
+        m_anim = new QVariantAnimation(this);
+        m_anim->setEasingCurve(QEasingCurve::OutCubic);
+        connect(m_anim, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+            if (m_anim->state() == QAbstractAnimation::Running)
+                applyOffset(v.toReal(), true);
+        });
+        connect(m_anim, &QVariantAnimation::finished, this, [this] {
+            applyOffset(m_anim->endValue().toReal(), true);
+        });
+    }
+    m_anim->stop();
+    if (!ViewController::animationsEnabled() || ms <= 0) {
+        applyOffset(target, true);
+        return;
+    }
+    m_anim->setStartValue(m_offset);
+    m_anim->setEndValue(target);
+    m_anim->setDuration(ms);
+    m_anim->start();
+}
+
+void ScrollView::settle()
+{
+    const qreal clamped = qBound(minOffset(), m_offset, maxOffset());
+    if (!qFuzzyCompare(clamped + 1, m_offset + 1))
+        animateTo(clamped, 250);
+}
+
+void ScrollView::beginDrag(qreal globalY)
+{
+    if (m_anim)
+        m_anim->stop();
+    m_dragging = true;
+    m_dragStartGlobalY = globalY;
+    m_dragStartOffset = m_offset;
+    m_lastY = globalY;
+    m_velocity = 0;
+    m_moveClock.start();
+    pressCancelled();
+}
+
+void ScrollView::dragTo(qreal globalY)
+{
+    if (!m_scrollEnabled)
+        return;
+    qreal raw = m_dragStartOffset - (globalY - m_dragStartGlobalY);
+    const qreal lo = minOffset(), hi = maxOffset();
+    // Past an edge the list follows the finger at half speed.
+    if (raw < lo)
+        raw = m_bounces ? lo - (lo - raw) * kRubberBand : lo;
+    else if (raw > hi)
+        raw = m_bounces ? hi + (raw - hi) * kRubberBand : hi;
+    const qint64 dt = qMax<qint64>(1, m_moveClock.restart());
+    const qreal v = -(globalY - m_lastY) * 1000.0 / dt;
+    m_velocity = 0.6 * v + 0.4 * m_velocity;
+    m_lastY = globalY;
+    applyOffset(raw, true);
+}
+
+void ScrollView::endDrag()
+{
+    m_dragging = false;
+    if (m_moveClock.isValid() && m_moveClock.elapsed() > 100)
+        m_velocity = 0; // the finger rested before letting go
+    if (m_header && !m_header->isRefreshing() && m_offset <= -kPullThreshold) {
+        m_header->beginRefreshing();
+        return;
+    }
+    if (m_header && !m_header->isRefreshing())
+        m_header->setState(RefreshHeader::State::Idle);
+    checkFooterTrigger(true);
+    const qreal lo = minOffset(), hi = maxOffset();
+    if (m_offset < lo || m_offset > hi) {
+        settle();
+        return;
+    }
+    if (qAbs(m_velocity) > 150 && m_scrollEnabled) {
+        const qreal target = qBound(lo, m_offset + m_velocity * 0.35, hi);
+        animateTo(target, 600);
+    }
+}
+
+void ScrollView::simulateDrag(qreal dy)
+{
+    beginDrag(0);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        dragTo(dy * i / steps);
+    m_velocity = 0;
+    endDrag();
+}
+
+void ScrollView::headerStateChanged()
+{
+    if (!m_header)
+        return;
+    if (m_header->isRefreshing()) {
+        if (m_offset > -RefreshHeader::kHeight)
+            animateTo(-topInset(), 250);
+        else if (!m_dragging)
+            settle();
+    } else if (!m_dragging) {
+        settle();
+    }
+    placeControls();
+}
+
+void ScrollView::footerStateChanged()
+{
+    placeControls();
+}
+
+void ScrollView::checkFooterTrigger(bool userRelease)
+{
+    if (!m_footer || m_footer->isHidden() || !m_footer->automaticallyRefresh()
+        || m_footer->state() != RefreshFooter::State::Idle)
+        return;
+    if (m_header && m_header->isRefreshing())
+        return;
+    const qreal vh = viewport()->height();
+    if (topInset() + m_contentHeight > vh) {
+        // The list fills the screen: load more once the footer is wholly in view.
+        if (m_offset + vh >= m_contentHeight + RefreshFooter::kHeight + m_inset.bottom() - 0.5)
+            m_footer->beginRefreshing();
+    } else if (userRelease && m_offset >= -topInset() + 1) {
+        // A short list: an upward drag asks for more.
+        m_footer->beginRefreshing();
+    }
+}
+
+bool ScrollView::viewportEvent(QEvent *event)
+{
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void ScrollView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void ScrollView::wheelEvent(QWheelEvent *event)
+{
+    if (!m_scrollEnabled) {
+        event->ignore();
+        return;
+    }
+    qreal dy = event->pixelDelta().y();
+    if (dy == 0)
+        dy = event->angleDelta().y() / 120.0 * 60.0;
+    if (m_anim)
+        m_anim->stop();
+    const qreal target = qBound(minOffset(), m_offset - dy, maxOffset());
+    applyOffset(target, true);
+    event->accept();
+}
+
+void ScrollView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (m_anim && m_anim->state() == QAbstractAnimation::Running) {
+        // A touch stops a fling where it is; it is not a tap.
+        m_anim->stop();
+        settle();
+        m_pressed = false;
+        return;
+    }
+    m_pressed = true;
+    m_pressPos = event->position().toPoint();
+    m_dragStartGlobalY = event->globalPosition().y();
+    pressed(m_pressPos);
+}
+
+void ScrollView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const qreal y = event->globalPosition().y();
+    if (!m_dragging) {
+        if (qAbs(y - m_dragStartGlobalY) < kDragSlop)
+            return;
+        beginDrag(m_dragStartGlobalY);
+    }
+    dragTo(y);
+}
+
+void ScrollView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_pressed = false;
+    if (m_dragging) {
+        dragTo(event->globalPosition().y());
+        endDrag();
+        return;
+    }
+    pressCancelled();
+    if (m_footer && !m_footer->isHidden() && m_footer->geometry().contains(m_pressPos)) {
+        if (m_footer->state() == RefreshFooter::State::Idle)
+            m_footer->beginRefreshing();
+        return;
+    }
+    if (viewport()->rect().contains(event->position().toPoint()))
+        tapped(m_pressPos);
+}

@@ -64,7 +64,6 @@ protected:
     void relayout();
 
     bool viewportEvent(QEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -82,7 +81,7 @@ private:
     qreal minOffset() const;
     qreal maxOffset() const;
     void applyOffset(qreal offset, bool fromUser);
-    void updateScrollBar();
+    void updateIndicator();
     void placeControls();
     void beginDrag(qreal globalY);
     void dragTo(qreal globalY);
@@ -93,12 +92,16 @@ private:
     void footerStateChanged();
     void checkFooterTrigger(bool userRelease);
 
+    qreal topInset() const;
+    qreal footerHeight() const;
+
     qreal m_offset = 0;
     qreal m_contentHeight = 0;
     QMargins m_inset;
+    QWidget *m_indicator = nullptr;
+    bool m_showsIndicator = true;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
-    bool m_syncingBar = false;
 
     bool m_pressed = false;
     bool m_dragging = false;

@@ -38,6 +38,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class ViewController;
     void tabClicked(int index);
     void layoutTabs();
     void refreshItems();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -77,7 +78,8 @@ public:
     void setSeparatorStyle(SeparatorStyle style);
     SeparatorStyle separatorStyle() const { return m_separatorStyle; }
 
-    // Counts cell widgets ever made; tests use it to show reuse.
+    // Counts cell widgets that ever joined the list; tests use it to show reuse.
+    // Cells without a reuse identifier are deleted when they leave the screen.
     int createdCellCount() const { return m_createdCells; }
 
 protected:
@@ -123,6 +125,7 @@ private:
     qreal m_sectionsTop = 0;
 
     QMap<int, TableViewCell *> m_visible; // global row -> cell
+    QSet<int> m_sectionViewsShown;        // sections whose header/footer view is on screen
     QHash<QString, QList<TableViewCell *>> m_pool;
     QHash<QString, std::function<TableViewCell *()>> m_factories;
     QPointer<QWidget> m_tableHeader;

@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -15,6 +16,14 @@ namespace {
 QUrl g_lastOpened;
 std::function<bool(const QUrl &)> g_opener;
 int g_telOverride = -1;
+
+// Under the offscreen and minimal platforms (tests, scripted runs) there is
+// no desktop to hand anything to: nothing is launched, and a number is shown.
+bool headless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
 
 // Desktop entries that declare a handler for the scheme, as xdg-open finds
 // them: user and system mimeapps.list associations and the mimeinfo caches.
@@ -47,9 +56,7 @@ bool desktopDeclaresHandler(const QString &scheme)
 // The number as the member would dial it: "tel:" stripped, percent-escapes undone.
 QString numberOf(const QUrl &url)
 {
-    QString number = url.toString(QUrl::FullyDecoded);
-    if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-        number = number.mid(4);
+    QString number = url.path(QUrl::FullyDecoded);
     while (number.startsWith(QLatin1Char('/')))
         number.remove(0, 1);
     return number.trimmed();
@@ -84,6 +91,8 @@ bool UrlOpener::openURL(const QUrl &url)
     }
     if (g_opener)
         return g_opener(url);
+    if (headless())
+        return true;
     return QDesktopServices::openUrl(url);
 }
 
@@ -91,6 +100,8 @@ bool UrlOpener::hasHandlerForScheme(const QString &scheme)
 {
     if (scheme.compare(QLatin1String("tel"), Qt::CaseInsensitive) == 0 && g_telOverride >= 0)
         return g_telOverride == 1;
+    if (headless())
+        return false;
     return desktopDeclaresHandler(scheme);
 }
 

@@ -6,7 +6,9 @@
 // Opens addresses through the platform. "tel:" addresses start a call where
 // the machine has a handler for them; where it has none, the number is shown
 // in an alert (with a button that copies it) so the member can dial it on a
-// phone. Everything else goes to QDesktopServices.
+// phone. Everything else goes to QDesktopServices. Under the offscreen and
+// minimal platforms nothing is launched (openURL answers true) and "tel:"
+// always shows the number.
 class UrlOpener
 {
 public:

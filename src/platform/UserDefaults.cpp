@@ -61,14 +61,26 @@ QString UserDefaults::stringForKey(const QString &key) const
 
 qint64 UserDefaults::integerForKey(const QString &key) const
 {
-    bool ok = false;
+    // Like reading a number out of text: whole part, fractions cut (not rounded).
     const QVariant value = objectForKey(key);
-    qint64 number = value.toLongLong(&ok);
-    if (ok)
-        return number;
-    // "3.0" and the like: whole part, as a number read from text would give.
-    const double real = value.toDouble(&ok);
-    return ok ? qint64(real) : 0;
+    bool ok = false;
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return qint64(value.toDouble());
+    case QMetaType::QString: {
+        const QString text = value.toString().trimmed();
+        const qint64 number = text.toLongLong(&ok);
+        if (ok)
+            return number;
+        const double real = text.toDouble(&ok);
+        return ok ? qint64(real) : 0;
+    }
+    default: {
+        const qint64 number = value.toLongLong(&ok);
+        return ok ? number : 0;
+    }
+    }
 }
 
 bool UserDefaults::boolForKey(const QString &key) const

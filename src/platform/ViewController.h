@@ -31,6 +31,11 @@ public:
     bool isViewLoaded() const { return m_loaded; }
     AppearanceState appearanceState() const { return m_appearance; }
     bool isAppeared() const { return m_appearance == AppearanceState::Appeared; }
+    // Appearing or appeared: part of what the window shows.
+    bool isInHierarchy() const
+    {
+        return m_appearance == AppearanceState::Appearing || m_appearance == AppearanceState::Appeared;
+    }
 
     QString title() const { return m_title; }
     // Also the navigation title and the tab title.
@@ -82,6 +87,11 @@ protected:
     virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated) }
 
     void setParentViewController(ViewController *parent) { m_parentVC = parent; }
+
+    // Runs `step` from 0 to 1 (eased) over `ms`, then `done`; both at once when
+    // not animated or when animations are off. finishRunningTransitions() ends it early.
+    static void runTransition(int ms, bool animated, std::function<void(qreal)> step,
+                              std::function<void()> done);
 
 private:
     friend class NavigationController;

@@ -18,6 +18,7 @@ class QXConfigCell : public TableViewCell
 public:
     using Factory = std::function<TableViewCell *()>;
 
+    // Cells built in code: no selection highlight.
     explicit QXConfigCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     // How to make the cell for registration under its identifier; none in the base.
@@ -36,4 +37,9 @@ public:
     // Subclasses return their class name.
     static QString reuseableIdentifier() { return {}; }
     static qreal rowHeight() { return 44.0; }
+
+protected:
+    // Cells laid out like the designed row files call this once their
+    // subviews exist: no selection highlight and a separator from the left edge.
+    virtual void awakeFromNib();
 };

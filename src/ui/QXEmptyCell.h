@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ImageView.h"
 #include "TableViewCell.h"
 
 #include <QPointer>
 
-class ImageView;
 class QLabel;
 class QPushButton;
 class TableView;

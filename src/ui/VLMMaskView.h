@@ -1,13 +1,14 @@
 #pragma once
 
+#include "ImageView.h"
+#include "QXActivityIndicatorView.h"
+
 #include <QByteArray>
+#include <QLabel>
+#include <QPushButton>
 #include <QPointer>
 #include <QWidget>
 
-class ImageView;
-class QLabel;
-class QPushButton;
-class QXActivityIndicatorView;
 class VLMMaskView;
 
 // Told when the member taps the overlay's reload button. Optional.

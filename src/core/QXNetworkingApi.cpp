@@ -1,0 +1,481 @@
+#include "QXNetworkingApi.h"
+
+#include "QXConfig.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLocale>
+#include <QMetaObject>
+#include <QMimeDatabase>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const char kFailureText[] = "网络不给力哦";
+
+int g_timeoutInterval = 10000;
+
+QPointer<QXNetworkingApi> &sharedInstance()
+{
+    static QPointer<QXNetworkingApi> instance;
+    return instance;
+}
+
+// Runs `work` on the thread that owns the shared client, so its manager, its
+// bookkeeping and every callback stay on the main thread even when a request
+// is started from elsewhere.
+void onClientThread(std::function<void(QXNetworkingApi *)> work)
+{
+    QXNetworkingApi *api = QXNetworkingApi::sharedNetworking();
+    if (!api)
+        return;
+    if (QThread::currentThread() == api->thread()) {
+        work(api);
+        return;
+    }
+    QMetaObject::invokeMethod(api, [api, work = std::move(work)] { work(api); },
+                              Qt::QueuedConnection);
+}
+
+bool acceptedContentType(const QNetworkReply *reply)
+{
+    const QString header = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    const QString mediaType = header.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    static const QStringList accepted = {
+        QStringLiteral("application/json"), QStringLiteral("text/html"),
+        QStringLiteral("text/json"), QStringLiteral("text/javascript")};
+    return accepted.contains(mediaType);
+}
+
+// Quotes a form-data name or file name the way browsers do, so a quote or a
+// line break in it cannot end the header early.
+QByteArray quotedHeaderParameter(const QString &text)
+{
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return '"' + bytes + '"';
+}
+
+QHttpPart filePart(const QByteArray &name, const QString &fileName, const QString &mimeType,
+                   const QByteArray &data)
+{
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderParameter(QString::fromLatin1(name))
+                                                 + "; filename=" + quotedHeaderParameter(fileName));
+    part.setRawHeader("Content-Type", mimeType.toUtf8());
+    part.setBody(data);
+    return part;
+}
+
+} // namespace
+
+struct QXNetworkingApi::Pending
+{
+    QNetworkReply *reply = nullptr;
+    SuccessBlock success;
+    FailureBlock failure;
+    bool hasOwner = false;
+    QPointer<QObject> owner;
+    QMetaObject::Connection ownerConnection;
+
+    // A request whose owner is gone says nothing any more.
+    bool mayCallBack() const { return !hasOwner || !owner.isNull(); }
+};
+
+QXNetworkingApi::QXNetworkingApi(QObject *parent)
+    : QObject(parent)
+    , m_httpSession(new QNetworkAccessManager(this))
+{
+}
+
+QXNetworkingApi::~QXNetworkingApi()
+{
+    for (const std::shared_ptr<Pending> &pending : std::as_const(m_pending))
+        QObject::disconnect(pending->ownerConnection);
+}
+
+QXNetworkingApi *QXNetworkingApi::sharedNetworking()
+{
+    QPointer<QXNetworkingApi> &instance = sharedInstance();
+    if (instance.isNull()) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return nullptr;
+        // An extra configured CA is trusted beside the system store; the
+        // default TLS configuration is what every request starts from.
+        QXConfig::installTrustedCertificate();
+        auto *api = new QXNetworkingApi;
+        api->moveToThread(app->thread());
+        api->setParent(app);
+        instance = api;
+    }
+    return instance.data();
+}
+
+int QXNetworkingApi::timeoutInterval()
+{
+    return g_timeoutInterval;
+}
+
+void QXNetworkingApi::setTimeoutInterval(int msecs)
+{
+    g_timeoutInterval = msecs;
+}
+
+// ---------------------------------------------------------------- signing
+
+QString QXNetworkingApi::sign(const QString &text)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+QString QXNetworkingApi::signatureWithString(const QString &path, const QString &privateKey)
+{
+    const QStringList parts = path.split(QLatin1Char('?'));
+    if (parts.size() == 1)
+        return path;
+    QStringList pieces = parts.at(1).split(QLatin1Char('&'));
+    std::sort(pieces.begin(), pieces.end());
+    QString text;
+    for (const QString &piece : std::as_const(pieces))
+        text += piece + QLatin1Char('&');
+    text += QStringLiteral("privateKey=") + privateKey;
+    return sign(text);
+}
+
+QString QXNetworkingApi::parameterText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // Decimal without exponent, shortest text that reads back the same.
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(value.toByteArray());
+    default:
+        return value.toString();
+    }
+}
+
+QXNetworkingApi::Fields QXNetworkingApi::sortedFields(const QVariantMap &parameters)
+{
+    // QVariantMap keeps its keys in QString order: character codes, upper
+    // case before lower case, a shorter name before its extensions.
+    Fields fields;
+    fields.reserve(parameters.size());
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        fields.append({it.key(), parameterText(it.value())});
+    return fields;
+}
+
+QString QXNetworkingApi::signatureWithFields(const Fields &fields, const QString &privateKey)
+{
+    QString text;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('&');
+        text += fields.at(i).first + QLatin1Char('=') + fields.at(i).second;
+    }
+    // With no fields at all this signs "&privateKey=<key>".
+    text += QStringLiteral("&privateKey=") + privateKey;
+    return sign(text);
+}
+
+QString QXNetworkingApi::signatureWithPramaters(const QVariantMap &parameters,
+                                                const QString &privateKey)
+{
+    return signatureWithFields(sortedFields(parameters), privateKey);
+}
+
+QString QXNetworkingApi::errorMsgFromeErrorMsg(const QString &platformDescription)
+{
+    Q_UNUSED(platformDescription);
+    return QString::fromUtf8(kFailureText);
+}
+
+QString QXNetworkingApi::getMIMEType(const QString &filePath)
+{
+    return QMimeDatabase().mimeTypeForFile(filePath).name();
+}
+
+// --------------------------------------------------------------- addresses
+
+QByteArray QXNetworkingApi::escapedPath(const QString &path)
+{
+    // Unreserved characters and the delimiters a query may hold stay; "+" is
+    // escaped too, since a form-decoding service would read it as a space and
+    // the raw value it signed would no longer match.
+    return path.toUtf8().toPercentEncoding("/?&=:@!$'()*,;");
+}
+
+QByteArray QXNetworkingApi::encodedAddress(const QByteArray &escaped) const
+{
+    return QUrl(QXConfig::serviceRoot()).toEncoded() + escaped;
+}
+
+QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QString &signature,
+                                            bool sendsSignature) const
+{
+    // The address is escaped already: parse it as it stands, so nothing is
+    // decoded or escaped a second time on the way to the wire.
+    QNetworkRequest request(QUrl::fromEncoded(address, QUrl::StrictMode));
+    request.setTransferTimeout(g_timeoutInterval);
+    request.setRawHeader("intruder", "ios");
+    if (sendsSignature)
+        request.setRawHeader("sign", signature.toUtf8());
+    return request;
+}
+
+QString QXNetworkingApi::multipartTimeStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
+}
+
+QHttpMultiPart *QXNetworkingApi::multipartWithFields(const Fields &fields) const
+{
+    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto &[name, value] : fields) {
+        QHttpPart part;
+        part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderParameter(name));
+        part.setBody(value.toUtf8());
+        multiPart->append(part);
+    }
+    return multiPart;
+}
+
+// ---------------------------------------------------------------- requests
+
+void QXNetworkingApi::GET(const QString &path, SuccessBlock success, FailureBlock failure,
+                          QObject *owner)
+{
+    QPointer<QObject> guard(owner);
+    onClientThread([=](QXNetworkingApi *api) {
+        if (owner && guard.isNull())
+            return;
+        const QString signature = signatureWithString(path, QXConfig::privateKey());
+        const QNetworkRequest request =
+            api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
+        api->start(api->m_httpSession->get(request), success, failure, owner);
+    });
+}
+
+void QXNetworkingApi::POST(const QString &path, const QVariantMap &parameters,
+                           SuccessBlock success, FailureBlock failure, QObject *owner)
+{
+    QPointer<QObject> guard(owner);
+    onClientThread([=](QXNetworkingApi *api) {
+        if (owner && guard.isNull())
+            return;
+        // The field texts are made once, so what is signed is what is sent.
+        const Fields fields = sortedFields(parameters);
+        const QString signature = signatureWithFields(fields, QXConfig::privateKey());
+        QNetworkRequest request =
+            api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        QByteArray body;
+        for (const auto &[name, value] : fields) {
+            if (!body.isEmpty())
+                body += '&';
+            body += name.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
+        }
+        api->start(api->m_httpSession->post(request, body), success, failure, owner);
+    });
+}
+
+void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
+                                     const QByteArray &data, FinishedBlock finished,
+                                     ErrorBlock error, QObject *owner)
+{
+    QPointer<QObject> guard(owner);
+    onClientThread([=](QXNetworkingApi *api) {
+        if (owner && guard.isNull())
+            return;
+        const Fields fields = sortedFields(parameters);
+        const QString signature = signatureWithFields(fields, QXConfig::privateKey());
+        const QNetworkRequest request =
+            api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
+        QHttpMultiPart *multiPart = api->multipartWithFields(fields);
+        // Callers hand JPEG bytes; the service expects them named and typed as PNG.
+        multiPart->append(filePart("image", multipartTimeStamp() + QStringLiteral(".png"),
+                                   QStringLiteral("image/png"), data));
+        QNetworkReply *reply = api->m_httpSession->post(request, multiPart);
+        multiPart->setParent(reply);
+        api->start(
+            reply,
+            [finished](QNetworkReply *, const QJsonObject &object) {
+                if (finished)
+                    finished(object);
+            },
+            [error](QNetworkReply *, const QString &message) {
+                if (error)
+                    error(message);
+            },
+            owner);
+    });
+}
+
+void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
+                                     const QByteArray &data, const QString &filePath,
+                                     SuccessBlock success, FailureBlock failure, QObject *owner)
+{
+    QPointer<QObject> guard(owner);
+    onClientThread([=](QXNetworkingApi *api) {
+        if (owner && guard.isNull())
+            return;
+        // Unsigned: it carries no "sign" header rather than another request's.
+        const QNetworkRequest request =
+            api->requestFor(api->encodedAddress(escapedPath(path)), QString(), false);
+        QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
+        multiPart->append(filePart("file", multipartTimeStamp() + QFileInfo(filePath).fileName(),
+                                   getMIMEType(filePath), data));
+        QNetworkReply *reply = api->m_httpSession->post(request, multiPart);
+        multiPart->setParent(reply);
+        api->start(reply, success, failure, owner);
+    });
+}
+
+void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
+                                     const QList<QByteArray> &datas, const QString &fileName,
+                                     SuccessBlock success, FailureBlock failure, QObject *owner)
+{
+    Q_UNUSED(fileName);
+    QPointer<QObject> guard(owner);
+    onClientThread([=](QXNetworkingApi *api) {
+        if (owner && guard.isNull())
+            return;
+        // The path goes unescaped behind the root; QUrl only escapes what may
+        // not stand in an address at all.
+        const QByteArray address =
+            QUrl(QXConfig::serviceRoot() + path, QUrl::TolerantMode).toEncoded();
+        const QNetworkRequest request = api->requestFor(address, QString(), false);
+        QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
+        const QString stamp = multipartTimeStamp();
+        for (qsizetype i = 0; i < datas.size(); ++i) {
+            multiPart->append(filePart("image", stamp + QString::number(i) + QStringLiteral(".png"),
+                                       QStringLiteral("image/png"), datas.at(i)));
+        }
+        QNetworkReply *reply = api->m_httpSession->post(request, multiPart);
+        multiPart->setParent(reply);
+        api->start(reply, success, failure, owner);
+    });
+}
+
+// -------------------------------------------------------- reply hand-back
+
+void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure,
+                            QObject *owner)
+{
+    auto pending = std::make_shared<Pending>();
+    pending->reply = reply;
+    pending->success = std::move(success);
+    pending->failure = std::move(failure);
+    pending->hasOwner = owner != nullptr;
+    pending->owner = owner;
+    if (owner) {
+        pending->ownerConnection = connect(owner, &QObject::destroyed, this,
+                                           [this, reply] { ownerDestroyed(reply); });
+    }
+    m_pending.insert(reply, pending);
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+}
+
+std::shared_ptr<QXNetworkingApi::Pending> QXNetworkingApi::takePending(QNetworkReply *reply)
+{
+    std::shared_ptr<Pending> pending = m_pending.take(reply);
+    if (pending) {
+        QObject::disconnect(pending->ownerConnection);
+        disconnect(reply, nullptr, this, nullptr);
+    }
+    return pending;
+}
+
+void QXNetworkingApi::replyFinished(QNetworkReply *reply)
+{
+    const std::shared_ptr<Pending> pending = takePending(reply);
+    if (!pending)
+        return;
+
+    QJsonObject object;
+    bool ok = reply->error() == QNetworkReply::NoError;
+    if (ok) {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        ok = status >= 200 && status <= 299 && acceptedContentType(reply);
+    }
+    if (ok) {
+        // Callers read keys of an object; any other JSON is as unusable as none.
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+        ok = parseError.error == QJsonParseError::NoError && document.isObject();
+        if (ok)
+            object = document.object();
+    }
+
+    if (pending->mayCallBack()) {
+        if (ok) {
+            if (pending->success)
+                pending->success(reply, object);
+        } else if (pending->failure) {
+            pending->failure(reply, errorMsgFromeErrorMsg(reply->errorString()));
+        }
+    }
+    reply->deleteLater();
+}
+
+void QXNetworkingApi::ownerDestroyed(QNetworkReply *reply)
+{
+    if (!takePending(reply))
+        return;
+    reply->abort();
+    reply->deleteLater();
+}
+
+void QXNetworkingApi::cancelMatching(QObject *owner, bool all)
+{
+    const QList<std::shared_ptr<Pending>> running = m_pending.values();
+    for (const std::shared_ptr<Pending> &candidate : running) {
+        if (!all && (!candidate->hasOwner || candidate->owner.data() != owner))
+            continue;
+        QNetworkReply *reply = candidate->reply;
+        const std::shared_ptr<Pending> pending = takePending(reply);
+        if (!pending)
+            continue;
+        // abort() reports synchronously; the failure is handed over from the
+        // event loop instead, so the caller of cancel() never re-enters itself.
+        reply->abort();
+        QMetaObject::invokeMethod(
+            this,
+            [pending, reply] {
+                if (pending->mayCallBack() && pending->failure)
+                    pending->failure(reply, errorMsgFromeErrorMsg(reply->errorString()));
+                reply->deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void QXNetworkingApi::cancel()
+{
+    onClientThread([](QXNetworkingApi *api) { api->cancelMatching(nullptr, true); });
+}
+
+void QXNetworkingApi::cancel(QObject *owner)
+{
+    if (!owner)
+        return;
+    onClientThread([owner](QXNetworkingApi *api) { api->cancelMatching(owner, false); });
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QHttpMultiPart;
+
+// The one client of the service. Every request is signed, sent through one
+// shared QNetworkAccessManager and answered on the main thread: the decoded
+// JSON object goes to the success callback untouched, any failure reaches the
+// failure callback as the single text "网络不给力哦", exactly once.
+//
+// Each request carries its own "sign" and "intruder" headers, so requests in
+// flight never see each other's signature.
+//
+// `owner` (optional) ties a request to an object: cancel(owner) cancels only
+// its requests, and once the owner is destroyed its requests are aborted and
+// none of their callbacks is called.
+class QXNetworkingApi : public QObject
+{
+    Q_OBJECT
+public:
+    // `task` is valid only while the callback runs.
+    using SuccessBlock  = std::function<void(QNetworkReply *task, const QJsonObject &reply)>;
+    using FailureBlock  = std::function<void(QNetworkReply *task, const QString &message)>;
+    using FinishedBlock = std::function<void(const QJsonObject &reply)>;
+    using ErrorBlock    = std::function<void(const QString &message)>;
+
+    static QXNetworkingApi *sharedNetworking();
+
+    // Signed GET of the service root plus `path`, whose query the caller has
+    // already filled with raw (unescaped) values.
+    static void GET(const QString &path, SuccessBlock success, FailureBlock failure,
+                    QObject *owner = nullptr);
+    // Signed POST with the parameters form-URL-encoded in the body.
+    static void POST(const QString &path, const QVariantMap &parameters, SuccessBlock success,
+                     FailureBlock failure, QObject *owner = nullptr);
+    // Signed multipart POST: the parameters, then the image in the part "image".
+    static void uploadWithPOST(const QString &path, const QVariantMap &parameters,
+                               const QByteArray &data, FinishedBlock finished, ErrorBlock error,
+                               QObject *owner = nullptr);
+    // Unsigned multipart POST with the data in the part "file", typed after `filePath`.
+    static void uploadWithPOST(const QString &path, const QVariantMap &parameters,
+                               const QByteArray &data, const QString &filePath,
+                               SuccessBlock success, FailureBlock failure,
+                               QObject *owner = nullptr);
+    // Unsigned multipart POST with one "image" part per item; `fileName` is not used.
+    static void uploadWithPOST(const QString &path, const QVariantMap &parameters,
+                               const QList<QByteArray> &datas, const QString &fileName,
+                               SuccessBlock success, FailureBlock failure,
+                               QObject *owner = nullptr);
+
+    // Cancels every running request; each then fails with "网络不给力哦",
+    // delivered from the event loop after this call has returned.
+    static void cancel();
+    // The same for the requests started with `owner` only (none for nullptr).
+    static void cancel(QObject *owner);
+
+    static QString signatureWithString(const QString &path, const QString &privateKey);
+    static QString signatureWithPramaters(const QVariantMap &parameters, const QString &privateKey);
+    static QString sign(const QString &text);
+    static QString errorMsgFromeErrorMsg(const QString &platformDescription);
+    static QString getMIMEType(const QString &filePath);
+
+    // The text form in which a parameter value is both signed and sent:
+    // numbers in decimal, booleans as 1/0, texts unchanged.
+    static QString parameterText(const QVariant &value);
+    // The path percent-escaped for the address (UTF-8; "/", "?", "&", "=" and
+    // the other query delimiters stay, "%" and "+" are escaped).
+    static QByteArray escapedPath(const QString &path);
+
+    // Per-request time-out in milliseconds (10 000). Tests shorten it.
+    static int timeoutInterval();
+    static void setTimeoutInterval(int msecs);
+
+    ~QXNetworkingApi() override;
+
+private:
+    struct Pending;
+    using Fields = QList<QPair<QString, QString>>;
+
+    explicit QXNetworkingApi(QObject *parent = nullptr);
+
+    static Fields sortedFields(const QVariantMap &parameters);
+    static QString signatureWithFields(const Fields &fields, const QString &privateKey);
+    static QString multipartTimeStamp();
+
+    QNetworkRequest requestFor(const QByteArray &encodedAddress, const QString &signature,
+                               bool sendsSignature) const;
+    QByteArray encodedAddress(const QByteArray &escapedPath) const;
+    QHttpMultiPart *multipartWithFields(const Fields &fields) const;
+
+    void start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure, QObject *owner);
+    void replyFinished(QNetworkReply *reply);
+    void ownerDestroyed(QNetworkReply *reply);
+    void cancelMatching(QObject *owner, bool all);
+    std::shared_ptr<Pending> takePending(QNetworkReply *reply);
+
+    QNetworkAccessManager *m_httpSession = nullptr;
+    QHash<QNetworkReply *, std::shared_ptr<Pending>> m_pending;
+};

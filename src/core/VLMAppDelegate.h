@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include "PhoneWindow.h"
+#include "Reachability.h"
+
+class PhoneWindow;
+class Reachability;
+
+// The application delegate: the launch sequence, the window with the login
+// screen as its first root, the reachability flag that screens ask before
+// they load data, and the set-up of the push, sharing, SMS and analytics
+// clients. The login screen and the navigation controller around it come from
+// the ScreenRegistry, where the application registers them.
+class VLMAppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    explicit VLMAppDelegate(QObject *parent = nullptr);
+    ~VLMAppDelegate() override;
+
+    // The shared application's delegate (null before one is made).
+    static VLMAppDelegate *appDelegate();
+
+    PhoneWindow *window() const { return m_window; }
+
+    // Yes from the start of the launch until the first offline report.
+    bool isNetworkReachable() const { return m_networkReachable; }
+
+    // The launch sequence; answers yes.
+    bool didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+
+    // Starts the reachability monitor.
+    void checkNetWork();
+
+    // Remote-notification registration and the push client's set-up; the tag
+    // and alias follow one second later.
+    void registerNotificationWithFinishLaunchingWithOptions(const QVariantMap &launchOptions);
+
+    void configureSharePlatform();
+
+    void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
+    void didFailToRegisterForRemoteNotificationsWithError(const QString &error);
+    void tagsAliasCallback(int resultCode, const QSet<QString> &tags, const QString &alias);
+
+    void applicationWillEnterForeground();
+
+    // Called by the login screen after every successful login, once "code"
+    // holds the member's phone number: the push alias follows the member who
+    // is logged in now. Sets the push client up first when this run has not.
+    void updatePushAlias();
+    bool isPushSetUp() const { return m_pushSetUp; }
+
+    // Tests: the monitor to watch instead of Reachability::shared().
+    void setReachability(Reachability *reachability) { m_reachability = reachability; }
+
+private:
+    void connectPushClient();
+    void sendPushAlias();
+
+    QPointer<PhoneWindow> m_window;
+    QPointer<Reachability> m_reachability;
+    QVariantMap m_launchOptions;
+    bool m_networkReachable = true;
+    bool m_pushSetUp = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class ViewController;
+
+// The screen gallery: every built screen, with fixture data, rendered
+// offscreen in a 375 by 667 phone window. Each area adds its screens in its
+// own gallery_<area>.cpp with QX_GALLERY_SCREEN (see GALLERY notes).
+struct QXGalleryScreen
+{
+    // File name without extension: "<area>-<screen>[-<state>]".
+    QString name;
+    // Makes what becomes the window's root (wrap a screen with inNavigation()).
+    std::function<ViewController *()> make;
+    // Optional: runs once the root is shown (push, select a tab, fill data).
+    std::function<void(ViewController *root)> afterShown;
+};
+
+class QXGallery
+{
+public:
+    static QList<QXGalleryScreen> &screens();
+    static bool add(const QXGalleryScreen &screen);
+
+    // `screen` as the root of a QXNavigationController.
+    static ViewController *inNavigation(ViewController *screen);
+};
+
+#define QX_GALLERY_CONCAT_(a, b) a##b
+#define QX_GALLERY_CONCAT(a, b) QX_GALLERY_CONCAT_(a, b)
+// QX_GALLERY_SCREEN("ui-tab-shell", [] { return new QXTabBarController; });
+// QX_GALLERY_SCREEN("ui-x", makeFn, [](ViewController *root) { ... });
+#define QX_GALLERY_SCREEN(name, ...)                                                                                   \
+    static const bool QX_GALLERY_CONCAT(qx_gallery_entry_, __LINE__) = QXGallery::add(QXGalleryScreen{name, __VA_ARGS__})

@@ -1,0 +1,92 @@
+#include "QXAppScreens.h"
+#include "QXGallery.h"
+
+#include "PhoneWindow.h"
+#include "ScreenRegistry.h"
+#include "VLMXWebViewController.h"
+#include "ViewController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QtTest>
+
+// Renders every gallery screen. With QX_GALLERY_DIR set, the pictures are
+// written there as PNG files; either way each must show something.
+class TestGallery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void render_data();
+    void render();
+};
+
+void TestGallery::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ViewController::setAnimationsEnabled(false);
+    QXAppScreens::registerAll();
+    QVERIFY(!QXGallery::screens().isEmpty());
+    const QString dir = qEnvironmentVariable("QX_GALLERY_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(QDir().mkpath(dir));
+}
+
+void TestGallery::render_data()
+{
+    QTest::addColumn<int>("index");
+    QStringList seen;
+    for (int i = 0; i < QXGallery::screens().size(); ++i) {
+        const QString name = QXGallery::screens().at(i).name;
+        QVERIFY2(!seen.contains(name), qPrintable(QStringLiteral("two gallery screens named ") + name));
+        seen << name;
+        QTest::newRow(qPrintable(name)) << i;
+    }
+}
+
+void TestGallery::render()
+{
+    QFETCH(int, index);
+    const QXGalleryScreen &entry = QXGallery::screens().at(index);
+
+    PhoneWindow window;
+    window.setGeometry(PhoneWindow::mainScreenBounds());
+    window.setRootViewController(entry.make());
+    window.makeKeyAndVisible();
+    QCoreApplication::processEvents();
+    if (entry.afterShown)
+        entry.afterShown(window.rootViewController());
+    ViewController::finishRunningTransitions();
+    QCoreApplication::processEvents();
+
+    const QImage picture = window.grab().toImage();
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.size() / picture.devicePixelRatio(), PhoneWindow::mainScreenBounds().size());
+    // Something is drawn: more than one colour.
+    const QRgb first = picture.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < picture.height() && !varied; y += 3) {
+        for (int x = 0; x < picture.width() && !varied; x += 3)
+            varied = picture.pixel(x, y) != first;
+    }
+    QVERIFY2(varied, "the screen rendered as one flat colour");
+
+    const QString dir = qEnvironmentVariable("QX_GALLERY_DIR");
+    if (!dir.isEmpty())
+        QVERIFY(picture.save(QDir(dir).filePath(entry.name + QStringLiteral(".png"))));
+}
+
+int main(int argc, char *argv[])
+{
+    VLMXWebViewController::prepareProcess();
+    QApplication app(argc, argv);
+    TestGallery test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gallery.moc"

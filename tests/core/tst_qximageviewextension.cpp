@@ -1,0 +1,99 @@
+#include "ImageView.h"
+#include "QXButtonExtension.h"
+#include "QXImageViewExtension.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+class TestQXImageViewExtension : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void cornerRadiusRoundsTheShownImage()
+    {
+        QImage white(40, 40, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        ImageView view(white);
+        view.resize(40, 40);
+        QXImageViewExtension::qx_setCornerRadius(&view, 20);
+        const QImage round = view.image();
+        QCOMPARE(round.deviceIndependentSize().toSize(), QSize(40, 40));
+        QCOMPARE(round.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(round.pixelColor(round.width() / 2, round.height() / 2), QColor(Qt::white));
+    }
+
+    void networkImageIsRoundedOnceAndCached()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("avatar.png");
+        QImage red(60, 60, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(path));
+        const QUrl url = QUrl::fromLocalFile(path);
+
+        ImageView view;
+        view.resize(30, 30);
+        QImage got;
+        int calls = 0;
+        QXImageViewExtension::qx_setImageWithUrl(&view, url, 15, [&](const QImage &image) {
+            got = image;
+            ++calls;
+        });
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(!got.isNull());
+        QCOMPARE(got.deviceIndependentSize().toSize(), QSize(30, 30)); // the view's size
+        QCOMPARE(got.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(view.image(), got);
+
+        // The stored rounded copy comes back at once, also from disk alone.
+        QXImageViewExtension::clearRoundedMemoryCache();
+        ImageView other;
+        other.resize(80, 80);
+        QImage again;
+        QXImageViewExtension::qx_setImageWithUrl(&other, url, 4, [&](const QImage &image) { again = image; });
+        QVERIFY(!again.isNull());
+        QCOMPARE(again.size(), got.size());
+        QCOMPARE(again.pixelColor(0, 0).alpha(), 0);
+    }
+
+    void missingImageCompletesWithNothing()
+    {
+        ImageView view;
+        view.resize(30, 30);
+        int calls = 0;
+        QImage got(1, 1, QImage::Format_RGB32);
+        QXImageViewExtension::qx_setImageWithUrl(&view, QUrl::fromLocalFile("/nonexistent/a.png"), 5,
+                                                 [&](const QImage &image) {
+                                                     got = image;
+                                                     ++calls;
+                                                 });
+        QTRY_COMPARE(calls, 1);
+        QVERIFY(got.isNull());
+        QVERIFY(view.image().isNull());
+    }
+
+    void buttons()
+    {
+        std::unique_ptr<QPushButton> button(QXButtonExtension::buttonWithTitle("签到", "已签到"));
+        QCOMPARE(button->geometry().size(), QSize(0, 0));
+        QVERIFY(!button->isChecked());
+        QCOMPARE(button->text(), QStringLiteral("签到"));
+        button->setChecked(true);
+        QCOMPARE(button->text(), QStringLiteral("已签到"));
+
+        std::unique_ptr<QPushButton> pictured(QXButtonExtension::buttonWithImageNamed("a", "b"));
+        QVERIFY(!pictured->isChecked());
+
+        QToolButton tool;
+        tool.setText("首页");
+        QXButtonExtension::centerImageAndTitle(&tool);
+        QCOMPARE(tool.toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    }
+};
+
+QTEST_MAIN(TestQXImageViewExtension)
+#include "tst_qximageviewextension.moc"

@@ -1,0 +1,276 @@
+#include <QtTest>
+
+#include <QBuffer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "ImageLoader.h"
+#include "ImageView.h"
+#include "Images.h"
+
+namespace {
+
+QByteArray pngBytes(const QColor &color, QSize size = {4, 3})
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A tiny HTTP server on the loopback: "/red.png" and "/blue.png" are images,
+// "/garbage.png" answers 200 with text, anything else 404. Counts requests.
+class ImageServer : public QObject
+{
+public:
+    ImageServer()
+    {
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                auto *buffer = new QByteArray;
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                    buffer->append(socket->readAll());
+                    if (!buffer->contains("\r\n\r\n"))
+                        return;
+                    const QByteArray path = buffer->split(' ').value(1);
+                    answer(socket, path);
+                    buffer->clear();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
+                    delete buffer;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    QUrl url(const QString &path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    }
+    int hits(const QByteArray &path) const { return m_hits.value(path); }
+
+private:
+    void answer(QTcpSocket *socket, const QByteArray &path)
+    {
+        ++m_hits[path];
+        QByteArray status = "200 OK";
+        QByteArray body;
+        QByteArray type = "image/png";
+        if (path == "/red.png")
+            body = pngBytes(Qt::red);
+        else if (path == "/blue.png")
+            body = pngBytes(Qt::blue, {8, 8});
+        else if (path == "/garbage.png")
+            body = "this is not an image", type = "text/html";
+        else
+            status = "404 Not Found", body = "missing", type = "text/plain";
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QHash<QByteArray, int> m_hits;
+};
+
+QImage loadNow(ImageLoader &loader, const QUrl &url)
+{
+    QImage result;
+    bool done = false;
+    loader.load(url, nullptr, [&](const QImage &image) {
+        result = image;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        qWarning("image load did not finish");
+    return result;
+}
+
+} // namespace
+
+class tst_ImageLoader : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void memoryThenDiskThenNetwork()
+    {
+        ImageServer server;
+        const QString cacheDir = m_dir.filePath("cache1");
+        {
+            ImageLoader loader(cacheDir);
+            const QImage first = loadNow(loader, server.url("/red.png"));
+            QCOMPARE(first.size(), QSize(4, 3));
+            QCOMPARE(QColor(first.pixel(0, 0)), QColor(Qt::red));
+            QCOMPARE(server.hits("/red.png"), 1);
+
+            // Memory hit: answered before load() returns, no request.
+            bool synchronous = false;
+            loader.load(server.url("/red.png"), nullptr, [&](const QImage &image) { synchronous = !image.isNull(); });
+            QVERIFY(synchronous);
+            QVERIFY(!loader.cachedImage(server.url("/red.png")).isNull());
+
+            // Disk hit after the memory is cleared.
+            loader.clearMemory();
+            QVERIFY(loader.cachedImage(server.url("/red.png")).isNull());
+            QCOMPARE(loadNow(loader, server.url("/red.png")).size(), QSize(4, 3));
+            QCOMPARE(server.hits("/red.png"), 1);
+            QVERIFY(loader.diskCacheSize() > 0);
+        }
+        {
+            // A new loader (the next launch) finds the disk cache.
+            ImageLoader loader(cacheDir);
+            QCOMPARE(loadNow(loader, server.url("/red.png")).size(), QSize(4, 3));
+            QCOMPARE(server.hits("/red.png"), 1);
+
+            // Cleared disk and memory: back to the network.
+            loader.clearDisk();
+            loader.clearMemory();
+            QCOMPARE(loadNow(loader, server.url("/red.png")).size(), QSize(4, 3));
+            QCOMPARE(server.hits("/red.png"), 2);
+        }
+    }
+
+    void cacheFolderRemovedFromOutside()
+    {
+        // The settings screen empties the whole cache location; the loader
+        // must keep working and keep caching.
+        ImageServer server;
+        const QString cacheDir = m_dir.filePath("cache6");
+        ImageLoader loader(cacheDir);
+        QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
+        QVERIFY(QDir(cacheDir).removeRecursively());
+        loader.clearMemory();
+        QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
+        QCOMPARE(server.hits("/red.png"), 2);
+        loader.clearMemory();
+        QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
+        QCOMPARE(server.hits("/red.png"), 2); // cached on disk again
+    }
+
+    void concurrentLoadsShareOneRequest()
+    {
+        ImageServer server;
+        ImageLoader loader(m_dir.filePath("cache2"));
+        int answers = 0;
+        for (int i = 0; i < 3; ++i)
+            loader.load(server.url("/blue.png"), nullptr, [&](const QImage &image) { answers += !image.isNull(); });
+        QTRY_COMPARE(answers, 3);
+        QCOMPARE(server.hits("/blue.png"), 1);
+        QCOMPARE(loader.networkRequestCount(), 1);
+    }
+
+    void failuresGiveNullAndAreNotCached_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("404") << "/nothing.png";
+        QTest::newRow("not an image") << "/garbage.png";
+    }
+    void failuresGiveNullAndAreNotCached()
+    {
+        QFETCH(QString, path);
+        ImageServer server;
+        ImageLoader loader(m_dir.filePath("cache3"));
+        QVERIFY(loadNow(loader, server.url(path)).isNull());
+        QVERIFY(loadNow(loader, server.url(path)).isNull());
+        QCOMPARE(server.hits(path.toUtf8()), 2); // asked again, not remembered as an image
+        QCOMPARE(loader.diskCacheSize(), 0);
+    }
+
+    void unreachableHostFails()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        ImageLoader loader(m_dir.filePath("cache4"));
+        QVERIFY(loadNow(loader, QUrl(QStringLiteral("http://127.0.0.1:%1/x.png").arg(port))).isNull());
+        QVERIFY(loadNow(loader, QUrl()).isNull());
+    }
+
+    void destroyedContextIsNotCalled()
+    {
+        ImageServer server;
+        ImageLoader loader(m_dir.filePath("cache5"));
+        bool called = false;
+        auto *context = new QObject;
+        loader.load(server.url("/red.png"), context, [&](const QImage &) { called = true; });
+        delete context;
+        QTRY_COMPARE(server.hits("/red.png"), 1);
+        QTest::qWait(50);
+        QVERIFY(!called);
+    }
+
+    void imageViewKeepsPlaceholderOnFailure()
+    {
+        ImageServer server;
+        ImageLoader::shared()->clearMemory();
+        ImageLoader::shared()->clearDisk();
+        QImage placeholder(2, 2, QImage::Format_ARGB32);
+        placeholder.fill(Qt::green);
+
+        ImageView view;
+        QList<bool> outcomes;
+        view.setImageWithURL(server.url("/nothing.png"), placeholder, [&](bool ok) { outcomes << ok; });
+        QCOMPARE(view.image(), placeholder);
+        QTRY_COMPARE(outcomes, QList<bool>{false});
+        QCOMPARE(view.image(), placeholder);
+
+        view.setImageWithURL(server.url("/red.png"), placeholder, [&](bool ok) { outcomes << ok; });
+        QTRY_COMPARE(outcomes.size(), 2);
+        QVERIFY(outcomes[1]);
+        QCOMPARE(QColor(view.image().pixel(0, 0)), QColor(Qt::red));
+        QCOMPARE(view.imageURL(), server.url("/red.png"));
+    }
+
+    void laterImageWinsOverARunningLoad()
+    {
+        // A reused cell given a new image must not be overwritten by the old row's download.
+        ImageServer server;
+        ImageLoader::shared()->clearMemory();
+        ImageLoader::shared()->clearDisk();
+        ImageView view;
+        bool oldLoadReported = false;
+        view.setImageWithURL(server.url("/blue.png"), {}, [&](bool) { oldLoadReported = true; });
+        QImage mine(3, 3, QImage::Format_ARGB32);
+        mine.fill(Qt::yellow);
+        view.setImage(mine);
+        QTRY_COMPARE(server.hits("/blue.png"), 1);
+        QTest::qWait(50);
+        QCOMPARE(view.image(), mine);
+        QVERIFY(!oldLoadReported);
+    }
+
+    void namedImages()
+    {
+        QTest::failOnWarning(QRegularExpression(".*"));
+        QVERIFY(Images::named("no_such_image_anywhere").isNull());
+        QVERIFY(Images::named("").isNull());
+        QVERIFY(Images::pixmapNamed("no_such_image_anywhere", {20, 20}).isNull());
+
+        // Any of the application's own SVGs: drawn at twice its size.
+        const QStringList svgs = QDir(":/images").entryList({"*.svg"});
+        if (svgs.isEmpty())
+            QSKIP("no SVG images in the resources yet");
+        const QString name = svgs.first().chopped(4);
+        const QImage image = Images::named(name);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.devicePixelRatio(), 2.0);
+        QCOMPARE(image.size(), image.deviceIndependentSize().toSize() * 2);
+        QCOMPARE(Images::named(name).cacheKey(), image.cacheKey()); // drawn once
+        QCOMPARE(Images::pixmapNamed(name, {10, 10}).deviceIndependentSize().toSize().boundedTo({10, 10}),
+                 Images::pixmapNamed(name, {10, 10}).deviceIndependentSize().toSize());
+    }
+};
+
+QTEST_MAIN(tst_ImageLoader)
+#include "tst_imageloader.moc"

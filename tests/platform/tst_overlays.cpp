@@ -1,0 +1,195 @@
+#include <QtTest>
+
+#include "AlertController.h"
+#include "PhoneWindow.h"
+#include "ProgressHUD.h"
+#include "ViewController.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class TestOverlays : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        ProgressHUD::dismiss();
+        ProgressHUD::resetHistory();
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+    }
+
+    void cleanup()
+    {
+        while (AlertController *a = AlertController::current())
+            a->dismiss();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void twoButtonAlertByObjectName()
+    {
+        PhoneWindow win;
+        auto *screen = new ViewController;
+        win.setRootViewController(screen);
+        win.makeKeyAndVisible();
+
+        QStringList ran;
+        auto *alert = AlertController::alert("温馨提示", "确定要退出吗？");
+        alert->addAction("取消", AlertActionStyle::Cancel, [&] { ran << "取消"; });
+        alert->addAction("确定", AlertActionStyle::Default, [&] { ran << "确定"; });
+        alert->show(screen);
+        QCOMPARE(AlertController::current(), alert);
+        QCOMPARE(alert->title(), QString("温馨提示"));
+        QCOMPARE(alert->message(), QString("确定要退出吗？"));
+        QCOMPARE(alert->actionTitles(), (QStringList{"取消", "确定"}));
+        QCOMPARE(alert->parentWidget(), &win);
+        QCOMPARE(alert->geometry(), win.rect());
+
+        auto *ok = win.findChild<QPushButton *>("alertAction_确定");
+        QVERIFY(ok);
+        QVERIFY(ok->isVisible());
+        // Side by side: one row.
+        QCOMPARE(ok->y(), win.findChild<QPushButton *>("alertAction_取消")->y());
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QCOMPARE(ran, QStringList{"确定"});
+        QVERIFY(!AlertController::current());
+        // A second answer after closing does nothing.
+        QPointer<AlertController> guard(alert);
+        QVERIFY(!alert->triggerAction("取消"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QCOMPARE(ran, QStringList{"确定"});
+    }
+
+    void secureFieldAndNextAlertFromHandler()
+    {
+        PhoneWindow win;
+        win.setRootViewController(new ViewController);
+        win.makeKeyAndVisible();
+        QString typed;
+        auto *alert = AlertController::alert("请输入二级密码", QString());
+        QLineEdit *field = alert->addTextField(true);
+        alert->addAction("确定", AlertActionStyle::Default, [&] {
+            typed = alert->textFields().first()->text();
+            auto *next = AlertController::alert("温馨提示", "done");
+            next->addAction("知道了", AlertActionStyle::Cancel);
+            next->show();
+        });
+        alert->show();
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        QVERIFY(field->isVisible());
+        QTest::keyClicks(field, "123456");
+        QVERIFY(alert->triggerAction("确定"));
+        QCOMPARE(typed, QString("123456"));
+        QVERIFY(AlertController::current());
+        QCOMPARE(AlertController::current()->message(), QString("done"));
+        QVERIFY(!AlertController::current()->triggerAction("missing"));
+        QVERIFY(AlertController::current()->triggerAction("知道了"));
+        QVERIFY(!AlertController::current());
+    }
+
+    void actionSheetStacksAndCancelsOutside()
+    {
+        PhoneWindow win;
+        win.setRootViewController(new ViewController);
+        win.makeKeyAndVisible();
+        QStringList ran;
+        auto *sheet = AlertController::actionSheet(QString(), QString());
+        sheet->addAction("拍照", AlertActionStyle::Default, [&] { ran << "拍照"; });
+        sheet->addAction("从相册选择", AlertActionStyle::Default, [&] { ran << "相册"; });
+        sheet->addAction("取消", AlertActionStyle::Cancel, [&] { ran << "取消"; });
+        sheet->show();
+        auto *camera = sheet->actionButton("拍照");
+        auto *library = sheet->actionButton("从相册选择");
+        auto *cancel = sheet->actionButton("取消");
+        QVERIFY(camera->mapTo(&win, QPoint()).y() < library->mapTo(&win, QPoint()).y());
+        QVERIFY(library->mapTo(&win, QPoint()).y() < cancel->mapTo(&win, QPoint()).y());
+        QVERIFY(cancel->mapTo(&win, QPoint()).y() > win.height() / 2); // at the bottom
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(ran, QStringList{"取消"});
+    }
+
+    void hudKindsHistoryAndAutoHide()
+    {
+        PhoneWindow win;
+        win.setRootViewController(new ViewController);
+        win.makeKeyAndVisible();
+
+        ProgressHUD::show();
+        QCOMPARE(ProgressHUD::lastKind(), HUDKind::Spinner);
+        QVERIFY(ProgressHUD::isVisible());
+        QCOMPARE(ProgressHUD::pendingAutoHideMs(), -1); // the spinner stays
+        auto *hud = win.findChild<QWidget *>("progressHUD");
+        QVERIFY(hud && hud->isVisible());
+        QVERIFY(hud->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        ProgressHUD::showErrorWithStatus("密码错误");
+        QCOMPARE(ProgressHUD::lastKind(), HUDKind::Error);
+        QCOMPARE(ProgressHUD::lastStatus(), QString("密码错误"));
+        QCOMPARE(win.findChild<QLabel *>("hudStatusLabel")->text(), QString("密码错误"));
+        const int ms = ProgressHUD::pendingAutoHideMs();
+        QVERIFY2(ms > 1000 && ms <= 2000, qPrintable(QString::number(ms)));
+        ProgressHUD::fireAutoHideNow();
+        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!hud->isVisible());
+        // The last texts stay readable after hiding.
+        QCOMPARE(ProgressHUD::lastStatus(), QString("密码错误"));
+
+        ProgressHUD::showInfoWithStatus("网络不给力哦~");
+        ProgressHUD::showSuccessWithStatus("成功");
+        ProgressHUD::showWithStatus("加载中");
+        QCOMPARE(ProgressHUD::pendingAutoHideMs(), -1); // a spinner cancels the popup's timer
+        ProgressHUD::dismissWithDelay(10);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        const QList<QPair<HUDKind, QString>> expected{{HUDKind::Spinner, ""},
+                                                      {HUDKind::Error, "密码错误"},
+                                                      {HUDKind::Info, "网络不给力哦~"},
+                                                      {HUDKind::Success, "成功"},
+                                                      {HUDKind::Spinner, "加载中"}};
+        QCOMPARE(ProgressHUD::history(), expected);
+        ProgressHUD::resetHistory();
+        QVERIFY(ProgressHUD::history().isEmpty());
+        QCOMPARE(ProgressHUD::lastKind(), HUDKind::None);
+    }
+
+    void hudHidesByItselfOnATimer()
+    {
+        ProgressHUD::showInfoWithStatus("x");
+        QVERIFY(ProgressHUD::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 2500);
+    }
+
+    void hudStyles()
+    {
+        ProgressHUD::setDefaultStyle(HUDStyle::Dark);
+        QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Dark);
+        QCOMPARE(ProgressHUD::backgroundColor(), QColor(43, 43, 43, 179));
+        QCOMPARE(ProgressHUD::foregroundColor(), QColor(Qt::white));
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+        QVERIFY(ProgressHUD::backgroundColor().lightness() > 240);
+        QVERIFY(ProgressHUD::foregroundColor().lightness() < 60);
+        ProgressHUD::setBackgroundColor(QColor(1, 2, 3));
+        QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Custom);
+        QCOMPARE(ProgressHUD::backgroundColor(), QColor(1, 2, 3));
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+    }
+
+    void hudOverAlert()
+    {
+        PhoneWindow win;
+        win.setRootViewController(new ViewController);
+        win.makeKeyAndVisible();
+        ProgressHUD::show();
+        auto *alert = AlertController::alert("t", "m");
+        alert->addAction("确定", AlertActionStyle::Default);
+        alert->show();
+        const QObjectList kids = win.children();
+        QVERIFY(kids.indexOf(win.findChild<QWidget *>("progressHUD")) > kids.indexOf(alert));
+        ProgressHUD::dismiss();
+    }
+};
+
+QTEST_MAIN(TestOverlays)
+#include "tst_overlays.moc"

@@ -1,0 +1,290 @@
+// The built qx-service over HTTPS, as the client meets it: requests signed by
+// a signer written here (not the service's), escaped addresses, form bodies,
+// the images at the server root, scripted replies and concurrent grabs.
+
+#include "LocalService.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUrlQuery>
+#include <QtTest>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+QByteArray md5Upper(const QString &text)
+{
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
+}
+
+QString key()
+{
+    const QByteArray fromEnv = qgetenv("QX_PRIVATE_KEY");
+    return fromEnv.isEmpty() ? QStringLiteral("DE7E10DE7E10DE7E10DE7E10DE7E10DE") : QString::fromLatin1(fromEnv);
+}
+
+// The signing rules, written out independently of the service.
+QByteArray signGet(const QString &address)
+{
+    const int mark = address.indexOf('?');
+    if (mark < 0)
+        return address.toUtf8();
+    QString query = address.mid(mark + 1);
+    query = query.left(query.indexOf('?') < 0 ? query.size() : query.indexOf('?'));
+    QStringList pieces = query.split('&');
+    std::sort(pieces.begin(), pieces.end(), [](const QString &a, const QString &b) {
+        return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(), b.utf16() + b.size());
+    });
+    return md5Upper(pieces.join('&') + "&privateKey=" + key());
+}
+
+QByteArray signPost(const std::map<QString, QString> &fields)
+{
+    QStringList pairs;
+    for (const auto &[name, value] : fields) // std::map: ordered by name
+        pairs << name + '=' + value;
+    return md5Upper(pairs.join('&') + "&privateKey=" + key());
+}
+
+struct Answer
+{
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int httpStatus = 0;
+    QByteArray contentType;
+    QByteArray body;
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+Answer wait(QNetworkReply *reply)
+{
+    if (!reply->isFinished()) {
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        finished.wait(15000);
+    }
+    Answer answer{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                  reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+    reply->deleteLater();
+    return answer;
+}
+
+class Client
+{
+public:
+    explicit Client(const LocalService &service) : m_root(service.rootUrl()) {}
+
+    QNetworkReply *startGet(const QString &address, const QByteArray &sign)
+    {
+        // Escaped as the client escapes a path: delimiters stay, the rest is %XX.
+        const QByteArray escaped = QUrl::toPercentEncoding(address, "/?&=");
+        QNetworkRequest request(QUrl::fromEncoded(m_root.toUtf8() + escaped, QUrl::StrictMode));
+        request.setRawHeader("intruder", "ios");
+        request.setRawHeader("sign", sign);
+        return m_manager.get(request);
+    }
+    Answer get(const QString &address) { return wait(startGet(address, signGet(address))); }
+
+    Answer post(const QString &path, const std::map<QString, QString> &fields)
+    {
+        QUrlQuery body;
+        for (const auto &[name, value] : fields)
+            body.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(name)), QString::fromUtf8(QUrl::toPercentEncoding(value)));
+        QNetworkRequest request(QUrl(m_root + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setRawHeader("intruder", "ios");
+        request.setRawHeader("sign", signPost(fields));
+        return wait(m_manager.post(request, body.query(QUrl::FullyEncoded).toUtf8()));
+    }
+
+    Answer plainGet(const QUrl &url) { return wait(m_manager.get(QNetworkRequest(url))); }
+
+    QNetworkAccessManager &manager() { return m_manager; }
+
+private:
+    QString m_root;
+    QNetworkAccessManager m_manager;
+};
+
+QString digest(const QString &typed)
+{
+    return QString::fromLatin1(md5Upper(typed));
+}
+} // namespace
+
+class TestLocalService : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        QCOMPARE(qEnvironmentVariable("QX_SERVICE_ROOT"), m_service.rootUrl());
+        QVERIFY(m_service.rootUrl().endsWith(QStringLiteral("/VelmoraFine/")));
+        QCOMPARE(qEnvironmentVariable("QX_CA_CERTIFICATE"), m_service.caCertificatePath());
+    }
+
+    void firstScreensOverHttps()
+    {
+        Client client(m_service);
+        const DemoData::Member member = LocalService::demoMembers().constFirst();
+        const QJsonObject login = client.post("user/judgeUserBycp", {{"code", member.code}, {"pwd", digest(member.password)}}).json();
+        QCOMPARE(login.value("status").toInt(), 1);
+        QVERIFY(!login.value("token").toString().isEmpty());
+        QVERIFY(login.contains("isSetPwd"));
+        const int userId = login.value("result").toObject().value("userId").toInt();
+        // The demo avatar is named relative to the server root and served there.
+        const QString headImg = login.value("result").toObject().value("headImg").toString();
+        QVERIFY(headImg.startsWith("upload/head/"));
+        const Answer avatar = client.plainGet(QUrl(m_service.serverRoot() + headImg));
+        QCOMPARE(avatar.httpStatus, 200);
+        QVERIFY(avatar.body.startsWith(QByteArray::fromHex("89504E47")));
+
+        const Answer list = client.get(QStringLiteral("order/selectGainOrder?userId=%1").arg(userId));
+        QCOMPARE(list.httpStatus, 200);
+        QVERIFY(list.contentType.startsWith("application/json"));
+        QVERIFY(!list.json().value("result").toObject().value("list2").toArray().isEmpty());
+        QCOMPARE(client.get("team/checkVersion?versionId=1").json().value("status").toInt(), 1);
+        QCOMPARE(client.get(QStringLiteral("message/findNewsCount?userId=%1").arg(userId)).json().value("status").toInt(), 1);
+        QCOMPARE(client.get("artical/selectTopArticle").json().value("status").toInt(), 1);
+
+        // A form value with characters that need escaping reaches the check intact.
+        const Answer wrong = client.post("user/judgeUserBycp", {{"code", QStringLiteral("1380000000 +&=张")}, {"pwd", digest("x")}});
+        QCOMPARE(wrong.httpStatus, 200);
+        QCOMPARE(wrong.json().value("status").toInt(), 0);
+    }
+
+    void escapedQueryIsCheckedOverTheRawText()
+    {
+        Client client(m_service);
+        const QString address = QStringLiteral("nothing/here?name=张 三&a=1");
+        QCOMPARE(wait(client.startGet(address, signGet(address))).httpStatus, 404); // signature accepted
+        QCOMPARE(wait(client.startGet(address, md5Upper("a=1&name=%E5%BC%A0%20%E4%B8%89&privateKey=" + key()))).httpStatus, 403);
+        const Answer unsigned_ = wait(client.startGet("order/selectGainOrder?userId=1", QByteArray()));
+        QCOMPARE(unsigned_.httpStatus, 403);
+        QCOMPARE(unsigned_.json().value("status").toInt(-1), 0);
+        QVERIFY(!unsigned_.json().contains("list2"));
+    }
+
+    void articlePagesNeedNoHeaders()
+    {
+        Client client(m_service);
+        const Answer page = client.plainGet(QUrl(m_service.rootUrl() + "artical/shareArticle?articleId=8"));
+        QCOMPARE(page.httpStatus, 200);
+        QVERIFY(page.contentType.startsWith("text/html"));
+        QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("会员规则")));
+    }
+
+    void imagesAreServedFromTheServerRoot()
+    {
+        QVERIFY(QDir().mkpath(m_service.uploadsDir() + "/head"));
+        QFile file(m_service.uploadsDir() + "/head/sample.png");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromHex("89504E470D0A1A0A") + "rest");
+        file.close();
+        Client client(m_service);
+        const Answer image = client.plainGet(QUrl(m_service.serverRoot() + "upload/head/sample.png"));
+        QCOMPARE(image.httpStatus, 200);
+        QCOMPARE(image.body, QByteArray::fromHex("89504E470D0A1A0A") + "rest");
+        const Answer escape = client.plainGet(QUrl::fromEncoded(m_service.serverRoot().toUtf8() + "upload/%2E%2E/service.sqlite"));
+        QVERIFY(escape.httpStatus != 200);
+        QVERIFY(!escape.body.startsWith("SQLite format"));
+    }
+
+    void oversizedBodiesAreRefused()
+    {
+        Client client(m_service);
+        QNetworkRequest request(QUrl(m_service.rootUrl() + "user/judgeUserBycp"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
+        request.setRawHeader("intruder", "ios");
+        const Answer big = wait(client.manager().post(request, "code=" + QByteArray(9 * 1024 * 1024, '1')));
+        QCOMPARE(big.httpStatus, 413);
+        QCOMPARE(client.get("team/checkVersion?versionId=1").httpStatus, 200); // still serving
+    }
+
+    void scriptedReplies()
+    {
+        Client client(m_service);
+        QVERIFY(m_service.scriptReply("order/gainOrder", {{"status", 2}, {"msg", QStringLiteral("请重新登录")}}, 200, 1));
+        const QJsonObject scripted = client.get("order/gainOrder?userId=1&orderId=4").json();
+        QCOMPARE(scripted.value("status").toInt(), 2);
+        QCOMPARE(scripted.value("msg").toString(), QStringLiteral("请重新登录"));
+        QCOMPARE(client.get("order/gainOrder?userId=1&orderId=4").json().value("msg").toString(),
+                 QStringLiteral("自己的订单，不能抢喔"));
+
+        QVERIFY(m_service.scriptRawReply("Wallet/selectByPrimaryKey", 200, "<html>not json</html>", "text/html"));
+        QCOMPARE(client.get("Wallet/selectByPrimaryKey?userId=1").body, QByteArray("<html>not json</html>"));
+        QVERIFY(m_service.scriptReply("message/findNewsCount", {}, 500));
+        QCOMPARE(client.get("message/findNewsCount?userId=1").httpStatus, 500);
+        QVERIFY(m_service.clearScriptedReplies());
+        QCOMPARE(client.get("message/findNewsCount?userId=1").httpStatus, 200);
+        QCOMPARE(client.get("Wallet/selectByPrimaryKey?userId=1").json().value("status").toInt(), 1);
+    }
+
+    void concurrentGrabsMatchOnce()
+    {
+        Client client(m_service);
+        const QJsonArray offers = client.get("order/selectGainOrder?userId=2").json().value("result").toObject().value("list2").toArray();
+        qint64 orderId = 0;
+        for (const QJsonValue &offer : offers) {
+            if (offer.toObject().value("userA").toInt() == 2)
+                orderId = offer.toObject().value("orderId").toInteger();
+        }
+        QVERIFY(orderId > 0);
+        QList<QNetworkReply *> replies;
+        for (int i = 0; i < 16; ++i) {
+            const QString address = QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(i % 2 ? 1 : 5).arg(orderId);
+            replies << client.startGet(address, signGet(address));
+        }
+        int done = 0, refused = 0;
+        for (QNetworkReply *reply : replies) {
+            const QJsonObject answer = wait(reply).json();
+            (answer.value("status").toInt() == 1 ? done : refused) += 1;
+        }
+        QCOMPARE(done, 1);
+        QCOMPARE(refused, 15);
+
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+        {
+            db.setDatabaseName(m_service.databasePath());
+            db.setConnectOptions("QSQLITE_OPEN_READONLY");
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.exec("PRAGMA integrity_check") && query.next());
+            QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
+            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM order_children WHERE payee_order_id = %1").arg(orderId)));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 1);
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("check");
+    }
+
+    void plainHttpOnlyWhenAsked()
+    {
+        LocalService::Options options;
+        options.tls = false;
+        LocalService http(options);
+        QVERIFY2(http.start(), qPrintable(http.errorString()));
+        QVERIFY(http.rootUrl().startsWith("http://127.0.0.1:"));
+        Client client(http);
+        QCOMPARE(client.get("team/checkVersion?versionId=1").json().value("status").toInt(), 1);
+        http.stop();
+        // The first service's settings are back.
+        QCOMPARE(qEnvironmentVariable("QX_SERVICE_ROOT"), m_service.rootUrl());
+    }
+
+private:
+    LocalService m_service;
+};
+
+QTEST_GUILESS_MAIN(TestLocalService)
+#include "tst_localservice.moc"

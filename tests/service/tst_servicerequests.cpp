@@ -1,0 +1,623 @@
+// The service's requests in-process: each reply's keys as the client reads
+// them, the rules behind them, and the refusals of bad input, over a fresh
+// demo database and a fixed clock.
+
+#include "DemoData.h"
+#include "ServiceApp.h"
+#include "RequestSignature.h"
+#include "Sql.h"
+#include "UploadStore.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+using Fields = QList<QPair<QString, QString>>;
+
+QString digest(const QString &typed)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+}
+
+// A service over a fresh demo database, driven without sockets.
+class Service
+{
+public:
+    Service()
+    {
+        app = std::make_unique<ServiceApp>(dir.filePath("service.sqlite"), dir.filePath("uploads"), kKey);
+        app->setClock([this] { return now; });
+        QString error;
+        if (!app->open(&error))
+            qFatal("cannot open the service database: %s", qPrintable(error));
+    }
+
+    // A signed GET of the address as the client writes it (before escaping).
+    ServiceReply get(const QString &address, bool sign = true)
+    {
+        ServiceRequest request;
+        request.method = "GET";
+        request.signedText = address;
+        request.path = address.section('?', 0, 0);
+        const QString query = address.section('?', 1, 1);
+        for (const QString &piece : query.split('&', Qt::SkipEmptyParts))
+            request.fields.append({piece.section('=', 0, 0), piece.section('=', 1)});
+        request.intruder = "ios";
+        request.sign = sign ? RequestSignature::forGet(address, kKey) : QByteArray("0");
+        return app->handle(request);
+    }
+
+    ServiceReply post(const QString &path, const Fields &fields)
+    {
+        ServiceRequest request;
+        request.method = "POST";
+        request.path = path;
+        request.fields = fields;
+        request.intruder = "ios";
+        request.sign = RequestSignature::forPost(fields, kKey);
+        return app->handle(request);
+    }
+
+    QString login(const QString &code, const QString &password = QStringLiteral("abc123"))
+    {
+        return post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json().value("token").toString();
+    }
+
+    qint64 scalar(const QString &sql, const QVariantList &values = {})
+    {
+        QSqlDatabase db = app->database().connection();
+        return Sql::value(db, sql, values).toLongLong();
+    }
+
+    QJsonArray grabList(int userId = 1)
+    {
+        return get(QStringLiteral("order/selectGainOrder?userId=%1").arg(userId)).json()
+            .value("result").toObject().value("list2").toArray();
+    }
+
+    QTemporaryDir dir;
+    QDateTime now{QDate(2026, 6, 15), QTime(10, 0)};
+    std::unique_ptr<ServiceApp> app;
+};
+
+int status(const ServiceReply &reply)
+{
+    return reply.json().value("status").toInt(-99);
+}
+QString msg(const ServiceReply &reply)
+{
+    return reply.json().value("msg").toString();
+}
+bool listed(const QJsonArray &rows, qint64 orderId)
+{
+    for (const QJsonValue &row : rows)
+        if (row.toObject().value("orderId").toInteger() == orderId)
+            return true;
+    return false;
+}
+} // namespace
+
+class TestServiceRequests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void login_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("expectedStatus");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("isSetPwd");
+        for (const DemoData::Member &m : DemoData::members())
+            QTest::newRow(qPrintable("member " + m.code)) << m.code << m.password << 1 << m.state << !m.payPassword.isEmpty();
+        QTest::newRow("wrong password") << "13800000001" << "abc124" << 0 << 0 << false;
+        QTest::newRow("unknown number") << "13900000000" << "abc123" << 0 << 0 << false;
+        QTest::newRow("eleven non-digits") << "abcdefghijk" << "abc123" << 0 << 0 << false;
+    }
+    void login()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, password);
+        QFETCH(int, expectedStatus);
+        Service service;
+        const QJsonObject reply = service.post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json();
+        QCOMPARE(reply.value("status").toInt(), expectedStatus);
+        QVERIFY(!reply.value("msg").toString().isEmpty());
+        if (expectedStatus == 0) {
+            QVERIFY(!reply.contains("token"));
+            return;
+        }
+        QFETCH(int, state);
+        QFETCH(bool, isSetPwd);
+        QVERIFY(QRegularExpression("^[0-9A-F]{32}$").match(reply.value("token").toString()).hasMatch());
+        QVERIFY(reply.value("isSetPwd").isBool());
+        QCOMPARE(reply.value("isSetPwd").toBool(), isSetPwd);
+        const QJsonObject user = reply.value("result").toObject();
+        QCOMPARE(user.value("code").toString(), code);
+        QVERIFY(user.value("userId").toInteger() > 0);
+        QCOMPARE(user.value("state").toInt(-1), state);
+        for (const char *key : {"ownCode", "type", "type1", "regTime"})
+            QVERIFY2(user.contains(key), key);
+        // Secrets never travel back.
+        for (const char *key : {"pwd", "payPwd", "password", "token"})
+            QVERIFY2(!user.contains(key), key);
+    }
+
+    void passwordDigestIsStoredSaltedNotAsSent()
+    {
+        Service service;
+        QSqlDatabase db = service.app->database().connection();
+        QSqlQuery rows = Sql::exec(db, "SELECT password FROM users");
+        QStringList stored;
+        while (rows.next())
+            stored << rows.value(0).toString();
+        QCOMPARE(stored.size(), DemoData::members().size());
+        for (const QString &s : stored) {
+            QVERIFY(!s.contains(digest("abc123"), Qt::CaseInsensitive));
+            QVERIFY(s.startsWith("pbkdf2-sha256$"));
+        }
+        // Same password, different salt.
+        QCOMPARE(QSet<QString>(stored.begin(), stored.end()).size(), stored.size());
+    }
+
+    void newLoginReplacesTheToken()
+    {
+        Service service;
+        const QString first = service.login("13800000001");
+        const QString second = service.login("13800000001");
+        QVERIFY(first != second);
+        const auto provide = [&](const QString &token) {
+            return service.post("order/addProvideOrder", {{"userId", "1"}, {"sum", "1000"}, {"token", token},
+                                                          {"payPwd", digest("123456")}});
+        };
+        QCOMPARE(status(provide(first)), -1);
+        QCOMPARE(status(provide("")), -1);
+        QCOMPARE(status(provide(service.login("13800000002"))), -1); // another member's token
+        QCOMPARE(status(provide(second)), 1);
+    }
+
+    void grabListOffersOpenOrdersOnly()
+    {
+        Service service;
+        const QJsonArray rows = service.grabList();
+        QCOMPARE(rows.size(), 5); // the sixth offer has expired
+        qint64 previous = 0;
+        bool ownListed = false;
+        for (const QJsonValue &value : rows) {
+            const QJsonObject row = value.toObject();
+            for (const char *key : {"orderId", "orderNo", "money", "seconds", "startTime", "createTime", "state", "type", "userA"})
+                QVERIFY2(row.contains(key), key);
+            QVERIFY(row.value("seconds").toInteger() > service.now.toSecsSinceEpoch());
+            QVERIFY(row.value("seconds").toInteger() >= previous);
+            previous = row.value("seconds").toInteger();
+            QCOMPARE(row.value("startTime").toString().size(), 19);
+            ownListed |= row.value("userA").toInt() == 1;
+        }
+        QVERIFY(ownListed); // the client itself refuses the member's own order
+    }
+
+    void grabMatchesTheOrderOnce()
+    {
+        Service service;
+        const qint64 orderId = service.grabList().at(0).toObject().value("orderId").toInteger();
+        const qint64 owner = service.grabList().at(0).toObject().value("userA").toInteger();
+        const int grabber = owner == 1 ? 2 : 1;
+        const int other = owner == 5 ? 2 : 5;
+        const ServiceReply reply = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(grabber).arg(orderId));
+        QCOMPARE(status(reply), 1);
+        QVERIFY(!msg(reply).isEmpty());
+        QVERIFY(!listed(service.grabList(), orderId));
+        const ServiceReply again = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(other).arg(orderId));
+        QCOMPARE(status(again), 0);
+        QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {orderId}), 1);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber}), 1);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM order_children WHERE payee_order_id = ? AND payer_id = ?",
+                                {orderId, grabber}), 1);
+    }
+
+    void grabRefusals_data()
+    {
+        QTest::addColumn<int>("userId");
+        QTest::addColumn<int>("orderId");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("own order") << 1 << 4 << QStringLiteral("自己的订单，不能抢喔");
+        QTest::newRow("expired offer") << 1 << 6 << QStringLiteral("该订单已过抢单时间");
+        QTest::newRow("not an offer") << 2 << 7 << QStringLiteral("该订单已被抢走了");
+        QTest::newRow("unknown order") << 1 << 999 << QStringLiteral("订单不存在");
+        QTest::newRow("not activated") << 3 << 1 << QStringLiteral("您的帐号未激活，请先激活");
+        QTest::newRow("first-login data missing") << 4 << 1 << QStringLiteral("请先完善个人资料");
+        QTest::newRow("unknown member") << 77 << 1 << QStringLiteral("用户不存在");
+    }
+    void grabRefusals()
+    {
+        QFETCH(int, userId);
+        QFETCH(int, orderId);
+        QFETCH(QString, message);
+        Service service;
+        const ServiceReply reply = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(userId).arg(orderId));
+        QCOMPARE(status(reply), 0);
+        QCOMPARE(msg(reply), message);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2"), 0);
+    }
+
+    void offerEndsAtItsDeadline()
+    {
+        Service service;
+        const QJsonObject first = service.grabList().at(0).toObject(); // the earliest deadline
+        service.now = QDateTime::fromSecsSinceEpoch(first.value("seconds").toInteger());
+        QVERIFY(!listed(service.grabList(), first.value("orderId").toInteger()));
+        const ServiceReply late = service.get(QStringLiteral("order/gainOrder?userId=1&orderId=%1")
+                                                  .arg(first.value("orderId").toInteger()));
+        QCOMPARE(msg(late), QStringLiteral("该订单已过抢单时间"));
+    }
+
+    void judgeFirstReportsLimitsFromTheDatabase()
+    {
+        Service service;
+        const QJsonObject first = service.get("order/judgeFirst?userId=2").json().value("result").toObject();
+        QCOMPARE(first.value("flag").toBool(), true);
+        QCOMPARE(first.value("provideMin").toInt(), 5000);
+        QCOMPARE(first.value("provideMax").toInt(), 50000);
+        QCOMPARE(first.value("provideMaxCount").toInt(), 3);
+        QCOMPARE(first.value("userProvideCount").toInt(), 0);
+        QCOMPARE(first.value("ticketCount").toInt(), 3);
+
+        QSqlDatabase db = service.app->database().connection();
+        Sql::exec(db, "UPDATE settings SET value = 8000 WHERE name = 'provide_first_max'");
+        const QJsonObject later = service.get("order/judgeFirst?userId=1").json().value("result").toObject();
+        QCOMPARE(later.value("flag").toBool(), false);
+        QCOMPARE(later.value("provideMin").toInt(), 8000);
+        QCOMPARE(later.value("userProvideCount").toInt(), 2); // two of this month in the demo data
+        QCOMPARE(later.value("ticketCount").toInt(), 5);
+    }
+
+    void provideOrder_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("payPassword");
+        QTest::addColumn<int>("expectedStatus");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("done") << "13800000001" << "10000" << "123456" << 1 << QStringLiteral("提供成功");
+        QTest::newRow("wrong second-level password") << "13800000001" << "10000" << "654321" << 0 << QStringLiteral("二级密码错误");
+        QTest::newRow("no second-level password") << "13800000005" << "1000" << "123456" << 0 << QStringLiteral("请先设置二级密码");
+        QTest::newRow("not activated") << "13800000003" << "1000" << "123456" << 0 << QStringLiteral("您的帐号未激活，请先激活");
+        QTest::newRow("not a thousand") << "13800000001" << "1500" << "123456" << 0 << QStringLiteral("请输入1000倍数");
+        QTest::newRow("first one above its limit") << "13800000002" << "6000" << "123456" << 0 << QStringLiteral("输入金额应在1000到5000之间");
+        QTest::newRow("above the limit") << "13800000001" << "60000" << "123456" << 0 << QStringLiteral("输入金额应在1000到50000之间");
+    }
+    void provideOrder()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, sum);
+        QFETCH(QString, payPassword);
+        QFETCH(int, expectedStatus);
+        QFETCH(QString, message);
+        Service service;
+        const QString token = service.login(phone);
+        const qint64 userId = service.scalar("SELECT id FROM users WHERE code = ?", {phone});
+        const qint64 tickets = service.scalar("SELECT ticket_count FROM users WHERE id = ?", {userId});
+        const qint64 orders = service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = ?", {userId});
+        const ServiceReply reply = service.post("order/addProvideOrder", {{"userId", QString::number(userId)}, {"sum", sum},
+                                                                          {"token", token}, {"payPwd", digest(payPassword)}});
+        QCOMPARE(status(reply), expectedStatus);
+        QCOMPARE(msg(reply), message);
+        const qint64 done = expectedStatus == 1 ? 1 : 0;
+        QCOMPARE(service.scalar("SELECT ticket_count FROM users WHERE id = ?", {userId}), tickets - done);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = ?", {userId}), orders + done);
+        if (done) // waits to be matched, not offered for grabbing
+            QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = ? AND type = 0 AND state = 0 "
+                                    "AND money = ? AND offer_deadline IS NULL", {userId, sum}), 2);
+    }
+
+    void provideCountAndCouponsRunOut()
+    {
+        Service service;
+        const QString token = service.login("13800000001");
+        const Fields fields{{"userId", "1"}, {"sum", "2000"}, {"token", token}, {"payPwd", digest("123456")}};
+        QCOMPARE(status(service.post("order/addProvideOrder", fields)), 1);
+        QCOMPARE(msg(service.post("order/addProvideOrder", fields)), QStringLiteral("本月的提供数量已用完"));
+        service.now = service.now.addMonths(1);
+        QSqlDatabase db = service.app->database().connection();
+        Sql::exec(db, "UPDATE users SET ticket_count = 0 WHERE id = 1");
+        QCOMPARE(msg(service.post("order/addProvideOrder", fields)), QStringLiteral("您的提供券已不足"));
+    }
+
+    void walletAndObtainOrder()
+    {
+        Service service;
+        const QJsonObject wallet = service.get("Wallet/selectByPrimaryKey?userId=1").json().value("result").toObject();
+        QCOMPARE(wallet.value("balance").toInt(), 50000);
+        QCOMPARE(wallet.value("interest").toInt(), 3000);
+        QCOMPARE(wallet.value("bonus").toInt(), 2000);
+
+        const QString token = service.login("13800000001");
+        const ServiceReply reply = service.post("order/addObtainOrder", {
+            {"userId", "1"}, {"balance", "10000"}, {"interest", "1000"}, {"bonus", "500"}, {"type1", "0"},
+            {"token", token}, {"payPwd", digest("123456")}});
+        QCOMPARE(status(reply), 1);
+        QCOMPARE(msg(reply), QStringLiteral("获取成功"));
+        const QJsonObject after = service.get("Wallet/selectByPrimaryKey?userId=1").json().value("result").toObject();
+        QCOMPARE(after.value("balance").toInt(), 40000);
+        QCOMPARE(after.value("interest").toInt(), 2000);
+        QCOMPARE(after.value("bonus").toInt(), 1500);
+        // The new get order is offered to the others.
+        const qint64 orderId = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = 1 AND type = 1");
+        QVERIFY(listed(service.grabList(2), orderId));
+        QCOMPARE(service.scalar("SELECT money FROM orders WHERE id = ?", {orderId}), 11500);
+    }
+
+    // Many server threads at once, each with its own connection: the balance
+    // check and the debit of one withdrawal never interleave with another's.
+    void concurrentWithdrawalsNeverOverdraw()
+    {
+        Service service;
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
+        const QString token = service.login("13800000001");
+        const Fields fields{{"userId", "1"}, {"balance", "1000"}, {"interest", "0"}, {"bonus", "0"}, {"type1", "0"},
+                            {"token", token}, {"payPwd", digest("123456")}};
+        std::atomic<int> done{0}, refused{0}, other{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&] {
+                for (int i = 0; i < 10; ++i) {
+                    const int s = status(service.post("order/addObtainOrder", fields));
+                    (s == 1 ? done : s == 0 ? refused : other) += 1;
+                }
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        QCOMPARE(done.load(), 50); // 50000 of principal, 1000 at a time
+        QCOMPARE(refused.load(), 30);
+        QCOMPARE(other.load(), 0);
+        QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = 1"), 0);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = 1 AND type = 1 AND type1 IS NOT NULL"), 50);
+    }
+
+    void obtainRefusals_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<Fields>("amounts");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("nothing asked") << "13800000001" << Fields{{"balance", "0"}, {"interest", "0"}, {"bonus", "0"}}
+                                       << QStringLiteral("获取金额不能为空，请输入金额");
+        QTest::newRow("interest step") << "13800000001" << Fields{{"balance", "1000"}, {"interest", "300"}, {"bonus", "0"}}
+                                       << QStringLiteral("利息获取输入的金额应为200的倍数");
+        QTest::newRow("principal cap") << "13800000001" << Fields{{"balance", "41000"}, {"interest", "0"}, {"bonus", "0"}}
+                                       << QStringLiteral("本金获取金额不能超过40000");
+        QTest::newRow("principal balance first") << "13800000005" << Fields{{"balance", "41000"}, {"interest", "0"}, {"bonus", "0"}}
+                                                 << QStringLiteral("本金余额不足");
+        QTest::newRow("bonus balance") << "13800000001" << Fields{{"balance", "0"}, {"interest", "0"}, {"bonus", "2500"}}
+                                       << QStringLiteral("奖金余额不足");
+    }
+    void obtainRefusals()
+    {
+        QFETCH(QString, phone);
+        QFETCH(Fields, amounts);
+        QFETCH(QString, message);
+        Service service;
+        const QString token = service.login(phone);
+        const qint64 userId = service.scalar("SELECT id FROM users WHERE code = ?", {phone});
+        const qint64 before = service.scalar("SELECT balance + interest + bonus FROM wallets WHERE user_id = ?", {userId});
+        Fields fields = amounts;
+        fields << QPair<QString, QString>{"userId", QString::number(userId)} << QPair<QString, QString>{"type1", "0"}
+               << QPair<QString, QString>{"token", token} << QPair<QString, QString>{"payPwd", digest("123456")};
+        if (phone == "13800000005") { // has no second-level password yet: give it the same as member 1
+            QSqlDatabase db = service.app->database().connection();
+            Sql::exec(db, "UPDATE users SET pay_password = (SELECT pay_password FROM users WHERE id = 1) WHERE id = ?",
+                      {userId});
+        }
+        const ServiceReply reply = service.post("order/addObtainOrder", fields);
+        QCOMPARE(status(reply), 0);
+        QCOMPARE(msg(reply), message);
+        QCOMPARE(service.scalar("SELECT balance + interest + bonus FROM wallets WHERE user_id = ?", {userId}), before);
+    }
+
+    void messagesVersionAndAnnouncements()
+    {
+        Service service;
+        const QJsonObject count = service.get("message/findNewsCount?userId=1").json();
+        QCOMPARE(count.value("status").toInt(), 1);
+        QVERIFY(count.value("result").isDouble());
+        QCOMPARE(count.value("result").toInt(), 2);
+
+        const QJsonObject version = service.get("team/checkVersion?versionId=1").json();
+        QCOMPARE(version.value("status").toInt(), 1);
+        const QJsonObject v = version.value("result").toObject();
+        QVERIFY(v.value("versionNum").isString());
+        QVERIFY(v.value("url").isString());
+        QVERIFY(v.value("mandatoryUpdate").isDouble());
+        QVERIFY(v.value("content").isString());
+
+        const QJsonObject top = service.get("artical/selectTopArticle").json();
+        QCOMPARE(top.value("status").toInt(), 1);
+        QCOMPARE(top.value("count").toInt(), DemoData::members().size());
+        const QJsonArray articles = top.value("result").toArray();
+        QVERIFY(!articles.isEmpty());
+        for (const char *key : {"articleId", "title", "time", "auther", "content", "type"})
+            QVERIFY2(articles.at(0).toObject().contains(key), key);
+    }
+
+    void articlePagesArePublicHtml()
+    {
+        Service service;
+        ServiceRequest plain; // as a web view sends it: no signing headers
+        plain.method = "GET";
+        plain.path = "artical/shareArticle";
+        plain.signedText = "artical/shareArticle?articleId=9";
+        plain.fields = {{"articleId", "9"}};
+        const ServiceReply page = service.app->handle(plain);
+        QCOMPARE(page.httpStatus, 200);
+        QVERIFY(page.contentType.startsWith("text/html"));
+        QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("提供帮助说明")));
+
+        plain.fields = {{"articleId", "404"}};
+        QCOMPARE(service.app->handle(plain).httpStatus, 404);
+        plain.fields = {{"articleId", "<script>"}};
+        const ServiceReply bad = service.app->handle(plain);
+        QCOMPARE(bad.httpStatus, 400);
+        QVERIFY(!bad.body.contains("<script>"));
+
+        QSqlDatabase db = service.app->database().connection();
+        Sql::exec(db, "UPDATE articles SET content = ? WHERE id = 3", {QStringLiteral("<b>粗体</b> & 更多")});
+        plain.fields = {{"articleId", "3"}};
+        const QString escaped = QString::fromUtf8(service.app->handle(plain).body);
+        QVERIFY(escaped.contains(QStringLiteral("&lt;b&gt;粗体&lt;/b&gt; &amp; 更多")));
+    }
+
+    void activation()
+    {
+        Service service;
+        QCOMPARE(service.post("Wallet/findUserJcode", {{"userId", "3"}}).json().value("result").toInt(), 2);
+        const ServiceReply done = service.post("user/judgeCodeByState", {{"userId", "3"}});
+        QCOMPARE(status(done), 1);
+        QCOMPARE(msg(done), QStringLiteral("帐号已激活"));
+        QCOMPARE(service.scalar("SELECT state FROM users WHERE id = 3"), 1);
+        QCOMPARE(service.scalar("SELECT activation_codes FROM users WHERE id = 3"), 1);
+        QCOMPARE(status(service.post("user/judgeCodeByState", {{"userId", "3"}})), 0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<Fields>("fields");
+        QTest::addColumn<QByteArray>("intruder");
+        QTest::addColumn<bool>("signIt");
+        QTest::addColumn<int>("httpStatus");
+        QTest::newRow("no intruder") << "GET" << "order/selectGainOrder?userId=1" << Fields{} << QByteArray() << true << 403;
+        QTest::newRow("other intruder") << "GET" << "order/selectGainOrder?userId=1" << Fields{} << QByteArray("android") << true << 403;
+        QTest::newRow("bad sign") << "GET" << "order/selectGainOrder?userId=1" << Fields{} << QByteArray("ios") << false << 403;
+        QTest::newRow("unsigned unknown path") << "GET" << "nothing/here?x=1" << Fields{} << QByteArray("ios") << false << 403;
+        QTest::newRow("unknown path") << "GET" << "nothing/here?x=1" << Fields{} << QByteArray("ios") << true << 404;
+        QTest::newRow("password-less login") << "GET" << "user/login?code=13800000001" << Fields{} << QByteArray("ios") << true << 404;
+        QTest::newRow("wrong method") << "POST" << "order/selectGainOrder" << Fields{{"userId", "1"}} << QByteArray("ios") << true << 405;
+        QTest::newRow("missing field") << "GET" << "order/selectGainOrder?user=1" << Fields{} << QByteArray("ios") << true << 400;
+        QTest::newRow("not a number") << "GET" << "order/gainOrder?userId=1&orderId=1x" << Fields{} << QByteArray("ios") << true << 400;
+        QTest::newRow("huge number") << "GET" << "order/gainOrder?userId=1&orderId=99999999999999999999999" << Fields{} << QByteArray("ios") << true << 400;
+        QTest::newRow("negative id") << "GET" << "Wallet/selectByPrimaryKey?userId=-1" << Fields{} << QByteArray("ios") << true << 400;
+        QTest::newRow("repeated field") << "POST" << "Wallet/findUserJcode" << Fields{{"userId", "1"}, {"userId", "2"}} << QByteArray("ios") << true << 400;
+        QTest::newRow("huge amount") << "POST" << "order/addObtainOrder"
+                                     << Fields{{"userId", "1"}, {"balance", "100000000000"}, {"interest", "0"}, {"bonus", "0"},
+                                               {"type1", "0"}, {"token", "x"}, {"payPwd", "x"}}
+                                     << QByteArray("ios") << true << 400;
+        QTest::newRow("float amount") << "POST" << "order/addProvideOrder"
+                                      << Fields{{"userId", "1"}, {"sum", "1000.5"}, {"token", "x"}, {"payPwd", "x"}}
+                                      << QByteArray("ios") << true << 400;
+        QTest::newRow("over-long phone") << "POST" << "user/judgeUserBycp"
+                                         << Fields{{"code", QString(5000, '1')}, {"pwd", digest("abc123")}}
+                                         << QByteArray("ios") << true << 400;
+    }
+    void refusals()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, address);
+        QFETCH(Fields, fields);
+        QFETCH(QByteArray, intruder);
+        QFETCH(bool, signIt);
+        QFETCH(int, httpStatus);
+        Service service;
+        ServiceRequest request;
+        request.method = method;
+        request.path = address.section('?', 0, 0);
+        request.intruder = intruder;
+        if (method == "GET") {
+            request.signedText = address;
+            for (const QString &piece : address.section('?', 1, 1).split('&', Qt::SkipEmptyParts))
+                request.fields.append({piece.section('=', 0, 0), piece.section('=', 1)});
+            request.sign = signIt ? RequestSignature::forGet(address, kKey) : QByteArray("0");
+        } else {
+            request.fields = fields;
+            request.sign = signIt ? RequestSignature::forPost(fields, kKey) : QByteArray("0");
+        }
+        const qint64 money = service.scalar("SELECT SUM(balance + interest + bonus) FROM wallets");
+        const qint64 orders = service.scalar("SELECT COUNT(*) FROM orders");
+        const ServiceReply reply = service.app->handle(request);
+        QCOMPARE(reply.httpStatus, httpStatus);
+        const QJsonObject envelope = reply.json();
+        QCOMPARE(envelope.value("status").toInt(-1), 0);
+        QVERIFY(!envelope.value("msg").toString().isEmpty());
+        QVERIFY(envelope.value("result").isNull());
+        QCOMPARE(service.scalar("SELECT SUM(balance + interest + bonus) FROM wallets"), money);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders"), orders);
+    }
+
+    void scriptedReplyReplacesOneAnswer()
+    {
+        Service service;
+        ReplyOverrides::Scripted scripted;
+        scripted.reply = ServiceReply::envelope(2, QStringLiteral("请重新登录"));
+        scripted.remaining = 1;
+        service.app->overrides().set("order/gainOrder", scripted);
+        QCOMPARE(status(service.get("order/gainOrder?userId=1&orderId=4", false)), 0); // still signature-checked
+        QCOMPARE(status(service.get("order/gainOrder?userId=1&orderId=4")), 2);
+        QCOMPARE(msg(service.get("order/gainOrder?userId=1&orderId=4")), QStringLiteral("自己的订单，不能抢喔"));
+    }
+
+    void resetStartsFromTheDemoData()
+    {
+        Service service;
+        QCOMPARE(status(service.get("order/gainOrder?userId=1&orderId=1")), 1);
+        const QString path = service.app->database().filePath();
+        service.app.reset();
+        QVERIFY(ServiceDatabase::removeFiles(path));
+        service.app = std::make_unique<ServiceApp>(path, service.dir.filePath("uploads"), kKey);
+        service.app->setClock([&service] { return service.now; });
+        QVERIFY(service.app->open());
+        QVERIFY(listed(service.grabList(), 1));
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), DemoData::members().size());
+    }
+
+    void uploadsGetTheServicesNames_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("stored");
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray jpeg, png;
+        QBuffer jb(&jpeg), pb(&png);
+        image.save(&jb, "JPEG");
+        image.save(&pb, "PNG");
+        QTest::newRow("jpeg") << jpeg << "head" << true;
+        QTest::newRow("png") << png << "proof" << true;
+        QTest::newRow("not an image") << QByteArray("#!/bin/sh\nrm -rf /\n") << "head" << false;
+        QTest::newRow("truncated jpeg") << jpeg.left(3) << "head" << false;
+        QTest::newRow("too big") << (png + QByteArray(UploadStore::DefaultMaxBytes, '\0')) << "head" << false;
+        QTest::newRow("folder escapes") << png << "../etc" << false;
+    }
+    void uploadsGetTheServicesNames()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QString, folder);
+        QFETCH(bool, stored);
+        QTemporaryDir dir;
+        UploadStore store(dir.path());
+        QString error;
+        const QString path = store.store(folder, data, &error);
+        QCOMPARE(!path.isEmpty(), stored);
+        if (!stored) {
+            QVERIFY(!error.isEmpty());
+            QVERIFY(QDir(dir.path()).isEmpty());
+            return;
+        }
+        QVERIFY(QRegularExpression("^upload/" + folder + "/[0-9a-f-]{36}\\.(jpg|png)$").match(path).hasMatch());
+        QFile file(QDir(dir.path()).filePath(path.mid(QStringLiteral("upload/").size())));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), data);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServiceRequests)
+#include "tst_servicerequests.moc"

@@ -1,0 +1,228 @@
+#include "LocalService.h"
+
+#include "QXConfig.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+
+LocalService::LocalService() : LocalService(Options{}) {}
+
+LocalService::LocalService(const Options &options) : m_options(options) {}
+
+LocalService::~LocalService()
+{
+    stop();
+}
+
+QString LocalService::binaryPath()
+{
+    const QByteArray dir = qgetenv("QX_TEST_BINARY_DIR");
+    return QDir(QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(".") : dir)).filePath(QStringLiteral("service/qx-service"));
+}
+
+QString LocalService::certificateDir()
+{
+    const QByteArray dir = qgetenv("QX_TEST_BINARY_DIR");
+    return QDir(QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(".") : dir)).filePath(QStringLiteral("certs"));
+}
+
+QString LocalService::caCertificatePath() const
+{
+    return QDir(certificateDir()).filePath(QStringLiteral("ca.pem"));
+}
+
+QString LocalService::serverRoot() const
+{
+    QString root = m_rootUrl;
+    if (root.endsWith(QLatin1String("VelmoraFine/")))
+        root.chop(int(qstrlen("VelmoraFine/")));
+    return root;
+}
+
+bool LocalService::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+bool LocalService::start()
+{
+    stop();
+    m_error.clear();
+    const auto failed = [this](const QString &why) {
+        m_error = why;
+        stop();
+        return false;
+    };
+
+    const QString binary = binaryPath();
+    if (!QFile::exists(binary))
+        return failed(QStringLiteral("no service binary at %1 (is QX_TEST_BINARY_DIR set?)").arg(binary));
+    const QString certs = certificateDir();
+    if (m_options.tls && !QFile::exists(QDir(certs).filePath(QStringLiteral("server.pem")))) {
+        // Normally made by the build; make them here when a test runs without it.
+        const QString script = QDir(QString::fromLocal8Bit(qgetenv("QX_SOURCE_DIR"))).filePath(QStringLiteral("scripts/make-certs.sh"));
+        if (QProcess::execute(QStringLiteral("bash"), {script, certs}) != 0)
+            return failed(QStringLiteral("cannot make the certificates with %1").arg(script));
+    }
+
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_dir->isValid())
+        return failed(QStringLiteral("no temporary folder"));
+    m_databasePath = m_options.databasePath.isEmpty() ? m_dir->filePath(QStringLiteral("service.sqlite"))
+                                                      : m_options.databasePath;
+    m_uploadsDir = m_dir->filePath(QStringLiteral("uploads"));
+    m_controlToken = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
+                     + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+
+    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), m_databasePath,
+                          QStringLiteral("--uploads"), m_uploadsDir};
+    if (m_options.tls) {
+        arguments << QStringLiteral("--cert") << QDir(certs).filePath(QStringLiteral("server.pem"))
+                  << QStringLiteral("--key") << QDir(certs).filePath(QStringLiteral("server.key"));
+    } else {
+        arguments << QStringLiteral("--http");
+    }
+
+    m_process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QX_SERVICE_CONTROL_TOKEN"), QString::fromLatin1(m_controlToken));
+    m_process->setProcessEnvironment(environment);
+    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process->start(binary, arguments);
+    if (!m_process->waitForStarted(10000))
+        return failed(QStringLiteral("cannot start %1: %2").arg(binary, m_process->errorString()));
+
+    static const QRegularExpression listening(QStringLiteral("^listening on (\\S+)"));
+    QDeadlineTimer deadline(20000);
+    QByteArray output;
+    while (!deadline.hasExpired()) {
+        if (m_process->canReadLine() || m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            while (m_process->canReadLine()) {
+                const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+                output += line.toUtf8() + '\n';
+                const QRegularExpressionMatch match = listening.match(line);
+                if (match.hasMatch()) {
+                    m_rootUrl = match.captured(1);
+                    m_port = QUrl(m_rootUrl).port();
+                    break;
+                }
+            }
+            if (!m_rootUrl.isEmpty())
+                break;
+        }
+        if (m_process->state() != QProcess::Running)
+            return failed(QStringLiteral("the service ended before listening: %1").arg(QString::fromUtf8(output)));
+    }
+    if (m_rootUrl.isEmpty())
+        return failed(QStringLiteral("the service did not report listening in time"));
+
+    if (m_options.configureClient) {
+        m_hadRoot = qEnvironmentVariableIsSet("QX_SERVICE_ROOT");
+        m_savedRoot = qgetenv("QX_SERVICE_ROOT");
+        m_hadCa = qEnvironmentVariableIsSet("QX_CA_CERTIFICATE");
+        m_savedCa = qgetenv("QX_CA_CERTIFICATE");
+        m_environmentSet = true;
+        qputenv("QX_SERVICE_ROOT", m_rootUrl.toUtf8());
+        if (m_options.tls) {
+            qputenv("QX_CA_CERTIFICATE", QFile::encodeName(caCertificatePath()));
+            if (!QXConfig::installTrustedCertificate())
+                return failed(QStringLiteral("cannot trust %1").arg(caCertificatePath()));
+        }
+    }
+    return true;
+}
+
+void LocalService::restoreEnvironment()
+{
+    if (!m_environmentSet)
+        return;
+    m_environmentSet = false;
+    if (m_hadRoot)
+        qputenv("QX_SERVICE_ROOT", m_savedRoot);
+    else
+        qunsetenv("QX_SERVICE_ROOT");
+    if (m_hadCa)
+        qputenv("QX_CA_CERTIFICATE", m_savedCa);
+    else
+        qunsetenv("QX_CA_CERTIFICATE");
+}
+
+void LocalService::stop()
+{
+    if (m_process) {
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->terminate();
+            if (!m_process->waitForFinished(5000)) {
+                m_process->kill();
+                m_process->waitForFinished(2000);
+            }
+        }
+        m_process.reset();
+    }
+    restoreEnvironment();
+    m_rootUrl.clear();
+    m_port = 0;
+}
+
+bool LocalService::control(const QString &action, const QJsonObject &body)
+{
+    if (!isRunning())
+        return false;
+    QNetworkRequest request(QUrl(serverRoot() + QStringLiteral("__control/") + action));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("X-Control-Token", m_controlToken);
+    request.setTransferTimeout(10000);
+    if (m_options.tls) {
+        // Trusts the service's CA for this request only, whatever the test did
+        // with the default configuration.
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(caCertificatePath());
+        request.setSslConfiguration(ssl);
+    }
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    if (!ok)
+        m_error = reply->errorString();
+    reply->deleteLater();
+    return ok;
+}
+
+bool LocalService::scriptReply(const QString &path, const QJsonObject &envelope, int httpStatus, int times, int delayMs)
+{
+    return control(QStringLiteral("reply"), {{QStringLiteral("path"), path},
+                                             {QStringLiteral("httpStatus"), httpStatus},
+                                             {QStringLiteral("json"), envelope},
+                                             {QStringLiteral("times"), times},
+                                             {QStringLiteral("delayMs"), delayMs}});
+}
+
+bool LocalService::scriptRawReply(const QString &path, int httpStatus, const QByteArray &body,
+                                  const QByteArray &contentType, int times, int delayMs)
+{
+    return control(QStringLiteral("reply"), {{QStringLiteral("path"), path},
+                                             {QStringLiteral("httpStatus"), httpStatus},
+                                             {QStringLiteral("body"), QString::fromUtf8(body)},
+                                             {QStringLiteral("contentType"), QString::fromUtf8(contentType)},
+                                             {QStringLiteral("times"), times},
+                                             {QStringLiteral("delayMs"), delayMs}});
+}
+
+bool LocalService::clearScriptedReplies()
+{
+    return control(QStringLiteral("clear"), {});
+}

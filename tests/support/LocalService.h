@@ -1,0 +1,94 @@
+#pragma once
+
+#include "DemoData.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The local service for end-to-end tests: starts the built qx-service
+// ($QX_TEST_BINARY_DIR/service/qx-service) on a free loopback port with a
+// database of fresh demo data in a temporary folder and the build's TLS
+// certificates, and stops it on destruction.
+//
+// Once started it points the client at itself: QX_SERVICE_ROOT and
+// QX_CA_CERTIFICATE are set in this process's environment and
+// QXConfig::installTrustedCertificate() adds the service's CA to the default TLS
+// configuration (verification stays on). Both variables get their earlier
+// values back on stop().
+//
+//     LocalService service;
+//     QVERIFY2(service.start(), qPrintable(service.errorString()));
+//     service.scriptReply("order/gainOrder", {{"status", 2}, {"msg", "请重新登录"}});
+class LocalService
+{
+public:
+    struct Options
+    {
+        bool tls = true;
+        // Set QX_SERVICE_ROOT / QX_CA_CERTIFICATE and install the CA. Off only
+        // for tests of the trust itself.
+        bool configureClient = true;
+        // An existing database to serve instead of a fresh one.
+        QString databasePath;
+    };
+
+    LocalService();
+    explicit LocalService(const Options &options);
+    ~LocalService();
+    LocalService(const LocalService &) = delete;
+    LocalService &operator=(const LocalService &) = delete;
+
+    // Starts the service and waits (up to 20 s) for its "listening" line.
+    bool start();
+    void stop();
+    bool isRunning() const;
+    QString errorString() const { return m_error; }
+
+    int port() const { return m_port; }
+    QString rootUrl() const { return m_rootUrl; }    // ".../VelmoraFine/"
+    QString serverRoot() const;                      // the root without "VelmoraFine/"
+    QString databasePath() const { return m_databasePath; }
+    QString uploadsDir() const { return m_uploadsDir; }
+    QString caCertificatePath() const;
+
+    // Scripted replies: the next `times` requests to `path` (relative to the
+    // service root, without the query; -1: until cleared) get this reply after
+    // the signature check, instead of the real one; this works for paths the
+    // service does not serve (yet) as well. A delay lets tests reach the
+    // client's time-out.
+    bool scriptReply(const QString &path, const QJsonObject &envelope, int httpStatus = 200, int times = -1,
+                     int delayMs = 0);
+    bool scriptRawReply(const QString &path, int httpStatus, const QByteArray &body,
+                        const QByteArray &contentType = "text/plain", int times = -1, int delayMs = 0);
+    bool clearScriptedReplies();
+
+    // The members of the demo data: phone number, login and second-level
+    // passwords as typed, state.
+    static QList<DemoData::Member> demoMembers() { return DemoData::members(); }
+
+    // Where the binary and the certificates are found.
+    static QString binaryPath();
+    static QString certificateDir();
+
+private:
+    bool control(const QString &action, const QJsonObject &body);
+    void restoreEnvironment();
+
+    Options m_options;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QProcess> m_process;
+    QByteArray m_controlToken;
+    QString m_error;
+    QString m_rootUrl;
+    QString m_databasePath;
+    QString m_uploadsDir;
+    int m_port = 0;
+    bool m_environmentSet = false;
+    QByteArray m_savedRoot, m_savedCa;
+    bool m_hadRoot = false, m_hadCa = false;
+};

@@ -1,0 +1,326 @@
+#include "CollectionView.h"
+#include "NavigationController.h"
+#include "PhoneApplication.h"
+#include "PhoneWindow.h"
+#include "QXActivityIndicatorView.h"
+#include "QXBasicTableViewController.h"
+#include "QXBasicViewController.h"
+#include "QXMaskView.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "TableView.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+// What a screen saw each time its startRequest ran.
+struct Seen
+{
+    bool hadMask = false;
+    bool maskOnTop = false;
+    bool hadHeader = false;
+    bool hadFooter = false;
+};
+
+// A list screen as the grab list and the message list are written.
+class ListScreen : public QXBasicViewController
+{
+    Q_OBJECT
+public:
+    bool wantsHeader = true;
+    bool wantsFooter = true;
+    bool offline = false;
+    QWidget *headerAnswer = nullptr; // what the second ask returns; the table by default
+    QList<Seen> requests;
+    int pages = 0;
+    QList<bool> headerAsks; // true: asked with a control
+    TableView *table = nullptr;
+
+    using QXBasicViewController::didLoadSubViews;
+
+    void startRequest() override
+    {
+        Seen seen;
+        seen.hadMask = maskView() != nullptr;
+        seen.maskOnTop = maskView() && children().last() == maskView();
+        seen.hadHeader = table->refreshHeader() != nullptr;
+        seen.hadFooter = table->refreshFooter() != nullptr;
+        requests << seen;
+        // The contract of every screen: offline means the no-network overlay and no request.
+        if (offline) {
+            maskSetTitleType(MaskTitleTypeNoNetwork);
+            PhoneApplication::shared()->setNetworkActivityIndicatorVisible(false);
+        }
+    }
+    void refreshForPageData() override { ++pages; }
+    QWidget *refreshHeaderInView(RefreshHeader *header) override
+    {
+        headerAsks << (header != nullptr);
+        if (!wantsHeader)
+            return nullptr;
+        return header && headerAnswer ? headerAnswer : table;
+    }
+    QWidget *refreshFooterInView(RefreshFooter *) override { return wantsFooter ? table : nullptr; }
+
+protected:
+    void viewDidLoad() override
+    {
+        QXBasicViewController::viewDidLoad();
+        table = new TableView(TableView::Style::Grouped, this);
+        table->setObjectName("listTable");
+        table->resize(320, 480);
+        didLoadSubViews();
+    }
+};
+
+// A screen that keeps the base hooks.
+class PlainScreen : public QXBasicViewController
+{
+    Q_OBJECT
+public:
+    int requests = 0;
+    void startRequest() override { ++requests; }
+
+protected:
+    void viewDidLoad() override
+    {
+        QXBasicViewController::viewDidLoad();
+        didLoadSubViews();
+    }
+};
+
+// A screen that never calls didLoadSubViews but still asks for overlay
+// changes, like the customer-service list.
+class NoOverlayScreen : public QXBasicViewController
+{
+    Q_OBJECT
+public:
+    void loaded(bool ok)
+    {
+        maskStopAnimating();
+        if (ok)
+            maskRemoveFromSuperview();
+        else
+            maskSetTitleType(MaskTitleTypeLoadFailed);
+        maskStartAnimating();
+    }
+};
+
+class TableScreen : public QXBasicTableViewController
+{
+    Q_OBJECT
+public:
+    int requests = 0;
+    int requestsAtLoad = -1;
+    int pages = 0;
+    void startRequest() override { ++requests; }
+    void refreshForPageData() override { ++pages; }
+
+protected:
+    void viewDidLoad() override
+    {
+        QXBasicTableViewController::viewDidLoad();
+        requestsAtLoad = requests;
+    }
+};
+
+class TestQXBasicScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { ViewController::setAnimationsEnabled(false); }
+
+    void didLoadSubViewsRequestsBeforeTheControlsExist()
+    {
+        ListScreen screen;
+        screen.resize(320, 568);
+        screen.loadViewIfNeeded();
+        QCOMPARE(screen.requests.size(), 1);
+        const Seen first = screen.requests.first();
+        QVERIFY(first.hadMask);
+        QVERIFY(first.maskOnTop);
+        QVERIFY(!first.hadHeader);
+        QVERIFY(!first.hadFooter);
+
+        // Afterwards both controls are on the table.
+        QVERIFY(screen.table->refreshHeader());
+        QVERIFY(screen.table->refreshHeader()->isLastUpdatedTimeHidden());
+        QVERIFY(screen.table->refreshFooter());
+        QCOMPARE(screen.table->refreshFooter()->noMoreDataTitle(), QStringLiteral("已经到底了"));
+        QCOMPARE(screen.headerAsks, (QList<bool>{false, true}));
+        QCOMPARE(screen.maskView()->geometry(), screen.rect());
+        QCOMPARE(screen.palette().color(QPalette::Window), QColor(Qt::white));
+        // Still loading: the screen has not answered yet.
+        QVERIFY(screen.maskView()->activityIndicator()->isAnimating());
+    }
+
+    void offlineFailureIsShownBeforeTheHeaderIsAttached()
+    {
+        ListScreen screen;
+        screen.offline = true;
+        screen.resize(320, 568);
+        screen.show();
+        screen.loadViewIfNeeded();
+        QCOMPARE(screen.requests.size(), 1);
+        QVERIFY(!screen.requests.first().hadHeader);
+        // The no-network state survives the attaching of the controls.
+        QXMaskView *mask = screen.maskView();
+        QCOMPARE(mask->imageName(), QStringLiteral("offline_0"));
+        auto *reload = screen.findChild<QPushButton *>("maskReloadButton");
+        QVERIFY(reload && reload->isVisible());
+        QVERIFY(screen.table->refreshHeader());
+
+        // The reload button asks again.
+        screen.offline = false;
+        QTest::mouseClick(reload, Qt::LeftButton);
+        QCOMPARE(screen.requests.size(), 2);
+        QVERIFY(screen.requests.last().hadHeader);
+        QVERIFY(mask->activityIndicator()->isAnimating());
+    }
+
+    void refreshControlsRunTheirTemplates()
+    {
+        ListScreen screen;
+        screen.loadViewIfNeeded();
+        PhoneApplication::shared()->setNetworkActivityIndicatorVisible(false);
+        screen.table->refreshHeader()->beginRefreshing();
+        QCOMPARE(screen.requests.size(), 2);
+        QVERIFY(PhoneApplication::shared()->networkActivityIndicatorVisible());
+
+        screen.table->refreshFooter()->beginRefreshing();
+        QCOMPARE(screen.pages, 1);
+
+        // An action from a control that is not refreshing is ignored.
+        RefreshHeader idleHeader({});
+        RefreshFooter idleFooter({});
+        screen.reloadNewdata(&idleHeader);
+        screen.reloadPagedata(&idleFooter);
+        screen.reloadNewdata(nullptr);
+        QCOMPARE(screen.requests.size(), 2);
+        QCOMPARE(screen.pages, 1);
+    }
+
+    void hooksChooseTheControls_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<bool>("footer");
+        QTest::newRow("header only (grab list)") << true << false;
+        QTest::newRow("both (message list)") << true << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void hooksChooseTheControls()
+    {
+        QFETCH(bool, header);
+        QFETCH(bool, footer);
+        ListScreen screen;
+        screen.wantsHeader = header;
+        screen.wantsFooter = footer;
+        screen.loadViewIfNeeded();
+        QCOMPARE(screen.table->refreshHeader() != nullptr, header);
+        QCOMPARE(screen.table->refreshFooter() != nullptr, footer);
+        QCOMPARE(screen.requests.size(), 1);
+        if (!header)
+            QCOMPARE(screen.headerAsks, QList<bool>{false}); // not asked a second time
+    }
+
+    void onlyTablesAndGridsTakeAControl()
+    {
+        QWidget notAList;
+        ListScreen screen;
+        screen.headerAnswer = &notAList;
+        screen.loadViewIfNeeded();
+        QVERIFY(!screen.table->refreshHeader());
+        QVERIFY(!notAList.findChild<RefreshHeader *>());
+
+        CollectionView grid;
+        ListScreen gridScreen;
+        gridScreen.headerAnswer = &grid;
+        gridScreen.loadViewIfNeeded();
+        QVERIFY(grid.refreshHeader());
+        QVERIFY(!gridScreen.table->refreshHeader());
+    }
+
+    void screenWithoutHooks()
+    {
+        PlainScreen screen;
+        screen.loadViewIfNeeded();
+        QVERIFY(screen.maskView());
+        QCOMPARE(screen.requests, 1);
+        QVERIFY(!screen.findChild<RefreshHeader *>());
+        QVERIFY(!screen.findChild<RefreshFooter *>());
+    }
+
+    void screenWithoutDidLoadSubViews()
+    {
+        NoOverlayScreen screen;
+        screen.loadViewIfNeeded();
+        QVERIFY(!screen.maskView());
+        screen.loaded(false); // skipped, no crash
+        screen.loaded(true);
+        QVERIFY(!screen.findChild<QXMaskView *>());
+    }
+
+    void overlayFollowsTheScreenUntilRemoved()
+    {
+        PlainScreen screen;
+        screen.resize(320, 480);
+        screen.show();
+        screen.loadViewIfNeeded();
+        screen.resize(375, 600);
+        QCOMPARE(screen.maskView()->geometry(), QRect(0, 0, 375, 600));
+        screen.maskView()->removeFromSuperview();
+        screen.resize(320, 480);
+        QVERIFY(!screen.maskView()->superview());
+        QCOMPARE(screen.maskView()->geometry(), QRect(0, 0, 375, 600));
+    }
+
+    void tableScreenRequestsOnEveryAppearance()
+    {
+        PhoneWindow window;
+        auto *screen = new TableScreen;
+        auto *nav = new NavigationController(screen);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        QCoreApplication::processEvents();
+        QCOMPARE(screen->requestsAtLoad, 0);
+        QCOMPARE(screen->requests, 1);
+
+        // Controls and overlay are there from loading.
+        TableView *table = screen->tableView();
+        QVERIFY(table->refreshHeader()->isLastUpdatedTimeHidden());
+        QCOMPARE(table->refreshFooter()->noMoreDataTitle(), QStringLiteral("没有更多数据了"));
+        QCOMPARE(screen->maskView()->parentWidget(), table);
+        QCOMPARE(screen->maskView()->geometry(), PhoneWindow::mainScreenBounds());
+        QVERIFY(screen->maskView()->isVisible());
+
+        // Back from a pushed screen: a new request, also after the overlay was removed.
+        screen->maskView()->removeFromSuperview();
+        nav->pushViewController(new ViewController, false);
+        ViewController::finishRunningTransitions();
+        QCOMPARE(screen->requests, 1);
+        nav->popViewController(false);
+        ViewController::finishRunningTransitions();
+        QCOMPARE(screen->requests, 2);
+
+        table->refreshHeader()->beginRefreshing();
+        QCOMPARE(screen->requests, 3);
+        table->refreshFooter()->beginRefreshing();
+        QCOMPARE(screen->pages, 1);
+        QCOMPARE(screen->numberOfRows(0), 0);
+    }
+
+    void tableScreenReloadButton()
+    {
+        TableScreen screen;
+        screen.resize(320, 568);
+        screen.show();
+        screen.loadViewIfNeeded();
+        QCOMPARE(screen.requests, 0);
+        screen.maskView()->setTitleType(MaskTitleTypeLoadFailed);
+        QTest::mouseClick(screen.findChild<QPushButton *>("maskReloadButton"), Qt::LeftButton);
+        QCOMPARE(screen.requests, 1);
+    }
+};
+
+QTEST_MAIN(TestQXBasicScreens)
+#include "tst_qxbasicscreens.moc"

@@ -1,0 +1,290 @@
+#include "NavigationController.h"
+#include "PhoneWindow.h"
+#include "PlatformClients.h"
+#include "ProgressHUD.h"
+#include "QXConfig.h"
+#include "QXNavigationController.h"
+#include "QXShareManager.h"
+#include "QXWebCertificatePolicy.h"
+#include "RecordingShareClient.h"
+#include "VLMXWebViewController.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QStandardPaths>
+#include "QXWebEngineModule.h"
+#include "QXWebPageView.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+QString fixture(const QString &name)
+{
+    return QString::fromLocal8Bit(qgetenv("QX_SOURCE_DIR")) + QStringLiteral("/tests/ui/fixtures/") + name;
+}
+
+QList<QSslCertificate> certs(const QString &name)
+{
+    return QSslCertificate::fromPath(fixture(name), QSsl::Pem);
+}
+
+bool webEngineMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+} // namespace
+
+class TestWebPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void articleAddress_data();
+    void articleAddress();
+    void webViewIsMadeOnlyWhenTheScreenLoads();
+    void openingAnArticleLoadsItAndEndsTheOverlay();
+    void leavingBeforeTheLoadEndsTheOverlay();
+
+    void certificatePolicy_data();
+    void certificatePolicy();
+    void noConfiguredAuthorityAcceptsNothing();
+
+    void shareParameters();
+    void shareOutcome_data();
+    void shareOutcome();
+
+private:
+    PhoneWindow *m_window = nullptr;
+    RecordingShareClient *m_share = nullptr;
+};
+
+void TestWebPage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ViewController::setAnimationsEnabled(false);
+    // The local service's CA as the configured one; the impostor stands for a
+    // system-trusted CA that happens to carry the same name.
+    qputenv("QX_CA_CERTIFICATE", fixture(QStringLiteral("ca.pem")).toLocal8Bit());
+    QVERIFY(QXConfig::installTrustedCertificate());
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.addCaCertificates(certs(QStringLiteral("impostor-ca.pem")));
+    QSslConfiguration::setDefaultConfiguration(config);
+}
+
+void TestWebPage::init()
+{
+    ProgressHUD::dismiss();
+    ProgressHUD::resetHistory();
+    PlatformClients::useRecordingDoubles(nullptr, &m_share);
+}
+
+void TestWebPage::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    PlatformClients::reset();
+}
+
+void TestWebPage::articleAddress_data()
+{
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("about us") << qint64(3) << QStringLiteral("artical/shareArticle?articleId=3");
+    QTest::newRow("shop") << qint64(12) << QStringLiteral("artical/shareArticle?articleId=12");
+    QTest::newRow("announcement") << qint64(20417) << QStringLiteral("artical/shareArticle?articleId=20417");
+}
+
+void TestWebPage::articleAddress()
+{
+    QFETCH(qint64, id);
+    QFETCH(QString, tail);
+    QCOMPARE(VLMXWebViewController::articleURL(id).toString(), QXConfig::serviceRoot() + tail);
+}
+
+void TestWebPage::webViewIsMadeOnlyWhenTheScreenLoads()
+{
+    auto *screen = new VLMXWebViewController(VLMXWebViewController::articleURL(3));
+    QVERIFY(!screen->hasWebView());
+    // The engine's libraries are not even loaded yet.
+    QVERIFY(!QXWebEngineModule::isLoaded());
+    QVERIFY(!webEngineMapped());
+    delete screen;
+}
+
+void TestWebPage::openingAnArticleLoadsItAndEndsTheOverlay()
+{
+    // Nothing listens on this port: the load fails quickly, as an unreachable
+    // service would.
+    const QUrl url(QStringLiteral("https://127.0.0.1:1/VelmoraFine/artical/shareArticle?articleId=8"));
+    auto *root = new ViewController;
+    auto *nav = new QXNavigationController(root);
+    m_window = new PhoneWindow;
+    m_window->setRootViewController(nav);
+    m_window->makeKeyAndVisible();
+    nav->setNavigationBarHidden(true);
+
+    auto *page = new VLMXWebViewController(url);
+    page->setTitle(QStringLiteral("会员规则"));
+    nav->pushViewController(page, true);
+    QVERIFY2(page->hasWebView(), qPrintable(QXWebEngineModule::errorString()));
+    QVERIFY(webEngineMapped());
+    QCOMPARE(page->webView()->geometry(), page->rect());
+    QCOMPARE(ProgressHUD::lastKind(), HUDKind::Spinner);
+    QVERIFY(ProgressHUD::isVisible());
+    QVERIFY(!nav->isNavigationBarHidden());
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("navigationTitle"))->text(), QStringLiteral("会员规则"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 20000);
+    QCOMPARE(page->webView()->url(), url);
+    // A failed load shows no message of its own.
+    QCOMPARE(ProgressHUD::lastKind(), HUDKind::Spinner);
+}
+
+void TestWebPage::leavingBeforeTheLoadEndsTheOverlay()
+{
+    auto *nav = new QXNavigationController(new ViewController);
+    m_window = new PhoneWindow;
+    m_window->setRootViewController(nav);
+    m_window->makeKeyAndVisible();
+
+    nav->pushViewController(new VLMXWebViewController(QUrl(QStringLiteral("https://127.0.0.1:1/slow"))), true);
+    QVERIFY(ProgressHUD::isVisible());
+    nav->popViewController(true);
+    QVERIFY(!ProgressHUD::isVisible());
+}
+
+void TestWebPage::certificatePolicy_data()
+{
+    QTest::addColumn<int>("errorType");
+    QTest::addColumn<QList<QSslCertificate>>("chain");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("accepted");
+
+    const auto server = certs(QStringLiteral("server.pem"));
+    const auto ca = certs(QStringLiteral("ca.pem"));
+    const auto impostor = certs(QStringLiteral("impostor-server.pem"));
+    const int unknownAuthority = QXWebCertificatePolicy::kCertificateAuthorityInvalid;
+    // The web engine's codes of other certificate errors.
+    const int dateInvalid = -201;
+    const int nameInvalid = -200;
+
+    QTest::newRow("service certificate") << unknownAuthority << server << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("service certificate by name") << unknownAuthority << server << QStringLiteral("localhost") << true;
+    QTest::newRow("root sent along") << unknownAuthority << (server + ca) << QStringLiteral("127.0.0.1") << true;
+    QTest::newRow("other host") << unknownAuthority << server << QStringLiteral("example.com") << false;
+    QTest::newRow("same CA name, other key") << unknownAuthority << impostor << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("the CA itself") << unknownAuthority << ca << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("empty chain") << unknownAuthority << QList<QSslCertificate>() << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("other error: expired") << dateInvalid << server
+                                          << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("other error: name") << nameInvalid << server
+                                       << QStringLiteral("127.0.0.1") << false;
+}
+
+void TestWebPage::certificatePolicy()
+{
+    QFETCH(int, errorType);
+    QFETCH(QList<QSslCertificate>, chain);
+    QFETCH(QString, host);
+    QFETCH(bool, accepted);
+    QCOMPARE(QXWebCertificatePolicy::shouldAccept(errorType, chain, host), accepted);
+}
+
+void TestWebPage::noConfiguredAuthorityAcceptsNothing()
+{
+    const QByteArray saved = qgetenv("QX_CA_CERTIFICATE");
+    qputenv("QX_CA_CERTIFICATE", fixture(QStringLiteral("missing.pem")).toLocal8Bit());
+    const bool accepted = QXWebCertificatePolicy::shouldAccept(QXWebCertificatePolicy::kCertificateAuthorityInvalid,
+                                                               certs(QStringLiteral("server.pem")),
+                                                               QStringLiteral("127.0.0.1"));
+    qputenv("QX_CA_CERTIFICATE", saved);
+    QVERIFY(!accepted);
+}
+
+void TestWebPage::shareParameters()
+{
+    QXShareManager manager(QStringLiteral("邀请好友"), QStringLiteral("快来加入"), QStringLiteral("no_such_image.jpg"),
+                           QStringLiteral("https://127.0.0.1:8443/invite?code=1"));
+    ViewController over;
+    manager.showShareActionSheet(&over, {}, {});
+    QCOMPARE(m_share->sharedParams().size(), 1);
+    const ShareParams params = m_share->sharedParams().first();
+    QCOMPARE(params.title, QStringLiteral("邀请好友"));
+    QCOMPARE(params.text, QStringLiteral("快来加入"));
+    QCOMPARE(params.url, QUrl(QStringLiteral("https://127.0.0.1:8443/invite?code=1")));
+    // The link follows the text directly.
+    QCOMPARE(params.weiboText, QStringLiteral("快来加入https://127.0.0.1:8443/invite?code=1"));
+    // A missing image resource shares no image.
+    QVERIFY(params.images.isEmpty());
+}
+
+void TestWebPage::shareOutcome_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("withCallbacks");
+    QTest::addColumn<QString>("popup");
+    QTest::addColumn<int>("succeeded");
+    QTest::addColumn<QString>("failure");
+
+    const int success = int(ShareState::Success);
+    const int fail = int(ShareState::Fail);
+    QTest::newRow("success") << success << true << QStringLiteral("分享成功") << 1 << QString();
+    QTest::newRow("success, no callback") << success << false << QStringLiteral("分享成功") << 0 << QString();
+    QTest::newRow("failure") << fail << true << QStringLiteral("分享失败") << 0 << QStringLiteral("未安装微信");
+    QTest::newRow("failure, no callback") << fail << false << QStringLiteral("分享失败") << 0 << QString();
+    QTest::newRow("cancel") << int(ShareState::Cancel) << true << QString() << 0 << QString();
+    QTest::newRow("begin") << int(ShareState::Begin) << true << QString() << 0 << QString();
+}
+
+void TestWebPage::shareOutcome()
+{
+    QFETCH(int, state);
+    QFETCH(bool, withCallbacks);
+    QFETCH(QString, popup);
+    QFETCH(int, succeeded);
+    QFETCH(QString, failure);
+
+    int successCalls = 0;
+    QStringList failures;
+    {
+        // The manager may go once the sheet shows.
+        QXShareManager manager(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("logo.jpg"),
+                               QStringLiteral("https://127.0.0.1/x"));
+        if (withCallbacks)
+            manager.showShareActionSheet(nullptr, [&] { ++successCalls; },
+                                         [&](const QString &error) { failures << error; });
+        else
+            manager.showShareActionSheet(nullptr, {}, {});
+    }
+    QVERIFY(m_share->finishShare(ShareState(state), QStringLiteral("未安装微信")));
+
+    QCOMPARE(successCalls, succeeded);
+    QCOMPARE(failures, failure.isEmpty() ? QStringList() : QStringList{failure});
+    const auto history = ProgressHUD::history();
+    if (popup.isEmpty()) {
+        QVERIFY(history.isEmpty());
+    } else {
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.first().second, popup);
+        QCOMPARE(history.first().first, state == int(ShareState::Success) ? HUDKind::Success : HUDKind::Info);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    VLMXWebViewController::prepareProcess();
+    QApplication app(argc, argv);
+    TestWebPage test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_webpage.moc"
