@@ -6,6 +6,12 @@
 #include "ScreenRegistry.h"
 #include "VLMXWebViewController.h"
 
+#include "QXHomeEntriesViewController.h"
+#include "VLMHKnockViewController.h"
+#include "VLMHOfferViewController.h"
+#include "VLMHReceviceViewController.h"
+#include "VLMLoginViewController.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -24,7 +30,7 @@ void add(const QString &className, ScreenRegistry::Factory factory)
 }
 
 // Until its screen is built a class shows this title.
-void addPlaceholder(const QString &className, const QString &title)
+[[maybe_unused]] void addPlaceholder(const QString &className, const QString &title)
 {
     add(className, [className, title](const QVariantMap &) {
         return new PlaceholderViewController(title, className);
@@ -49,8 +55,40 @@ void QXAppScreens::registerAll()
         return screen;
     });
 
-    // Member account (placeholders until built).
-    addPlaceholder(QStringLiteral("VLMLoginViewController"), QStringLiteral("登录"));
+    // Member account.
+    // args: "enterFrom" (LoginEnterFrom), "msgType" and "taskId" (the kept
+    // notification), "phone" and "pwd" (the prefill after a password change).
+    add(QStringLiteral("VLMLoginViewController"), [](const QVariantMap &args) {
+        auto *screen = VLMLoginViewController::initWithLoginVCEnterFrom(
+            args.value(QStringLiteral("enterFrom")).toULongLong());
+        if (args.contains(QStringLiteral("msgType")))
+            screen->setMsgType(args.value(QStringLiteral("msgType")).toLongLong());
+        if (args.contains(QStringLiteral("taskId")))
+            screen->setTaskId(args.value(QStringLiteral("taskId")).toLongLong());
+        if (args.contains(QStringLiteral("phone")))
+            screen->setPhone(args.value(QStringLiteral("phone")).toString());
+        if (args.contains(QStringLiteral("pwd")))
+            screen->setPwd(args.value(QStringLiteral("pwd")).toString());
+        return screen;
+    });
+
+    // Help orders: the grab area and the two money forms. args: "title".
+    const auto titled = [](ViewController *screen, const QVariantMap &args) {
+        if (args.contains(QStringLiteral("title")))
+            screen->setTitle(args.value(QStringLiteral("title")).toString());
+        return screen;
+    };
+    add(QStringLiteral("VLMHKnockViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMHKnockViewController, args); });
+    add(QStringLiteral("VLMHReceviceViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMHReceviceViewController, args); });
+    add(QStringLiteral("VLMHOfferViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMHOfferViewController, args); });
+    // Home tab until its own screen: entries to the grab area and the money forms.
+    if (!ScreenRegistry::shared()->isRegistered(QStringLiteral("VLMHomeViewController")))
+        add(QStringLiteral("VLMHomeViewController"), [titled](const QVariantMap &args) {
+            return titled(new QXHomeEntriesViewController, args);
+        });
 }
 
 QStringList QXAppScreens::registeredClassNames()
