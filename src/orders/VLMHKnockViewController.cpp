@@ -60,6 +60,7 @@ void VLMHKnockViewController::viewDidLoad()
                               [] { return new VLMHCompetitionOrderCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    m_tableView->show();
     didLoadSubViews();
 }
 
@@ -130,7 +131,7 @@ void VLMHKnockViewController::startRequest()
     m_viewModel->fetchDataSuccess(
         [self](QXBasicViewModel *) {
             if (self)
-                self->loaded();
+                self->fetchDidSucceed();
         },
         [self](const QString &) {
             if (self)
@@ -138,7 +139,7 @@ void VLMHKnockViewController::startRequest()
         });
 }
 
-void VLMHKnockViewController::loaded()
+void VLMHKnockViewController::fetchDidSucceed()
 {
     setActivityIndicator(false);
     endHeaderRefreshing();

@@ -46,6 +46,10 @@ public:
 
     void robBillForCompetitionOrderCell(VLMHCompetitionOrderCell *cell, int theSection) override;
 
+    // What a successful load does once the view model holds the new rows:
+    // controls and overlay done, countdowns anew, the table reloaded.
+    void fetchDidSucceed();
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -56,7 +60,6 @@ private:
     void competitionOrderCell(VLMHCompetitionOrderCell *cell, IndexPath indexPath);
     void writeCountdown(VLMHCompetitionOrderCell *cell);
     void endHeaderRefreshing();
-    void loaded();
     void loadFailed();
 
     TableView *m_tableView = nullptr;

@@ -29,11 +29,7 @@ void VLMHKnockViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
         [self, success, failure](QNetworkReply *, const QJsonObject &reply) {
             if (!self)
                 return;
-            if (VLMReplyEnvelope::status(reply) != 0) {
-                const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
-                self->m_dataArray = QXJsonRecord::fillList<VLMHXRobBill>(result.value(QStringLiteral("list2")).toArray());
-                self->m_dataCount = self->m_dataArray.size();
-                self->m_noData = false;
+            if (self->applyListReply(reply)) {
                 if (success)
                     success(self);
             } else if (failure) {
@@ -45,6 +41,17 @@ void VLMHKnockViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
                 failure(message);
         },
         this);
+}
+
+bool VLMHKnockViewModel::applyListReply(const QJsonObject &reply)
+{
+    if (VLMReplyEnvelope::status(reply) == 0)
+        return false;
+    const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
+    m_dataArray = QXJsonRecord::fillList<VLMHXRobBill>(result.value(QStringLiteral("list2")).toArray());
+    m_dataCount = m_dataArray.size();
+    m_noData = false;
+    return true;
 }
 
 void VLMHKnockViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)

@@ -3,6 +3,7 @@
 #include "QXBasicViewModel.h"
 #include "VLMHXRobBill.h"
 
+#include <QJsonObject>
 #include <QList>
 
 #include <functional>
@@ -18,6 +19,9 @@ public:
 
     // GET "order/selectGainOrder?userId=…": the rows of "result"."list2".
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
+    // Takes the rows of a "order/selectGainOrder" reply when its status accepts
+    // it; answers whether it did (the rows stay as they were otherwise).
+    bool applyListReply(const QJsonObject &reply);
     // The next page of ten, appended; an empty page sets noData.
     void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
     // GET "order/gainOrder?userId=…&orderId=…" for the row at the position.

@@ -135,6 +135,9 @@ private slots:
 
         VLMHCompetitionOrderCell *first = row(0);
         QVERIFY(first);
+        QVERIFY(m_screen->tableView()->isVisible());
+        QVERIFY(first->isVisible());
+        QVERIFY(m_screen->tableView()->visibleCells().size() >= 4);
         const VLMHXRobBill b0 = vm->billAt(0);
         QCOMPARE(first->orderNumber()->text(), QStringLiteral("订单编号：") + b0.orderNo);
         QCOMPARE(first->priceLabel()->text(), QStringLiteral("0/%1").arg(qint64(b0.money)));
