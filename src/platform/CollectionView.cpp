@@ -134,6 +134,10 @@ void CollectionView::layoutContent()
     if (m_inLayout)
         return;
     m_inLayout = true;
+    if (!m_loadedOnce && m_dataSource) {
+        m_loadedOnce = true;
+        rebuildGeometry();
+    }
     if (m_layoutWidth != viewport()->width() && m_dataSource) {
         rebuildGeometry();
     }
@@ -187,6 +191,7 @@ void CollectionView::reloadData()
     for (int index : shown)
         recycle(index);
     m_pressed = -1;
+    m_loadedOnce = true;
     rebuildGeometry();
     relayout();
 }

@@ -65,4 +65,5 @@ private:
     int m_pressed = -1;
     int m_layoutWidth = -1;
     bool m_inLayout = false;
+    bool m_loadedOnce = false; // a list loads by itself when first laid out
 };

@@ -41,7 +41,11 @@ void NavigationController::adopt(ViewController *vc)
 
 void NavigationController::forget(QObject *object)
 {
-    const int index = m_stack.indexOf(static_cast<ViewController *>(object));
+    int index = -1;
+    for (int i = 0; i < m_stack.size(); ++i) {
+        if (static_cast<QObject *>(m_stack[i]) == object)
+            index = i;
+    }
     if (index < 0)
         return;
     const bool wasTop = index == m_stack.size() - 1;

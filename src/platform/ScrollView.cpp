@@ -27,11 +27,16 @@ ScrollView::ScrollView(QWidget *parent)
     setBackgroundColor(Qt::white);
     m_indicator = new QWidget(viewport());
     m_indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_indicator->setBackgroundRole(QPalette::Window);
     m_indicator->setAutoFillBackground(true);
     QPalette pal = m_indicator->palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 0, 90));
     m_indicator->setPalette(pal);
     m_indicator->hide();
+    // Like the phone, the indicator shows only while the list moves.
+    m_indicatorTimer.setSingleShot(true);
+    m_indicatorTimer.setInterval(800);
+    connect(&m_indicatorTimer, &QTimer::timeout, m_indicator, &QWidget::hide);
 }
 
 ScrollView::~ScrollView() = default;
@@ -62,12 +67,13 @@ void ScrollView::setBackgroundColor(const QColor &color)
 {
     QPalette pal = viewport()->palette();
     pal.setColor(QPalette::Window, color);
+    pal.setColor(QPalette::Base, color);
     viewport()->setPalette(pal);
 }
 
 QColor ScrollView::backgroundColor() const
 {
-    return viewport()->palette().color(QPalette::Window);
+    return viewport()->palette().color(viewport()->backgroundRole());
 }
 
 void ScrollView::setRefreshHeader(RefreshHeader *header)
@@ -94,6 +100,7 @@ void ScrollView::setRefreshFooter(RefreshFooter *footer)
     if (footer) {
         footer->setParent(viewport());
         footer->show();
+        footer->installEventFilter(this);
     }
     applyOffset(qBound(minOffset(), m_offset, maxOffset()), false);
 }
@@ -152,6 +159,8 @@ void ScrollView::applyOffset(qreal offset, bool fromUser)
     m_offset = offset;
     layoutContent();
     placeControls();
+    if (changed && m_showsIndicator)
+        m_indicatorTimer.start();
     updateIndicator();
     if (m_header && !m_header->isRefreshing() && m_dragging)
         m_header->setState(m_offset <= -kPullThreshold ? RefreshHeader::State::Pulling
@@ -178,7 +187,7 @@ void ScrollView::updateIndicator()
 {
     const qreal vh = viewport()->height();
     const qreal total = m_contentHeight + footerHeight();
-    if (!m_showsIndicator || total <= vh + 0.5 || vh <= 0) {
+    if (!m_showsIndicator || !m_indicatorTimer.isActive() || total <= vh + 0.5 || vh <= 0) {
         m_indicator->hide();
         return;
     }
@@ -323,6 +332,14 @@ void ScrollView::checkFooterTrigger(bool userRelease)
     }
 }
 
+bool ScrollView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Screens hide the footer while too few rows are listed; the range follows.
+    if (watched == m_footer && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        relayout();
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 bool ScrollView::viewportEvent(QEvent *event)
 {
     return QAbstractScrollArea::viewportEvent(event);
@@ -357,17 +374,15 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
         return;
     }
     event->accept();
-    if (m_anim && m_anim->state() == QAbstractAnimation::Running) {
-        // A touch stops a fling where it is; it is not a tap.
+    // A touch stops a fling where it is; that touch is no tap, but may drag on.
+    m_caughtFling = m_anim && m_anim->state() == QAbstractAnimation::Running;
+    if (m_caughtFling)
         m_anim->stop();
-        settle();
-        m_pressed = false;
-        return;
-    }
     m_pressed = true;
     m_pressPos = event->position().toPoint();
     m_dragStartGlobalY = event->globalPosition().y();
-    pressed(m_pressPos);
+    if (!m_caughtFling)
+        pressed(m_pressPos);
 }
 
 void ScrollView::mouseMoveEvent(QMouseEvent *event)
@@ -400,6 +415,10 @@ void ScrollView::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     pressCancelled();
+    if (m_caughtFling) {
+        settle();
+        return;
+    }
     if (m_footer && !m_footer->isHidden() && m_footer->geometry().contains(m_pressPos)) {
         if (m_footer->state() == RefreshFooter::State::Idle)
             m_footer->beginRefreshing();

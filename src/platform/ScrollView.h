@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
@@ -57,6 +58,9 @@ signals:
 protected:
     // Subclasses place their widgets for the current offset.
     virtual void layoutContent() = 0;
+    // The top inset in force: the caller's plus the refreshing header's.
+    qreal topInset() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Subclasses call this after recomputing their content height.
     void setContentHeight(qreal height);
     // Height of the list's own content before the footer control.
@@ -92,19 +96,20 @@ private:
     void footerStateChanged();
     void checkFooterTrigger(bool userRelease);
 
-    qreal topInset() const;
     qreal footerHeight() const;
 
     qreal m_offset = 0;
     qreal m_contentHeight = 0;
     QMargins m_inset;
     QWidget *m_indicator = nullptr;
+    QTimer m_indicatorTimer;
     bool m_showsIndicator = true;
     bool m_scrollEnabled = true;
     bool m_bounces = true;
 
     bool m_pressed = false;
     bool m_dragging = false;
+    bool m_caughtFling = false;
     QPoint m_pressPos;
     qreal m_dragStartGlobalY = 0;
     qreal m_dragStartOffset = 0;

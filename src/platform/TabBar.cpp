@@ -93,7 +93,11 @@ void TabBar::setItems(const QList<TabBarItem *> &items)
         if (item)
             disconnect(item, nullptr, this, nullptr);
     }
-    qDeleteAll(m_buttons);
+    // Buttons may be the sender of the click that led here.
+    for (QAbstractButton *b : std::as_const(m_buttons)) {
+        b->hide();
+        b->deleteLater();
+    }
     m_buttons.clear();
     m_items.clear();
     for (int i = 0; i < items.size(); ++i) {

@@ -27,6 +27,7 @@ void TabBarController::addChildViewController(ViewController *vc)
     m_tabs.append(vc);
     m_tabBar->raise();
     refreshItems();
+    layoutTabs();
     if (m_selected < 0) {
         m_selected = 0;
         m_tabBar->setSelectedIndex(0);
@@ -161,7 +162,11 @@ void TabBarController::refreshItems()
 
 void TabBarController::forget(QObject *object)
 {
-    const int index = m_tabs.indexOf(static_cast<ViewController *>(object));
+    int index = -1;
+    for (int i = 0; i < m_tabs.size(); ++i) {
+        if (static_cast<QObject *>(m_tabs[i]) == object)
+            index = i;
+    }
     if (index < 0)
         return;
     m_tabs.removeAt(index);

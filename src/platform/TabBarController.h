@@ -36,6 +36,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void layoutForAppearance() override { layoutTabs(); }
 
 private:
     friend class ViewController;

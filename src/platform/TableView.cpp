@@ -13,6 +13,10 @@ TableView::TableView(Style style, QWidget *parent)
     setObjectName(QStringLiteral("tableView"));
     if (style == Style::Grouped)
         setBackgroundColor(QColor(239, 239, 244));
+    connect(this, &ScrollView::contentOffsetChanged, this, [this] {
+        if (m_delegate)
+            m_delegate->didScroll(this);
+    });
 }
 
 TableView::~TableView() = default;
@@ -78,6 +82,9 @@ IndexPath TableView::indexPathOfGlobal(int g) const
 
 void TableView::rebuildGeometry()
 {
+    // Data sources may touch the table while answering (hide the footer, ...).
+    const bool wasRebuilding = m_rebuilding;
+    m_rebuilding = true;
     m_sections.clear();
     m_rowTop.clear();
     m_rowBottom.clear();
@@ -109,6 +116,7 @@ void TableView::rebuildGeometry()
     if (m_tableFooter)
         y += m_tableFooter->height();
     setContentHeight(y);
+    m_rebuilding = wasRebuilding;
 }
 
 void TableView::dropSectionViews()
@@ -160,6 +168,7 @@ TableViewCell *TableView::makeCell(int g)
     }
     cell->setSelected(g == m_selected);
     cell->setSeparatorVisible(m_separatorStyle == SeparatorStyle::SingleLine);
+    cell->setSeparatorInset(m_separatorInset);
     return cell;
 }
 
@@ -168,6 +177,13 @@ void TableView::placeSectionView(Section &s, bool header, qreal top, qreal heigh
 {
     QPointer<QWidget> &view = header ? s.headerView : s.footerView;
     bool &asked = header ? s.headerAsked : s.footerAsked;
+    if (header && m_style == Style::Plain) {
+        // Plain lists keep a section's header pinned to the top while its rows
+        // scroll under it, until the next section pushes it away.
+        // The pin sits at the top of the content area, below any top inset.
+        const qreal sectionEnd = s.footerTop + s.footerHeight;
+        top = qMax(top, qMin(viewTop + topInset(), sectionEnd - height));
+    }
     const bool onScreen = height > 0 && top < viewBottom && top + height > viewTop;
     if (!onScreen) {
         if (view)
@@ -187,14 +203,19 @@ void TableView::placeSectionView(Section &s, bool header, qreal top, qreal heigh
         const int y0 = qRound(top - viewTop);
         view->setGeometry(0, y0, viewport()->width(), qRound(top + height - viewTop) - y0);
         view->show();
+        view->raise();
     }
 }
 
 void TableView::layoutContent()
 {
-    if (m_inLayout)
+    if (m_inLayout || m_rebuilding)
         return;
     m_inLayout = true;
+    if (!m_loadedOnce && m_dataSource) {
+        m_loadedOnce = true;
+        rebuildGeometry();
+    }
     const qreal viewTop = contentOffset().y();
     const qreal viewBottom = viewTop + viewport()->height();
     const int w = viewport()->width();
@@ -269,6 +290,7 @@ void TableView::reloadData()
     m_sectionViewsShown.clear();
     m_selected = -1;
     m_pressedRow = -1;
+    m_loadedOnce = true;
     rebuildGeometry();
     relayout();
 }
@@ -457,6 +479,13 @@ void TableView::setSeparatorStyle(SeparatorStyle style)
     m_separatorStyle = style;
     for (TableViewCell *cell : std::as_const(m_visible))
         cell->setSeparatorVisible(style == SeparatorStyle::SingleLine);
+}
+
+void TableView::setSeparatorInset(int left)
+{
+    m_separatorInset = left;
+    for (TableViewCell *cell : std::as_const(m_visible))
+        cell->setSeparatorInset(left);
 }
 
 void TableView::pressed(const QPoint &pos)

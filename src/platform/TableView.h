@@ -77,6 +77,8 @@ public:
 
     void setSeparatorStyle(SeparatorStyle style);
     SeparatorStyle separatorStyle() const { return m_separatorStyle; }
+    // Left inset of the separator lines (15 by default; 0 runs them edge to edge).
+    void setSeparatorInset(int left);
 
     // Counts cell widgets that ever joined the list; tests use it to show reuse.
     // Cells without a reuse identifier are deleted when they leave the screen.
@@ -117,6 +119,7 @@ private:
     TableViewDataSource *m_dataSource = nullptr;
     TableViewDelegate *m_delegate = nullptr;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
+    int m_separatorInset = 15;
 
     std::vector<Section> m_sections;
     std::vector<qreal> m_rowTop;    // content y of each row (global order)
@@ -134,4 +137,6 @@ private:
     int m_pressedRow = -1;
     int m_createdCells = 0;
     bool m_inLayout = false;
+    bool m_rebuilding = false; // the data source is being asked; no layout meanwhile
+    bool m_loadedOnce = false; // a list loads by itself when first laid out
 };

@@ -29,9 +29,9 @@ ViewController::ViewController(QWidget *parent)
 ViewController::~ViewController()
 {
     // Containers drop a screen deleted under them before it is half gone.
-    if (auto *nav = qobject_cast<NavigationController *>(m_parentVC.data()))
+    if (auto *nav = qobject_cast<NavigationController *>(m_parentObject.data()))
         nav->forget(this);
-    else if (auto *tab = qobject_cast<TabBarController *>(m_parentVC.data()))
+    else if (auto *tab = qobject_cast<TabBarController *>(m_parentObject.data()))
         tab->forget(this);
     if (m_presented)
         m_presented->deleteLater();
@@ -140,7 +140,7 @@ void ViewController::presentViewController(ViewController *vc, bool animated,
     PhoneWindow *win = presenter->phoneWindow();
     vc->m_presenting = presenter;
     presenter->m_presented = vc;
-    vc->m_parentVC = nullptr;
+    vc->setParentViewController(nullptr);
     vc->setParent(win);
     const QRect area = win ? win->rect() : PhoneWindow::mainScreenBounds();
     vc->setGeometry(area);
@@ -307,6 +307,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated)
     if (appearing) {
         if (isInHierarchy())
             return;
+        layoutForAppearance();
         loadViewIfNeeded();
         m_appearance = AppearanceState::Appearing;
         m_transitionAnimated = animated;

@@ -86,7 +86,15 @@ protected:
     virtual void viewWillDisappear(bool animated) { Q_UNUSED(animated) }
     virtual void viewDidDisappear(bool animated) { Q_UNUSED(animated) }
 
-    void setParentViewController(ViewController *parent) { m_parentVC = parent; }
+    // Containers place their children here before they appear (a hidden
+    // widget gets its resize event only when shown, too late for viewDidLoad).
+    virtual void layoutForAppearance() {}
+
+    void setParentViewController(ViewController *parent)
+    {
+        m_parentVC = parent;
+        m_parentObject = parent;
+    }
 
     // Runs `step` from 0 to 1 (eased) over `ms`, then `done`; both at once when
     // not animated or when animations are off. finishRunningTransitions() ends it early.
@@ -111,6 +119,7 @@ private:
     NavigationItem *m_navigationItem = nullptr;
     TabBarItem *m_tabBarItem = nullptr;
     QPointer<ViewController> m_parentVC;
+    QPointer<QObject> m_parentObject; // the same, readable while the parent is being torn down
     QPointer<ViewController> m_presented;
     QPointer<ViewController> m_presenting;
 };

@@ -5,6 +5,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
+
+// Qt's global share context, which the web engine needs before it starts.
+// Exported by Qt GUI; Qt::AA_ShareOpenGLContexts makes the application
+// create it at once, which costs a GL context at every start.
+Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
 namespace {
 using Factory = QXWebPageView *(*)(QWidget *);
@@ -26,6 +33,21 @@ ModuleState &state()
 const char *moduleFileName()
 {
     return "libqx_webengine.so";
+}
+
+// The web engine renders through a context shared with Qt's global share
+// context and refuses to start without one. It is made here, before the
+// engine loads and before any other GL context exists, which is what
+// Qt::AA_ShareOpenGLContexts would do at application start-up.
+void ensureGlobalShareContext()
+{
+    if (qt_gl_global_share_context())
+        return;
+    auto *context = new QOpenGLContext(QCoreApplication::instance());
+    // Without GL (the offscreen platform) creation fails and the engine
+    // draws in software; it still needs the context object.
+    context->create();
+    qt_gl_set_global_share_context(context);
 }
 } // namespace
 
@@ -57,6 +79,7 @@ QXWebPageView *QXWebEngineModule::createView(QWidget *parent)
     ModuleState &s = state();
     if (!s.tried) {
         s.tried = true;
+        ensureGlobalShareContext();
         for (const QString &path : searchPaths()) {
             if (!QFileInfo::exists(path))
                 continue;

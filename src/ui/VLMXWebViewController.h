@@ -28,8 +28,9 @@ public:
     bool hasWebView() const;
 
     // Before the QApplication exists: what the web engine needs from the
-    // process (shared GL contexts; no Chromium sandbox when running as root,
-    // where it cannot start).
+    // process environment (no Chromium sandbox when running as root, where
+    // it cannot start). The GL share context it also needs is made only when
+    // the first web page opens (QXWebEngineModule).
     static void prepareProcess();
 
 protected:

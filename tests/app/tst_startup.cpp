@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -115,6 +116,8 @@ void TestStartup::webEngineWaitsForTheFirstWebPage()
     QFile maps(QStringLiteral("/proc/self/maps"));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     QVERIFY(!maps.readAll().contains("libQt6WebEngineCore"));
+    // Nor the GL share context it needs, which would cost a GL start-up.
+    QVERIFY(!QOpenGLContext::globalShareContext());
     const QStringList children = childProcessNames();
     QVERIFY2(!children.join(QLatin1Char(' ')).contains(QStringLiteral("QtWebEngine")), qPrintable(children.join(", ")));
 }

@@ -352,6 +352,53 @@ private slots:
         QCOMPARE(navArchive->viewControllers().size(), 1);
     }
 
+    // Screens lay out in viewDidLoad with their real size, also in a tab
+    // that was hidden until now.
+    void sizeKnownAtLoad()
+    {
+        struct SizeScreen : ViewController
+        {
+            QSize atLoad;
+            void viewDidLoad() override { atLoad = size(); }
+        };
+        PhoneWindow win;
+        auto *tabs = new TabBarController;
+        auto *first = new SizeScreen;
+        auto *second = new SizeScreen;
+        tabs->addChildViewController(new NavigationController(first));
+        tabs->addChildViewController(new NavigationController(second));
+        win.setRootViewController(tabs);
+        win.makeKeyAndVisible();
+        QCOMPARE(first->atLoad, QSize(375, 667 - 64 - 49));
+        tabs->setSelectedIndex(1);
+        QCOMPARE(second->atLoad, QSize(375, 667 - 64 - 49));
+        auto *pushed = new SizeScreen;
+        pushed->setHidesBottomBarWhenPushed(true);
+        second->navigationController()->pushViewController(pushed, true);
+        QCOMPARE(pushed->atLoad, QSize(375, 667 - 64));
+    }
+
+    void edgeDragSwipesBack()
+    {
+        PhoneWindow win;
+        auto *a = screen("A");
+        auto *nav = new NavigationController(a);
+        win.setRootViewController(nav);
+        win.makeKeyAndVisible();
+        auto *b = screen("B");
+        nav->pushViewController(b, false);
+        QVERIFY(QTest::qWaitForWindowExposed(&win));
+        // A drag that starts away from the edge does nothing.
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(100, 200));
+        QTest::mouseMove(b, QPoint(250, 200));
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(250, 200));
+        QCOMPARE(nav->topViewController(), b);
+        QTest::mousePress(b, Qt::LeftButton, {}, QPoint(5, 200));
+        QTest::mouseMove(b, QPoint(120, 200));
+        QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(120, 200));
+        QCOMPARE(nav->topViewController(), a);
+    }
+
     void narrowScreen()
     {
         PhoneWindow::setMainScreenSize(QSize(320, 568));

@@ -81,8 +81,7 @@ private:
         table->resize(375, 603);
         table->setDataSource(&source);
         table->setDelegate(&source);
-        table->show();
-        table->reloadData();
+        table->show(); // loads by itself
         return table;
     }
 
@@ -146,10 +145,15 @@ private slots:
         QVERIFY(table->viewport()->findChild<QLabel *>("header1")->isVisible());
         QCOMPARE(table->viewport()->findChild<QLabel *>("header1")->geometry().top(), 10 + 3 * 44);
 
+        // A plain list pins the header of the section scrolled under the top.
+        table->setContentOffset(QPointF(0, 10 + 3 * 44 + 20));
+        QCOMPARE(table->viewport()->findChild<QLabel *>("header1")->geometry().top(), 0);
+        QVERIFY(table->viewport()->findChild<QLabel *>("header1")->isVisible());
         table->scrollToRow({2, 200}, TableView::ScrollPosition::Top);
         QCOMPARE(table->contentOffset().y(), table->rectForRow({2, 200}).top());
         QCOMPARE(table->indexPathsForVisibleRows().first(), (IndexPath{2, 200}));
         QVERIFY(!table->viewport()->findChild<QLabel *>("header1")->isVisible());
+        QCOMPARE(table->viewport()->findChild<QLabel *>("header2")->geometry().top(), 0);
         QCOMPARE(table->indexPathForRowAt(QPoint(5, 1)), (IndexPath{2, 200}));
 
         // Taller row after reloadRows moves everything below it.
@@ -277,6 +281,40 @@ private slots:
         QCOMPARE(footer->state(), RefreshFooter::State::Idle);
     }
 
+    // The bill list hides its footer from inside numberOfRows when few rows show.
+    void footerHiddenByDataSource()
+    {
+        struct Bills : Source
+        {
+            TableView *table = nullptr;
+            int numberOfRows(int section) override
+            {
+                const int n = Source::numberOfRows(section);
+                if (table && table->refreshFooter())
+                    table->refreshFooter()->setHidden(n < 10);
+                return n;
+            }
+        } source;
+        source.rows = {5};
+        auto table = makeTable(source);
+        source.table = table.get();
+        int calls = 0;
+        table->setRefreshFooter(new RefreshFooter([&] { ++calls; }));
+        table->reloadData();
+        QVERIFY(table->refreshFooter()->isHidden());
+        table->simulateDrag(-40);
+        QCOMPARE(calls, 0);
+        QCOMPARE(table->contentOffset().y(), 0.0);
+
+        source.rows = {30};
+        table->reloadData();
+        QVERIFY(!table->refreshFooter()->isHidden());
+        table->setContentOffset(QPointF(0, 1e6));
+        QCOMPARE(table->contentOffset().y(), 30 * 44.0 + RefreshFooter::kHeight - 603);
+        QCOMPARE(table->indexPathsForVisibleRows().first(), (IndexPath{0, 17}));
+        QVERIFY(table->refreshFooter()->isVisible());
+    }
+
     void shortListLoadsMoreOnUpwardDrag()
     {
         Source source;
@@ -330,7 +368,7 @@ private slots:
         QVERIFY(view.viewport()->findChildren<CollectionViewCell *>().size() <= 15);
     }
 
-    void missingCellDoesNotCrash()
+    void firstLayoutLoadsAndMissingCellDoesNotCrash()
     {
         struct Empty : TableViewDataSource
         {
@@ -340,7 +378,8 @@ private slots:
         TableView table;
         table.resize(375, 300);
         table.setDataSource(&empty);
-        table.reloadData();
+        // Like the phone's list, it loads by itself when first laid out.
+        table.show();
         QCOMPARE(table.visibleCells().size(), 3);
     }
 };

@@ -18,6 +18,9 @@
 #include "QXWebPageView.h"
 
 #include <QFile>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QtTest>
 
 namespace {
@@ -30,6 +33,49 @@ QList<QSslCertificate> certs(const QString &name)
 {
     return QSslCertificate::fromPath(fixture(name), QSsl::Pem);
 }
+
+// A one-page HTTPS server on 127.0.0.1 with the given certificate.
+class PageServer : public QSslServer
+{
+public:
+    PageServer(const QString &certificate, const QString &key)
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(certs(certificate).value(0));
+        QFile keyFile(fixture(key));
+        if (keyFile.open(QIODevice::ReadOnly))
+            config.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+        config.setPeerVerifyMode(QSslSocket::VerifyNone);
+        setSslConfiguration(config);
+        connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection())
+                serve(socket);
+        });
+        listen(QHostAddress::LocalHost);
+    }
+
+    QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/VelmoraFine/artical/shareArticle?articleId=3").arg(serverPort())); }
+    int pagesServed = 0;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            QByteArray &request = m_requests[socket];
+            request += socket->readAll();
+            if (!request.contains("\r\n\r\n"))
+                return;
+            const QByteArray body = "<html><body><h1>关于我们</h1></body></html>";
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+                          "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            ++pagesServed;
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+
+    QHash<QTcpSocket *, QByteArray> m_requests;
+};
 
 bool webEngineMapped()
 {
@@ -53,6 +99,8 @@ private slots:
     void openingAnArticleLoadsItAndEndsTheOverlay();
     void leavingBeforeTheLoadEndsTheOverlay();
 
+    void servicePagesOverTheLocalCA_data();
+    void servicePagesOverTheLocalCA();
     void certificatePolicy_data();
     void certificatePolicy();
     void noConfiguredAuthorityAcceptsNothing();
@@ -158,6 +206,42 @@ void TestWebPage::leavingBeforeTheLoadEndsTheOverlay()
     nav->pushViewController(new VLMXWebViewController(QUrl(QStringLiteral("https://127.0.0.1:1/slow"))), true);
     QVERIFY(ProgressHUD::isVisible());
     nav->popViewController(true);
+    QVERIFY(!ProgressHUD::isVisible());
+}
+
+void TestWebPage::servicePagesOverTheLocalCA_data()
+{
+    QTest::addColumn<QString>("certificate");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("issued by the configured CA") << QStringLiteral("server") << true;
+    QTest::newRow("issued by another CA of the same name") << QStringLiteral("impostor-server") << false;
+}
+
+void TestWebPage::servicePagesOverTheLocalCA()
+{
+    QFETCH(QString, certificate);
+    QFETCH(bool, loads);
+    PageServer server(certificate + QStringLiteral(".pem"), certificate + QStringLiteral(".key"));
+    QVERIFY(server.isListening());
+
+    auto *nav = new QXNavigationController(new ViewController);
+    m_window = new PhoneWindow;
+    m_window->setRootViewController(nav);
+    m_window->makeKeyAndVisible();
+    auto *page = new VLMXWebViewController(server.url());
+    bool finished = false;
+    bool ok = false;
+    nav->pushViewController(page, true);
+    QVERIFY(page->hasWebView());
+    auto previous = page->webView()->onLoadFinished;
+    page->webView()->onLoadFinished = [&, previous](bool success) {
+        finished = true;
+        ok = success;
+        previous(success);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 20000);
+    QCOMPARE(ok, loads);
+    QCOMPARE(server.pagesServed, loads ? 1 : 0);
     QVERIFY(!ProgressHUD::isVisible());
 }
 
