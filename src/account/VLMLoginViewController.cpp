@@ -103,13 +103,17 @@ void VLMLoginViewController::viewDidLoad()
 
 void VLMLoginViewController::buildLayout()
 {
-    setStyleSheet(QStringLiteral("VLMLoginViewController { background: white; }"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scrollView = new QScrollArea(this);
     m_scrollView->setObjectName(QStringLiteral("scrollView"));
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setWidgetResizable(true);
+    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea, #loginContent { background: white; }"));
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(m_scrollView);
 
@@ -122,7 +126,7 @@ void VLMLoginViewController::buildLayout()
     auto *logo = new QLabel(QStringLiteral("登录"), content);
     logo->setAlignment(Qt::AlignCenter);
     QFont f = logo->font();
-    f.setPointSize(22);
+    f.setPixelSize(26);
     f.setBold(true);
     logo->setFont(f);
     layout->addWidget(logo);

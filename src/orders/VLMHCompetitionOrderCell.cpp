@@ -4,12 +4,12 @@
 #include <QPushButton>
 
 namespace {
-QLabel *label(QWidget *parent, const char *name, int pointSize, const QColor &color)
+QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &color)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
     QFont f = l->font();
-    f.setPointSize(pointSize);
+    f.setPixelSize(pixelSize);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
@@ -25,14 +25,14 @@ VLMHCompetitionOrderCell::VLMHCompetitionOrderCell(QWidget *parent)
     const QColor dark(51, 51, 51);
     const QColor grey(136, 136, 136);
     const QColor orange(255, 81, 1);
-    m_orderNumber = label(this, "orderNumber", 13, dark);
+    m_orderNumber = label(this, "orderNumber", 14, dark);
     m_startTimeLabel = label(this, "startTimeLabel", 12, grey);
-    m_recevicePriceLabel = label(this, "recevicePriceLabel", 13, dark);
-    m_priceLabel = label(this, "priceLabel", 13, orange);
+    m_recevicePriceLabel = label(this, "recevicePriceLabel", 14, dark);
+    m_priceLabel = label(this, "priceLabel", 14, orange);
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeCaption = label(this, "timeCaption", 12, grey);
     m_timeCaption->setText(QStringLiteral("剩余时间"));
-    m_timeLabel = label(this, "timeLabel", 15, orange);
+    m_timeLabel = label(this, "timeLabel", 16, orange);
     m_timeLabel->setText(layoutTimeText());
 
     m_robButton = new QPushButton(QStringLiteral("抢单"), this);
@@ -78,7 +78,7 @@ void VLMHCompetitionOrderCell::layoutContent()
     m_startTimeLabel->setGeometry(left, 34, right - left - 90, 18);
     m_recevicePriceLabel->setGeometry(left, 58, (right - left) / 2, 20);
     m_priceLabel->setGeometry(left + (right - left) / 2, 58, (right - left) / 2 - 90, 20);
-    m_timeCaption->setGeometry(left, 84, 60, 18);
-    m_timeLabel->setGeometry(left + 62, 82, 120, 22);
+    m_timeCaption->setGeometry(left, 84, 54, 18);
+    m_timeLabel->setGeometry(left + 58, 82, 120, 22);
     m_robButton->setGeometry(right - 80, 40, 80, 32);
 }
