@@ -4,8 +4,9 @@
 //
 //   bench_grablist [rows=1000] [ticks=300] [loads=30]
 //
-// Runs offscreen on its own (no service): the reply is built here and handed
-// to the view model as the request client would hand it over. A tick is the
+// Runs offscreen on its own (no service): the reply body is built here; a load
+// decodes it, as the request client does, and hands it to the view model, then
+// the screen rebuilds its countdowns and the table and paints. A tick is the
 // timer's whole work: every entry brought up to date from its deadline and the
 // clock, the rows on screen written and repainted (the paint events are
 // delivered before the clock stops). Figures are process CPU time; run pinned
@@ -29,6 +30,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 
 #include <algorithm>
@@ -115,7 +117,8 @@ int main(int argc, char **argv)
 
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(now, Qt::UTC));
-    const QJsonObject reply = replyWith(rows, now);
+    // The reply as it comes off the wire: decoding it is part of the load.
+    const QByteArray body = QJsonDocument(replyWith(rows, now)).toJson(QJsonDocument::Compact);
 
     PhoneWindow window;
     window.setGeometry(PhoneWindow::mainScreenBounds());
@@ -129,7 +132,7 @@ int main(int argc, char **argv)
     QList<double> loadMs;
     for (int i = 0; i < loads; ++i) {
         const double t0 = cpuMs();
-        screen->viewModel()->applyListReply(reply);
+        screen->viewModel()->applyListReply(QJsonDocument::fromJson(body).object());
         screen->fetchDidSucceed();
         window.repaint();
         QCoreApplication::processEvents();
@@ -158,8 +161,9 @@ int main(int argc, char **argv)
     const double loadMedian = median(loadMs);
     const double loadMax = *std::max_element(loadMs.begin(), loadMs.end());
 
-    std::printf("rows: %d, on screen: %lld\n", rows, static_cast<long long>(visible.size()));
-    std::printf("load (reply to painted list), CPU ms: median %.2f, max %.2f  (limit 50)\n", loadMedian, loadMax);
+    std::printf("rows: %d (reply %lld bytes), on screen: %lld\n", rows, static_cast<long long>(body.size()),
+                static_cast<long long>(visible.size()));
+    std::printf("load (reply body decoded to painted list), CPU ms: median %.2f, max %.2f  (limit 50)\n", loadMedian, loadMax);
     std::printf("tick (all entries, visible rows written and repainted), CPU ms: median %.3f, max %.3f  (limit 2)\n",
                 tickMedian, tickMax);
     std::printf("countdown labels repainted per tick: at most %d (rows on screen %lld)\n", maxLabels,
