@@ -7,6 +7,8 @@
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXJsonRecord.h"
+#include "QXBarButtonItemExtension.h"
+#include "QXNavgationBar.h"
 #include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
 #include "QXTabBarController.h"
@@ -19,6 +21,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -360,6 +364,35 @@ void VLMLoginViewController::forgetPwdAction()
                                                                  {{QStringLiteral("type"), 2},
                                                                   {QStringLiteral("title"), QStringLiteral("找回密码")}}),
                                 true);
+}
+
+void VLMLoginViewController::showNavigationBar()
+{
+    QXNavgationBar *bar = QXNavgationBar::navgationBar();
+    bar->setParent(this);
+    bar->setTintColor(Qt::white);
+    bar->setLetfBarItem(QXBarButtonItemExtension::imageButton(
+        this, [this] { customBack(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back"), Qt::AlignLeft));
+    bar->raise();
+    bar->show();
+}
+
+void VLMLoginViewController::keyboardWillShow(const QRect &keyboardEndFrame)
+{
+    QScrollBar *scroll = m_scrollView->verticalScrollBar();
+    const int buttonBottom = m_forgetPwdBtn->mapTo(this, QPoint(0, m_forgetPwdBtn->height())).y();
+    int target = -1;
+    if (keyboardEndFrame.top() < buttonBottom)
+        target = buttonBottom - keyboardEndFrame.top() + 4;
+    else if (keyboardEndFrame.top() == PhoneWindow::mainScreenBounds().height())
+        target = 0;
+    if (target < 0)
+        return;
+    scroll->setMaximum(qMax(scroll->maximum(), target));
+    auto *animation = new QPropertyAnimation(scroll, "value", this);
+    animation->setDuration(250);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void VLMLoginViewController::registerSucceed(const QString &phone)

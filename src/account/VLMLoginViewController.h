@@ -46,6 +46,12 @@ public:
     // Pushes the first-login form.
     void perfectInfoAction();
 
+    // Spare operations that no flow runs: a bar of its own with a back item,
+    // and keeping the forgot-password button above a keyboard whose end frame
+    // (in the screen's coordinates) is given.
+    void showNavigationBar();
+    void keyboardWillShow(const QRect &keyboardEndFrame);
+
     // Actions of the layout.
     void loginAction();
     void forgetPwdAction();
