@@ -2,6 +2,7 @@
 #include "QXCountdown.h"
 #include "QXJsonRecord.h"
 #include "VLMAXOrderList.h"
+#include "VLMOrderListTables.h"
 #include "VLMHXRobBill.h"
 
 #include <QJsonDocument>
@@ -199,6 +200,28 @@ private slots:
         QTEST(o.matchesTimeText(), "matches");
         QTEST(o.scaleText(), "scale");
         QVERIFY(!o.orderNumberText().contains(QStringLiteral("null")));
+    }
+
+    void stateTable_data()
+    {
+        QTest::addColumn<qint64>("state");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<bool>("badge");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("waiting") << qint64(0) << 80 << false << false << "";
+        QTest::newRow("matched") << qint64(1) << 111 << true << true << "";
+        QTest::newRow("in progress") << qint64(5) << 111 << true << true << "进行中";
+        QTest::newRow("2 counts as completed") << qint64(2) << 111 << false << true << "已完成";
+        QTest::newRow("-1 counts as completed") << qint64(-1) << 111 << false << true << "已完成";
+    }
+    void stateTable()
+    {
+        QFETCH(qint64, state);
+        QTEST(VLMOrderListTables::rowHeight(state), "height");
+        QTEST(VLMOrderListTables::countsForBadge(state), "badge");
+        QTEST(VLMOrderListTables::opensDetail(state), "opens");
+        QTEST(VLMOrderListTables::stateText(state), "text");
     }
 };
 
