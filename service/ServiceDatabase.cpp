@@ -14,6 +14,10 @@
 #include <vector>
 
 namespace {
+// Raised whenever a table changes; a file of another version is refused (start
+// with --reset for fresh demo data) rather than served with missing columns.
+constexpr int kSchemaVersion = 1;
+
 std::atomic<quint64> g_nextDatabaseId{1};
 std::atomic<quint64> g_nextConnectionId{1};
 
@@ -168,8 +172,15 @@ bool ServiceDatabase::open(const QDateTime &now, QString *error, bool *seeded)
         const QString mode = Sql::value(db, QStringLiteral("PRAGMA journal_mode = WAL")).toString();
         if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             throw SqlError(QStringLiteral("WAL mode refused (%1)").arg(mode));
+        const int version = Sql::value(db, QStringLiteral("PRAGMA user_version")).toInt();
+        const bool hasTables = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt() > 0;
+        if (hasTables && version != kSchemaVersion)
+            throw SqlError(QStringLiteral("the database has schema version %1, this service needs %2; "
+                                          "start with --reset for fresh demo data").arg(version).arg(kSchemaVersion));
         write([this](QSqlDatabase &conn) {
             createSchema(conn);
+            // PRAGMA takes no bound values; the number is this program's own constant.
+            Sql::exec(conn, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
             return true;
         });
         const bool empty = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() == 0;

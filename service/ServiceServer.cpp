@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <chrono>
+#include <sys/socket.h>
 #include <cstdio>
 
 namespace {
@@ -107,6 +108,12 @@ void ServiceServer::installHandlers()
     // Headers and body go out in separate writes; without this each reply
     // waits for the client's delayed acknowledgement.
     svr.set_tcp_nodelay(true);
+    // Address reuse only: the library's default also sets SO_REUSEPORT, which
+    // lets a second service bind the same port and silently share its traffic.
+    svr.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
     svr.set_read_timeout(10);
     svr.set_write_timeout(10);
 
@@ -139,21 +146,21 @@ void ServiceServer::installHandlers()
         svr.Post("/__control/reply", [this, authorised](const httplib::Request &req, httplib::Response &res) {
             if (!authorised(req))
                 return send(res, controlRefusal(403, QStringLiteral("forbidden")));
-            const QJsonObject spec = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
-            const QString path = spec.value(QStringLiteral("path")).toString();
-            const int httpStatus = spec.value(QStringLiteral("httpStatus")).toInt(200);
-            const int delayMs = spec.value(QStringLiteral("delayMs")).toInt(0);
+            const QJsonObject script = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            const QString path = script.value(QStringLiteral("path")).toString();
+            const int httpStatus = script.value(QStringLiteral("httpStatus")).toInt(200);
+            const int delayMs = script.value(QStringLiteral("delayMs")).toInt(0);
             if (path.isEmpty() || httpStatus < 100 || httpStatus > 599 || delayMs < 0 || delayMs > kMaxScriptedDelayMs)
                 return send(res, controlRefusal(400, QStringLiteral("bad scripted reply")));
             ReplyOverrides::Scripted scripted;
             scripted.delayMs = delayMs;
-            scripted.remaining = spec.value(QStringLiteral("times")).toInt(-1);
-            if (spec.contains(QStringLiteral("json"))) {
-                scripted.reply.body = QJsonDocument(spec.value(QStringLiteral("json")).toObject()).toJson(QJsonDocument::Compact);
+            scripted.remaining = script.value(QStringLiteral("times")).toInt(-1);
+            if (script.contains(QStringLiteral("json"))) {
+                scripted.reply.body = QJsonDocument(script.value(QStringLiteral("json")).toObject()).toJson(QJsonDocument::Compact);
                 scripted.reply.contentType = "application/json; charset=utf-8";
             } else {
-                scripted.reply.body = spec.value(QStringLiteral("body")).toString().toUtf8();
-                scripted.reply.contentType = spec.value(QStringLiteral("contentType")).toString(QStringLiteral("text/plain")).toUtf8();
+                scripted.reply.body = script.value(QStringLiteral("body")).toString().toUtf8();
+                scripted.reply.contentType = script.value(QStringLiteral("contentType")).toString(QStringLiteral("text/plain")).toUtf8();
             }
             scripted.reply.httpStatus = httpStatus;
             m_app.overrides().set(path, scripted);

@@ -43,6 +43,10 @@ void QXAppScreens::registerAll()
     ScreenRegistry *screens = ScreenRegistry::shared();
     screens->registerNavigationFactory([](ViewController *root) { return new QXNavigationController(root); });
 
+    // The tab roots refresh the unread count when they appear; once
+    // TNNewMessageManager exists:
+    //   QXTabBarController::setNewMessageCountRequest([] { TNNewMessageManager::getNewMessageCount(); });
+
     // Base UI layer.
     add(QStringLiteral("QXTabBarController"), [](const QVariantMap &) { return new QXTabBarController; });
     // args: "url" (QUrl or text) or "articleId"; "title".

@@ -249,11 +249,12 @@ void ProgressHUD::dismissWithDelay(int ms)
     autoHideTimer()->start(ms);
 }
 
+static void restyleVisible();
+
 void ProgressHUD::setDefaultStyle(HUDStyle style)
 {
     state().style = style;
-    if (state().widget && state().visible)
-        state().widget->present();
+    restyleVisible();
 }
 
 HUDStyle ProgressHUD::defaultStyle()
@@ -261,16 +262,25 @@ HUDStyle ProgressHUD::defaultStyle()
     return state().style;
 }
 
+// Colour changes show at once, also on a popup already up.
+static void restyleVisible()
+{
+    if (state().widget && state().visible)
+        state().widget->present();
+}
+
 void ProgressHUD::setBackgroundColor(const QColor &color)
 {
     state().customBackground = color;
     state().style = HUDStyle::Custom;
+    restyleVisible();
 }
 
 void ProgressHUD::setForegroundColor(const QColor &color)
 {
     state().customForeground = color;
     state().style = HUDStyle::Custom;
+    restyleVisible();
 }
 
 QColor ProgressHUD::backgroundColor()

@@ -32,6 +32,11 @@ RefreshHeader::RefreshHeader(std::function<void()> action, QWidget *parent)
     layout->addWidget(m_text);
     layout->addWidget(m_time);
     layout->addStretch();
+    m_spinTimer.setInterval(60);
+    connect(&m_spinTimer, &QTimer::timeout, this, [this] {
+        m_spin = (m_spin + 30) % 360;
+        update();
+    });
     refreshTexts();
 }
 
@@ -59,6 +64,10 @@ void RefreshHeader::setState(State state)
     if (m_state == state)
         return;
     m_state = state;
+    if (state == State::Refreshing)
+        m_spinTimer.start();
+    else
+        m_spinTimer.stop();
     refreshTexts();
     update();
     emit stateChanged(state);
@@ -113,7 +122,7 @@ void RefreshHeader::paintEvent(QPaintEvent *)
     QPen pen(QColor(120, 120, 120), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     if (m_state == State::Refreshing) {
-        p.drawArc(QRectF(c.x() - 9, c.y() - 9, 18, 18), 90 * 16, 270 * 16);
+        p.drawArc(QRectF(c.x() - 9, c.y() - 9, 18, 18), (90 - m_spin) * 16, 270 * 16);
         return;
     }
     const qreal dir = m_state == State::Pulling ? -1 : 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -49,4 +50,5 @@ private:
     QLabel *m_text = nullptr;
     QLabel *m_time = nullptr;
     int m_spin = 0;
+    QTimer m_spinTimer;
 };

@@ -176,6 +176,24 @@ private slots:
         ProgressHUD::setDefaultStyle(HUDStyle::Light);
     }
 
+    // A refused login turns the popup already shown dark.
+    void colourChangeRestylesVisiblePopup()
+    {
+        PhoneWindow win;
+        win.setRootViewController(new ViewController);
+        win.makeKeyAndVisible();
+        ProgressHUD::setDefaultStyle(HUDStyle::Custom);
+        ProgressHUD::showErrorWithStatus("密码错误");
+        ProgressHUD::setBackgroundColor(QColor(43, 43, 43, 179));
+        ProgressHUD::setForegroundColor(Qt::white);
+        auto *label = win.findChild<QLabel *>("hudStatusLabel");
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        const QImage shot = win.findChild<QWidget *>("progressHUD")->grab().toImage();
+        QVERIFY(QColor(shot.pixel(shot.width() / 2, shot.height() - 4)).lightness() < 128);
+        ProgressHUD::dismiss();
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+    }
+
     void hudOverAlert()
     {
         PhoneWindow win;

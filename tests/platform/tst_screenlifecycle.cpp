@@ -195,6 +195,46 @@ private slots:
         QCOMPARE(log, expected);
     }
 
+    // Set up before the window shows: only what fills the window appears.
+    void presentBeforeWindowShows()
+    {
+        PhoneWindow win;
+        auto *a = screen("A");
+        win.setRootViewController(new NavigationController(a));
+        auto *p = screen("P");
+        a->presentViewController(p, true);
+        QVERIFY(log.isEmpty());
+        win.makeKeyAndVisible();
+        QCOMPARE(log, (QStringList{"P:load", "P:willAppear", "P:didAppear"}));
+        QVERIFY(!a->isViewLoaded());
+    }
+
+    // Dismissing the lower of two stacked presentations closes both; only the
+    // one on screen and the one uncovered hear of it.
+    void dismissStackedPresentations()
+    {
+        PhoneWindow win;
+        auto *a = screen("A");
+        win.setRootViewController(new NavigationController(a));
+        win.makeKeyAndVisible();
+        auto *p1 = screen("P1");
+        auto *nav1 = new NavigationController(p1);
+        a->presentViewController(nav1, false);
+        auto *p2 = screen("P2");
+        p1->presentViewController(p2, false);
+        QCOMPARE(p2->presentingViewController(), nav1);
+        QCOMPARE(win.topViewController(), p2);
+        log.clear();
+        QPointer<ViewController> g1(nav1), g2(p2);
+        bool done = false;
+        a->dismissViewController(false, [&] { done = true; });
+        QVERIFY(done);
+        QCOMPARE(log, (QStringList{"P2:willDisappear", "A:willAppear", "P2:didDisappear", "A:didAppear"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!g1 && !g2);
+        QVERIFY(!a->presentedViewController());
+    }
+
     void hooksNeverDouble()
     {
         PhoneWindow win;

@@ -11,7 +11,9 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrlQuery>
@@ -266,6 +268,18 @@ private slots:
         }
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase("check");
+    }
+
+    void secondServiceOnTheSamePortIsRefused()
+    {
+        QTemporaryDir dir;
+        QProcess second;
+        second.start(LocalService::binaryPath(), {"--port", QString::number(m_service.port()), "--http",
+                                                  "--db", dir.filePath("other.sqlite")});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY(!second.readAllStandardOutput().contains("listening"));
+        QCOMPARE(Client(m_service).get("team/checkVersion?versionId=1").httpStatus, 200);
     }
 
     void plainHttpOnlyWhenAsked()

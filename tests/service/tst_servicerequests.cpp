@@ -579,6 +579,25 @@ private slots:
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), DemoData::members().size());
     }
 
+    void databaseOfAnotherSchemaIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("old.sqlite");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec("CREATE TABLE users (id INTEGER PRIMARY KEY)");
+            QSqlQuery(db).exec("PRAGMA user_version = 99");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("old");
+        ServiceApp app(path, dir.filePath("uploads"), kKey);
+        QString error;
+        QVERIFY(!app.open(&error));
+        QVERIFY2(error.contains("--reset"), qPrintable(error));
+    }
+
     void uploadsGetTheServicesNames_data()
     {
         QTest::addColumn<QByteArray>("data");

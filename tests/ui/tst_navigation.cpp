@@ -250,15 +250,18 @@ void TestNavigation::backItemPopsAndClosesTheKeyboard()
     auto *b = new LoggingScreen(QStringLiteral("B"), &m_log);
     auto *field = new QLineEdit(b);
     nav->pushViewController(b, true);
-    field->setFocus();
     m_window->activateWindow();
-    QCoreApplication::processEvents();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
 
-    QSignalSpy editingDone(field, &QLineEdit::editingFinished);
+    // With the slide running the screen is still shown, so only the back
+    // item itself can have taken the focus away (the keyboard closed).
+    ViewController::setAnimationsEnabled(true);
     nav->back();
+    QVERIFY(b->isVisible());
+    QVERIFY(!field->hasFocus());
+    ViewController::finishRunningTransitions();
     QCOMPARE(nav->viewControllers(), QList<ViewController *>{a});
-    // The field lost focus before its screen went (the keyboard closed).
-    QVERIFY(editingDone.count() >= 1 || !field->hasFocus());
 }
 
 void TestNavigation::customBackActionAloneDecides()
