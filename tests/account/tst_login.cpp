@@ -306,6 +306,21 @@ private slots:
             QCOMPARE(routed.first(), qMakePair(qint64(42), qint64(1)));
     }
 
+    // Presented on its own (the money forms' alert): nowhere to push the first-login form.
+    void presentedAloneKeepsTheFirstLoginMember()
+    {
+        auto *under = new QXNavigationController(new PlaceholderViewController(QStringLiteral("提供帮助")));
+        m_window->setRootViewController(under);
+        auto *screen = new VLMLoginViewController;
+        under->presentViewController(screen, false);
+        QCoreApplication::processEvents();
+        login(screen, kFirstLogin, kPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(VLMUserManager::account(), 5000);
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kFirstLogin));
+        QCOMPARE(under->presentedViewController(), screen);
+        QCOMPARE(m_window->rootViewController(), under);
+    }
+
     void transportFailure()
     {
         auto *screen = showLogin(LoginEnterFromDefault);
