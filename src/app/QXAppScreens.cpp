@@ -8,6 +8,11 @@
 #include "VLMHomeViewController.h"
 #include "VLMXWebViewController.h"
 
+#include "VLMHKnockViewController.h"
+#include "VLMHOfferViewController.h"
+#include "VLMHReceviceViewController.h"
+#include "VLMLoginViewController.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -54,20 +59,43 @@ void QXAppScreens::registerAll()
         return screen;
     });
 
-    // Home, wallet and team: the home tab; the invitation, sign-in and team
-    // screens its grid opens are placeholders until built. args: "title".
-    add(QStringLiteral("VLMHomeViewController"), [](const QVariantMap &args) {
-        auto *screen = new VLMHomeViewController;
+    // Member account.
+    // args: "enterFrom" (LoginEnterFrom), "msgType" and "taskId" (the kept
+    // notification), "phone" and "pwd" (the prefill after a password change).
+    add(QStringLiteral("VLMLoginViewController"), [](const QVariantMap &args) {
+        auto *screen = VLMLoginViewController::initWithLoginVCEnterFrom(
+            args.value(QStringLiteral("enterFrom")).toULongLong());
+        if (args.contains(QStringLiteral("msgType")))
+            screen->setMsgType(args.value(QStringLiteral("msgType")).toLongLong());
+        if (args.contains(QStringLiteral("taskId")))
+            screen->setTaskId(args.value(QStringLiteral("taskId")).toLongLong());
+        if (args.contains(QStringLiteral("phone")))
+            screen->setPhone(args.value(QStringLiteral("phone")).toString());
+        if (args.contains(QStringLiteral("pwd")))
+            screen->setPwd(args.value(QStringLiteral("pwd")).toString());
+        return screen;
+    });
+
+    // Help orders: the grab area and the two money forms. args: "title".
+    const auto titled = [](ViewController *screen, const QVariantMap &args) {
         if (args.contains(QStringLiteral("title")))
             screen->setTitle(args.value(QStringLiteral("title")).toString());
         return screen;
-    });
+    };
+    add(QStringLiteral("VLMHKnockViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMHKnockViewController, args); });
+    add(QStringLiteral("VLMHReceviceViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMHReceviceViewController, args); });
+    add(QStringLiteral("VLMHOfferViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMHOfferViewController, args); });
+
+    // Home, wallet and team: the home tab; the invitation, sign-in and team
+    // screens its grid opens are placeholders until built. args: "title".
+    add(QStringLiteral("VLMHomeViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMHomeViewController, args); });
     addPlaceholder(QStringLiteral("VLMHRegistViewController"), QStringLiteral("分享栖蓝"));
     addPlaceholder(QStringLiteral("VLMHSignInViewController"), QStringLiteral("签到"));
     addPlaceholder(QStringLiteral("VLMHTeamViewController"), QStringLiteral("我的团队"));
-
-    // Member account (placeholders until built).
-    addPlaceholder(QStringLiteral("VLMLoginViewController"), QStringLiteral("登录"));
 }
 
 QStringList QXAppScreens::registeredClassNames()

@@ -1,6 +1,7 @@
 #include "NavigationBar.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
+#include "VLMLoginViewController.h"
 #include "PlatformClients.h"
 #include "QXAppScreens.h"
 #include "QXNavigationController.h"
@@ -75,7 +76,7 @@ void TestStartup::launchShowsTheLoginScreen()
     auto *nav = qobject_cast<QXNavigationController *>(window->rootViewController());
     QVERIFY(nav);
     QCOMPARE(nav->viewControllers().size(), 1);
-    auto *login = qobject_cast<PlaceholderViewController *>(nav->topViewController());
+    auto *login = qobject_cast<VLMLoginViewController *>(nav->topViewController());
     QVERIFY(login);
     QCOMPARE(login->title(), QStringLiteral("登录"));
     QCOMPARE(window->topViewController(), login);

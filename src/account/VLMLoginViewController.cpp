@@ -1,0 +1,402 @@
+#include "VLMLoginViewController.h"
+
+#include "Dispatch.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "PhoneApplication.h"
+#include "PhoneWindow.h"
+#include "ProgressHUD.h"
+#include "QXJsonRecord.h"
+#include "QXBarButtonItemExtension.h"
+#include "QXNavgationBar.h"
+#include "QXNetworkingApi.h"
+#include "QXStringExtension.h"
+#include "QXTabBarController.h"
+#include "ScreenRegistry.h"
+#include "UserDefaults.h"
+#include "VLMAppDelegate.h"
+#include "VLMUser.h"
+#include "VLMUserManager.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCodeKey = QStringLiteral("code");
+const QString kFindPwdSucceed = QStringLiteral("kDidFindLoginPwdSucceedNotification");
+const char *kTag = "tag";
+
+VLMLoginViewController::NotificationRouter &router()
+{
+    static VLMLoginViewController::NotificationRouter r;
+    return r;
+}
+
+// Spaces and tabs at both ends; line breaks stay.
+QString trimmed(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool networkReachable()
+{
+    VLMAppDelegate *app = VLMAppDelegate::appDelegate();
+    return !app || app->isNetworkReachable();
+}
+
+void setActivityIndicator(bool on)
+{
+    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(on);
+}
+} // namespace
+
+VLMLoginViewController::VLMLoginViewController(QWidget *parent)
+    : VLMLoginViewController(LoginEnterFromDefault, parent)
+{
+}
+
+VLMLoginViewController::VLMLoginViewController(quint64 enterFrom, QWidget *parent)
+    : ViewController(parent)
+    , m_enterFrom(enterFrom)
+{
+    setObjectName(QStringLiteral("VLMLoginViewController"));
+    setTitle(QStringLiteral("登录"));
+}
+
+VLMLoginViewController::~VLMLoginViewController()
+{
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+VLMLoginViewController *VLMLoginViewController::initWithLoginVCEnterFrom(quint64 enterFrom)
+{
+    return new VLMLoginViewController(enterFrom);
+}
+
+void VLMLoginViewController::setNotificationRouter(NotificationRouter r)
+{
+    router() = std::move(r);
+}
+
+void VLMLoginViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    buildLayout();
+    connect(m_phoneTf, &QLineEdit::textEdited, this, [this] { textValueChanged(m_phoneTf); });
+    connect(m_pwdTf, &QLineEdit::textEdited, this, [this] { textValueChanged(m_pwdTf); });
+    // The return key logs in from the password field only.
+    connect(m_pwdTf, &QLineEdit::returnPressed, this, &VLMLoginViewController::loginAction);
+    connect(m_loginBtn, &QPushButton::clicked, this, &VLMLoginViewController::loginAction);
+    connect(m_forgetPwdBtn, &QPushButton::clicked, this, &VLMLoginViewController::forgetPwdAction);
+    connect(m_viewPwdBtn, &QPushButton::clicked, this, &VLMLoginViewController::viewPassWordAction);
+    m_scrollView->viewport()->installEventFilter(this);
+}
+
+void VLMLoginViewController::buildLayout()
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scrollView = new QScrollArea(this);
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setWidgetResizable(true);
+    m_scrollView->setStyleSheet(QStringLiteral("QScrollArea, #loginContent { background: white; }"));
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(m_scrollView);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("loginContent"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(30, 90, 30, 30);
+    layout->setSpacing(16);
+
+    auto *logo = new QLabel(QStringLiteral("登录"), content);
+    logo->setAlignment(Qt::AlignCenter);
+    QFont f = logo->font();
+    f.setPixelSize(26);
+    f.setBold(true);
+    logo->setFont(f);
+    layout->addWidget(logo);
+    layout->addSpacing(20);
+
+    m_phoneTf = new QLineEdit(content);
+    m_phoneTf->setObjectName(QStringLiteral("phoneTf"));
+    m_phoneTf->setProperty(kTag, 0);
+    m_phoneTf->setPlaceholderText(QStringLiteral("请输入手机号"));
+    m_phoneTf->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_phoneTf->setMinimumHeight(44);
+    layout->addWidget(m_phoneTf);
+
+    auto *pwdRow = new QHBoxLayout;
+    m_pwdTf = new QLineEdit(content);
+    m_pwdTf->setObjectName(QStringLiteral("pwdTf"));
+    m_pwdTf->setProperty(kTag, 1);
+    m_pwdTf->setPlaceholderText(QStringLiteral("请输入密码"));
+    m_pwdTf->setEchoMode(QLineEdit::Password);
+    m_pwdTf->setMinimumHeight(44);
+    pwdRow->addWidget(m_pwdTf, 1);
+    m_viewPwdBtn = new QPushButton(QStringLiteral("显示"), content);
+    m_viewPwdBtn->setObjectName(QStringLiteral("viewPassWordBtn"));
+    m_viewPwdBtn->setCheckable(true);
+    m_viewPwdBtn->setFocusPolicy(Qt::NoFocus);
+    pwdRow->addWidget(m_viewPwdBtn);
+    layout->addLayout(pwdRow);
+
+    m_loginBtn = new QPushButton(QStringLiteral("登录"), content);
+    m_loginBtn->setObjectName(QStringLiteral("loginBtn"));
+    m_loginBtn->setMinimumHeight(44);
+    m_loginBtn->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(255, 81, 1); color: white; border: none; border-radius: 4px; }"));
+    layout->addWidget(m_loginBtn);
+
+    m_forgetPwdBtn = new QPushButton(QStringLiteral("忘记密码？"), content);
+    m_forgetPwdBtn->setObjectName(QStringLiteral("forgetPwdBtn"));
+    m_forgetPwdBtn->setFlat(true);
+    layout->addWidget(m_forgetPwdBtn, 0, Qt::AlignRight);
+    layout->addStretch(1);
+
+    m_scrollView->setWidget(content);
+}
+
+void VLMLoginViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    if (NavigationController *nav = navigationController())
+        nav->setNavigationBarHidden(true);
+
+    NotificationCenter *center = NotificationCenter::defaultCenter();
+    center->removeObserver(this, kFindPwdSucceed);
+    center->addObserver(this, kFindPwdSucceed, [this](const Notification &n) {
+        registerSucceed(n.userInfo.value(QStringLiteral("phone")).toString());
+    });
+
+    if (!m_phone.isNull() && !m_pwd.isNull()) {
+        m_phoneTf->setText(m_phone);
+        m_phoneNumber = m_phone;
+    }
+    const QString code = UserDefaults::standard()->stringForKey(kCodeKey);
+    if (!code.isEmpty()) {
+        m_phoneNumber = code;
+        m_phoneTf->setText(code);
+    }
+}
+
+void VLMLoginViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    ProgressHUD::dismiss();
+    setActivityIndicator(false);
+}
+
+bool VLMLoginViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scrollView && watched == m_scrollView->viewport() && event->type() == QEvent::MouseButtonPress)
+        endEdit();
+    return ViewController::eventFilter(watched, event);
+}
+
+void VLMLoginViewController::endEdit()
+{
+    endEditing();
+}
+
+void VLMLoginViewController::textValueChanged(QLineEdit *field)
+{
+    const QString text = trimmed(field->text());
+    if (field->property(kTag).toInt() == 0) {
+        if (text.size() >= 12) {
+            field->setText(m_phoneNumber);
+            return;
+        }
+        m_phoneNumber = text;
+    } else {
+        if (text.size() >= 17) {
+            ProgressHUD::showInfoWithStatus(QStringLiteral("密码长度最多16位"));
+            field->setText(m_password);
+            return;
+        }
+        m_password = text;
+    }
+}
+
+void VLMLoginViewController::viewPassWordAction()
+{
+    // The button is checkable: its checked state is the selected state.
+    m_pwdTf->setEchoMode(m_viewPwdBtn->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void VLMLoginViewController::loginAction()
+{
+    endEdit();
+    ProgressHUD::setDefaultStyle(HUDStyle::Light);
+
+    QString problem;
+    if (m_phoneNumber.isEmpty())
+        problem = QStringLiteral("请输入手机号");
+    else if (m_phoneNumber.size() != 11)
+        problem = QStringLiteral("请输入11位手机号码");
+    else if (m_password.isEmpty())
+        problem = QStringLiteral("请输入密码");
+    else if (m_password.size() < 6 || m_password.size() > 16)
+        problem = QStringLiteral("密码长度必须为6-16位");
+    else if (!networkReachable())
+        problem = QStringLiteral("网络不给力啊");
+    if (!problem.isEmpty()) {
+        ProgressHUD::showInfoWithStatus(problem);
+        return;
+    }
+
+    setActivityIndicator(true);
+    ProgressHUD::show();
+    const QVariantMap fields{
+        {QStringLiteral("code"), m_phoneNumber},
+        {QStringLiteral("pwd"), QXStringExtension::md5String16(m_password)},
+    };
+    QPointer<VLMLoginViewController> self(this);
+    QXNetworkingApi::POST(
+        QStringLiteral("user/judgeUserBycp"), fields,
+        [self](QNetworkReply *, const QJsonObject &reply) {
+            setActivityIndicator(false);
+            if (!self)
+                return;
+            if (QXJsonRecord::convert(reply.value(QStringLiteral("status")), QMetaType::fromType<qint64>()).toLongLong() < 1)
+                self->loginRefused(reply.value(QStringLiteral("msg")).toString());
+            else
+                self->loginSucceeded(reply);
+        },
+        [](QNetworkReply *, const QString &message) {
+            setActivityIndicator(false);
+            ProgressHUD::showInfoWithStatus(message);
+        });
+}
+
+void VLMLoginViewController::loginRefused(const QString &msg)
+{
+    Dispatch::after(1000, this, [msg] {
+        // The refusal speaks in the dark style; the next login attempt sets
+        // the light one back.
+        ProgressHUD::setDefaultStyle(HUDStyle::Custom);
+        ProgressHUD::setBackgroundColor(QColor(43, 43, 43, qRound(0.7 * 255)));
+        ProgressHUD::setForegroundColor(Qt::white);
+        ProgressHUD::showErrorWithStatus(msg);
+    });
+}
+
+void VLMLoginViewController::loginSucceeded(const QJsonObject &reply)
+{
+    VLMUser user = QXJsonRecord::fromJson<VLMUser>(reply.value(QStringLiteral("result")).toObject());
+    user.token = reply.value(QStringLiteral("token")).toString(); // absent: none
+    if (reply.contains(QStringLiteral("isSetPwd")))
+        user.isSetPwd = QXJsonRecord::convert(reply.value(QStringLiteral("isSetPwd")), QMetaType::fromType<bool>())
+                            .toBool();
+    VLMUserManager::saveUser(user);
+
+    UserDefaults *defaults = UserDefaults::standard();
+    const QString previousCode = defaults->stringForKey(kCodeKey);
+    const quint64 enterFrom = m_enterFrom;
+    const QString phone = m_phoneNumber;
+
+    if (user.state == 0) {
+        perfectInfoAction();
+    } else if (enterFrom == LoginEnterFromDefault || enterFrom == LoginEnterFromNotification) {
+        // The new shell replaces this screen (deleted later, after this callback).
+        if (PhoneWindow *window = PhoneWindow::keyWindow())
+            window->setRootViewController(new QXTabBarController);
+        if (enterFrom == LoginEnterFromNotification && previousCode == phone) {
+            const qint64 taskId = m_taskId;
+            const qint64 msgType = m_msgType;
+            m_enterFrom = LoginEnterFromDefault; // the kept notification is used once
+            if (router())
+                router()(taskId, msgType);
+        }
+    } else {
+        customBack();
+    }
+
+    defaults->setObject(phone, kCodeKey);
+    defaults->synchronize();
+    ProgressHUD::setDefaultStyle(HUDStyle::Light);
+    // The push alias follows the member now logged in.
+    if (VLMAppDelegate *app = VLMAppDelegate::appDelegate())
+        app->updatePushAlias();
+}
+
+void VLMLoginViewController::customBack()
+{
+    NavigationController *nav = navigationController();
+    if (nav && nav->presentingViewController())
+        nav->dismissViewController(true);
+    else if (presentingViewController())
+        dismissViewController(true);
+    else if (nav)
+        nav->popViewController(true);
+}
+
+void VLMLoginViewController::perfectInfoAction()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMAPefectUserInfoViewController"),
+                                                                 {{QStringLiteral("title"), QStringLiteral("个人信息完善")}}),
+                                true);
+}
+
+void VLMLoginViewController::forgetPwdAction()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"),
+                                                                 {{QStringLiteral("type"), 2},
+                                                                  {QStringLiteral("title"), QStringLiteral("找回密码")}}),
+                                true);
+}
+
+void VLMLoginViewController::showNavigationBar()
+{
+    QXNavgationBar *bar = QXNavgationBar::navgationBar();
+    bar->setParent(this);
+    bar->setTintColor(Qt::white);
+    bar->setLetfBarItem(QXBarButtonItemExtension::imageButton(
+        this, [this] { customBack(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back"), Qt::AlignLeft));
+    bar->raise();
+    bar->show();
+}
+
+void VLMLoginViewController::keyboardWillShow(const QRect &keyboardEndFrame)
+{
+    QScrollBar *scroll = m_scrollView->verticalScrollBar();
+    const int buttonBottom = m_forgetPwdBtn->mapTo(this, QPoint(0, m_forgetPwdBtn->height())).y();
+    int target = -1;
+    if (keyboardEndFrame.top() < buttonBottom)
+        target = buttonBottom - keyboardEndFrame.top() + 4;
+    else if (keyboardEndFrame.top() == PhoneWindow::mainScreenBounds().height())
+        target = 0;
+    if (target < 0)
+        return;
+    scroll->setMaximum(qMax(scroll->maximum(), target));
+    auto *animation = new QPropertyAnimation(scroll, "value", this);
+    animation->setDuration(250);
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void VLMLoginViewController::registerSucceed(const QString &phone)
+{
+    m_phoneTf->setText(phone);
+    m_phoneNumber = phone;
+}

@@ -1,0 +1,280 @@
+#include "VLMHKnockViewController.h"
+
+#include "PhoneApplication.h"
+#include "PhoneWindow.h"
+#include "ProgressHUD.h"
+#include "QXCountdown.h"
+#include "ImageView.h"
+#include "QXEmptyCell.h"
+#include "RefreshHeader.h"
+#include "TableView.h"
+#include "VLMAppDelegate.h"
+#include "VLMHKnockViewModel.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+bool networkReachable()
+{
+    VLMAppDelegate *app = VLMAppDelegate::appDelegate();
+    return !app || app->isNetworkReachable();
+}
+
+void setActivityIndicator(bool on)
+{
+    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(on);
+}
+} // namespace
+
+VLMHKnockViewController::VLMHKnockViewController(QWidget *parent)
+    : QXBasicViewController(parent)
+{
+    setObjectName(QStringLiteral("VLMHKnockViewController"));
+}
+
+VLMHKnockViewController::~VLMHKnockViewController()
+{
+    // The table asks its data source while it goes; it must not ask this one.
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+void VLMHKnockViewController::viewDidLoad()
+{
+    QXBasicViewController::viewDidLoad();
+    m_allTime = new QXCountdown(this);
+    m_allTime->setTickHandler([this] { refreshLessTime(); });
+    m_viewModel = new VLMHKnockViewModel(this);
+
+    m_tableView = new TableView(TableView::Style::Grouped, this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(rect());
+    m_tableView->setShowsVerticalScrollIndicator(false);
+    m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->registerCell(VLMHCompetitionOrderCell::kReuseIdentifier,
+                              [] { return new VLMHCompetitionOrderCell; });
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->show();
+    didLoadSubViews();
+}
+
+void VLMHKnockViewController::resizeEvent(QResizeEvent *event)
+{
+    QXBasicViewController::resizeEvent(event);
+    if (m_tableView)
+        m_tableView->setGeometry(rect());
+}
+
+QWidget *VLMHKnockViewController::refreshHeaderInView(RefreshHeader *header)
+{
+    Q_UNUSED(header)
+    return m_tableView;
+}
+
+void VLMHKnockViewController::viewWillAppear(bool animated)
+{
+    QXBasicViewController::viewWillAppear(animated);
+    // Back from a covering screen: the countdowns go on from their deadlines,
+    // so an order whose time ran out meanwhile loses its grab button at once.
+    if (!m_allTime->entries().isEmpty() && !m_allTime->isRunning())
+        m_allTime->resume();
+}
+
+void VLMHKnockViewController::viewWillDisappear(bool animated)
+{
+    QXBasicViewController::viewWillDisappear(animated);
+    setActivityIndicator(false);
+    ProgressHUD::dismiss();
+    cancleTimer();
+}
+
+void VLMHKnockViewController::cancleTimer()
+{
+    m_allTime->stop();
+}
+
+void VLMHKnockViewController::startTimer()
+{
+    QList<qint64> deadlines;
+    const auto rows = m_viewModel->allTimeArray();
+    deadlines.reserve(rows.size());
+    for (const auto &row : rows)
+        deadlines.append(row.second);
+    m_allTime->start(deadlines);
+}
+
+void VLMHKnockViewController::endHeaderRefreshing()
+{
+    if (RefreshHeader *header = m_tableView->refreshHeader())
+        header->endRefreshing();
+}
+
+void VLMHKnockViewController::startRequest()
+{
+    setActivityIndicator(true);
+    if (!networkReachable()) {
+        maskSetTitleType(0);
+        setActivityIndicator(false);
+        ProgressHUD::dismiss();
+        // A pull started while offline must not spin for ever.
+        if (m_tableView)
+            endHeaderRefreshing();
+        return;
+    }
+    QPointer<VLMHKnockViewController> self(this);
+    m_viewModel->fetchDataSuccess(
+        [self](QXBasicViewModel *) {
+            if (self)
+                self->fetchDidSucceed();
+        },
+        [self](const QString &) {
+            if (self)
+                self->loadFailed();
+        });
+}
+
+void VLMHKnockViewController::fetchDidSucceed()
+{
+    setActivityIndicator(false);
+    endHeaderRefreshing();
+    maskStopAnimating();
+    maskRemoveFromSuperview();
+    cancleTimer();
+    startTimer();
+    m_tableView->reloadData();
+}
+
+void VLMHKnockViewController::loadFailed()
+{
+    setActivityIndicator(false);
+    endHeaderRefreshing();
+    maskStopAnimating();
+    maskSetTitleType(1);
+}
+
+int VLMHKnockViewController::numberOfSections()
+{
+    const int rows = m_viewModel ? m_viewModel->numberOfSection() : 0;
+    return rows > 0 ? rows : 1;
+}
+
+int VLMHKnockViewController::numberOfRows(int section)
+{
+    Q_UNUSED(section)
+    return 1;
+}
+
+qreal VLMHKnockViewController::heightForRow(IndexPath indexPath)
+{
+    Q_UNUSED(indexPath)
+    if (m_viewModel->numberOfSection() > 0)
+        return VLMHCompetitionOrderCell::kRowHeight;
+    return PhoneWindow::mainScreenBounds().height();
+}
+
+qreal VLMHKnockViewController::heightForHeader(int section)
+{
+    Q_UNUSED(section)
+    return m_viewModel->numberOfSection() > 0 ? 10 : 0.1;
+}
+
+qreal VLMHKnockViewController::heightForFooter(int section)
+{
+    Q_UNUSED(section)
+    return 0.1;
+}
+
+TableViewCell *VLMHKnockViewController::cellForRow(TableView *tableView, IndexPath indexPath)
+{
+    if (m_viewModel->numberOfSection() == 0) {
+        tableView->setScrollEnabled(false);
+        QXEmptyCell *empty = QXEmptyCell::cellWithTableview(tableView);
+        empty->setEmptyMsg(QStringLiteral("empty_knick"));
+        empty->setEmptyText(QStringLiteral("暂时没有新的可抢的订单哦"));
+        empty->setButtonTitle(QString());
+        return empty;
+    }
+    tableView->setScrollEnabled(true);
+    auto *cell = static_cast<VLMHCompetitionOrderCell *>(
+        tableView->dequeueReusableCell(VLMHCompetitionOrderCell::kReuseIdentifier));
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    cell->setDelegate(this);
+    cell->setSection(indexPath.section);
+    cell->robButton()->setEnabled(m_allTime->remaining(indexPath.section) >= 1);
+    competitionOrderCell(cell, indexPath);
+    if (m_allTime->hasTicked())
+        writeCountdown(cell);
+    return cell;
+}
+
+void VLMHKnockViewController::competitionOrderCell(VLMHCompetitionOrderCell *cell, IndexPath indexPath)
+{
+    const int s = indexPath.section;
+    cell->priceLabel()->setText(m_viewModel->scalePriceForCell(s));
+    cell->orderNumber()->setText(m_viewModel->orderNumForCell(s));
+    cell->startTimeLabel()->setText(m_viewModel->startTimeForCell(s));
+    cell->recevicePriceLabel()->setText(m_viewModel->priceStrForCell(s));
+}
+
+void VLMHKnockViewController::writeCountdown(VLMHCompetitionOrderCell *cell)
+{
+    const qint64 t = qint64(m_allTime->remaining(cell->section()));
+    cell->timeLabel()->setText(lessSecondToDay(quint64(t)));
+    if (t <= 0)
+        cell->robButton()->setEnabled(false);
+}
+
+void VLMHKnockViewController::didSelectRow(TableView *tableView, IndexPath indexPath)
+{
+    tableView->deselectRow(indexPath);
+}
+
+void VLMHKnockViewController::refreshLessTime()
+{
+    // Every entry is already up to date; only the rows on screen are written.
+    if (m_viewModel->numberOfSection() == 0)
+        return;
+    const QList<TableViewCell *> cells = m_tableView->visibleCells();
+    for (TableViewCell *c : cells) {
+        if (auto *cell = qobject_cast<VLMHCompetitionOrderCell *>(c))
+            writeCountdown(cell);
+    }
+}
+
+QString VLMHKnockViewController::lessSecondToDay(quint64 seconds)
+{
+    return QXCountdown::lessSecondToDay(seconds);
+}
+
+void VLMHKnockViewController::robBillForCompetitionOrderCell(VLMHCompetitionOrderCell *cell, int theSection)
+{
+    Q_UNUSED(cell)
+    if (theSection < 0 || theSection >= m_viewModel->numberOfSection())
+        return;
+    const VLMHXRobBill bill = m_viewModel->billAt(theSection);
+    if (bill.userA == VLMHKnockViewModel::sessionUserId()) {
+        ProgressHUD::showInfoWithStatus(QStringLiteral("自己的订单，不能抢喔"));
+        return;
+    }
+    ProgressHUD::show();
+    QPointer<VLMHKnockViewController> self(this);
+    m_viewModel->robBillsection(
+        theSection,
+        [self](const QString &msg) {
+            if (!self)
+                return;
+            ProgressHUD::showInfoWithStatus(msg);
+            self->cancleTimer();
+            self->startRequest();
+        },
+        [self](const QString &msg) {
+            if (self)
+                ProgressHUD::showInfoWithStatus(msg);
+        });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "QXBasicViewModel.h"
+#include "VLMHXRobBill.h"
+
+#include <QJsonObject>
+#include <QList>
+
+#include <functional>
+
+// Fetches the orders on offer and sends the grab request.
+class VLMHKnockViewModel : public QXBasicViewModel
+{
+    Q_OBJECT
+public:
+    using MessageBlock = std::function<void(const QString &msg)>;
+
+    explicit VLMHKnockViewModel(QObject *parent = nullptr);
+
+    // GET "order/selectGainOrder?userId=…": the rows of "result"."list2".
+    void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
+    // Takes the rows of a "order/selectGainOrder" reply when its status accepts
+    // it; answers whether it did (the rows stay as they were otherwise).
+    bool applyListReply(const QJsonObject &reply);
+    // The next page of ten, appended; an empty page sets noData.
+    void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
+    // GET "order/gainOrder?userId=…&orderId=…" for the row at the position.
+    void robBillsection(int section, MessageBlock success, MessageBlock failure);
+
+    const QList<VLMHXRobBill> &dataArray() const { return m_dataArray; }
+    qint64 dataCount() const { return m_dataCount; }
+    bool noData() const { return m_noData; }
+    qint64 page() const { return m_page; }
+
+    int numberOfSection() const { return int(m_dataArray.size()); }
+    VLMHXRobBill billAt(int section) const { return m_dataArray.value(section); }
+
+    // The texts of a row.
+    QString orderNumForCell(int section) const;
+    QString startTimeForCell(int section) const;
+    QString priceStrForCell(int section) const;
+    QString scalePriceForCell(int section) const;
+    QString endTimeForCell(int section) const;
+
+    // One (position, seconds) pair per row.
+    QList<QPair<int, qint64>> allTimeArray() const;
+
+    static qint64 sessionUserId();
+
+private:
+    QList<VLMHXRobBill> m_dataArray;
+    qint64 m_dataCount = 0;
+    bool m_noData = false;
+    qint64 m_page = 1;
+};

@@ -1,0 +1,357 @@
+#include "VLMHOfferViewController.h"
+
+#include "NavigationController.h"
+#include "PhoneApplication.h"
+#include "PhoneWindow.h"
+#include "ProgressHUD.h"
+#include "QXJsonRecord.h"
+#include "QXNetworkingApi.h"
+#include "ScreenRegistry.h"
+#include "VLMAmountText.h"
+#include "VLMAppDelegate.h"
+#include "VLMPayPasswordFlow.h"
+#include "VLMReplyEnvelope.h"
+#include "VLMUserManager.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+const char *kTag = "tag";
+
+bool networkReachable()
+{
+    VLMAppDelegate *app = VLMAppDelegate::appDelegate();
+    return !app || app->isNetworkReachable();
+}
+
+void setActivityIndicator(bool on)
+{
+    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(on);
+}
+
+// The whole yuan of a balance; an absent one counts as 0.
+qint64 wholeBalance(const QJsonObject &result, const char *key)
+{
+    const double value =
+        QXJsonRecord::convert(result.value(QLatin1String(key)), QMetaType::fromType<double>()).toDouble();
+    return std::isfinite(value) ? qint64(value) : 0;
+}
+
+// A balance as the service wrote it ("0" when absent).
+QString balanceText(const QJsonObject &result, const char *key)
+{
+    const QJsonValue value = result.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        return QStringLiteral("0");
+    const QString text = QXJsonRecord::convert(value, QMetaType::fromType<QString>()).toString();
+    return text.isNull() ? QStringLiteral("0") : text;
+}
+} // namespace
+
+VLMHOfferViewController::VLMHOfferViewController(QWidget *parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("VLMHOfferViewController"));
+}
+
+VLMHOfferViewController::~VLMHOfferViewController() = default;
+
+void VLMHOfferViewController::viewDidLoad()
+{
+    ViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    buildLayout();
+    m_flow = new VLMPayPasswordFlow(this, QStringLiteral("获取成功"));
+    for (QLineEdit *field : {m_textField1, m_textField2, m_textField3}) {
+        connect(field, &QLineEdit::textEdited, this, [this, field] { amountEdited(field); });
+        field->installEventFilter(this);
+    }
+    connect(m_sureBtn, &QPushButton::clicked, this, &VLMHOfferViewController::sureClick);
+    connect(m_infoBtn, &QPushButton::clicked, this, &VLMHOfferViewController::infoClick);
+
+    m_makView = VLMMaskView::maskViewWithType(1, this);
+    m_makView->setObjectName(QStringLiteral("makView"));
+    m_makView->setGeometry(rect());
+    m_makView->setDelegate(this);
+    m_makView->raise();
+    m_makView->show();
+    m_makView->addRefreshingTarget(this, "startRequest");
+}
+
+void VLMHOfferViewController::buildLayout()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget(this);
+    m_content->setObjectName(QStringLiteral("offerContent"));
+    outer->addWidget(m_content);
+    auto *layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(15, 20, 15, 20);
+    layout->setSpacing(12);
+
+    auto *balances = new QFormLayout;
+    const auto makeLabel = [this](const char *name) {
+        auto *l = new QLabel(m_content);
+        l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::RichText);
+        return l;
+    };
+    m_principalLabel = makeLabel("PrincipalLabel");
+    m_interestLabel = makeLabel("InterestLabel");
+    m_bonusLabel = makeLabel("bonusLabel");
+    balances->addRow(QStringLiteral("本金余额："), m_principalLabel);
+    balances->addRow(QStringLiteral("利息余额："), m_interestLabel);
+    balances->addRow(QStringLiteral("奖金余额："), m_bonusLabel);
+    layout->addLayout(balances);
+
+    auto *amounts = new QFormLayout;
+    const auto makeField = [this](const char *name, int tag, const QString &placeholder) {
+        auto *f = new QLineEdit(m_content);
+        f->setObjectName(QLatin1String(name));
+        f->setProperty(kTag, tag);
+        f->setPlaceholderText(placeholder);
+        f->setInputMethodHints(Qt::ImhDigitsOnly);
+        f->setMinimumHeight(40);
+        return f;
+    };
+    m_textField1 = makeField("textField1", 1, QStringLiteral("1000的倍数"));
+    m_textField2 = makeField("textField2", 2, QStringLiteral("200的倍数"));
+    m_textField3 = makeField("textField3", 3, QStringLiteral("500的倍数"));
+    amounts->addRow(QStringLiteral("本金获取："), m_textField1);
+    amounts->addRow(QStringLiteral("利息获取："), m_textField2);
+    amounts->addRow(QStringLiteral("奖金获取："), m_textField3);
+    layout->addLayout(amounts);
+
+    m_allPriceLabel = new QLabel(QStringLiteral("合计金额：0元"), m_content);
+    m_allPriceLabel->setObjectName(QStringLiteral("allPriceLabel"));
+    layout->addWidget(m_allPriceLabel);
+
+    m_sureBtn = new QPushButton(QStringLiteral("获取帮助"), m_content);
+    m_sureBtn->setObjectName(QStringLiteral("sureBtn"));
+    m_sureBtn->setFocusPolicy(Qt::NoFocus);
+    m_sureBtn->setMinimumHeight(44);
+    m_sureBtn->setStyleSheet(QStringLiteral(
+        "QPushButton { background: rgb(255, 81, 1); color: white; border: none; border-radius: 4px; }"));
+    layout->addWidget(m_sureBtn);
+    m_infoBtn = new QPushButton(QStringLiteral("获取帮助说明"), m_content);
+    m_infoBtn->setObjectName(QStringLiteral("infoBtn"));
+    m_infoBtn->setFlat(true);
+    m_infoBtn->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(m_infoBtn, 0, Qt::AlignRight);
+    layout->addStretch(1);
+}
+
+QLineEdit *VLMHOfferViewController::textField(int tag) const
+{
+    switch (tag) {
+    case 1: return m_textField1;
+    case 2: return m_textField2;
+    case 3: return m_textField3;
+    default: return nullptr;
+    }
+}
+
+void VLMHOfferViewController::viewWillDisappear(bool animated)
+{
+    ViewController::viewWillDisappear(animated);
+    setActivityIndicator(false);
+    ProgressHUD::dismiss();
+}
+
+void VLMHOfferViewController::mousePressEvent(QMouseEvent *event)
+{
+    endEditing();
+    ViewController::mousePressEvent(event);
+}
+
+bool VLMHOfferViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The keyboard covers the lower fields: the form moves up while one is edited.
+    if (auto *field = qobject_cast<QLineEdit *>(watched)) {
+        if (event->type() == QEvent::FocusIn) {
+            const int top = field->mapTo(this, QPoint(0, 0)).y() - m_content->y();
+            const int offset = int(std::floor(top + 100.0)) - (PhoneWindow::mainScreenBounds().height() - 44 - 64 - 216);
+            if (offset >= 1)
+                moveContent(-20 - offset);
+        } else if (event->type() == QEvent::FocusOut) {
+            moveContent(0);
+        }
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void VLMHOfferViewController::moveContent(int y)
+{
+    if (!ViewController::animationsEnabled()) {
+        m_content->move(m_content->x(), y);
+        return;
+    }
+    auto *animation = new QPropertyAnimation(m_content, "pos", this);
+    animation->setObjectName(QStringLiteral("ResizeForKeyboard"));
+    animation->setDuration(500);
+    animation->setEndValue(QPoint(m_content->x(), y));
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void VLMHOfferViewController::startRequest()
+{
+    setActivityIndicator(true);
+    if (!networkReachable()) {
+        if (m_makView)
+            m_makView->setTitleTpye(0);
+        setActivityIndicator(false);
+        return;
+    }
+    QPointer<VLMHOfferViewController> self(this);
+    QXNetworkingApi::GET(
+        QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
+        [self](QNetworkReply *, const QJsonObject &reply) {
+            if (self)
+                self->balancesLoaded(reply);
+        },
+        [self](QNetworkReply *, const QString &) {
+            if (self)
+                self->balancesFailed();
+        });
+}
+
+void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
+{
+    m_resultDic = reply.value(QStringLiteral("result")).toObject();
+    setActivityIndicator(false);
+    ProgressHUD::dismiss();
+    if (m_makView)
+        m_makView->stopAnimating();
+    if (VLMReplyEnvelope::status(reply) == 0) {
+        if (m_makView)
+            m_makView->setTitleTpye(1);
+        return;
+    }
+    if (m_makView)
+        m_makView->removeFromSuperview();
+    m_principalLabel->setText(priceForString(balanceText(m_resultDic, "balance")));
+    m_bonusLabel->setText(priceForString(balanceText(m_resultDic, "bonus")));
+    m_interestLabel->setText(priceForString(balanceText(m_resultDic, "interest")));
+}
+
+void VLMHOfferViewController::balancesFailed()
+{
+    setActivityIndicator(false);
+    if (m_makView) {
+        m_makView->stopAnimating();
+        m_makView->setTitleTpye(1);
+    }
+}
+
+void VLMHOfferViewController::maskViewDidReloadData(VLMMaskView *maskView)
+{
+    Q_UNUSED(maskView)
+    startRequest();
+}
+
+QString VLMHOfferViewController::priceForString(const QString &value)
+{
+    return QStringLiteral("<span style=\"color: rgb(255, 81, 1);\">%1 </span>元").arg(value.toHtmlEscaped());
+}
+
+void VLMHOfferViewController::amountEdited(QLineEdit *field)
+{
+    const QString text = VLMAmountText::limited(field->text(), 8);
+    if (field->text().trimmed().size() >= 9)
+        field->setText(text);
+    const qint64 value = VLMAmountText::integerValue(text);
+    switch (field->property(kTag).toInt()) {
+    case 1: m_blance = value; break;
+    case 2: m_interest = value; break;
+    case 3: m_bonus = value; break;
+    default: break;
+    }
+    m_allPriceLabel->setText(QStringLiteral("合计金额：%1元").arg(m_blance + m_interest + m_bonus));
+}
+
+QString VLMHOfferViewController::checkFailure() const
+{
+    // A negative amount would pass every step and cap below and ask the
+    // service to move money the wrong way.
+    if (m_blance < 0 || m_interest < 0 || m_bonus < 0)
+        return QStringLiteral("获取金额不能为负数");
+    if (m_blance + m_interest + m_bonus == 0)
+        return QStringLiteral("获取金额不能为空，请输入金额");
+    if (m_blance % 1000 != 0)
+        return QStringLiteral("本金获取输入的金额应为1000的倍数");
+    if (m_interest % 200 != 0)
+        return QStringLiteral("利息获取输入的金额应为200的倍数");
+    if (m_bonus % 500 != 0)
+        return QStringLiteral("奖金获取输入的金额应为500的倍数");
+    if (m_blance > wholeBalance(m_resultDic, "balance"))
+        return QStringLiteral("本金余额不足");
+    if (m_blance > 40000)
+        return QStringLiteral("本金获取金额不能超过40000");
+    if (m_interest > wholeBalance(m_resultDic, "interest"))
+        return QStringLiteral("利息余额不足");
+    if (m_interest > 5000)
+        return QStringLiteral("利息获取金额不能超过5000");
+    if (m_bonus > wholeBalance(m_resultDic, "bonus"))
+        return QStringLiteral("奖金余额不足");
+    if (m_bonus > 5000)
+        return QStringLiteral("奖金获取金额不能超过5000");
+    return QString();
+}
+
+void VLMHOfferViewController::sureClick()
+{
+    endEditing();
+    if (m_flow->isSending())
+        return;
+    const QString failure = checkFailure();
+    if (!failure.isEmpty()) {
+        ProgressHUD::showInfoWithStatus(failure);
+        return;
+    }
+    m_flow->requestPassword([this](const QString &payPwd) { receviceRequest(payPwd); });
+}
+
+void VLMHOfferViewController::receviceRequest(const QString &payPwd)
+{
+    VLMUserManager *session = VLMUserManager::defaultUserManager();
+    const QVariantMap fields{
+        {QStringLiteral("userId"), session->userId().toLongLong()},
+        {QStringLiteral("balance"), m_blance},
+        {QStringLiteral("interest"), m_interest},
+        {QStringLiteral("bonus"), m_bonus},
+        {QStringLiteral("type1"), session->type1()},
+        {QStringLiteral("token"), session->token()},
+        {QStringLiteral("payPwd"), payPwd},
+    };
+    QPointer<VLMPayPasswordFlow> flow(m_flow);
+    QXNetworkingApi::POST(
+        QStringLiteral("order/addObtainOrder"), fields,
+        [flow](QNetworkReply *, const QJsonObject &reply) {
+            if (flow)
+                flow->finished(reply);
+        },
+        [flow](QNetworkReply *, const QString &message) {
+            if (flow)
+                flow->failed(message);
+        });
+}
+
+void VLMHOfferViewController::infoClick()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMXWebViewController"),
+                                                                 {{QStringLiteral("articleId"), 7},
+                                                                  {QStringLiteral("title"), QStringLiteral("获取帮助说明")}}),
+                                true);
+}

@@ -1,0 +1,266 @@
+#include "VLMHReceviceViewController.h"
+
+#include "NavigationController.h"
+#include "PhoneApplication.h"
+#include "ProgressHUD.h"
+#include "QXJsonRecord.h"
+#include "QXNetworkingApi.h"
+#include "ScreenRegistry.h"
+#include "VLMAmountText.h"
+#include "VLMAppDelegate.h"
+#include "VLMPayPasswordFlow.h"
+#include "VLMReplyEnvelope.h"
+#include "VLMUserManager.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+bool networkReachable()
+{
+    VLMAppDelegate *app = VLMAppDelegate::appDelegate();
+    return !app || app->isNetworkReachable();
+}
+
+void setActivityIndicator(bool on)
+{
+    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(on);
+}
+
+qint64 integerOf(const QJsonObject &o, const char *key)
+{
+    return QXJsonRecord::convert(o.value(QLatin1String(key)), QMetaType::fromType<qint64>()).toLongLong();
+}
+
+QPushButton *button(const QString &title, const char *name, QWidget *parent, bool filled)
+{
+    auto *b = new QPushButton(title, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setFocusPolicy(Qt::NoFocus);
+    if (filled) {
+        b->setMinimumHeight(44);
+        b->setStyleSheet(QStringLiteral(
+            "QPushButton { background: rgb(255, 81, 1); color: white; border: none; border-radius: 4px; }"));
+    } else {
+        b->setFlat(true);
+    }
+    return b;
+}
+} // namespace
+
+VLMHReceviceViewController::VLMHReceviceViewController(QWidget *parent)
+    : QXBasicViewController(parent)
+{
+    setObjectName(QStringLiteral("VLMHReceviceViewController"));
+}
+
+VLMHReceviceViewController::~VLMHReceviceViewController()
+{
+    // Only this form's own requests: the rest of the application keeps its own.
+    QXNetworkingApi::cancel(this);
+}
+
+void VLMHReceviceViewController::viewDidLoad()
+{
+    QXBasicViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    setPalette(p);
+    buildLayout();
+    m_flow = new VLMPayPasswordFlow(this, QStringLiteral("提供成功"));
+    connect(m_textField, &QLineEdit::textEdited, this, &VLMHReceviceViewController::amountEdited);
+    connect(m_receviceBtn, &QPushButton::clicked, this, &VLMHReceviceViewController::receviceAction);
+    connect(m_infoBtn, &QPushButton::clicked, this, &VLMHReceviceViewController::infoDetail);
+    connect(m_stockBtn, &QPushButton::clicked, this, &VLMHReceviceViewController::offerStock);
+    didLoadSubViews();
+}
+
+void VLMHReceviceViewController::buildLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 20, 15, 20);
+    layout->setSpacing(14);
+
+    auto *stockRow = new QHBoxLayout;
+    m_countLabel = new QLabel(this);
+    m_countLabel->setObjectName(QStringLiteral("countLabel"));
+    stockRow->addWidget(m_countLabel, 1);
+    m_stockBtn = button(QStringLiteral("查看提供券"), "offerStockBtn", this, false);
+    stockRow->addWidget(m_stockBtn);
+    layout->addLayout(stockRow);
+
+    m_textField = new QLineEdit(this);
+    m_textField->setObjectName(QStringLiteral("textField"));
+    m_textField->setPlaceholderText(QStringLiteral("请输入提供金额"));
+    m_textField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_textField->setMinimumHeight(44);
+    layout->addWidget(m_textField);
+
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setWordWrap(true);
+    QPalette p = m_titleLabel->palette();
+    p.setColor(QPalette::WindowText, QColor(136, 136, 136));
+    m_titleLabel->setPalette(p);
+    layout->addWidget(m_titleLabel);
+
+    m_receviceBtn = button(QStringLiteral("提供帮助"), "receviceBtn", this, true);
+    layout->addWidget(m_receviceBtn);
+    m_infoBtn = button(QStringLiteral("提供帮助说明"), "infoDetailBtn", this, false);
+    layout->addWidget(m_infoBtn, 0, Qt::AlignRight);
+    layout->addStretch(1);
+}
+
+void VLMHReceviceViewController::viewWillAppear(bool animated)
+{
+    QXBasicViewController::viewWillAppear(animated);
+    // Back from the password form, the coupons or the help text: the limits may have changed.
+    startRequest();
+}
+
+void VLMHReceviceViewController::viewWillDisappear(bool animated)
+{
+    QXBasicViewController::viewWillDisappear(animated);
+    setActivityIndicator(false);
+    ProgressHUD::dismiss();
+}
+
+void VLMHReceviceViewController::mousePressEvent(QMouseEvent *event)
+{
+    endEditing();
+    QXBasicViewController::mousePressEvent(event);
+}
+
+void VLMHReceviceViewController::startRequest()
+{
+    setActivityIndicator(true);
+    if (!networkReachable()) {
+        maskSetTitleType(0);
+        setActivityIndicator(false);
+        return;
+    }
+    QPointer<VLMHReceviceViewController> self(this);
+    QXNetworkingApi::GET(
+        QStringLiteral("order/judgeFirst?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
+        [self](QNetworkReply *, const QJsonObject &reply) {
+            if (self)
+                self->limitsLoaded(reply);
+        },
+        [self](QNetworkReply *, const QString &) {
+            if (self)
+                self->limitsFailed();
+        },
+        this);
+}
+
+void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
+{
+    setActivityIndicator(false);
+    ProgressHUD::dismiss();
+    maskStopAnimating();
+    if (VLMReplyEnvelope::status(reply) == 0) {
+        maskSetTitleType(1);
+        return;
+    }
+    const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
+    m_isFirstOffer = QXJsonRecord::convert(result.value(QStringLiteral("flag")), QMetaType::fromType<bool>()).toBool();
+    m_firstMaxPrice = integerOf(result, "provideMin");
+    m_otherMaxPrice = integerOf(result, "provideMax");
+    m_offerMaxCount = integerOf(result, "provideMaxCount");
+    m_offerCount = integerOf(result, "userProvideCount");
+    m_ticketCount = integerOf(result, "ticketCount");
+    m_countLabel->setText(QStringLiteral("提供券：%1张").arg(m_ticketCount));
+    m_titleLabel->setText(QStringLiteral("温馨提示：帮助金额只能在1000到%1之间")
+                              .arg(m_isFirstOffer ? m_firstMaxPrice : m_otherMaxPrice));
+    maskRemoveFromSuperview();
+}
+
+void VLMHReceviceViewController::limitsFailed()
+{
+    setActivityIndicator(false);
+    maskStopAnimating();
+    maskSetTitleType(1);
+}
+
+void VLMHReceviceViewController::amountEdited()
+{
+    const QString text = VLMAmountText::limited(m_textField->text(), 6);
+    if (m_textField->text().trimmed().size() >= 7)
+        m_textField->setText(text);
+    m_offerPrice = VLMAmountText::integerValue(text);
+}
+
+QString VLMHReceviceViewController::checkFailure() const
+{
+    const auto range = [](qint64 max) { return QStringLiteral("输入金额应在1000到%1之间").arg(max); };
+    if (m_offerCount >= m_offerMaxCount)
+        return QStringLiteral("本月的提供数量已用完");
+    if (m_offerPrice == 0)
+        return QStringLiteral("获取金额不能为空，请输入金额");
+    if (m_ticketCount < 1)
+        return QStringLiteral("您的提供券已不足");
+    if (m_offerPrice % 1000 != 0)
+        return QStringLiteral("请输入1000倍数");
+    if (m_isFirstOffer && (m_offerPrice < 1000 || m_offerPrice > m_firstMaxPrice))
+        return range(m_firstMaxPrice);
+    if (m_offerPrice < 1000 || m_offerPrice > m_otherMaxPrice)
+        return range(m_otherMaxPrice);
+    return QString();
+}
+
+void VLMHReceviceViewController::receviceAction()
+{
+    endEditing();
+    if (m_flow->isSending())
+        return;
+    const QString failure = checkFailure();
+    if (!failure.isEmpty()) {
+        ProgressHUD::showInfoWithStatus(failure);
+        return;
+    }
+    m_flow->requestPassword([this](const QString &payPwd) { sendProvide(payPwd); });
+}
+
+void VLMHReceviceViewController::sendProvide(const QString &payPwd)
+{
+    VLMUserManager *session = VLMUserManager::defaultUserManager();
+    const QVariantMap fields{
+        {QStringLiteral("userId"), session->userId().toLongLong()},
+        {QStringLiteral("sum"), m_offerPrice},
+        {QStringLiteral("token"), session->token()},
+        {QStringLiteral("payPwd"), payPwd},
+    };
+    QPointer<VLMPayPasswordFlow> flow(m_flow);
+    QXNetworkingApi::POST(
+        QStringLiteral("order/addProvideOrder"), fields,
+        [flow](QNetworkReply *, const QJsonObject &reply) {
+            if (flow)
+                flow->finished(reply);
+        },
+        [flow](QNetworkReply *, const QString &message) {
+            if (flow)
+                flow->failed(message);
+        },
+        this);
+}
+
+void VLMHReceviceViewController::infoDetail()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMXWebViewController"),
+                                                                 {{QStringLiteral("articleId"), 9},
+                                                                  {QStringLiteral("title"), QStringLiteral("提供帮助说明")}}),
+                                true);
+}
+
+void VLMHReceviceViewController::offerStock()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMFinanceStockViewController"),
+                                                                 {{QStringLiteral("type"), 0},
+                                                                  {QStringLiteral("title"), QStringLiteral("提供券")}}),
+                                true);
+}

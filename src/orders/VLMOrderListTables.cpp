@@ -1,0 +1,90 @@
+#include "VLMOrderListTables.h"
+
+QString VLMOrderListTables::listTitle(qint64 type)
+{
+    switch (type) {
+    case OrderListTypeProvide: return QStringLiteral("我的提供");
+    case OrderListTypeGet: return QStringLiteral("我的获取");
+    case OrderListTypeGrab: return QStringLiteral("抢单信息");
+    default: return QStringLiteral("");
+    }
+}
+
+QString VLMOrderListTables::detailTitle(qint64 type)
+{
+    switch (type) {
+    case OrderListTypeProvide: return QStringLiteral("提供详情");
+    case OrderListTypeGet: return QStringLiteral("获取详情");
+    case OrderListTypeGrab: return QStringLiteral("抢单详情");
+    default: return QStringLiteral("");
+    }
+}
+
+QString VLMOrderListTables::emptyImage(qint64 type)
+{
+    switch (type) {
+    case OrderListTypeProvide: return QStringLiteral("empty_offer");
+    case OrderListTypeGet: return QStringLiteral("empty_recevice");
+    case OrderListTypeGrab: return QStringLiteral("empty_knick");
+    default: return QStringLiteral("");
+    }
+}
+
+QString VLMOrderListTables::emptyText(qint64 type)
+{
+    switch (type) {
+    case OrderListTypeProvide: return QStringLiteral("你还没有提供，赶紧去提供吧");
+    case OrderListTypeGet: return QStringLiteral("你还没有获取帮助，赶紧去获取吧");
+    case OrderListTypeGrab: return QStringLiteral("你还没有抢到订单，赶紧去抢单吧");
+    default: return QStringLiteral("");
+    }
+}
+
+bool VLMOrderListTables::memberPays(qint64 type)
+{
+    return type == OrderListTypeProvide || type == OrderListTypeGrab;
+}
+
+OrderListState VLMOrderListTables::normalizedState(qint64 state)
+{
+    switch (state) {
+    case OrderListStateWaiting: return OrderListStateWaiting;
+    case OrderListStateMatched: return OrderListStateMatched;
+    case OrderListStateInProgress: return OrderListStateInProgress;
+    default: return OrderListStateCompleted;
+    }
+}
+
+int VLMOrderListTables::rowHeight(qint64 state)
+{
+    return normalizedState(state) == OrderListStateWaiting ? 80 : 111;
+}
+
+bool VLMOrderListTables::countsForBadge(qint64 state)
+{
+    const OrderListState s = normalizedState(state);
+    return s == OrderListStateMatched || s == OrderListStateInProgress;
+}
+
+bool VLMOrderListTables::opensDetail(qint64 state)
+{
+    return normalizedState(state) != OrderListStateWaiting;
+}
+
+QString VLMOrderListTables::stateText(qint64 state)
+{
+    switch (normalizedState(state)) {
+    case OrderListStateInProgress: return QStringLiteral("进行中");
+    case OrderListStateCompleted: return QStringLiteral("已完成");
+    default: return QStringLiteral("");
+    }
+}
+
+QColor VLMOrderListTables::stateColor(qint64 state)
+{
+    switch (normalizedState(state)) {
+    case OrderListStateInProgress: return QColor(255, 1, 1);
+    case OrderListStateCompleted: return QColor(255, 81, 1);
+    default: return QColor();
+    }
+}

@@ -1,0 +1,17 @@
+#include "VLMOrderTexts.h"
+
+#include <cmath>
+
+QString VLMOrderTexts::minutesOf(const QString &time)
+{
+    if (time.isNull())
+        return QStringLiteral("");
+    return time.left(16);
+}
+
+QString VLMOrderTexts::wholeYuan(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("0");
+    return QString::asprintf("%.f", amount);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Text pieces that the order rows share.
+class VLMOrderTexts
+{
+public:
+    // The first 16 characters of a "yyyy-MM-dd HH:mm:ss" time (date and minutes);
+    // a shorter text as it is, an absent one as the empty text.
+    static QString minutesOf(const QString &time);
+    // An amount in yuan without decimals, rounded as printf's "%.f" rounds.
+    static QString wholeYuan(double amount);
+
+    VLMOrderTexts() = delete;
+};

@@ -1,0 +1,145 @@
+#include "VLMPayPasswordFlow.h"
+
+#include "AlertController.h"
+#include "Dispatch.h"
+#include "NavigationController.h"
+#include "ProgressHUD.h"
+#include "QXStringExtension.h"
+#include "ScreenRegistry.h"
+#include "VLMReplyEnvelope.h"
+#include "VLMUserManager.h"
+#include "ViewController.h"
+
+#include <QLineEdit>
+
+const QString VLMPayPasswordFlow::kAlertTitle = QStringLiteral("请输入二级密码");
+
+namespace {
+QString trimSpacesAndTabs(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (begin < end && blank(text.at(begin)))
+        ++begin;
+    while (end > begin && blank(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+} // namespace
+
+VLMPayPasswordFlow::VLMPayPasswordFlow(ViewController *form, const QString &successText)
+    : QObject(form)
+    , m_form(form)
+    , m_successText(successText)
+{
+}
+
+VLMPayPasswordFlow::~VLMPayPasswordFlow() = default;
+
+QString VLMPayPasswordFlow::payPwdDigest(const QString &typed)
+{
+    QString entry = trimSpacesAndTabs(typed);
+    if (entry.isEmpty())
+        return QString();
+    const QString digest = QXStringExtension::md5String16(entry);
+    entry.fill(QLatin1Char('\0')); // the entry itself is not kept
+    return digest;
+}
+
+void VLMPayPasswordFlow::requestPassword(Sender send)
+{
+    if (m_sending || !m_form)
+        return;
+    m_send = std::move(send);
+    if (!VLMUserManager::defaultUserManager()->isSetPwd()) {
+        if (NavigationController *nav = m_form->navigationController())
+            nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"),
+                                                                     {{QStringLiteral("type"), 3},
+                                                                      {QStringLiteral("title"), QStringLiteral("设置二级密码")}}),
+                                    true);
+        return;
+    }
+    AlertController *alert = AlertController::alert(kAlertTitle, QString());
+    alert->setObjectName(QStringLiteral("payPasswordAlert"));
+    QLineEdit *field = alert->addTextField(true);
+    field->setObjectName(QStringLiteral("payPasswordField"));
+    alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
+    QPointer<VLMPayPasswordFlow> self(this);
+    QPointer<AlertController> guard(alert);
+    alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self, guard] {
+        if (self && guard)
+            self->confirm(guard);
+    });
+    alert->show(m_form);
+}
+
+void VLMPayPasswordFlow::confirm(AlertController *alert)
+{
+    QLineEdit *field = alert->textFields().value(0);
+    const QString digest = payPwdDigest(field ? field->text() : QString());
+    if (field)
+        field->clear();
+    if (digest.isEmpty()) {
+        ProgressHUD::showInfoWithStatus(kAlertTitle);
+        return;
+    }
+    if (m_sending || !m_send)
+        return;
+    m_sending = true;
+    ProgressHUD::show();
+    m_send(digest);
+}
+
+void VLMPayPasswordFlow::finished(const QJsonObject &reply)
+{
+    const qint64 status = VLMReplyEnvelope::status(reply);
+    const QString msg = VLMReplyEnvelope::msg(reply);
+    if (status == 1) {
+        // Stays "sending": the form is on its way out and must not send again.
+        ProgressHUD::showInfoWithStatus(m_successText);
+        ViewController *form = m_form;
+        if (form) {
+            Dispatch::after(1000, form, [form] {
+                if (NavigationController *nav = form->navigationController())
+                    if (nav->topViewController() == form)
+                        nav->popViewController(true);
+            });
+        }
+        return;
+    }
+    m_sending = false;
+    if (status == 0) {
+        ProgressHUD::showInfoWithStatus(msg);
+        return;
+    }
+    ProgressHUD::dismiss();
+    if (m_form) {
+        QPointer<VLMPayPasswordFlow> self(this);
+        Dispatch::after(1000, m_form, [self, msg] {
+            if (self)
+                self->showReLoginAlert(msg);
+        });
+    }
+}
+
+void VLMPayPasswordFlow::showReLoginAlert(const QString &msg)
+{
+    if (!m_form)
+        return;
+    AlertController *alert = AlertController::alert(msg, QString());
+    alert->setObjectName(QStringLiteral("reLoginAlert"));
+    QPointer<ViewController> form(m_form);
+    alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [form] {
+        if (form)
+            form->presentViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMLoginViewController")),
+                                        true, [] {});
+    });
+    alert->show(m_form);
+}
+
+void VLMPayPasswordFlow::failed(const QString &message)
+{
+    m_sending = false;
+    ProgressHUD::showInfoWithStatus(message);
+}

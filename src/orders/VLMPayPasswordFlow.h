@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class AlertController;
+class ViewController;
+
+// The last steps of every form that moves money (provide, get, the transfer of
+// coupons and codes): the second-level password prompt, then the judgement of
+// the service's answer.
+//
+//   m_flow = new VLMPayPasswordFlow(this, QStringLiteral("提供成功"));
+//   m_flow->requestPassword([this](const QString &payPwd) {
+//       QXNetworkingApi::POST(path, {..., {"payPwd", payPwd}},
+//           [flow](auto *, const QJsonObject &reply) { if (flow) flow->finished(reply); },
+//           [flow](auto *, const QString &text) { if (flow) flow->failed(text); }, this);
+//   });
+//
+// Without a second-level password the password form opens in its
+// second-level mode instead. The typed password is never kept: only its digest
+// leaves the prompt. While one request is on its way the form cannot send
+// another.
+class VLMPayPasswordFlow : public QObject
+{
+    Q_OBJECT
+public:
+    // Sends the form's request with "payPwd" = the digest given.
+    using Sender = std::function<void(const QString &payPwd)>;
+
+    VLMPayPasswordFlow(ViewController *form, const QString &successText);
+    ~VLMPayPasswordFlow() override;
+
+    // Asks for the password (or opens the password form) and, on "确定" with a
+    // non-empty entry, shows the spinner and sends. Nothing while a request of
+    // this form is on its way.
+    void requestPassword(Sender send);
+
+    // The reply rule: 1 done (success text, then the form closes after a
+    // second), 0 refused ("msg", the form stays), anything else: after a second
+    // an alert titled with "msg" whose "确定" opens the login screen.
+    void finished(const QJsonObject &reply);
+    // A transport failure: the client's text; the form stays.
+    void failed(const QString &message);
+
+    bool isSending() const { return m_sending; }
+    QString successText() const { return m_successText; }
+
+    // The digest sent for a typed entry: spaces and tabs trimmed at both ends;
+    // an empty text for an entry that is empty once trimmed.
+    static QString payPwdDigest(const QString &typed);
+
+    static const QString kAlertTitle;  // "请输入二级密码"
+
+private:
+    void confirm(AlertController *alert);
+    void showReLoginAlert(const QString &msg);
+
+    QPointer<ViewController> m_form;
+    QString m_successText;
+    Sender m_send;
+    bool m_sending = false;
+};

@@ -1,0 +1,337 @@
+#include "LocalService.h"
+#include "NavigationController.h"
+#include "NotificationCenter.h"
+#include "PhoneWindow.h"
+#include "PlaceholderViewController.h"
+#include "PlatformClients.h"
+#include "ProgressHUD.h"
+#include "QXNavigationController.h"
+#include "QXTabBarController.h"
+#include "Reachability.h"
+#include "RecordingPushClient.h"
+#include "UserDefaults.h"
+#include "VLMAppDelegate.h"
+#include "VLMLoginViewController.h"
+#include "VLMUserManager.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// The login screen driven as a member would, against the local service.
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+    LocalService m_service;
+    VLMAppDelegate *m_app = nullptr;
+    PhoneWindow *m_window = nullptr;
+    RecordingPushClient *m_push = nullptr;
+
+    static constexpr auto kMember = "13800000001";        // active, second-level password set
+    static constexpr auto kFirstLogin = "13800000004";    // first-login data missing
+    static constexpr auto kOtherMember = "13800000002";
+    static constexpr auto kPassword = "abc123";
+
+    VLMLoginViewController *showLogin(quint64 enterFrom)
+    {
+        auto *login = new VLMLoginViewController(enterFrom);
+        m_window->setRootViewController(new QXNavigationController(login));
+        QCoreApplication::processEvents();
+        return login;
+    }
+
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    static void login(VLMLoginViewController *screen, const QString &phone, const QString &password)
+    {
+        type(screen->phoneTf(), phone);
+        type(screen->pwdTf(), password);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
+    }
+
+    static bool spinnerShown()
+    {
+        for (const auto &entry : ProgressHUD::history())
+            if (entry.first == HUDKind::Spinner)
+                return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        ViewController::setAnimationsEnabled(false);
+        PlatformClients::useRecordingDoubles(&m_push);
+        m_app = new VLMAppDelegate;
+        m_app->checkNetWork();
+        m_window = new PhoneWindow;
+        m_window->setGeometry(PhoneWindow::mainScreenBounds());
+        m_window->makeKeyAndVisible();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        delete m_app;
+    }
+
+    void init()
+    {
+        Reachability::shared()->setForcedStatus(Reachability::ViaWiFi);
+        QTRY_VERIFY(m_app->isNetworkReachable());
+        UserDefaults::standard()->removeObjectForKey(QStringLiteral("code"));
+        VLMUserManager::saveUser(std::nullopt);
+        ProgressHUD::resetHistory();
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+        VLMLoginViewController::setNotificationRouter({});
+        if (m_push)
+            m_push->clear();
+    }
+
+    // The checks in their order; the first failing one speaks and nothing is sent.
+    void validation_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("info");
+        QTest::newRow("no phone") << "" << "abc123" << "请输入手机号";
+        QTest::newRow("spaces only phone") << "   " << "abc123" << "请输入手机号";
+        QTest::newRow("ten digits") << "1380000000" << "abc123" << "请输入11位手机号码";
+        QTest::newRow("no password") << kMember << "" << "请输入密码";
+        QTest::newRow("spaces only password") << kMember << "      " << "请输入密码";
+        QTest::newRow("five characters") << kMember << "abc12" << "密码长度必须为6-16位";
+        QTest::newRow("phone checked first") << "138" << "" << "请输入11位手机号码";
+    }
+    void validation()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, password);
+        QFETCH(QString, info);
+        auto *screen = showLogin(LoginEnterFromDefault);
+        login(screen, phone, password);
+        QCOMPARE(ProgressHUD::lastKind(), HUDKind::Info);
+        QCOMPARE(ProgressHUD::lastStatus(), info);
+        QVERIFY(!spinnerShown());
+        QVERIFY(!VLMUserManager::account());
+    }
+
+    void offlineSendsNothing()
+    {
+        Reachability::shared()->setForcedStatus(Reachability::NotReachable);
+        QTRY_VERIFY(!m_app->isNetworkReachable());
+        auto *screen = showLogin(LoginEnterFromDefault);
+        ProgressHUD::resetHistory();
+        login(screen, kMember, kPassword);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("网络不给力啊"));
+        QVERIFY(!spinnerShown());
+    }
+
+    // An 11-character number of letters passes the screen's checks; the service decides.
+    void lengthIsAllThatIsChecked()
+    {
+        auto *screen = showLogin(LoginEnterFromDefault);
+        login(screen, QStringLiteral("abcdefghijk"), kPassword);
+        QVERIFY(spinnerShown());
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Error, 5000);
+        QVERIFY(!VLMUserManager::account());
+    }
+
+    void liveRules()
+    {
+        auto *screen = showLogin(LoginEnterFromDefault);
+        type(screen->phoneTf(), QStringLiteral("138000000019"));
+        QCOMPARE(screen->phoneTf()->text(), QStringLiteral("13800000001"));
+        QCOMPARE(screen->phoneNumber(), QStringLiteral("13800000001"));
+
+        type(screen->pwdTf(), QStringLiteral("abcdefghij123456"));
+        QCOMPARE(screen->password(), QStringLiteral("abcdefghij123456"));
+        QVERIFY(ProgressHUD::history().isEmpty());
+        QTest::keyClick(screen->pwdTf(), Qt::Key_7);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("密码长度最多16位"));
+        QCOMPARE(screen->pwdTf()->text(), QStringLiteral("abcdefghij123456"));
+
+        // Trimmed: spaces around the number are not part of it.
+        type(screen->phoneTf(), QStringLiteral(" 13800000002 "));
+        QCOMPARE(screen->phoneNumber(), QStringLiteral("13800000002"));
+    }
+
+    void showPassword()
+    {
+        auto *screen = showLogin(LoginEnterFromDefault);
+        auto *button = screen->findChild<QPushButton *>(QStringLiteral("viewPassWordBtn"));
+        QCOMPARE(screen->pwdTf()->echoMode(), QLineEdit::Password);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(screen->pwdTf()->echoMode(), QLineEdit::Normal);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(screen->pwdTf()->echoMode(), QLineEdit::Password);
+    }
+
+    void prefill()
+    {
+        auto *login = new VLMLoginViewController(LoginEnterFromDefault);
+        login->setPhone(QStringLiteral("13900000000"));
+        login->setPwd(QStringLiteral("secret1"));
+        m_window->setRootViewController(new QXNavigationController(login));
+        QCoreApplication::processEvents();
+        QCOMPARE(login->phoneTf()->text(), QStringLiteral("13900000000"));
+        QVERIFY(login->pwdTf()->text().isEmpty());
+
+        // "code" wins over the handed-over number.
+        UserDefaults::standard()->setObject(QStringLiteral("13800000002"), QStringLiteral("code"));
+        auto *again = new VLMLoginViewController(LoginEnterFromDefault);
+        again->setPhone(QStringLiteral("13900000000"));
+        again->setPwd(QStringLiteral("secret1"));
+        m_window->setRootViewController(new QXNavigationController(again));
+        QCoreApplication::processEvents();
+        QCOMPARE(again->phoneTf()->text(), QStringLiteral("13800000002"));
+        QCOMPARE(again->phoneNumber(), QStringLiteral("13800000002"));
+
+        // The find-password form hands the number back.
+        NotificationCenter::defaultCenter()->post(QStringLiteral("kDidFindLoginPwdSucceedNotification"), {},
+                                                  {{QStringLiteral("phone"), QStringLiteral("13700000000")},
+                                                   {QStringLiteral("pwd"), QStringLiteral("x")}});
+        QCOMPARE(again->phoneTf()->text(), QStringLiteral("13700000000"));
+        QCOMPARE(again->phoneNumber(), QStringLiteral("13700000000"));
+    }
+
+    void loginReachesTheTabShell()
+    {
+        auto *screen = showLogin(LoginEnterFromDefault);
+        login(screen, kMember, kPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QXTabBarController *>(m_window->rootViewController()), 5000);
+        const auto user = VLMUserManager::account();
+        QVERIFY(user);
+        QVERIFY(user->userId.toLongLong() > 0);
+        QVERIFY(!user->token.isEmpty());
+        QVERIFY(user->isSetPwd);
+        QCOMPARE(user->code, QString::fromLatin1(kMember));
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kMember));
+        QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Light);
+        // The push alias follows the member just logged in.
+        QTRY_VERIFY_WITH_TIMEOUT(m_push->callNames().contains(QStringLiteral("setTags")), 3000);
+        const RecordedCall last = [this] {
+            RecordedCall found;
+            for (const auto &call : m_push->calls())
+                if (call.name == QLatin1String("setTags"))
+                    found = call;
+            return found;
+        }();
+        QCOMPARE(last.args.value(1).toString(), QString::fromLatin1(kMember));
+    }
+
+    void refusedLoginSpeaksInTheDarkStyle()
+    {
+        UserDefaults::standard()->setObject(QStringLiteral("13800000002"), QStringLiteral("code"));
+        auto *screen = showLogin(LoginEnterFromDefault);
+        login(screen, kMember, QStringLiteral("wrong-password"));
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Error, 5000);
+        QVERIFY(!ProgressHUD::lastStatus().isEmpty());
+        QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Custom);
+        QCOMPARE(ProgressHUD::backgroundColor(), QColor(43, 43, 43, qRound(0.7 * 255)));
+        QCOMPARE(ProgressHUD::foregroundColor(), QColor(Qt::white));
+        QVERIFY(!VLMUserManager::account());
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QStringLiteral("13800000002"));
+        QCOMPARE(m_window->rootViewController()->metaObject()->className(), "QXNavigationController");
+
+        // The next attempt sets the light style back.
+        login(screen, kMember, QStringLiteral("abc"));
+        QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Light);
+    }
+
+    void routing_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<quint64>("enterFrom");
+        QTest::addColumn<QString>("previousCode");
+        QTest::addColumn<QString>("expected"); // "tabs", "first-login", "closed"
+        QTest::addColumn<bool>("replayed");
+        QTest::newRow("launch") << kMember << quint64(0) << "" << "tabs" << false;
+        QTest::newRow("settings") << kMember << quint64(1) << kMember << "closed" << false;
+        QTest::newRow("unknown code acts as settings") << kMember << quint64(7) << "" << "closed" << false;
+        QTest::newRow("notification, same member") << kMember << quint64(2) << kMember << "tabs" << true;
+        QTest::newRow("notification, other member") << kMember << quint64(2) << kOtherMember << "tabs" << false;
+        QTest::newRow("notification, first login on device") << kMember << quint64(2) << "" << "tabs" << false;
+        QTest::newRow("first-login member, launch") << kFirstLogin << quint64(0) << "" << "first-login" << false;
+        QTest::newRow("first-login member, notification")
+            << kFirstLogin << quint64(2) << kFirstLogin << "first-login" << false;
+        QTest::newRow("first-login member, settings") << kFirstLogin << quint64(1) << "" << "first-login" << false;
+    }
+    void routing()
+    {
+        QFETCH(QString, phone);
+        QFETCH(quint64, enterFrom);
+        QFETCH(QString, previousCode);
+        QFETCH(QString, expected);
+        QFETCH(bool, replayed);
+        if (!previousCode.isEmpty())
+            UserDefaults::standard()->setObject(previousCode, QStringLiteral("code"));
+
+        QList<QPair<qint64, qint64>> routed;
+        VLMLoginViewController::setNotificationRouter(
+            [&routed](qint64 taskId, qint64 msgType) { routed.append({taskId, msgType}); });
+
+        // Under the login screen: a shell that a presented login uncovers.
+        auto *under = new QXNavigationController(new PlaceholderViewController(QStringLiteral("设置")));
+        m_window->setRootViewController(under);
+        auto *screen = new VLMLoginViewController(enterFrom);
+        screen->setMsgType(1);
+        screen->setTaskId(42);
+        auto *nav = new QXNavigationController(screen);
+        under->presentViewController(nav, false);
+        QCoreApplication::processEvents();
+        QPointer<QXNavigationController> loginNav(nav);
+
+        login(screen, phone, kPassword);
+        if (expected == QLatin1String("tabs")) {
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QXTabBarController *>(m_window->rootViewController()), 5000);
+        } else if (expected == QLatin1String("closed")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!under->presentedViewController(), 5000);
+            QCOMPARE(m_window->rootViewController(), under);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(nav->viewControllers().size(), 2, 5000);
+            QCOMPARE(nav->topViewController()->title(), QStringLiteral("个人信息完善"));
+            QCOMPARE(m_window->rootViewController(), under);
+        }
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), phone);
+        QCOMPARE(routed.isEmpty(), !replayed);
+        if (replayed)
+            QCOMPARE(routed.first(), qMakePair(qint64(42), qint64(1)));
+    }
+
+    // Presented on its own (the money forms' alert): nowhere to push the first-login form.
+    void presentedAloneKeepsTheFirstLoginMember()
+    {
+        auto *under = new QXNavigationController(new PlaceholderViewController(QStringLiteral("提供帮助")));
+        m_window->setRootViewController(under);
+        auto *screen = new VLMLoginViewController;
+        under->presentViewController(screen, false);
+        QCoreApplication::processEvents();
+        login(screen, kFirstLogin, kPassword);
+        QTRY_VERIFY_WITH_TIMEOUT(VLMUserManager::account(), 5000);
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kFirstLogin));
+        QCOMPARE(under->presentedViewController(), screen);
+        QCOMPARE(m_window->rootViewController(), under);
+    }
+
+    void transportFailure()
+    {
+        auto *screen = showLogin(LoginEnterFromDefault);
+        const QString root = qEnvironmentVariable("QX_SERVICE_ROOT");
+        qputenv("QX_SERVICE_ROOT", "https://127.0.0.1:1/VelmoraFine/");
+        login(screen, kMember, kPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("网络不给力哦"), 5000);
+        qputenv("QX_SERVICE_ROOT", root.toUtf8());
+        QVERIFY(!VLMUserManager::account());
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

@@ -1,0 +1,314 @@
+#include "Clock.h"
+#include "LocalService.h"
+#include "OrdersTestSession.h"
+#include "PhoneWindow.h"
+#include "PlaceholderViewController.h"
+#include "ProgressHUD.h"
+#include "QXCountdown.h"
+#include "QXEmptyCell.h"
+#include "QXMaskView.h"
+#include "QXNavigationController.h"
+#include "Reachability.h"
+#include "RefreshHeader.h"
+#include "TableView.h"
+#include "VLMAppDelegate.h"
+#include "VLMHCompetitionOrderCell.h"
+#include "VLMHKnockViewController.h"
+#include "VLMHKnockViewModel.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+// The grab area against the local service, driven as a member would.
+class TestGrabList : public QObject
+{
+    Q_OBJECT
+
+    LocalService m_service;
+    VLMAppDelegate *m_app = nullptr;
+    PhoneWindow *m_window = nullptr;
+    qint64 m_userId = 0;
+    QPointer<QXNavigationController> m_nav;
+    QPointer<VLMHKnockViewController> m_screen;
+
+    bool loaded() const { return m_screen && m_screen->maskView() && !m_screen->maskView()->superview(); }
+
+    VLMHKnockViewController *showGrabList()
+    {
+        m_screen = new VLMHKnockViewController;
+        m_screen->setTitle(QStringLiteral("抢单区"));
+        m_nav = new QXNavigationController(m_screen);
+        m_window->setRootViewController(m_nav);
+        QCoreApplication::processEvents();
+        return m_screen;
+    }
+
+    VLMHCompetitionOrderCell *row(int section) const
+    {
+        return qobject_cast<VLMHCompetitionOrderCell *>(m_screen->tableView()->cellForRow({section, 0}));
+    }
+
+    static QJsonObject bill(qint64 orderId, qint64 seconds, qint64 userA, int type = 1, qint64 money = 3000)
+    {
+        QJsonObject o{{QStringLiteral("orderId"), orderId},
+                      {QStringLiteral("orderNo"), QStringLiteral("QD%1").arg(orderId)},
+                      {QStringLiteral("money"), money},
+                      {QStringLiteral("startTime"), QStringLiteral("2026-12-14 08:30:45")},
+                      {QStringLiteral("type"), type},
+                      {QStringLiteral("userA"), userA}};
+        if (seconds != 0)
+            o.insert(QStringLiteral("seconds"), seconds);
+        return o;
+    }
+
+    void scriptList(const QJsonArray &rows, int times = -1)
+    {
+        QVERIFY(m_service.scriptReply(
+            QStringLiteral("order/selectGainOrder"),
+            {{QStringLiteral("status"), 1},
+             {QStringLiteral("msg"), QStringLiteral("")},
+             {QStringLiteral("result"), QJsonObject{{QStringLiteral("list2"), rows}}}},
+            200, times));
+    }
+
+    static qint64 fixNow()
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(now, Qt::UTC));
+        return now;
+    }
+
+    static bool spinnerShown()
+    {
+        for (const auto &entry : ProgressHUD::history())
+            if (entry.first == HUDKind::Spinner)
+                return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        ViewController::setAnimationsEnabled(false);
+        m_app = new VLMAppDelegate;
+        m_app->checkNetWork();
+        m_window = new PhoneWindow;
+        m_window->setGeometry(PhoneWindow::mainScreenBounds());
+        m_window->makeKeyAndVisible();
+        const auto user = signInForTest(QStringLiteral("13800000001"), QStringLiteral("abc123"));
+        QVERIFY(user);
+        m_userId = user->userId.toLongLong();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        delete m_app;
+    }
+
+    void init()
+    {
+        Reachability::shared()->setForcedStatus(Reachability::ViaWiFi);
+        QTRY_VERIFY(m_app->isNetworkReachable());
+        ProgressHUD::resetHistory();
+    }
+
+    void cleanup()
+    {
+        m_service.clearScriptedReplies();
+        Clock::reset();
+    }
+
+    void liveListAndOwnOrder()
+    {
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        VLMHKnockViewModel *vm = m_screen->viewModel();
+        QVERIFY(vm->numberOfSection() >= 3);
+        QVERIFY(m_screen->allTime()->isRunning());
+        for (int s = 0; s < vm->numberOfSection(); ++s)
+            QVERIFY(vm->billAt(s).seconds > QDateTime::currentSecsSinceEpoch());
+
+        VLMHCompetitionOrderCell *first = row(0);
+        QVERIFY(first);
+        QVERIFY(m_screen->tableView()->isVisible());
+        QVERIFY(first->isVisible());
+        QVERIFY(m_screen->tableView()->visibleCells().size() >= 4);
+        const VLMHXRobBill b0 = vm->billAt(0);
+        QCOMPARE(first->orderNumber()->text(), QStringLiteral("订单编号：") + b0.orderNo);
+        QCOMPARE(first->priceLabel()->text(), QStringLiteral("0/%1").arg(qint64(b0.money)));
+        QCOMPARE(first->recevicePriceLabel()->text(), QStringLiteral("获取金额：%1").arg(qint64(b0.money)));
+        QCOMPARE(first->startTimeLabel()->text(), QStringLiteral("申请日期：") + b0.startTime.left(16));
+        QVERIFY(first->robButton()->isEnabled());
+
+        // The member's own order: refused on the spot, nothing sent.
+        int own = -1;
+        for (int s = 0; s < vm->numberOfSection(); ++s)
+            if (vm->billAt(s).userA == m_userId)
+                own = s;
+        QVERIFY(own >= 0);
+        m_screen->tableView()->scrollToRow({own, 0});
+        QCoreApplication::processEvents();
+        QVERIFY(row(own));
+        ProgressHUD::resetHistory();
+        QTest::mouseClick(row(own)->robButton(), Qt::LeftButton);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("自己的订单，不能抢喔"));
+        QVERIFY(!spinnerShown());
+    }
+
+    void grabAnOrder()
+    {
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        VLMHKnockViewModel *vm = m_screen->viewModel();
+        const int before = vm->numberOfSection();
+        int target = 0;
+        while (vm->billAt(target).userA == m_userId)
+            ++target;
+        const qint64 orderId = vm->billAt(target).orderId;
+        QTest::mouseClick(row(target)->robButton(), Qt::LeftButton);
+        QVERIFY(spinnerShown());
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("抢单成功，请在规定时间内完成打款"), 5000);
+        // The list is asked again and the order has left it.
+        QTRY_COMPARE_WITH_TIMEOUT(vm->numberOfSection(), before - 1, 5000);
+        for (int s = 0; s < vm->numberOfSection(); ++s)
+            QVERIFY(vm->billAt(s).orderId != orderId);
+        QVERIFY(m_screen->allTime()->isRunning());
+    }
+
+    void grabRefused()
+    {
+        const qint64 now = fixNow();
+        scriptList({bill(1, now + 600, 99)});
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        QVERIFY(m_service.scriptReply(QStringLiteral("order/gainOrder"),
+                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("该订单已被抢走了")}}));
+        QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("该订单已被抢走了"), 5000);
+        QCOMPARE(m_screen->viewModel()->numberOfSection(), 1);
+        QVERIFY(m_screen->allTime()->isRunning());
+    }
+
+    // Texts and button states of the countdowns, tick by tick.
+    void countdownTextsAndButtons()
+    {
+        const qint64 now = fixNow();
+        scriptList({bill(1, now + 59, 99), bill(2, now - 10, 99), bill(3, 0, 99), bill(4, now + 90000, 99, 2),
+                    bill(5, now + 1, 99)});
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        const QList<bool> enabledAtLoad{true, false, false, true, true};
+        for (int s = 0; s < 5; ++s) {
+            QVERIFY2(row(s), qPrintable(QString::number(s)));
+            QCOMPARE(row(s)->robButton()->isEnabled(), enabledAtLoad.at(s));
+            QCOMPARE(row(s)->timeLabel()->text(), VLMHCompetitionOrderCell::layoutTimeText());
+        }
+        QCOMPARE(row(3)->recevicePriceLabel()->text(), QStringLiteral("提供金额：3000"));
+
+        Clock::advance(1000);
+        const QStringList firstTick{"0:00:58", "0:00:00", "0:00:00", "0:59:59", "0:00:00"};
+        for (int s = 0; s < 5; ++s)
+            QCOMPARE(row(s)->timeLabel()->text(), firstTick.at(s));
+        QVERIFY(!row(4)->robButton()->isEnabled()); // ran out on screen, without a reload
+        QVERIFY(row(0)->robButton()->isEnabled());
+
+        Clock::advance(57'000);
+        QCOMPARE(row(0)->timeLabel()->text(), QStringLiteral("0:00:01"));
+        QVERIFY(row(0)->robButton()->isEnabled());
+        Clock::advance(1000);
+        QCOMPARE(row(0)->timeLabel()->text(), QStringLiteral("0:00:00"));
+        QVERIFY(!row(0)->robButton()->isEnabled());
+    }
+
+    // Covered and back: the countdowns go on from their deadlines, without a request.
+    void coveredAndBack()
+    {
+        const qint64 now = fixNow();
+        scriptList({bill(1, now + 5, 99), bill(2, now + 3600, 99)}, 1);
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        Clock::advance(1000);
+        QCOMPARE(row(0)->timeLabel()->text(), QStringLiteral("0:00:04"));
+
+        m_nav->pushViewController(new PlaceholderViewController(QStringLiteral("提供详情")), false);
+        QCoreApplication::processEvents();
+        QVERIFY(!m_screen->allTime()->isRunning());
+        Clock::advance(10'000);
+
+        m_nav->popViewController(false);
+        QCoreApplication::processEvents();
+        QVERIFY(m_screen->allTime()->isRunning());
+        QCOMPARE(row(0)->timeLabel()->text(), QStringLiteral("0:00:00"));
+        QVERIFY(!row(0)->robButton()->isEnabled());
+        QCOMPARE(row(1)->timeLabel()->text(), QStringLiteral("0:59:49"));
+        // Still the rows of the one scripted reply: nothing was asked again.
+        QTest::qWait(100);
+        QCOMPARE(m_screen->viewModel()->billAt(0).orderNo, QStringLiteral("QD1"));
+    }
+
+    void emptyList()
+    {
+        scriptList({});
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        auto *empty = qobject_cast<QXEmptyCell *>(m_screen->tableView()->cellForRow({0, 0}));
+        QVERIFY(empty);
+        QCOMPARE(empty->emptyText(), QStringLiteral("暂时没有新的可抢的订单哦"));
+        QCOMPARE(empty->emptyMsg(), QStringLiteral("empty_knick"));
+        QVERIFY(!m_screen->allTime()->isRunning());
+        QCOMPARE(m_screen->tableView()->rectForRow({0, 0}).height(), qreal(PhoneWindow::mainScreenBounds().height()));
+    }
+
+    // A pull, then another reply: the countdowns are those of the second reply.
+    void secondLoadReplacesTheCountdowns()
+    {
+        const qint64 now = fixNow();
+        scriptList({bill(1, now + 100, 99), bill(2, now + 200, 99)});
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        Clock::advance(1000);
+        QCOMPARE(row(1)->timeLabel()->text(), QStringLiteral("0:03:19"));
+
+        scriptList({bill(7, now + 3000, 99)});
+        m_screen->tableView()->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE_WITH_TIMEOUT(m_screen->viewModel()->numberOfSection(), 1, 5000);
+        QVERIFY(!m_screen->tableView()->refreshHeader()->isRefreshing());
+        QCOMPARE(m_screen->allTime()->entries().size(), 1);
+        Clock::advance(1000);
+        QCOMPARE(row(0)->orderNumber()->text(), QStringLiteral("订单编号：QD7"));
+        QCOMPARE(row(0)->timeLabel()->text(), QStringLiteral("0:49:58"));
+    }
+
+    void offline()
+    {
+        Reachability::shared()->setForcedStatus(Reachability::NotReachable);
+        QTRY_VERIFY(!m_app->isNetworkReachable());
+        showGrabList();
+        QCOMPARE(m_screen->maskView()->imageName(), QStringLiteral("offline_0"));
+        QVERIFY(m_screen->maskView()->superview());
+        // A pull while offline ends its refreshing.
+        RefreshHeader *header = m_screen->tableView()->refreshHeader();
+        QVERIFY(header);
+        header->beginRefreshing();
+        QCoreApplication::processEvents();
+        QVERIFY(!header->isRefreshing());
+    }
+
+    void loadRefused()
+    {
+        QVERIFY(m_service.scriptReply(QStringLiteral("order/selectGainOrder"),
+                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("no")}}));
+        showGrabList();
+        QTRY_COMPARE_WITH_TIMEOUT(m_screen->maskView()->imageName(), QStringLiteral("offline_1"), 5000);
+        QVERIFY(m_screen->maskView()->superview());
+        QVERIFY(!m_screen->allTime()->isRunning());
+    }
+};
+
+QTEST_MAIN(TestGrabList)
+#include "tst_grablist.moc"
