@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -9,7 +10,7 @@
 
 class KMVRSelectView;
 class QButtonGroup;
-class QLabel;
+
 class QPushButton;
 class QVariantAnimation;
 

@@ -8,7 +8,7 @@
 #include <QPointer>
 
 class QXBasicViewModel;
-class QXMaskView;
+#include "QXMaskView.h"
 class RefreshFooter;
 class RefreshHeader;
 class TableView;

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 class QXBasicViewModel;
-class QXMaskView;
+#include "QXMaskView.h"
 class RefreshFooter;
 class RefreshHeader;
 
