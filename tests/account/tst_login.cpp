@@ -1,6 +1,7 @@
 #include "LocalService.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
+#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
@@ -9,6 +10,7 @@
 #include "QXTabBarController.h"
 #include "Reachability.h"
 #include "RecordingPushClient.h"
+#include "ScreenDriver.h"
 #include "UserDefaults.h"
 #include "VLMAppDelegate.h"
 #include "VLMLoginViewController.h"
@@ -24,8 +26,7 @@ class TestLogin : public QObject
     Q_OBJECT
 
     LocalService m_service;
-    VLMAppDelegate *m_app = nullptr;
-    PhoneWindow *m_window = nullptr;
+    PhoneUnderTest m_phone;
     RecordingPushClient *m_push = nullptr;
 
     static constexpr auto kMember = "13800000001";        // active, second-level password set
@@ -36,31 +37,16 @@ class TestLogin : public QObject
     VLMLoginViewController *showLogin(quint64 enterFrom)
     {
         auto *login = new VLMLoginViewController(enterFrom);
-        m_window->setRootViewController(new QXNavigationController(login));
+        m_phone.window()->setRootViewController(new QXNavigationController(login));
         QCoreApplication::processEvents();
         return login;
     }
 
-    static void type(QLineEdit *field, const QString &text)
-    {
-        field->setFocus();
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
-
     static void login(VLMLoginViewController *screen, const QString &phone, const QString &password)
     {
-        type(screen->phoneTf(), phone);
-        type(screen->pwdTf(), password);
+        ScreenDriver::type(screen->phoneTf(), phone);
+        ScreenDriver::type(screen->pwdTf(), password);
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
-    }
-
-    static bool spinnerShown()
-    {
-        for (const auto &entry : ProgressHUD::history())
-            if (entry.first == HUDKind::Spinner)
-                return true;
-        return false;
     }
 
 private slots:
@@ -68,25 +54,18 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        ViewController::setAnimationsEnabled(false);
         PlatformClients::useRecordingDoubles(&m_push);
-        m_app = new VLMAppDelegate;
-        m_app->checkNetWork();
-        m_window = new PhoneWindow;
-        m_window->setGeometry(PhoneWindow::mainScreenBounds());
-        m_window->makeKeyAndVisible();
+        m_phone.open();
     }
 
     void cleanupTestCase()
     {
-        delete m_window;
-        delete m_app;
+        m_phone.close();
     }
 
     void init()
     {
-        Reachability::shared()->setForcedStatus(Reachability::ViaWiFi);
-        QTRY_VERIFY(m_app->isNetworkReachable());
+        QVERIFY(m_phone.goOnline());
         UserDefaults::standard()->removeObjectForKey(QStringLiteral("code"));
         VLMUserManager::saveUser(std::nullopt);
         ProgressHUD::resetHistory();
@@ -119,19 +98,19 @@ private slots:
         login(screen, phone, password);
         QCOMPARE(ProgressHUD::lastKind(), HUDKind::Info);
         QCOMPARE(ProgressHUD::lastStatus(), info);
-        QVERIFY(!spinnerShown());
+        QVERIFY(!ScreenDriver::spinnerShown());
         QVERIFY(!VLMUserManager::account());
     }
 
     void offlineSendsNothing()
     {
         Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-        QTRY_VERIFY(!m_app->isNetworkReachable());
+        QTRY_VERIFY(!m_phone.app()->isNetworkReachable());
         auto *screen = showLogin(LoginEnterFromDefault);
         ProgressHUD::resetHistory();
         login(screen, kMember, kPassword);
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("网络不给力啊"));
-        QVERIFY(!spinnerShown());
+        QVERIFY(!ScreenDriver::spinnerShown());
     }
 
     // An 11-character number of letters passes the screen's checks; the service decides.
@@ -139,7 +118,7 @@ private slots:
     {
         auto *screen = showLogin(LoginEnterFromDefault);
         login(screen, QStringLiteral("abcdefghijk"), kPassword);
-        QVERIFY(spinnerShown());
+        QVERIFY(ScreenDriver::spinnerShown());
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Error, 5000);
         QVERIFY(!VLMUserManager::account());
     }
@@ -147,11 +126,11 @@ private slots:
     void liveRules()
     {
         auto *screen = showLogin(LoginEnterFromDefault);
-        type(screen->phoneTf(), QStringLiteral("138000000019"));
+        ScreenDriver::type(screen->phoneTf(), QStringLiteral("138000000019"));
         QCOMPARE(screen->phoneTf()->text(), QStringLiteral("13800000001"));
         QCOMPARE(screen->phoneNumber(), QStringLiteral("13800000001"));
 
-        type(screen->pwdTf(), QStringLiteral("abcdefghij123456"));
+        ScreenDriver::type(screen->pwdTf(), QStringLiteral("abcdefghij123456"));
         QCOMPARE(screen->password(), QStringLiteral("abcdefghij123456"));
         QVERIFY(ProgressHUD::history().isEmpty());
         QTest::keyClick(screen->pwdTf(), Qt::Key_7);
@@ -159,7 +138,7 @@ private slots:
         QCOMPARE(screen->pwdTf()->text(), QStringLiteral("abcdefghij123456"));
 
         // Trimmed: spaces around the number are not part of it.
-        type(screen->phoneTf(), QStringLiteral(" 13800000002 "));
+        ScreenDriver::type(screen->phoneTf(), QStringLiteral(" 13800000002 "));
         QCOMPARE(screen->phoneNumber(), QStringLiteral("13800000002"));
     }
 
@@ -179,7 +158,7 @@ private slots:
         auto *login = new VLMLoginViewController(LoginEnterFromDefault);
         login->setPhone(QStringLiteral("13900000000"));
         login->setPwd(QStringLiteral("secret1"));
-        m_window->setRootViewController(new QXNavigationController(login));
+        m_phone.window()->setRootViewController(new QXNavigationController(login));
         QCoreApplication::processEvents();
         QCOMPARE(login->phoneTf()->text(), QStringLiteral("13900000000"));
         QVERIFY(login->pwdTf()->text().isEmpty());
@@ -189,7 +168,7 @@ private slots:
         auto *again = new VLMLoginViewController(LoginEnterFromDefault);
         again->setPhone(QStringLiteral("13900000000"));
         again->setPwd(QStringLiteral("secret1"));
-        m_window->setRootViewController(new QXNavigationController(again));
+        m_phone.window()->setRootViewController(new QXNavigationController(again));
         QCoreApplication::processEvents();
         QCOMPARE(again->phoneTf()->text(), QStringLiteral("13800000002"));
         QCOMPARE(again->phoneNumber(), QStringLiteral("13800000002"));
@@ -206,7 +185,7 @@ private slots:
     {
         auto *screen = showLogin(LoginEnterFromDefault);
         login(screen, kMember, kPassword);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QXTabBarController *>(m_window->rootViewController()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QXTabBarController *>(m_phone.window()->rootViewController()), 5000);
         const auto user = VLMUserManager::account();
         QVERIFY(user);
         QVERIFY(user->userId.toLongLong() > 0);
@@ -239,7 +218,7 @@ private slots:
         QCOMPARE(ProgressHUD::foregroundColor(), QColor(Qt::white));
         QVERIFY(!VLMUserManager::account());
         QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QStringLiteral("13800000002"));
-        QCOMPARE(m_window->rootViewController()->metaObject()->className(), "QXNavigationController");
+        QCOMPARE(m_phone.window()->rootViewController()->metaObject()->className(), "QXNavigationController");
 
         // The next attempt sets the light style back.
         login(screen, kMember, QStringLiteral("abc"));
@@ -280,7 +259,7 @@ private slots:
 
         // Under the login screen: a shell that a presented login uncovers.
         auto *under = new QXNavigationController(new PlaceholderViewController(QStringLiteral("设置")));
-        m_window->setRootViewController(under);
+        m_phone.window()->setRootViewController(under);
         auto *screen = new VLMLoginViewController(enterFrom);
         screen->setMsgType(1);
         screen->setTaskId(42);
@@ -291,14 +270,14 @@ private slots:
 
         login(screen, phone, kPassword);
         if (expected == QLatin1String("tabs")) {
-            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QXTabBarController *>(m_window->rootViewController()), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QXTabBarController *>(m_phone.window()->rootViewController()), 5000);
         } else if (expected == QLatin1String("closed")) {
             QTRY_VERIFY_WITH_TIMEOUT(!under->presentedViewController(), 5000);
-            QCOMPARE(m_window->rootViewController(), under);
+            QCOMPARE(m_phone.window()->rootViewController(), under);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(nav->viewControllers().size(), 2, 5000);
             QCOMPARE(nav->topViewController()->title(), QStringLiteral("个人信息完善"));
-            QCOMPARE(m_window->rootViewController(), under);
+            QCOMPARE(m_phone.window()->rootViewController(), under);
         }
         QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), phone);
         QCOMPARE(routed.isEmpty(), !replayed);
@@ -310,7 +289,7 @@ private slots:
     void presentedAloneKeepsTheFirstLoginMember()
     {
         auto *under = new QXNavigationController(new PlaceholderViewController(QStringLiteral("提供帮助")));
-        m_window->setRootViewController(under);
+        m_phone.window()->setRootViewController(under);
         auto *screen = new VLMLoginViewController;
         under->presentViewController(screen, false);
         QCoreApplication::processEvents();
@@ -318,7 +297,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(VLMUserManager::account(), 5000);
         QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kFirstLogin));
         QCOMPARE(under->presentedViewController(), screen);
-        QCOMPARE(m_window->rootViewController(), under);
+        QCOMPARE(m_phone.window()->rootViewController(), under);
     }
 
     void transportFailure()

@@ -1,7 +1,7 @@
 #include "AlertController.h"
 #include "Clock.h"
-#include "HomeTestSession.h"
 #include "LocalService.h"
+#include "MemberSession.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "PhoneApplication.h"
@@ -14,6 +14,7 @@
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
 #include "Reachability.h"
+#include "ScreenDriver.h"
 #include "ScreenRegistry.h"
 #include "TabBarItem.h"
 #include "TableView.h"
@@ -122,21 +123,6 @@ class TestHomeTab : public QObject
         QVERIFY(VLMUserManager::saveUser(user));
     }
 
-    static void closeAlerts()
-    {
-        while (AlertController *alert = AlertController::current())
-            alert->dismiss();
-        QCoreApplication::processEvents();
-    }
-
-    static bool spinnerShown()
-    {
-        for (const auto &entry : ProgressHUD::history())
-            if (entry.first == HUDKind::Spinner)
-                return true;
-        return false;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -153,7 +139,7 @@ private slots:
     {
         m_service.clearScriptedReplies();
         m_routed.clear();
-        closeAlerts();
+        ScreenDriver::closeAlerts();
         ProgressHUD::dismiss();
         ProgressHUD::resetHistory();
         UserDefaults *defaults = UserDefaults::standard();
@@ -163,7 +149,7 @@ private slots:
 
     void cleanup()
     {
-        closeAlerts();
+        ScreenDriver::closeAlerts();
         Clock::reset();
         m_window.reset();
         QCoreApplication::processEvents();
@@ -176,7 +162,7 @@ private slots:
     {
         VLMAppDelegate delegate;
         QVERIFY(delegate.didFinishLaunchingWithOptions({}));
-        QVERIFY(logInDemoMember(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         delegate.window()->setRootViewController(new QXTabBarController);
         QCoreApplication::processEvents();
         auto *tabs = qobject_cast<QXTabBarController *>(delegate.window()->rootViewController());
@@ -208,7 +194,7 @@ private slots:
 
     void refusedLoadShowsTheLoadFailedMask()
     {
-        QVERIFY(logInDemoMember(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         QVERIFY(m_service.scriptReply(QStringLiteral("artical/selectTopArticle"), {{"status", 0}, {"msg", "稍后再试"}}));
         VLMHomeViewController *screen = showShell();
         QTRY_VERIFY_WITH_TIMEOUT(screen->maskView()->reloadBtn()->isVisible(), 10000);
@@ -224,7 +210,7 @@ private slots:
 
     void transportFailureUncoversTheTable()
     {
-        QVERIFY(logInDemoMember(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         QVERIFY(m_service.scriptRawReply(QStringLiteral("artical/selectTopArticle"), 500, "oops"));
         VLMHomeViewController *screen = showShell();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->maskView()->superview(), 10000);
@@ -235,7 +221,7 @@ private slots:
 
     void offlineShowsTheNoNetworkMask()
     {
-        QVERIFY(logInDemoMember(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         VLMAppDelegate delegate;
         Reachability reachability(false);
         delegate.setReachability(&reachability);
@@ -347,7 +333,7 @@ private slots:
         QFETCH(qint64, tag);
         QFETCH(QString, opens);
         QFETCH(QString, title);
-        QVERIFY(logInDemoMember(QStringLiteral("13800000003")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000003")));
         setSessionState(state);
         QVERIFY(showShell());
         tapGrid(tag);
@@ -401,7 +387,7 @@ private slots:
         QFETCH(QString, info);
         QFETCH(bool, sends);
         QFETCH(qint64, stateAfter);
-        QVERIFY(logInDemoMember(QStringLiteral("13800000003")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000003")));
         setSessionState(4);
         QVERIFY(m_service.scriptReply(QStringLiteral("Wallet/findUserJcode"), countReply, countHttp));
         QVERIFY(m_service.scriptReply(QStringLiteral("user/judgeCodeByState"), activateReply, activateHttp));
@@ -415,7 +401,7 @@ private slots:
         if (!info.isEmpty())
             QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), info, 10000);
         QVERIFY(!AlertController::current());
-        QCOMPARE(spinnerShown(), sends);
+        QCOMPARE(ScreenDriver::spinnerShown(), sends);
         QCOMPARE(VLMUserManager::defaultUserManager()->state(), stateAfter);
         QCOMPARE(homeStack()->viewControllers().size(), 1); // the member taps again to open it
     }
@@ -424,7 +410,7 @@ private slots:
     // the grid opens its functions, also for a later home tab.
     void activationEndToEnd()
     {
-        QVERIFY(logInDemoMember(QStringLiteral("13800000003")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000003")));
         QCOMPARE(VLMUserManager::defaultUserManager()->state(), 4);
         QVERIFY(showShell());
         tapGrid(3);
@@ -437,7 +423,7 @@ private slots:
         tapGrid(3);
         QCOMPARE(classOf(homeStack()->topViewController()), QStringLiteral("VLMHKnockViewController"));
         // The service agrees: a new login brings the activated member.
-        QVERIFY(logInDemoMember(QStringLiteral("13800000003")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000003")));
         QCOMPARE(VLMUserManager::defaultUserManager()->state(), 1);
     }
 
@@ -461,7 +447,7 @@ private slots:
             page->setArguments(args);
             return page;
         });
-        QVERIFY(logInDemoMember(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         QVERIFY(m_service.scriptReply(QStringLiteral("artical/selectTopArticle"), articlesReply(3)));
         VLMHomeViewController *screen = showShell();
         QTRY_COMPARE_WITH_TIMEOUT(screen->dataArray().size(), 3, 10000);
@@ -496,7 +482,7 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(QString, badge);
-        QVERIFY(logInDemoMember(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         UserDefaults::standard()->setObject(stored, QStringLiteral("newMsgCount"));
         // The count the home tab asks for comes back as 5.
         QVERIFY(m_service.scriptReply(QStringLiteral("message/findNewsCount"), {{"status", 1}, {"result", 5}}));
@@ -528,7 +514,7 @@ private slots:
         QFETCH(qint64, type);
         QFETCH(QString, keptFor);
         QFETCH(QString, answer);
-        QVERIFY(logInDemoMember(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         UserDefaults *defaults = UserDefaults::standard();
         defaults->setObject(QVariantMap{{"aps", QVariantMap{{"alert", QStringLiteral("您有新的订单消息")}}},
                                         {"type", type},
@@ -577,7 +563,7 @@ private slots:
         // Shown once or dropped: gone either way, and a later home tab shows nothing.
         QVERIFY(!defaults->containsKey(QStringLiteral("userInfo")));
         QVERIFY(!defaults->containsKey(QStringLiteral("userInfoCode")));
-        closeAlerts();
+        ScreenDriver::closeAlerts();
         showShell();
         Clock::advance(5000);
         QVERIFY(!AlertController::current());

@@ -1,7 +1,8 @@
 #include "AlertController.h"
-#include "HomeTestSession.h"
 #include "LocalService.h"
+#include "MemberSession.h"
 #include "QXVersionHelper.h"
+#include "ScreenDriver.h"
 #include "TNNewMessageManager.h"
 #include "UrlOpener.h"
 #include "UserDefaults.h"
@@ -28,13 +29,6 @@ class TestUnreadAndUpdate : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
     }
 
-    static void closeAlerts()
-    {
-        while (AlertController *alert = AlertController::current())
-            alert->dismiss();
-        QCoreApplication::processEvents();
-    }
-
 private slots:
     void initTestCase()
     {
@@ -50,12 +44,12 @@ private slots:
     {
         m_opened.clear();
         m_service.clearScriptedReplies();
-        closeAlerts();
+        ScreenDriver::closeAlerts();
     }
 
     void countOfTheLoggedInMember()
     {
-        QVERIFY(logInDemoMember(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         UserDefaults::standard()->removeObjectForKey(QStringLiteral("newMsgCount"));
         fetchCount();
         QCOMPARE(storedCount(), 2); // the demo member's unread messages

@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "LocalService.h"
-#include "OrdersTestSession.h"
+#include "MemberSession.h"
+#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
@@ -10,6 +11,7 @@
 #include "QXNavigationController.h"
 #include "Reachability.h"
 #include "RefreshHeader.h"
+#include "ScreenDriver.h"
 #include "TableView.h"
 #include "VLMAppDelegate.h"
 #include "VLMHCompetitionOrderCell.h"
@@ -27,8 +29,7 @@ class TestGrabList : public QObject
     Q_OBJECT
 
     LocalService m_service;
-    VLMAppDelegate *m_app = nullptr;
-    PhoneWindow *m_window = nullptr;
+    PhoneUnderTest m_phone;
     qint64 m_userId = 0;
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMHKnockViewController> m_screen;
@@ -40,7 +41,7 @@ class TestGrabList : public QObject
         m_screen = new VLMHKnockViewController;
         m_screen->setTitle(QStringLiteral("抢单区"));
         m_nav = new QXNavigationController(m_screen);
-        m_window->setRootViewController(m_nav);
+        m_phone.window()->setRootViewController(m_nav);
         QCoreApplication::processEvents();
         return m_screen;
     }
@@ -80,40 +81,25 @@ class TestGrabList : public QObject
         return now;
     }
 
-    static bool spinnerShown()
-    {
-        for (const auto &entry : ProgressHUD::history())
-            if (entry.first == HUDKind::Spinner)
-                return true;
-        return false;
-    }
-
 private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        ViewController::setAnimationsEnabled(false);
-        m_app = new VLMAppDelegate;
-        m_app->checkNetWork();
-        m_window = new PhoneWindow;
-        m_window->setGeometry(PhoneWindow::mainScreenBounds());
-        m_window->makeKeyAndVisible();
-        const auto user = signInForTest(QStringLiteral("13800000001"), QStringLiteral("abc123"));
+        m_phone.open();
+        const auto user = MemberSession::logIn(QStringLiteral("13800000001"), QStringLiteral("abc123"));
         QVERIFY(user);
         m_userId = user->userId.toLongLong();
     }
 
     void cleanupTestCase()
     {
-        delete m_window;
-        delete m_app;
+        m_phone.close();
     }
 
     void init()
     {
-        Reachability::shared()->setForcedStatus(Reachability::ViaWiFi);
-        QTRY_VERIFY(m_app->isNetworkReachable());
+        QVERIFY(m_phone.goOnline());
         ProgressHUD::resetHistory();
     }
 
@@ -157,7 +143,7 @@ private slots:
         ProgressHUD::resetHistory();
         QTest::mouseClick(row(own)->robButton(), Qt::LeftButton);
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("自己的订单，不能抢喔"));
-        QVERIFY(!spinnerShown());
+        QVERIFY(!ScreenDriver::spinnerShown());
     }
 
     void grabAnOrder()
@@ -171,7 +157,7 @@ private slots:
             ++target;
         const qint64 orderId = vm->billAt(target).orderId;
         QTest::mouseClick(row(target)->robButton(), Qt::LeftButton);
-        QVERIFY(spinnerShown());
+        QVERIFY(ScreenDriver::spinnerShown());
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("抢单成功，请在规定时间内完成打款"), 5000);
         // The list is asked again and the order has left it.
         QTRY_COMPARE_WITH_TIMEOUT(vm->numberOfSection(), before - 1, 5000);
@@ -287,7 +273,7 @@ private slots:
     void offline()
     {
         Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-        QTRY_VERIFY(!m_app->isNetworkReachable());
+        QTRY_VERIFY(!m_phone.app()->isNetworkReachable());
         showGrabList();
         QCOMPARE(m_screen->maskView()->imageName(), QStringLiteral("offline_0"));
         QVERIFY(m_screen->maskView()->superview());

@@ -1,13 +1,17 @@
 #include "AlertController.h"
 #include "LocalService.h"
+#include "MemberSession.h"
 #include "NavigationController.h"
-#include "OrdersTestSession.h"
+#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
+#include "QXNetworkingApi.h"
+#include "QXStringExtension.h"
 #include "Reachability.h"
+#include "ScreenDriver.h"
 #include "VLMAppDelegate.h"
 #include "VLMHOfferViewController.h"
 #include "VLMHReceviceViewController.h"
@@ -25,8 +29,7 @@ class TestMoneyForms : public QObject
     Q_OBJECT
 
     LocalService m_service;
-    VLMAppDelegate *m_app = nullptr;
-    PhoneWindow *m_window = nullptr;
+    PhoneUnderTest m_phone;
     QPointer<QXNavigationController> m_nav;
 
     static constexpr auto kMember = "13800000001";   // second-level password "123456"
@@ -38,7 +41,7 @@ class TestMoneyForms : public QObject
     Form *showForm()
     {
         m_nav = new QXNavigationController(new PlaceholderViewController(QStringLiteral("首页")));
-        m_window->setRootViewController(m_nav);
+        m_phone.window()->setRootViewController(m_nav);
         QCoreApplication::processEvents();
         auto *form = new Form;
         m_nav->pushViewController(form, false);
@@ -58,13 +61,6 @@ class TestMoneyForms : public QObject
         auto *form = showForm<VLMHOfferViewController>();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(form->makView() && !form->makView()->superview(), 5000); }();
         return form;
-    }
-
-    static void type(QLineEdit *field, const QString &text)
-    {
-        field->setFocus();
-        field->clear();
-        QTest::keyClicks(field, text);
     }
 
     static void tap(QWidget *form, const char *name)
@@ -87,14 +83,6 @@ class TestMoneyForms : public QObject
             return false;
         QTest::keyClicks(field, entry);
         return alert->triggerAction(QStringLiteral("确定"));
-    }
-
-    static bool spinnerShown()
-    {
-        for (const auto &entry : ProgressHUD::history())
-            if (entry.first == HUDKind::Spinner)
-                return true;
-        return false;
     }
 
     void scriptLimits(bool first, int firstMax, int max, int maxCount, int count, int tickets)
@@ -121,7 +109,7 @@ class TestMoneyForms : public QObject
     {
         scriptLimits(false, 5000, 20000, 10, 0, 5);
         auto *form = showProvide();
-        type(form->textField(), QStringLiteral("3000"));
+        ScreenDriver::type(form->textField(), QStringLiteral("3000"));
         return form;
     }
 
@@ -130,34 +118,26 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        ViewController::setAnimationsEnabled(false);
-        m_app = new VLMAppDelegate;
-        m_app->checkNetWork();
-        m_window = new PhoneWindow;
-        m_window->setGeometry(PhoneWindow::mainScreenBounds());
-        m_window->makeKeyAndVisible();
+        m_phone.open();
     }
 
     void cleanupTestCase()
     {
-        delete m_window;
-        delete m_app;
+        m_phone.close();
     }
 
     void init()
     {
-        Reachability::shared()->setForcedStatus(Reachability::ViaWiFi);
-        QTRY_VERIFY(m_app->isNetworkReachable());
-        QVERIFY(signInForTest(QString::fromLatin1(kMember), QString::fromLatin1(kPassword)));
+        QVERIFY(m_phone.goOnline());
+        QVERIFY(MemberSession::logIn(QString::fromLatin1(kMember), QString::fromLatin1(kPassword)));
         ProgressHUD::resetHistory();
     }
 
     void cleanup()
     {
-        while (AlertController *alert = AlertController::current())
-            alert->dismiss();
+        ScreenDriver::closeAlerts();
         m_service.clearScriptedReplies();
-        m_window->setRootViewController(new PlaceholderViewController(QStringLiteral("空")));
+        m_phone.window()->setRootViewController(new PlaceholderViewController(QStringLiteral("空")));
         QCoreApplication::processEvents();
     }
 
@@ -197,7 +177,7 @@ private slots:
         QCOMPARE(form->countLabel()->text(), QStringLiteral("提供券：%1张").arg(tickets));
         QCOMPARE(form->titleLabel()->text(),
                  QStringLiteral("温馨提示：帮助金额只能在1000到%1之间").arg(first ? firstMax : 20000));
-        type(form->textField(), amount);
+        ScreenDriver::type(form->textField(), amount);
         ProgressHUD::resetHistory();
         tap(form, "receviceBtn");
         if (info.isEmpty()) {
@@ -208,14 +188,14 @@ private slots:
             QCOMPARE(ProgressHUD::lastStatus(), info);
             QVERIFY(!AlertController::current());
         }
-        QVERIFY(!spinnerShown());
+        QVERIFY(!ScreenDriver::spinnerShown());
     }
 
     void provideAmountIsCut()
     {
         scriptLimits(false, 5000, 20000, 10, 0, 5);
         auto *form = showProvide();
-        type(form->textField(), QStringLiteral("1234567"));
+        ScreenDriver::type(form->textField(), QStringLiteral("1234567"));
         QCOMPARE(form->textField()->text(), QStringLiteral("123456"));
         QCOMPARE(form->offerPrice(), 123456);
     }
@@ -227,10 +207,10 @@ private slots:
         QVERIFY(form->countLabel()->text().startsWith(QStringLiteral("提供券：")));
         const qint64 tickets = form->ticketCount();
         QVERIFY(tickets >= 1);
-        type(form->textField(), QStringLiteral("1000"));
+        ScreenDriver::type(form->textField(), QStringLiteral("1000"));
         tap(form, "receviceBtn");
         QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
-        QVERIFY(spinnerShown());
+        QVERIFY(ScreenDriver::spinnerShown());
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("提供成功"), 5000);
         QPointer<VLMHReceviceViewController> guard(form);
         QTRY_COMPARE_WITH_TIMEOUT(m_nav->viewControllers().size(), 1, 3000);
@@ -247,7 +227,7 @@ private slots:
         ProgressHUD::resetHistory();
         QVERIFY(answerPrompt(QStringLiteral("   \t ")));
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("请输入二级密码"));
-        QVERIFY(!spinnerShown());
+        QVERIFY(!ScreenDriver::spinnerShown());
         QVERIFY(!form->passwordFlow()->isSending());
     }
 
@@ -264,7 +244,7 @@ private slots:
 
     void withoutSecondLevelPasswordTheFormOpens()
     {
-        QVERIFY(signInForTest(QString::fromLatin1(kNoPayPwd), QString::fromLatin1(kPassword)));
+        QVERIFY(MemberSession::logIn(QString::fromLatin1(kNoPayPwd), QString::fromLatin1(kPassword)));
         auto *form = provideReadyToSend();
         ProgressHUD::resetHistory();
         tap(form, "receviceBtn");
@@ -273,7 +253,7 @@ private slots:
         auto *pwdForm = qobject_cast<PlaceholderViewController *>(m_nav->topViewController());
         QVERIFY(pwdForm);
         QCOMPARE(pwdForm->screenClassName(), QStringLiteral("VLMPSetPasswordViewController"));
-        QVERIFY(!spinnerShown());
+        QVERIFY(!ScreenDriver::spinnerShown());
     }
 
     // The result rule of the money forms, shared with the coupon transfer.
@@ -405,9 +385,9 @@ private slots:
                       {QStringLiteral("interest"), interestBalance},
                       {QStringLiteral("bonus"), 2000}});
         auto *form = showGet();
-        type(form->textField(1), principal);
-        type(form->textField(2), interest);
-        type(form->textField(3), bonus);
+        ScreenDriver::type(form->textField(1), principal);
+        ScreenDriver::type(form->textField(2), interest);
+        ScreenDriver::type(form->textField(3), bonus);
         ProgressHUD::resetHistory();
         tap(form, "sureBtn");
         if (info.isEmpty()) {
@@ -416,7 +396,7 @@ private slots:
             QCOMPARE(ProgressHUD::lastStatus(), info);
             QVERIFY(!AlertController::current());
         }
-        QVERIFY(!spinnerShown());
+        QVERIFY(!ScreenDriver::spinnerShown());
     }
 
     void getTotalsAndBalances()
@@ -425,10 +405,10 @@ private slots:
         auto *form = showGet();
         QVERIFY(form->principalLabel()->text().contains(QStringLiteral(">50000.5 </span>元")));
         QVERIFY(form->bonusLabel()->text().contains(QStringLiteral(">0 </span>元"))); // absent
-        type(form->textField(1), QStringLiteral("1000"));
-        type(form->textField(2), QStringLiteral("300"));
+        ScreenDriver::type(form->textField(1), QStringLiteral("1000"));
+        ScreenDriver::type(form->textField(2), QStringLiteral("300"));
         QCOMPARE(form->allPriceLabel()->text(), QStringLiteral("合计金额：1300元"));
-        type(form->textField(3), QStringLiteral("123456789"));
+        ScreenDriver::type(form->textField(3), QStringLiteral("123456789"));
         QCOMPARE(form->textField(3)->text(), QStringLiteral("12345678"));
         QCOMPARE(form->allPriceLabel()->text(), QStringLiteral("合计金额：12346978元"));
     }
@@ -436,9 +416,9 @@ private slots:
     void getHelp()
     {
         auto *form = showGet();
-        type(form->textField(1), QStringLiteral("1000"));
-        type(form->textField(2), QStringLiteral("200"));
-        type(form->textField(3), QStringLiteral("500"));
+        ScreenDriver::type(form->textField(1), QStringLiteral("1000"));
+        ScreenDriver::type(form->textField(2), QStringLiteral("200"));
+        ScreenDriver::type(form->textField(3), QStringLiteral("500"));
         tap(form, "sureBtn");
         QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("获取成功"), 5000);
@@ -451,7 +431,7 @@ private slots:
         auto *form = showForm<VLMHOfferViewController>();
         QTRY_COMPARE_WITH_TIMEOUT(form->makView()->imageName(), QStringLiteral("offline_1"), 5000);
         // With no balances every amount is over them.
-        type(form->textField(1), QStringLiteral("1000"));
+        ScreenDriver::type(form->textField(1), QStringLiteral("1000"));
         tap(form, "sureBtn");
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("本金余额不足"));
     }
@@ -459,7 +439,7 @@ private slots:
     void offlineLoads()
     {
         Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-        QTRY_VERIFY(!m_app->isNetworkReachable());
+        QTRY_VERIFY(!m_phone.app()->isNetworkReachable());
         auto *provide = showForm<VLMHReceviceViewController>();
         QCOMPARE(provide->maskView()->imageName(), QStringLiteral("offline_0"));
         auto *get = showForm<VLMHOfferViewController>();

@@ -1,18 +1,16 @@
-#pragma once
+#include "MemberSession.h"
 
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
-#include "VLMUser.h"
+#include "UserDefaults.h"
 #include "VLMUserManager.h"
 
 #include <QEventLoop>
 #include <QJsonObject>
 #include <QTimer>
 
-// Logs a demo member in through the service, as the login screen does, and
-// keeps the session; answers the stored record (nothing when refused).
-inline std::optional<VLMUser> signInForTest(const QString &phone, const QString &password)
+std::optional<VLMUser> MemberSession::logIn(const QString &phone, const QString &password)
 {
     QJsonObject answer;
     bool done = false;
@@ -32,12 +30,13 @@ inline std::optional<VLMUser> signInForTest(const QString &phone, const QString 
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     if (!done)
         loop.exec();
-    if (answer.value(QStringLiteral("status")).toInt() < 1)
+    if (answer.value(QStringLiteral("status")).toInt() != 1)
         return std::nullopt;
     VLMUser user = QXJsonRecord::fromJson<VLMUser>(answer.value(QStringLiteral("result")).toObject());
     user.token = answer.value(QStringLiteral("token")).toString();
-    if (answer.contains(QStringLiteral("isSetPwd")))
-        user.isSetPwd = answer.value(QStringLiteral("isSetPwd")).toVariant().toBool();
-    VLMUserManager::saveUser(user);
+    user.isSetPwd = answer.value(QStringLiteral("isSetPwd")).toBool();
+    if (!VLMUserManager::saveUser(user))
+        return std::nullopt;
+    UserDefaults::standard()->setObject(phone, QStringLiteral("code"));
     return user;
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// What a member does to a screen and sees on it, for the screen tests.
+class ScreenDriver
+{
+public:
+    // Focuses the field, clears it and types the text key by key.
+    static void type(QLineEdit *field, const QString &text);
+    // Whether a progress spinner was shown since ProgressHUD::resetHistory(),
+    // i.e. whether a request went out.
+    static bool spinnerShown();
+    // Closes every open alert, topmost first.
+    static void closeAlerts();
+};
