@@ -3,9 +3,7 @@
 // version check, in-process over a fresh demo database.
 
 #include "DemoData.h"
-#include "RequestSignature.h"
-#include "ServiceApp.h"
-#include "Sql.h"
+#include "InProcessService.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -15,58 +13,14 @@
 #include <memory>
 
 namespace {
-const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
-using Fields = QList<QPair<QString, QString>>;
+using Fields = InProcessService::Fields;
 
-class Service
+// Replies as the client reads them: the envelope.
+class Service : public InProcessService
 {
 public:
-    Service()
-    {
-        app = std::make_unique<ServiceApp>(dir.filePath("service.sqlite"), dir.filePath("uploads"), kKey);
-        QString error;
-        if (!app->open(&error))
-            qFatal("cannot open the service database: %s", qPrintable(error));
-    }
-
-    QJsonObject get(const QString &address)
-    {
-        ServiceRequest request;
-        request.method = "GET";
-        request.signedText = address;
-        request.path = address.section('?', 0, 0);
-        for (const QString &piece : address.section('?', 1, 1).split('&', Qt::SkipEmptyParts))
-            request.fields.append({piece.section('=', 0, 0), piece.section('=', 1)});
-        request.intruder = "ios";
-        request.sign = RequestSignature::forGet(address, kKey);
-        return app->handle(request).json();
-    }
-
-    QJsonObject post(const QString &path, const Fields &fields)
-    {
-        ServiceRequest request;
-        request.method = "POST";
-        request.path = path;
-        request.fields = fields;
-        request.intruder = "ios";
-        request.sign = RequestSignature::forPost(fields, kKey);
-        return app->handle(request).json();
-    }
-
-    qint64 scalar(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlDatabase db = app->database().connection();
-        return Sql::value(db, sql, values).toLongLong();
-    }
-
-    void exec(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlDatabase db = app->database().connection();
-        Sql::exec(db, sql, values);
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<ServiceApp> app;
+    QJsonObject get(const QString &address) { return InProcessService::get(address).json(); }
+    QJsonObject post(const QString &path, const Fields &fields) { return InProcessService::post(path, fields).json(); }
 };
 
 int status(const QJsonObject &reply) { return reply.value("status").toInt(); }

@@ -3,6 +3,7 @@
 // demo database and a fixed clock.
 
 #include "DemoData.h"
+#include "InProcessService.h"
 #include "ServiceApp.h"
 #include "RequestSignature.h"
 #include "Sql.h"
@@ -21,62 +22,23 @@
 #include <vector>
 
 namespace {
-const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
-using Fields = QList<QPair<QString, QString>>;
+const QString kKey = InProcessService::privateKey();
+using Fields = InProcessService::Fields;
 
 QString digest(const QString &typed)
 {
     return QString::fromLatin1(QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
-// A service over a fresh demo database, driven without sockets.
-class Service
+// A service over a fresh demo database and a fixed clock, driven without sockets.
+class Service : public InProcessService
 {
 public:
-    Service()
-    {
-        app = std::make_unique<ServiceApp>(dir.filePath("service.sqlite"), dir.filePath("uploads"), kKey);
-        app->setClock([this] { return now; });
-        QString error;
-        if (!app->open(&error))
-            qFatal("cannot open the service database: %s", qPrintable(error));
-    }
-
-    // A signed GET of the address as the client writes it (before escaping).
-    ServiceReply get(const QString &address, bool sign = true)
-    {
-        ServiceRequest request;
-        request.method = "GET";
-        request.signedText = address;
-        request.path = address.section('?', 0, 0);
-        const QString query = address.section('?', 1, 1);
-        for (const QString &piece : query.split('&', Qt::SkipEmptyParts))
-            request.fields.append({piece.section('=', 0, 0), piece.section('=', 1)});
-        request.intruder = "ios";
-        request.sign = sign ? RequestSignature::forGet(address, kKey) : QByteArray("0");
-        return app->handle(request);
-    }
-
-    ServiceReply post(const QString &path, const Fields &fields)
-    {
-        ServiceRequest request;
-        request.method = "POST";
-        request.path = path;
-        request.fields = fields;
-        request.intruder = "ios";
-        request.sign = RequestSignature::forPost(fields, kKey);
-        return app->handle(request);
-    }
+    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
 
     QString login(const QString &code, const QString &password = QStringLiteral("abc123"))
     {
         return post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json().value("token").toString();
-    }
-
-    qint64 scalar(const QString &sql, const QVariantList &values = {})
-    {
-        QSqlDatabase db = app->database().connection();
-        return Sql::value(db, sql, values).toLongLong();
     }
 
     QJsonArray grabList(int userId = 1)
@@ -84,10 +46,6 @@ public:
         return get(QStringLiteral("order/selectGainOrder?userId=%1").arg(userId)).json()
             .value("result").toObject().value("list2").toArray();
     }
-
-    QTemporaryDir dir;
-    QDateTime now{QDate(2026, 6, 15), QTime(10, 0)};
-    std::unique_ptr<ServiceApp> app;
 };
 
 int status(const ServiceReply &reply)
@@ -528,19 +486,10 @@ private slots:
         QFETCH(bool, signIt);
         QFETCH(int, httpStatus);
         Service service;
-        ServiceRequest request;
-        request.method = method;
-        request.path = address.section('?', 0, 0);
+        ServiceRequest request = method == "GET"
+                                     ? InProcessService::signedGet(address, signIt)
+                                     : InProcessService::signedPost(address.section('?', 0, 0), fields, signIt);
         request.intruder = intruder;
-        if (method == "GET") {
-            request.signedText = address;
-            for (const QString &piece : address.section('?', 1, 1).split('&', Qt::SkipEmptyParts))
-                request.fields.append({piece.section('=', 0, 0), piece.section('=', 1)});
-            request.sign = signIt ? RequestSignature::forGet(address, kKey) : QByteArray("0");
-        } else {
-            request.fields = fields;
-            request.sign = signIt ? RequestSignature::forPost(fields, kKey) : QByteArray("0");
-        }
         const qint64 money = service.scalar("SELECT SUM(balance + interest + bonus) FROM wallets");
         const qint64 orders = service.scalar("SELECT COUNT(*) FROM orders");
         const ServiceReply reply = service.app->handle(request);
@@ -572,9 +521,7 @@ private slots:
         const QString path = service.app->database().filePath();
         service.app.reset();
         QVERIFY(ServiceDatabase::removeFiles(path));
-        service.app = std::make_unique<ServiceApp>(path, service.dir.filePath("uploads"), kKey);
-        service.app->setClock([&service] { return service.now; });
-        QVERIFY(service.app->open());
+        QVERIFY(service.open(path));
         QVERIFY(listed(service.grabList(), 1));
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), DemoData::members().size());
     }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ServiceApp.h"
+#include "ServiceReply.h"
+#include "ServiceRequest.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <memory>
+
+// The service's request handling in this process, without sockets, over a
+// fresh demo database in a temporary folder. Requests are signed with the
+// test key the way the client signs them.
+//
+//     InProcessService service(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+//     const ServiceReply reply = service.get("order/selectGainOrder?userId=1");
+//     service.now = service.now.addDays(1);   // the service's clock moves with it
+class InProcessService
+{
+public:
+    using Fields = QList<QPair<QString, QString>>;
+
+    // The private key the service checks signatures with.
+    static QString privateKey();
+
+    // A valid `fixedNow` fixes the service's clock at `now`, which the test
+    // moves by assigning; an invalid one leaves the service on the real clock.
+    // Stops the test run when the database cannot be opened.
+    explicit InProcessService(const QDateTime &fixedNow = QDateTime());
+    InProcessService(const InProcessService &) = delete;
+    InProcessService &operator=(const InProcessService &) = delete;
+
+    // A new service over the database at `databasePath`, with this one's
+    // uploads folder and clock; false (and `error`) when it does not open.
+    bool open(const QString &databasePath, QString *error = nullptr);
+
+    // A GET of the address as the client writes it (before escaping), signed
+    // unless `sign` is false; a POST of form fields, signed likewise.
+    static ServiceRequest signedGet(const QString &address, bool sign = true);
+    static ServiceRequest signedPost(const QString &path, const Fields &fields, bool sign = true);
+    ServiceReply get(const QString &address, bool sign = true);
+    ServiceReply post(const QString &path, const Fields &fields);
+
+    // Reads or changes the database behind the service's back.
+    qint64 scalar(const QString &sql, const QVariantList &values = {});
+    void exec(const QString &sql, const QVariantList &values = {});
+
+    QTemporaryDir dir;
+    QDateTime now;
+    std::unique_ptr<ServiceApp> app;
+};
