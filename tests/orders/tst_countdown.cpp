@@ -15,12 +15,13 @@ class TestCountdown : public QObject
 private:
     static QDateTime base() { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); }
 
-    // Ticks seen, per position: the text the row would show.
+    // Ticks seen, per position: the text the row would show, from the
+    // recorder's making on.
     struct Recorder
     {
         QHash<int, QString> last;
         int calls = 0;
-        void attach(QXCountdown &c)
+        explicit Recorder(QXCountdown &c)
         {
             c.setTickHandler([this, &c] {
                 for (const QXCountdownEntry &e : c.entries())
@@ -28,6 +29,8 @@ private:
                 ++calls;
             });
         }
+        Recorder(const Recorder &) = delete;
+        Recorder &operator=(const Recorder &) = delete;
     };
 
 private slots:
@@ -78,8 +81,7 @@ private slots:
         const qint64 deadline = base().toSecsSinceEpoch() + 100'000;
         Clock::setFixedNow(QDateTime::fromMSecsSinceEpoch(deadline * 1000 - ahead, Qt::UTC));
         QXCountdown c;
-        Recorder r;
-        r.attach(c);
+        Recorder r(c);
         c.start({deadline});
         QVERIFY(c.isRunning());
         for (int i = 0; i < ticks; ++i)
@@ -114,8 +116,7 @@ private slots:
     {
         const qint64 now = base().toSecsSinceEpoch();
         QXCountdown c;
-        Recorder r;
-        r.attach(c);
+        Recorder r(c);
         c.start({now + 100});
         Clock::advance(1000);
         QCOMPARE(r.last.value(0), QStringLiteral("0:01:39"));
@@ -134,8 +135,7 @@ private slots:
     {
         const qint64 now = base().toSecsSinceEpoch();
         QXCountdown c;
-        Recorder r;
-        r.attach(c);
+        Recorder r(c);
         c.start({now + 100});
         Clock::setFixedNow(base().addSecs(7)); // the loop was blocked for 7 s
         c.refreshLessTime();
@@ -146,8 +146,7 @@ private slots:
     {
         const qint64 now = base().toSecsSinceEpoch();
         QXCountdown c;
-        Recorder r;
-        r.attach(c);
+        Recorder r(c);
         c.start({now + 10, now + 20});
         Clock::advance(1000);
         c.start({now + 500});
