@@ -1,6 +1,7 @@
 #include "MemberGuard.h"
 
 #include "Credentials.h"
+#include "RequestFields.h"
 #include "Sql.h"
 
 std::optional<ServiceReply> MemberGuard::requireMember(RequestContext &ctx, qint64 userId)
@@ -40,4 +41,23 @@ std::optional<ServiceReply> MemberGuard::requirePayPassword(RequestContext &ctx,
     if (!Credentials::verify(stored.toString(), payPwd))
         return ServiceReply::refused(QStringLiteral("二级密码错误"));
     return std::nullopt;
+}
+
+std::optional<ServiceReply> MemberGuard::requirePayingMember(RequestContext &ctx, qint64 userId, const QString &token,
+                                                             const QString &payPwd)
+{
+    if (auto refusal = requireSession(ctx, userId, token))
+        return refusal;
+    if (auto refusal = requireActive(ctx, userId))
+        return refusal;
+    return requirePayPassword(ctx, userId, payPwd);
+}
+
+std::optional<ServiceReply> MemberGuard::readMember(RequestContext &ctx, qint64 &userId)
+{
+    RequestFields in(ctx.request);
+    userId = in.id(QStringLiteral("userId"));
+    if (!in.ok())
+        return in.refusal();
+    return requireMember(ctx, userId);
 }

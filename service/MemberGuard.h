@@ -19,4 +19,11 @@ public:
     static std::optional<ServiceReply> requireActive(RequestContext &ctx, qint64 userId);
     // The member has a second-level password and `payPwd` (the client's digest) matches it.
     static std::optional<ServiceReply> requirePayPassword(RequestContext &ctx, qint64 userId, const QString &payPwd);
+    // What moving money asks, in this order: the member's own session, an
+    // active account and the second-level password.
+    static std::optional<ServiceReply> requirePayingMember(RequestContext &ctx, qint64 userId, const QString &token,
+                                                           const QString &payPwd);
+    // For requests about a member and nothing else: reads the field "userId"
+    // into `userId` and checks that member exists.
+    static std::optional<ServiceReply> readMember(RequestContext &ctx, qint64 &userId);
 };

@@ -1,7 +1,6 @@
 #include "MessageRequests.h"
 
 #include "MemberGuard.h"
-#include "RequestFields.h"
 #include "ServiceRouter.h"
 #include "Sql.h"
 
@@ -20,11 +19,8 @@ void MessageRequests::notify(QSqlDatabase &db, qint64 userId, int type, qint64 t
 
 ServiceReply MessageRequests::findNewsCount(RequestContext &ctx)
 {
-    RequestFields in(ctx.request);
-    const qint64 userId = in.id(QStringLiteral("userId"));
-    if (!in.ok())
-        return in.refusal();
-    if (auto refusal = MemberGuard::requireMember(ctx, userId))
+    qint64 userId = 0;
+    if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
     const qint64 unread = Sql::value(ctx.db, QStringLiteral(
         "SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"), {userId}).toLongLong();

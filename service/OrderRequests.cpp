@@ -182,11 +182,7 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
     const QString payPwd = in.text(QStringLiteral("payPwd"), 64);
     if (!in.ok())
         return in.refusal();
-    if (auto refusal = MemberGuard::requireSession(ctx, userId, token))
-        return *refusal;
-    if (auto refusal = MemberGuard::requireActive(ctx, userId))
-        return *refusal;
-    if (auto refusal = MemberGuard::requirePayPassword(ctx, userId, payPwd))
+    if (auto refusal = MemberGuard::requirePayingMember(ctx, userId, token, payPwd))
         return *refusal;
 
     const qint64 now = ctx.nowSecs();
@@ -236,11 +232,7 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
     const QString payPwd = in.text(QStringLiteral("payPwd"), 64);
     if (!in.ok())
         return in.refusal();
-    if (auto refusal = MemberGuard::requireSession(ctx, userId, token))
-        return *refusal;
-    if (auto refusal = MemberGuard::requireActive(ctx, userId))
-        return *refusal;
-    if (auto refusal = MemberGuard::requirePayPassword(ctx, userId, payPwd))
+    if (auto refusal = MemberGuard::requirePayingMember(ctx, userId, token, payPwd))
         return *refusal;
 
     if (balance + interest + bonus == 0)

@@ -80,11 +80,8 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
 
 ServiceReply UserRequests::judgeCodeByState(RequestContext &ctx)
 {
-    RequestFields in(ctx.request);
-    const qint64 userId = in.id(QStringLiteral("userId"));
-    if (!in.ok())
-        return in.refusal();
-    if (auto refusal = MemberGuard::requireMember(ctx, userId))
+    qint64 userId = 0;
+    if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
 
     QString refusal;
