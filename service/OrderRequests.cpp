@@ -108,49 +108,38 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
         return *refusal;
 
     const qint64 now = ctx.nowSecs();
-    QString refusal;
-    ctx.database.write([&](QSqlDatabase &db) {
+    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
         QSqlQuery order = Sql::exec(db, QStringLiteral(
             "SELECT user_id, state, money, offer_deadline FROM orders WHERE id = ?"), {orderId});
-        if (!order.next()) {
-            refusal = QStringLiteral("订单不存在");
-            return false;
-        }
+        if (!order.next())
+            return QStringLiteral("订单不存在");
         const qint64 owner = order.value(0).toLongLong();
         const int state = order.value(1).toInt();
         const qint64 money = order.value(2).toLongLong();
         const QVariant offerDeadline = order.value(3);
         order.finish();
-        if (offerDeadline.isNull() || state != Waiting) {
-            refusal = QStringLiteral("该订单已被抢走了");
-            return false;
-        }
-        if (offerDeadline.toLongLong() <= now) {
-            refusal = QStringLiteral("该订单已过抢单时间");
-            return false;
-        }
-        if (owner == userId) {
-            refusal = QStringLiteral("自己的订单，不能抢喔");
-            return false;
-        }
+        if (offerDeadline.isNull() || state != Waiting)
+            return QStringLiteral("该订单已被抢走了");
+        if (offerDeadline.toLongLong() <= now)
+            return QStringLiteral("该订单已过抢单时间");
+        if (owner == userId)
+            return QStringLiteral("自己的订单，不能抢喔");
         const qint64 payDeadline = now + ServiceSettings::value(db, ServiceSettings::PaySeconds);
         const int taken = Sql::change(db, QStringLiteral(
             "UPDATE orders SET state = 1, matched_money = money, matched_at = ?, deadline = ?, offer_deadline = NULL "
             "WHERE id = ? AND state = 0 AND offer_deadline IS NOT NULL"), {now, payDeadline, orderId});
-        if (taken != 1) {
-            refusal = QStringLiteral("该订单已被抢走了");
-            return false;
-        }
+        if (taken != 1)
+            return QStringLiteral("该订单已被抢走了");
         const qint64 grabId = createOrder(db, userId, Grab, Matched, money, money, now, now, payDeadline);
         Sql::exec(db, QStringLiteral("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, "
                                      "money, state, created_at, deadline) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
                   {grabId, orderId, userId, owner, money, now, payDeadline});
         MessageRequests::notify(db, owner, 2, orderId, QStringLiteral("获取订单已匹配"),
                                 QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。"), now);
-        return true;
+        return std::nullopt;
     });
-    if (!refusal.isEmpty())
-        return ServiceReply::refused(refusal);
+    if (refusal)
+        return ServiceReply::refused(*refusal);
     return ServiceReply::ok(QJsonValue(), QStringLiteral("抢单成功，请在规定时间内完成打款"));
 }
 
@@ -186,37 +175,32 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
         return *refusal;
 
     const qint64 now = ctx.nowSecs();
-    QString refusal;
-    ctx.database.write([&](QSqlDatabase &db) {
-        const auto refuse = [&refusal](const QString &why) {
-            refusal = why;
-            return false;
-        };
+    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
         const qint64 maxCount = ServiceSettings::value(db, ServiceSettings::ProvideMaxPerMonth);
         if (provideCountSince(db, userId, ServiceTime::monthStart(ctx.now)) >= maxCount)
-            return refuse(QStringLiteral("本月的提供数量已用完"));
+            return QStringLiteral("本月的提供数量已用完");
         if (sum == 0)
-            return refuse(QStringLiteral("请输入提供金额"));
+            return QStringLiteral("请输入提供金额");
         const qint64 tickets = Sql::value(db, QStringLiteral("SELECT ticket_count FROM users WHERE id = ?"), {userId}).toLongLong();
         if (tickets < 1)
-            return refuse(QStringLiteral("您的提供券已不足"));
+            return QStringLiteral("您的提供券已不足");
         if (sum % kProvideStep != 0)
-            return refuse(QStringLiteral("请输入1000倍数"));
+            return QStringLiteral("请输入1000倍数");
         const qint64 firstMax = ServiceSettings::value(db, ServiceSettings::ProvideFirstMax);
         if (!hasProvided(db, userId) && (sum < kProvideStep || sum > firstMax))
-            return refuse(QStringLiteral("输入金额应在1000到%1之间").arg(firstMax));
+            return QStringLiteral("输入金额应在1000到%1之间").arg(firstMax);
         const qint64 max = ServiceSettings::value(db, ServiceSettings::ProvideMax);
         if (sum < kProvideStep || sum > max)
-            return refuse(QStringLiteral("输入金额应在1000到%1之间").arg(max));
+            return QStringLiteral("输入金额应在1000到%1之间").arg(max);
 
         Sql::exec(db, QStringLiteral("UPDATE users SET ticket_count = ticket_count - 1 WHERE id = ?"), {userId});
         const qint64 orderId = createOrder(db, userId, Provide, Waiting, sum, 0, now);
         MessageRequests::notify(db, userId, 1, orderId, QStringLiteral("提供申请已提交"),
                                 QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum), now);
-        return true;
+        return std::nullopt;
     });
-    if (!refusal.isEmpty())
-        return ServiceReply::refused(refusal);
+    if (refusal)
+        return ServiceReply::refused(*refusal);
     return ServiceReply::ok(QJsonValue(), QStringLiteral("提供成功"));
 }
 
@@ -246,31 +230,26 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
 
     const qint64 now = ctx.nowSecs();
     qint64 orderId = 0;
-    QString refusal;
-    ctx.database.write([&](QSqlDatabase &db) {
-        const auto refuse = [&refusal](const QString &why) {
-            refusal = why;
-            return false;
-        };
+    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
         QSqlQuery wallet = Sql::exec(db, QStringLiteral("SELECT balance, interest, bonus FROM wallets WHERE user_id = ?"), {userId});
         if (!wallet.next())
-            return refuse(QStringLiteral("钱包不存在"));
+            return QStringLiteral("钱包不存在");
         const qint64 haveBalance = wallet.value(0).toLongLong();
         const qint64 haveInterest = wallet.value(1).toLongLong();
         const qint64 haveBonus = wallet.value(2).toLongLong();
         wallet.finish();
         if (balance > haveBalance)
-            return refuse(QStringLiteral("本金余额不足"));
+            return QStringLiteral("本金余额不足");
         if (const qint64 cap = ServiceSettings::value(db, ServiceSettings::ObtainBalanceMax); balance > cap)
-            return refuse(QStringLiteral("本金获取金额不能超过%1").arg(cap));
+            return QStringLiteral("本金获取金额不能超过%1").arg(cap);
         if (interest > haveInterest)
-            return refuse(QStringLiteral("利息余额不足"));
+            return QStringLiteral("利息余额不足");
         if (const qint64 cap = ServiceSettings::value(db, ServiceSettings::ObtainInterestMax); interest > cap)
-            return refuse(QStringLiteral("利息获取金额不能超过%1").arg(cap));
+            return QStringLiteral("利息获取金额不能超过%1").arg(cap);
         if (bonus > haveBonus)
-            return refuse(QStringLiteral("奖金余额不足"));
+            return QStringLiteral("奖金余额不足");
         if (const qint64 cap = ServiceSettings::value(db, ServiceSettings::ObtainBonusMax); bonus > cap)
-            return refuse(QStringLiteral("奖金获取金额不能超过%1").arg(cap));
+            return QStringLiteral("奖金获取金额不能超过%1").arg(cap);
 
         Sql::exec(db, QStringLiteral("UPDATE wallets SET balance = balance - ?, interest = interest - ?, "
                                      "bonus = bonus - ? WHERE user_id = ?"),
@@ -279,9 +258,9 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
         orderId = createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {}, offerUntil, type1);
         MessageRequests::notify(db, userId, 3, 0, QStringLiteral("钱包变动"),
                                 QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus), now);
-        return true;
+        return std::nullopt;
     });
-    if (!refusal.isEmpty())
-        return ServiceReply::refused(refusal);
+    if (refusal)
+        return ServiceReply::refused(*refusal);
     return ServiceReply::ok(QJsonValue(), QStringLiteral("获取成功"));
 }

@@ -225,6 +225,17 @@ bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)
     }
 }
 
+std::optional<QString> ServiceDatabase::writeUnlessRefused(
+    const std::function<std::optional<QString>(QSqlDatabase &)> &work)
+{
+    std::optional<QString> refusal;
+    write([&](QSqlDatabase &db) {
+        refusal = work(db);
+        return !refusal;
+    });
+    return refusal;
+}
+
 bool ServiceDatabase::removeFiles(const QString &filePath, QString *error)
 {
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {

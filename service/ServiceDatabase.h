@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 
 // The service's one SQLite file, reached through Qt Sql.
 //
@@ -34,6 +35,10 @@ public:
     // Runs `work` in one write transaction; commits when it returns true and rolls
     // back when it returns false or throws (the exception is passed on).
     bool write(const std::function<bool(QSqlDatabase &)> &work);
+    // A write the service's rules may refuse once they see the data inside the
+    // transaction: `work` answers why it refuses (rolled back) or nothing
+    // (committed). Answers the refusal, if any.
+    std::optional<QString> writeUnlessRefused(const std::function<std::optional<QString>(QSqlDatabase &)> &work);
 
     QString filePath() const { return m_filePath; }
 

@@ -84,26 +84,21 @@ ServiceReply UserRequests::judgeCodeByState(RequestContext &ctx)
     if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
 
-    QString refusal;
-    ctx.database.write([&](QSqlDatabase &db) {
+    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
         QSqlQuery row = Sql::exec(db, QStringLiteral("SELECT state, activation_codes FROM users WHERE id = ?"), {userId});
         row.next();
         const int state = row.value(0).toInt();
         const qint64 codes = row.value(1).toLongLong();
         row.finish();
-        if (state != 4) {
-            refusal = QStringLiteral("帐号已激活，无需再次激活");
-            return false;
-        }
-        if (codes < 1) {
-            refusal = QStringLiteral("您还没有激活码");
-            return false;
-        }
+        if (state != 4)
+            return QStringLiteral("帐号已激活，无需再次激活");
+        if (codes < 1)
+            return QStringLiteral("您还没有激活码");
         Sql::exec(db, QStringLiteral("UPDATE users SET state = 1, activation_codes = activation_codes - 1 WHERE id = ?"),
                   {userId});
-        return true;
+        return std::nullopt;
     });
-    if (!refusal.isEmpty())
-        return ServiceReply::refused(refusal);
+    if (refusal)
+        return ServiceReply::refused(*refusal);
     return ServiceReply::ok(QJsonValue(), QStringLiteral("帐号已激活"));
 }
