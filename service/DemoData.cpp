@@ -165,31 +165,46 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     addMessage(db, li, 2, liGet, QStringLiteral("获取订单已匹配"),
                QStringLiteral("您的获取订单已匹配成功，请留意对方的打款。"), t - 14 * hour, false);
 
-    addArticle(db, 3, 0, QStringLiteral("关于我们"),
-               QStringLiteral("栖蓝互助是一个会员之间互相帮助的平台。\n\n我们相信，每一份善意都值得被回应。"
-                              "平台只负责撮合，会员之间直接完成打款与确认。"), t - 90 * day);
-    addArticle(db, 4, 0, QStringLiteral("客服"),
-               QStringLiteral("客服热线：400-000-0000（每天 9:00—21:00）。\n\n"
-                              "遇到打款或收款问题时，请先在订单详情中提交投诉，客服会在一个工作日内联系您。"), t - 90 * day);
-    addArticle(db, 7, 0, QStringLiteral("获取帮助说明"),
-               QStringLiteral("本金按1000元的倍数获取，每次不超过40000元；利息按200元的倍数获取，每次不超过5000元；"
-                              "奖金按500元的倍数获取，每次不超过5000元。\n\n提交后订单会进入抢单区，等待其他会员帮助。"), t - 90 * day);
-    addArticle(db, 8, 0, QStringLiteral("会员规则"),
-               QStringLiteral("会员等级分为初级、中级、高级和超级四档。\n\n"
-                              "请如实填写银行卡、支付宝和微信信息，匹配后对方将按这些信息向您打款。"), t - 90 * day);
-    addArticle(db, 9, 0, QStringLiteral("提供帮助说明"),
-               QStringLiteral("提供金额须为1000元的倍数；首次提供不超过5000元，之后每次不超过50000元。\n\n"
-                              "每次提供消耗一张提供券，每月最多提供三次。"), t - 90 * day);
-    addArticle(db, 10, 0, QStringLiteral("捐助通道"),
-               QStringLiteral("捐助通道正在筹备中，敬请期待。"), t - 60 * day);
-    addArticle(db, 11, 0, QStringLiteral("游戏"), QStringLiteral("休闲小游戏即将上线，敬请期待。"), t - 60 * day);
-    addArticle(db, 12, 0, QStringLiteral("商城"), QStringLiteral("会员商城即将开放，届时可用积分兑换礼品。"), t - 60 * day);
-    addArticle(db, 101, 1, QStringLiteral("系统升级公告"),
-               QStringLiteral("为了提供更稳定的服务，平台将于本周日凌晨2点至4点进行系统升级，期间暂停抢单。"), t - day);
-    addArticle(db, 102, 1, QStringLiteral("关于按时打款的提醒"),
-               QStringLiteral("匹配成功后请在24小时内完成打款并上传凭证，超时订单将被取消。"), t - 3 * day);
-    addArticle(db, 103, 1, QStringLiteral("新会员注册指引"),
-               QStringLiteral("邀请好友时，请使用您在档案页看到的会员编号，并提醒对方首次登录后完善资料。"), t - 7 * day);
+    // The pages behind the home entries (type 0) and the announcements (type 1),
+    // with their age in days.
+    struct Article
+    {
+        qint64 id;
+        int type;
+        QString title, content;
+        qint64 daysAgo;
+    };
+    const QList<Article> articles = {
+        {3, 0, QStringLiteral("关于我们"),
+         QStringLiteral("栖蓝互助是一个会员之间互相帮助的平台。\n\n我们相信，每一份善意都值得被回应。"
+                        "平台只负责撮合，会员之间直接完成打款与确认。"), 90},
+        {4, 0, QStringLiteral("客服"),
+         QStringLiteral("客服热线：400-000-0000（每天 9:00—21:00）。\n\n"
+                        "遇到打款或收款问题时，请先在订单详情中提交投诉，客服会在一个工作日内联系您。"), 90},
+        {7, 0, QStringLiteral("获取帮助说明"),
+         QStringLiteral("本金按1000元的倍数获取，每次不超过40000元；利息按200元的倍数获取，每次不超过5000元；"
+                        "奖金按500元的倍数获取，每次不超过5000元。\n\n提交后订单会进入抢单区，等待其他会员帮助。"), 90},
+        {8, 0, QStringLiteral("会员规则"),
+         QStringLiteral("会员等级分为初级、中级、高级和超级四档。\n\n"
+                        "请如实填写银行卡、支付宝和微信信息，匹配后对方将按这些信息向您打款。"), 90},
+        {9, 0, QStringLiteral("提供帮助说明"),
+         QStringLiteral("提供金额须为1000元的倍数；首次提供不超过5000元，之后每次不超过50000元。\n\n"
+                        "每次提供消耗一张提供券，每月最多提供三次。"), 90},
+        {10, 0, QStringLiteral("捐助通道"),
+         QStringLiteral("捐助通道正在筹备中，敬请期待。"), 60},
+        {11, 0, QStringLiteral("游戏"),
+         QStringLiteral("休闲小游戏即将上线，敬请期待。"), 60},
+        {12, 0, QStringLiteral("商城"),
+         QStringLiteral("会员商城即将开放，届时可用积分兑换礼品。"), 60},
+        {101, 1, QStringLiteral("系统升级公告"),
+         QStringLiteral("为了提供更稳定的服务，平台将于本周日凌晨2点至4点进行系统升级，期间暂停抢单。"), 1},
+        {102, 1, QStringLiteral("关于按时打款的提醒"),
+         QStringLiteral("匹配成功后请在24小时内完成打款并上传凭证，超时订单将被取消。"), 3},
+        {103, 1, QStringLiteral("新会员注册指引"),
+         QStringLiteral("邀请好友时，请使用您在档案页看到的会员编号，并提醒对方首次登录后完善资料。"), 7},
+    };
+    for (const Article &article : articles)
+        addArticle(db, article.id, article.type, article.title, article.content, t - article.daysAgo * day);
 
     Sql::exec(db, QStringLiteral("INSERT INTO versions (id, versionNum, url, mandatoryUpdate, content) VALUES (?, ?, ?, ?, ?)"),
               {1, QXConfig::appVersion(), QStringLiteral("https://downloads.example.com/member-client"), 0,
