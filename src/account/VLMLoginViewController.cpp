@@ -3,12 +3,12 @@
 #include "Dispatch.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
-#include "PhoneApplication.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXJsonRecord.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXNavgationBar.h"
+#include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
 #include "QXTabBarController.h"
@@ -49,17 +49,6 @@ QString trimmed(const QString &text)
     while (end > begin && blank(text.at(end - 1)))
         --end;
     return text.mid(begin, end - begin);
-}
-
-bool networkReachable()
-{
-    VLMAppDelegate *app = VLMAppDelegate::appDelegate();
-    return !app || app->isNetworkReachable();
-}
-
-void setActivityIndicator(bool on)
-{
-    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(on);
 }
 } // namespace
 
@@ -202,7 +191,7 @@ void VLMLoginViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
     ProgressHUD::dismiss();
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
 }
 
 bool VLMLoginViewController::eventFilter(QObject *watched, QEvent *event)
@@ -256,14 +245,14 @@ void VLMLoginViewController::loginAction()
         problem = QStringLiteral("请输入密码");
     else if (m_password.size() < 6 || m_password.size() > 16)
         problem = QStringLiteral("密码长度必须为6-16位");
-    else if (!networkReachable())
+    else if (!QXNetworkActivity::isReachable())
         problem = QStringLiteral("网络不给力啊");
     if (!problem.isEmpty()) {
         ProgressHUD::showInfoWithStatus(problem);
         return;
     }
 
-    setActivityIndicator(true);
+    QXNetworkActivity::setIndicatorVisible(true);
     ProgressHUD::show();
     const QVariantMap fields{
         {QStringLiteral("code"), m_phoneNumber},
@@ -273,7 +262,7 @@ void VLMLoginViewController::loginAction()
     QXNetworkingApi::POST(
         QStringLiteral("user/judgeUserBycp"), fields,
         [self](QNetworkReply *, const QJsonObject &reply) {
-            setActivityIndicator(false);
+            QXNetworkActivity::setIndicatorVisible(false);
             if (!self)
                 return;
             if (QXJsonRecord::convert(reply.value(QStringLiteral("status")), QMetaType::fromType<qint64>()).toLongLong() < 1)
@@ -282,7 +271,7 @@ void VLMLoginViewController::loginAction()
                 self->loginSucceeded(reply);
         },
         [](QNetworkReply *, const QString &message) {
-            setActivityIndicator(false);
+            QXNetworkActivity::setIndicatorVisible(false);
             ProgressHUD::showInfoWithStatus(message);
         });
 }

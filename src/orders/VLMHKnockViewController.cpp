@@ -1,32 +1,18 @@
 #include "VLMHKnockViewController.h"
 
-#include "PhoneApplication.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXCountdown.h"
 #include "ImageView.h"
 #include "QXEmptyCell.h"
+#include "QXNetworkActivity.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
-#include "VLMAppDelegate.h"
 #include "VLMHKnockViewModel.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-
-namespace {
-bool networkReachable()
-{
-    VLMAppDelegate *app = VLMAppDelegate::appDelegate();
-    return !app || app->isNetworkReachable();
-}
-
-void setActivityIndicator(bool on)
-{
-    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(on);
-}
-} // namespace
 
 VLMHKnockViewController::VLMHKnockViewController(QWidget *parent)
     : QXBasicViewController(parent)
@@ -89,7 +75,7 @@ void VLMHKnockViewController::viewWillAppear(bool animated)
 void VLMHKnockViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
     cancleTimer();
 }
@@ -117,10 +103,10 @@ void VLMHKnockViewController::endHeaderRefreshing()
 
 void VLMHKnockViewController::startRequest()
 {
-    setActivityIndicator(true);
-    if (!networkReachable()) {
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (!QXNetworkActivity::isReachable()) {
         maskSetTitleType(0);
-        setActivityIndicator(false);
+        QXNetworkActivity::setIndicatorVisible(false);
         ProgressHUD::dismiss();
         // A pull started while offline must not spin for ever.
         if (m_tableView)
@@ -141,7 +127,7 @@ void VLMHKnockViewController::startRequest()
 
 void VLMHKnockViewController::fetchDidSucceed()
 {
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     endHeaderRefreshing();
     maskStopAnimating();
     maskRemoveFromSuperview();
@@ -152,7 +138,7 @@ void VLMHKnockViewController::fetchDidSucceed()
 
 void VLMHKnockViewController::loadFailed()
 {
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     endHeaderRefreshing();
     maskStopAnimating();
     maskSetTitleType(1);

@@ -1,14 +1,13 @@
 #include "VLMHOfferViewController.h"
 
 #include "NavigationController.h"
-#include "PhoneApplication.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXJsonRecord.h"
+#include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "ScreenRegistry.h"
 #include "VLMAmountText.h"
-#include "VLMAppDelegate.h"
 #include "VLMPayPasswordFlow.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
@@ -26,16 +25,6 @@
 namespace {
 const char *kTag = "tag";
 
-bool networkReachable()
-{
-    VLMAppDelegate *app = VLMAppDelegate::appDelegate();
-    return !app || app->isNetworkReachable();
-}
-
-void setActivityIndicator(bool on)
-{
-    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(on);
-}
 
 // The whole yuan of a balance; an absent one counts as 0.
 qint64 wholeBalance(const QJsonObject &result, const char *key)
@@ -165,7 +154,7 @@ QLineEdit *VLMHOfferViewController::textField(int tag) const
 void VLMHOfferViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -206,11 +195,11 @@ void VLMHOfferViewController::moveContent(int y)
 
 void VLMHOfferViewController::startRequest()
 {
-    setActivityIndicator(true);
-    if (!networkReachable()) {
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (!QXNetworkActivity::isReachable()) {
         if (m_makView)
             m_makView->setTitleTpye(0);
-        setActivityIndicator(false);
+        QXNetworkActivity::setIndicatorVisible(false);
         return;
     }
     QPointer<VLMHOfferViewController> self(this);
@@ -229,7 +218,7 @@ void VLMHOfferViewController::startRequest()
 void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
 {
     m_resultDic = reply.value(QStringLiteral("result")).toObject();
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
     if (m_makView)
         m_makView->stopAnimating();
@@ -247,7 +236,7 @@ void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
 
 void VLMHOfferViewController::balancesFailed()
 {
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     if (m_makView) {
         m_makView->stopAnimating();
         m_makView->setTitleTpye(1);

@@ -1,13 +1,12 @@
 #include "VLMHReceviceViewController.h"
 
 #include "NavigationController.h"
-#include "PhoneApplication.h"
 #include "ProgressHUD.h"
 #include "QXJsonRecord.h"
+#include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "ScreenRegistry.h"
 #include "VLMAmountText.h"
-#include "VLMAppDelegate.h"
 #include "VLMPayPasswordFlow.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
@@ -18,17 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-bool networkReachable()
-{
-    VLMAppDelegate *app = VLMAppDelegate::appDelegate();
-    return !app || app->isNetworkReachable();
-}
-
-void setActivityIndicator(bool on)
-{
-    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(on);
-}
-
 qint64 integerOf(const QJsonObject &o, const char *key)
 {
     return QXJsonRecord::convert(o.value(QLatin1String(key)), QMetaType::fromType<qint64>()).toLongLong();
@@ -124,7 +112,7 @@ void VLMHReceviceViewController::viewWillAppear(bool animated)
 void VLMHReceviceViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -136,10 +124,10 @@ void VLMHReceviceViewController::mousePressEvent(QMouseEvent *event)
 
 void VLMHReceviceViewController::startRequest()
 {
-    setActivityIndicator(true);
-    if (!networkReachable()) {
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (!QXNetworkActivity::isReachable()) {
         maskSetTitleType(0);
-        setActivityIndicator(false);
+        QXNetworkActivity::setIndicatorVisible(false);
         return;
     }
     QPointer<VLMHReceviceViewController> self(this);
@@ -158,7 +146,7 @@ void VLMHReceviceViewController::startRequest()
 
 void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
 {
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
     maskStopAnimating();
     if (VLMReplyEnvelope::status(reply) == 0) {
@@ -180,7 +168,7 @@ void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
 
 void VLMHReceviceViewController::limitsFailed()
 {
-    setActivityIndicator(false);
+    QXNetworkActivity::setIndicatorVisible(false);
     maskStopAnimating();
     maskSetTitleType(1);
 }
