@@ -12,6 +12,7 @@
 #include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
 #include "QXTabBarController.h"
+#include "QXTypedText.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
 #include "VLMAppDelegate.h"
@@ -36,19 +37,6 @@ VLMLoginViewController::NotificationRouter &router()
 {
     static VLMLoginViewController::NotificationRouter r;
     return r;
-}
-
-// Spaces and tabs at both ends; line breaks stay.
-QString trimmed(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
 }
 } // namespace
 
@@ -208,7 +196,7 @@ void VLMLoginViewController::endEdit()
 
 void VLMLoginViewController::textValueChanged(QLineEdit *field)
 {
-    const QString text = trimmed(field->text());
+    const QString text = QXTypedText::trimSpacesAndTabs(field->text());
     if (field->property(kTag).toInt() == 0) {
         if (text.size() >= 12) {
             field->setText(m_phoneNumber);

@@ -5,6 +5,7 @@
 #include "NavigationController.h"
 #include "ProgressHUD.h"
 #include "QXStringExtension.h"
+#include "QXTypedText.h"
 #include "ScreenRegistry.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
@@ -13,20 +14,6 @@
 #include <QLineEdit>
 
 const QString VLMPayPasswordFlow::kAlertTitle = QStringLiteral("请输入二级密码");
-
-namespace {
-QString trimSpacesAndTabs(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-} // namespace
 
 VLMPayPasswordFlow::VLMPayPasswordFlow(ViewController *form, const QString &successText)
     : QObject(form)
@@ -39,7 +26,7 @@ VLMPayPasswordFlow::~VLMPayPasswordFlow() = default;
 
 QString VLMPayPasswordFlow::payPwdDigest(const QString &typed)
 {
-    QString entry = trimSpacesAndTabs(typed);
+    QString entry = QXTypedText::trimSpacesAndTabs(typed);
     if (entry.isEmpty())
         return QString();
     const QString digest = QXStringExtension::md5String16(entry);
