@@ -8,11 +8,9 @@
 #include "ProgressHUD.h"
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
-#include "Reachability.h"
 #include "RecordingPushClient.h"
 #include "ScreenDriver.h"
 #include "UserDefaults.h"
-#include "VLMAppDelegate.h"
 #include "VLMLoginViewController.h"
 #include "VLMUserManager.h"
 
@@ -104,8 +102,7 @@ private slots:
 
     void offlineSendsNothing()
     {
-        Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-        QTRY_VERIFY(!m_phone.app()->isNetworkReachable());
+        QVERIFY(m_phone.goOffline());
         auto *screen = showLogin(LoginEnterFromDefault);
         ProgressHUD::resetHistory();
         login(screen, kMember, kPassword);

@@ -9,11 +9,9 @@
 #include "QXEmptyCell.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
-#include "Reachability.h"
 #include "RefreshHeader.h"
 #include "ScreenDriver.h"
 #include "TableView.h"
-#include "VLMAppDelegate.h"
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHKnockViewController.h"
 #include "VLMHKnockViewModel.h"
@@ -272,8 +270,7 @@ private slots:
 
     void offline()
     {
-        Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-        QTRY_VERIFY(!m_phone.app()->isNetworkReachable());
+        QVERIFY(m_phone.goOffline());
         showGrabList();
         QCOMPARE(m_screen->maskView()->imageName(), QStringLiteral("offline_0"));
         QVERIFY(m_screen->maskView()->superview());

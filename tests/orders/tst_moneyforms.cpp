@@ -10,9 +10,7 @@
 #include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
-#include "Reachability.h"
 #include "ScreenDriver.h"
-#include "VLMAppDelegate.h"
 #include "VLMHOfferViewController.h"
 #include "VLMHReceviceViewController.h"
 #include "VLMPayPasswordFlow.h"
@@ -438,8 +436,7 @@ private slots:
 
     void offlineLoads()
     {
-        Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-        QTRY_VERIFY(!m_phone.app()->isNetworkReachable());
+        QVERIFY(m_phone.goOffline());
         auto *provide = showForm<VLMHReceviceViewController>();
         QCOMPARE(provide->maskView()->imageName(), QStringLiteral("offline_0"));
         auto *get = showForm<VLMHOfferViewController>();

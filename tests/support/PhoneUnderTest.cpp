@@ -36,3 +36,9 @@ bool PhoneUnderTest::goOnline()
     Reachability::shared()->setForcedStatus(Reachability::ViaWiFi);
     return QTest::qWaitFor([this] { return m_app && m_app->isNetworkReachable(); }, 5000);
 }
+
+bool PhoneUnderTest::goOffline()
+{
+    Reachability::shared()->setForcedStatus(Reachability::NotReachable);
+    return QTest::qWaitFor([this] { return m_app && !m_app->isNetworkReachable(); }, 5000);
+}

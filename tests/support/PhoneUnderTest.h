@@ -22,8 +22,10 @@ public:
     VLMAppDelegate *app() const { return m_app; }
     PhoneWindow *window() const { return m_window; }
 
-    // Forces Wi-Fi and waits (up to 5 s) until the app delegate has seen it.
+    // Forces Wi-Fi, or no network, and waits (up to 5 s) until the app
+    // delegate has seen it.
     bool goOnline();
+    bool goOffline();
 
 private:
     VLMAppDelegate *m_app = nullptr;
