@@ -23,53 +23,59 @@ void VLMHKnockViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
     m_page = 1;
-    QPointer<VLMHKnockViewModel> self(this);
-    QXNetworkingApi::GET(
-        QStringLiteral("order/selectGainOrder?userId=%1").arg(sessionUserId()),
-        [self, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            if (self->applyListReply(reply)) {
-                if (success)
-                    success(self);
-            } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
-            }
-        },
-        [self, failure](QNetworkReply *, const QString &message) {
-            if (self && failure)
-                failure(message);
-        },
-        this);
+    fetchRows(QStringLiteral("order/selectGainOrder?userId=%1").arg(sessionUserId()),
+              [this](QList<VLMHXRobBill> rows) { replaceRows(std::move(rows)); }, success, failure);
+}
+
+std::optional<QList<VLMHXRobBill>> VLMHKnockViewModel::rowsOf(const QJsonObject &reply)
+{
+    if (VLMReplyEnvelope::status(reply) == 0)
+        return std::nullopt;
+    const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
+    return QXJsonRecord::fillList<VLMHXRobBill>(result.value(QStringLiteral("list2")).toArray());
+}
+
+void VLMHKnockViewModel::replaceRows(QList<VLMHXRobBill> rows)
+{
+    m_dataArray = std::move(rows);
+    m_dataCount = m_dataArray.size();
+    m_noData = false;
 }
 
 bool VLMHKnockViewModel::applyListReply(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) == 0)
+    std::optional<QList<VLMHXRobBill>> rows = rowsOf(reply);
+    if (!rows)
         return false;
-    const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
-    m_dataArray = QXJsonRecord::fillList<VLMHXRobBill>(result.value(QStringLiteral("list2")).toArray());
-    m_dataCount = m_dataArray.size();
-    m_noData = false;
+    replaceRows(std::move(*rows));
     return true;
 }
 
 void VLMHKnockViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     const qint64 next = (m_dataArray.size() + 9) / 10 + 1;
+    fetchRows(QStringLiteral("order/selectGainOrder?userId=%1&currentPage=%2&pageSize=%3").arg(sessionUserId()).arg(next).arg(10),
+              [this, next](QList<VLMHXRobBill> more) {
+                  m_page = next;
+                  m_noData = more.isEmpty();
+                  m_dataArray.append(std::move(more));
+                  m_dataCount = m_dataArray.size();
+              },
+              success, failure);
+}
+
+void VLMHKnockViewModel::fetchRows(const QString &path, std::function<void(QList<VLMHXRobBill>)> take,
+                                   SuccessBlock success, FailedBlock failure)
+{
+    // `take` runs only while the view model lives: the request is tied to it.
     QPointer<VLMHKnockViewModel> self(this);
     QXNetworkingApi::GET(
-        QStringLiteral("order/selectGainOrder?userId=%1&currentPage=%2&pageSize=%3").arg(sessionUserId()).arg(next).arg(10),
-        [self, success, failure, next](QNetworkReply *, const QJsonObject &reply) {
+        path,
+        [self, take, success, failure](QNetworkReply *, const QJsonObject &reply) {
             if (!self)
                 return;
-            if (VLMReplyEnvelope::status(reply) != 0) {
-                const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
-                const auto more = QXJsonRecord::fillList<VLMHXRobBill>(result.value(QStringLiteral("list2")).toArray());
-                self->m_page = next;
-                self->m_noData = more.isEmpty();
-                self->m_dataArray.append(more);
-                self->m_dataCount = self->m_dataArray.size();
+            if (std::optional<QList<VLMHXRobBill>> rows = rowsOf(reply)) {
+                take(std::move(*rows));
                 if (success)
                     success(self);
             } else if (failure) {
