@@ -1,14 +1,10 @@
 #include "VLMHOfferViewController.h"
 
-#include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkActivity.h"
-#include "QXNetworkingApi.h"
-#include "ScreenRegistry.h"
-#include "VLMAmountText.h"
-#include "VLMPayPasswordFlow.h"
+#include "VLMMoneyForm.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
 
@@ -49,9 +45,15 @@ VLMHOfferViewController::VLMHOfferViewController(QWidget *parent)
     : ViewController(parent)
 {
     setObjectName(QStringLiteral("VLMHOfferViewController"));
+    m_money = new VLMMoneyForm(this, QStringLiteral("获取成功"));
 }
 
 VLMHOfferViewController::~VLMHOfferViewController() = default;
+
+VLMPayPasswordFlow *VLMHOfferViewController::passwordFlow() const
+{
+    return m_money->passwordFlow();
+}
 
 void VLMHOfferViewController::viewDidLoad()
 {
@@ -61,7 +63,6 @@ void VLMHOfferViewController::viewDidLoad()
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
     buildLayout();
-    m_flow = new VLMPayPasswordFlow(this, QStringLiteral("获取成功"));
     for (QLineEdit *field : {m_textField1, m_textField2, m_textField3}) {
         connect(field, &QLineEdit::textEdited, this, [this, field] { amountEdited(field); });
         field->installEventFilter(this);
@@ -126,17 +127,9 @@ void VLMHOfferViewController::buildLayout()
     m_allPriceLabel->setObjectName(QStringLiteral("allPriceLabel"));
     layout->addWidget(m_allPriceLabel);
 
-    m_sureBtn = new QPushButton(QStringLiteral("获取帮助"), m_content);
-    m_sureBtn->setObjectName(QStringLiteral("sureBtn"));
-    m_sureBtn->setFocusPolicy(Qt::NoFocus);
-    m_sureBtn->setMinimumHeight(44);
-    m_sureBtn->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(255, 81, 1); color: white; border: none; border-radius: 4px; }"));
+    m_sureBtn = VLMMoneyForm::button(QStringLiteral("获取帮助"), "sureBtn", m_content, true);
     layout->addWidget(m_sureBtn);
-    m_infoBtn = new QPushButton(QStringLiteral("获取帮助说明"), m_content);
-    m_infoBtn->setObjectName(QStringLiteral("infoBtn"));
-    m_infoBtn->setFlat(true);
-    m_infoBtn->setFocusPolicy(Qt::NoFocus);
+    m_infoBtn = VLMMoneyForm::button(QStringLiteral("获取帮助说明"), "infoBtn", m_content, false);
     layout->addWidget(m_infoBtn, 0, Qt::AlignRight);
     layout->addStretch(1);
 }
@@ -195,31 +188,16 @@ void VLMHOfferViewController::moveContent(int y)
 
 void VLMHOfferViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        if (m_makView)
-            m_makView->setTitleTpye(0);
-        QXNetworkActivity::setIndicatorVisible(false);
-        return;
-    }
-    QPointer<VLMHOfferViewController> self(this);
-    QXNetworkingApi::GET(
+    const bool sent = m_money->load(
         QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            if (self)
-                self->balancesLoaded(reply);
-        },
-        [self](QNetworkReply *, const QString &) {
-            if (self)
-                self->balancesFailed();
-        });
+        nullptr, [this](const QJsonObject &reply) { balancesLoaded(reply); }, [this] { balancesFailed(); });
+    if (!sent && m_makView)
+        m_makView->setTitleTpye(0);
 }
 
 void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
 {
     m_resultDic = reply.value(QStringLiteral("result")).toObject();
-    QXNetworkActivity::setIndicatorVisible(false);
-    ProgressHUD::dismiss();
     if (m_makView)
         m_makView->stopAnimating();
     if (VLMReplyEnvelope::status(reply) == 0) {
@@ -236,7 +214,6 @@ void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
 
 void VLMHOfferViewController::balancesFailed()
 {
-    QXNetworkActivity::setIndicatorVisible(false);
     if (m_makView) {
         m_makView->stopAnimating();
         m_makView->setTitleTpye(1);
@@ -256,10 +233,7 @@ QString VLMHOfferViewController::priceForString(const QString &value)
 
 void VLMHOfferViewController::amountEdited(QLineEdit *field)
 {
-    const QString text = VLMAmountText::limited(field->text(), 8);
-    if (field->text().trimmed().size() >= 9)
-        field->setText(text);
-    const qint64 value = VLMAmountText::integerValue(text);
+    const qint64 value = VLMMoneyForm::amountOf(field, 8);
     switch (field->property(kTag).toInt()) {
     case 1: m_blance = value; break;
     case 2: m_interest = value; break;
@@ -301,14 +275,7 @@ QString VLMHOfferViewController::checkFailure() const
 void VLMHOfferViewController::sureClick()
 {
     endEditing();
-    if (m_flow->isSending())
-        return;
-    const QString failure = checkFailure();
-    if (!failure.isEmpty()) {
-        ProgressHUD::showInfoWithStatus(failure);
-        return;
-    }
-    m_flow->requestPassword([this](const QString &payPwd) { receviceRequest(payPwd); });
+    m_money->submit(checkFailure(), [this](const QString &payPwd) { receviceRequest(payPwd); });
 }
 
 void VLMHOfferViewController::receviceRequest(const QString &payPwd)
@@ -323,24 +290,10 @@ void VLMHOfferViewController::receviceRequest(const QString &payPwd)
         {QStringLiteral("token"), session->token()},
         {QStringLiteral("payPwd"), payPwd},
     };
-    QPointer<VLMPayPasswordFlow> flow(m_flow);
-    QXNetworkingApi::POST(
-        QStringLiteral("order/addObtainOrder"), fields,
-        [flow](QNetworkReply *, const QJsonObject &reply) {
-            if (flow)
-                flow->finished(reply);
-        },
-        [flow](QNetworkReply *, const QString &message) {
-            if (flow)
-                flow->failed(message);
-        });
+    m_money->post(QStringLiteral("order/addObtainOrder"), fields, nullptr);
 }
 
 void VLMHOfferViewController::infoClick()
 {
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMXWebViewController"),
-                                                                 {{QStringLiteral("articleId"), 7},
-                                                                  {QStringLiteral("title"), QStringLiteral("获取帮助说明")}}),
-                                true);
+    m_money->showArticle(7, QStringLiteral("获取帮助说明"));
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class VLMMoneyForm;
 class VLMPayPasswordFlow;
 
 // The get-help form: amounts taken from the principal, interest and bonus
@@ -45,7 +46,7 @@ public:
     QLabel *bonusLabel() const { return m_bonusLabel; }
     QLabel *allPriceLabel() const { return m_allPriceLabel; }
     VLMMaskView *makView() const { return m_makView; }
-    VLMPayPasswordFlow *passwordFlow() const { return m_flow; }
+    VLMPayPasswordFlow *passwordFlow() const;
     QJsonObject resultDic() const { return m_resultDic; }
 
     qint64 blance() const { return m_blance; }
@@ -80,7 +81,7 @@ private:
     QPushButton *m_sureBtn = nullptr;
     QPushButton *m_infoBtn = nullptr;
     QPointer<VLMMaskView> m_makView;
-    VLMPayPasswordFlow *m_flow = nullptr;
+    VLMMoneyForm *m_money = nullptr;
 
     QJsonObject m_resultDic;
     qint64 m_blance = 0;

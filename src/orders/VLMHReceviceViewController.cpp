@@ -6,8 +6,7 @@
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "ScreenRegistry.h"
-#include "VLMAmountText.h"
-#include "VLMPayPasswordFlow.h"
+#include "VLMMoneyForm.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
 
@@ -21,33 +20,24 @@ qint64 integerOf(const QJsonObject &o, const char *key)
 {
     return QXJsonRecord::convert(o.value(QLatin1String(key)), QMetaType::fromType<qint64>()).toLongLong();
 }
-
-QPushButton *button(const QString &title, const char *name, QWidget *parent, bool filled)
-{
-    auto *b = new QPushButton(title, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setFocusPolicy(Qt::NoFocus);
-    if (filled) {
-        b->setMinimumHeight(44);
-        b->setStyleSheet(QStringLiteral(
-            "QPushButton { background: rgb(255, 81, 1); color: white; border: none; border-radius: 4px; }"));
-    } else {
-        b->setFlat(true);
-    }
-    return b;
-}
 } // namespace
 
 VLMHReceviceViewController::VLMHReceviceViewController(QWidget *parent)
     : QXBasicViewController(parent)
 {
     setObjectName(QStringLiteral("VLMHReceviceViewController"));
+    m_money = new VLMMoneyForm(this, QStringLiteral("提供成功"));
 }
 
 VLMHReceviceViewController::~VLMHReceviceViewController()
 {
     // Only this form's own requests: the rest of the application keeps its own.
     QXNetworkingApi::cancel(this);
+}
+
+VLMPayPasswordFlow *VLMHReceviceViewController::passwordFlow() const
+{
+    return m_money->passwordFlow();
 }
 
 void VLMHReceviceViewController::viewDidLoad()
@@ -58,7 +48,6 @@ void VLMHReceviceViewController::viewDidLoad()
     p.setColor(QPalette::Window, QColor(238, 238, 243));
     setPalette(p);
     buildLayout();
-    m_flow = new VLMPayPasswordFlow(this, QStringLiteral("提供成功"));
     connect(m_textField, &QLineEdit::textEdited, this, &VLMHReceviceViewController::amountEdited);
     connect(m_receviceBtn, &QPushButton::clicked, this, &VLMHReceviceViewController::receviceAction);
     connect(m_infoBtn, &QPushButton::clicked, this, &VLMHReceviceViewController::infoDetail);
@@ -76,7 +65,7 @@ void VLMHReceviceViewController::buildLayout()
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     stockRow->addWidget(m_countLabel, 1);
-    m_stockBtn = button(QStringLiteral("查看提供券"), "offerStockBtn", this, false);
+    m_stockBtn = VLMMoneyForm::button(QStringLiteral("查看提供券"), "offerStockBtn", this, false);
     stockRow->addWidget(m_stockBtn);
     layout->addLayout(stockRow);
 
@@ -95,9 +84,9 @@ void VLMHReceviceViewController::buildLayout()
     m_titleLabel->setPalette(p);
     layout->addWidget(m_titleLabel);
 
-    m_receviceBtn = button(QStringLiteral("提供帮助"), "receviceBtn", this, true);
+    m_receviceBtn = VLMMoneyForm::button(QStringLiteral("提供帮助"), "receviceBtn", this, true);
     layout->addWidget(m_receviceBtn);
-    m_infoBtn = button(QStringLiteral("提供帮助说明"), "infoDetailBtn", this, false);
+    m_infoBtn = VLMMoneyForm::button(QStringLiteral("提供帮助说明"), "infoDetailBtn", this, false);
     layout->addWidget(m_infoBtn, 0, Qt::AlignRight);
     layout->addStretch(1);
 }
@@ -124,30 +113,15 @@ void VLMHReceviceViewController::mousePressEvent(QMouseEvent *event)
 
 void VLMHReceviceViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        maskSetTitleType(0);
-        QXNetworkActivity::setIndicatorVisible(false);
-        return;
-    }
-    QPointer<VLMHReceviceViewController> self(this);
-    QXNetworkingApi::GET(
+    const bool sent = m_money->load(
         QStringLiteral("order/judgeFirst?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            if (self)
-                self->limitsLoaded(reply);
-        },
-        [self](QNetworkReply *, const QString &) {
-            if (self)
-                self->limitsFailed();
-        },
-        this);
+        this, [this](const QJsonObject &reply) { limitsLoaded(reply); }, [this] { limitsFailed(); });
+    if (!sent)
+        maskSetTitleType(0);
 }
 
 void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
 {
-    QXNetworkActivity::setIndicatorVisible(false);
-    ProgressHUD::dismiss();
     maskStopAnimating();
     if (VLMReplyEnvelope::status(reply) == 0) {
         maskSetTitleType(1);
@@ -168,17 +142,13 @@ void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
 
 void VLMHReceviceViewController::limitsFailed()
 {
-    QXNetworkActivity::setIndicatorVisible(false);
     maskStopAnimating();
     maskSetTitleType(1);
 }
 
 void VLMHReceviceViewController::amountEdited()
 {
-    const QString text = VLMAmountText::limited(m_textField->text(), 6);
-    if (m_textField->text().trimmed().size() >= 7)
-        m_textField->setText(text);
-    m_offerPrice = VLMAmountText::integerValue(text);
+    m_offerPrice = VLMMoneyForm::amountOf(m_textField, 6);
 }
 
 QString VLMHReceviceViewController::checkFailure() const
@@ -202,14 +172,7 @@ QString VLMHReceviceViewController::checkFailure() const
 void VLMHReceviceViewController::receviceAction()
 {
     endEditing();
-    if (m_flow->isSending())
-        return;
-    const QString failure = checkFailure();
-    if (!failure.isEmpty()) {
-        ProgressHUD::showInfoWithStatus(failure);
-        return;
-    }
-    m_flow->requestPassword([this](const QString &payPwd) { sendProvide(payPwd); });
+    m_money->submit(checkFailure(), [this](const QString &payPwd) { sendProvide(payPwd); });
 }
 
 void VLMHReceviceViewController::sendProvide(const QString &payPwd)
@@ -221,27 +184,12 @@ void VLMHReceviceViewController::sendProvide(const QString &payPwd)
         {QStringLiteral("token"), session->token()},
         {QStringLiteral("payPwd"), payPwd},
     };
-    QPointer<VLMPayPasswordFlow> flow(m_flow);
-    QXNetworkingApi::POST(
-        QStringLiteral("order/addProvideOrder"), fields,
-        [flow](QNetworkReply *, const QJsonObject &reply) {
-            if (flow)
-                flow->finished(reply);
-        },
-        [flow](QNetworkReply *, const QString &message) {
-            if (flow)
-                flow->failed(message);
-        },
-        this);
+    m_money->post(QStringLiteral("order/addProvideOrder"), fields, this);
 }
 
 void VLMHReceviceViewController::infoDetail()
 {
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMXWebViewController"),
-                                                                 {{QStringLiteral("articleId"), 9},
-                                                                  {QStringLiteral("title"), QStringLiteral("提供帮助说明")}}),
-                                true);
+    m_money->showArticle(9, QStringLiteral("提供帮助说明"));
 }
 
 void VLMHReceviceViewController::offerStock()
