@@ -137,11 +137,11 @@ void CollectionView::layoutContent()
     while (end < int(m_rects.size()) && m_rects[size_t(end)].top() < viewBottom)
         ++end;
 
-    const QList<int> shown = m_visible.keys();
-    for (int index : shown) {
-        if (index < first || index >= end)
-            recycle(index);
-    }
+    // Only the ends of the range on screen can fall off.
+    while (!m_visible.isEmpty() && m_visible.firstKey() < first)
+        recycle(m_visible.firstKey());
+    while (!m_visible.isEmpty() && m_visible.lastKey() >= end)
+        recycle(m_visible.lastKey());
     for (int index = first; index < end; ++index) {
         const QRectF r = m_rects[size_t(index)];
         if (r.bottom() <= viewTop) {
@@ -174,9 +174,8 @@ void CollectionView::layoutContent()
 
 void CollectionView::reloadData()
 {
-    const QList<int> shown = m_visible.keys();
-    for (int index : shown)
-        recycle(index);
+    while (!m_visible.isEmpty())
+        recycle(m_visible.firstKey());
     m_pressed = -1;
     m_loadedOnce = true;
     rebuildGeometry();

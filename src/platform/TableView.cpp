@@ -223,11 +223,11 @@ void TableView::layoutContent()
     const int first = int(firstIt - m_rowBottom.begin());
     const int end = qMax(first, int(endIt - m_rowTop.begin()));
 
-    const QList<int> shown = m_visible.keys();
-    for (int g : shown) {
-        if (g < first || g >= end)
-            recycle(g);
-    }
+    // Rows on screen form one range: only its ends can fall off.
+    while (!m_visible.isEmpty() && m_visible.firstKey() < first)
+        recycle(m_visible.firstKey());
+    while (!m_visible.isEmpty() && m_visible.lastKey() >= end)
+        recycle(m_visible.lastKey());
     for (int g = first; g < end; ++g) {
         TableViewCell *cell = m_visible.value(g);
         if (!cell) {
@@ -243,18 +243,19 @@ void TableView::layoutContent()
     // Section headers and footers on screen (asked for when first needed).
     if (m_dataSource && !m_sections.empty()) {
         auto endOf = [](const Section &s) { return s.footerTop + s.footerHeight; };
-        auto it = std::partition_point(m_sections.begin(), m_sections.end(),
-                                       [&](const Section &s) { return endOf(s) <= viewTop; });
-        QSet<int> nowShown;
-        for (; it != m_sections.end() && it->headerTop < viewBottom; ++it) {
-            Section &s = *it;
+        const int sectionCount = int(m_sections.size());
+        const int firstSection = int(std::partition_point(m_sections.begin(), m_sections.end(),
+                                                          [&](const Section &s) { return endOf(s) <= viewTop; })
+                                     - m_sections.begin());
+        int endSection = firstSection;
+        for (; endSection < sectionCount && m_sections[size_t(endSection)].headerTop < viewBottom; ++endSection) {
+            Section &s = m_sections[size_t(endSection)];
             placeSectionView(s, true, s.headerTop, s.headerHeight, viewTop, viewBottom);
             placeSectionView(s, false, s.footerTop, s.footerHeight, viewTop, viewBottom);
-            if (s.headerView || s.footerView)
-                nowShown.insert(int(it - m_sections.begin()));
         }
-        for (int index : std::as_const(m_sectionViewsShown)) {
-            if (nowShown.contains(index) || index >= int(m_sections.size()))
+        // Sections on screen form one range too: hide the views of those that left it.
+        for (int index = m_shownSections.first; index < qMin(m_shownSections.second, sectionCount); ++index) {
+            if (index >= firstSection && index < endSection)
                 continue;
             Section &s = m_sections[size_t(index)];
             if (s.headerView)
@@ -262,18 +263,17 @@ void TableView::layoutContent()
             if (s.footerView)
                 s.footerView->hide();
         }
-        m_sectionViewsShown = nowShown;
+        m_shownSections = {firstSection, endSection};
     }
     m_inLayout = false;
 }
 
 void TableView::reloadData()
 {
-    const QList<int> shown = m_visible.keys();
-    for (int g : shown)
-        recycle(g);
+    while (!m_visible.isEmpty())
+        recycle(m_visible.firstKey());
     dropSectionViews();
-    m_sectionViewsShown.clear();
+    m_shownSections = {0, 0};
     m_selected = -1;
     m_pressedRow = -1;
     m_loadedOnce = true;

@@ -5,13 +5,12 @@
 #include "IndexPath.h"
 #include "ScrollView.h"
 
-#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class TableViewCell;
@@ -132,7 +131,7 @@ private:
     qreal m_sectionsTop = 0;
 
     QMap<int, TableViewCell *> m_visible; // global row -> cell
-    QSet<int> m_sectionViewsShown;        // sections whose header/footer view is on screen
+    std::pair<int, int> m_shownSections{0, 0}; // [first, end) of the sections last laid out
     CellReusePool<TableViewCell> m_pool;
     QPointer<QWidget> m_tableHeader;
     QPointer<QWidget> m_tableFooter;

@@ -125,6 +125,15 @@ private slots:
         table->reloadData();
         QCOMPARE(source.cellCalls, table->visibleCells().size());
         QVERIFY(table->createdCellCount() <= made + 1);
+
+        // Scrolling back up lets the rows below the screen go as well.
+        for (int step = 1; step <= 50; ++step)
+            table->setContentOffset(QPointF(0, 1000 * 44.0 - 603 - step * 30));
+        table->setContentOffset(QPointF(0, 0));
+        QCOMPARE(table->visibleCells().size(), onScreen);
+        QCOMPARE(table->indexPathsForVisibleRows().first(), (IndexPath{0, 0}));
+        QCOMPARE(table->indexPathsForVisibleRows().last(), (IndexPath{0, onScreen - 1}));
+        QVERIFY(table->createdCellCount() <= made + 1);
     }
 
     void sectionsHeadersAndGeometry()
