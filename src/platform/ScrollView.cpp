@@ -6,10 +6,8 @@
 
 #include <QEasingCurve>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QVariantAnimation>
 #include <QWheelEvent>
-#include <QtMath>
 
 namespace {
 constexpr qreal kDragSlop = 6;
@@ -338,11 +336,6 @@ bool ScrollView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_footer && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         relayout();
     return QAbstractScrollArea::eventFilter(watched, event);
-}
-
-bool ScrollView::viewportEvent(QEvent *event)
-{
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void ScrollView::resizeEvent(QResizeEvent *event)

@@ -67,7 +67,6 @@ protected:
     qreal footerTop() const { return m_contentHeight; }
     void relayout();
 
-    bool viewportEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -284,13 +284,11 @@ void TableView::reloadData()
 void TableView::reloadRows(const QList<IndexPath> &rows)
 {
     // Heights may have changed; counts must not have.
-    int total = 0;
     const int sections = m_dataSource ? qMax(0, m_dataSource->numberOfSections()) : 0;
     bool sameShape = sections == int(m_sections.size());
     for (int s = 0; sameShape && s < sections; ++s) {
         const int n = qMax(0, m_dataSource->numberOfRows(s));
         sameShape = n == m_sections[size_t(s)].rowCount;
-        total += n;
     }
     if (!sameShape) {
         reloadData();
@@ -487,9 +485,4 @@ void TableView::tapped(const QPoint &pos)
     const IndexPath ip = indexPathForRowAt(pos);
     if (ip.section >= 0)
         tapRow(ip);
-}
-
-bool TableView::eventFilter(QObject *watched, QEvent *event)
-{
-    return ScrollView::eventFilter(watched, event);
 }

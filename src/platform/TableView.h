@@ -90,7 +90,6 @@ protected:
     void tapped(const QPoint &pos) override;
     void pressed(const QPoint &pos) override;
     void pressCancelled() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Section
