@@ -38,8 +38,9 @@ QPointer<QXNetworkingApi> &sharedInstance()
 
 // Runs `work` on the thread that owns the shared client, so its manager, its
 // bookkeeping and every callback stay on the main thread even when a request
-// is started from elsewhere.
-void onClientThread(std::function<void(QXNetworkingApi *)> work)
+// is started from elsewhere. A request whose owner is destroyed before it
+// gets there is never started.
+void onClientThread(std::function<void(QXNetworkingApi *)> work, QObject *owner = nullptr)
 {
     QXNetworkingApi *api = QXNetworkingApi::sharedNetworking();
     if (!api)
@@ -48,8 +49,13 @@ void onClientThread(std::function<void(QXNetworkingApi *)> work)
         work(api);
         return;
     }
-    QMetaObject::invokeMethod(api, [api, work = std::move(work)] { work(api); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        api,
+        [api, work = std::move(work), hasOwner = owner != nullptr, guard = QPointer<QObject>(owner)] {
+            if (!hasOwner || guard)
+                work(api);
+        },
+        Qt::QueuedConnection);
 }
 
 bool acceptedContentType(const QNetworkReply *reply)
@@ -244,6 +250,13 @@ QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QSt
     return request;
 }
 
+QNetworkRequest QXNetworkingApi::signedRequest(const QString &path, const Fields &fields) const
+{
+    // Signed from the very field texts the caller sends.
+    return requestFor(encodedAddress(escapedPath(path)),
+                      signatureWithFields(fields, QXConfig::privateKey()), true);
+}
+
 QString QXNetworkingApi::multipartTimeStamp()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
@@ -261,34 +274,33 @@ QHttpMultiPart *QXNetworkingApi::multipartWithFields(const Fields &fields) const
     return multiPart;
 }
 
+QNetworkReply *QXNetworkingApi::postMultipart(const QNetworkRequest &request,
+                                              QHttpMultiPart *multiPart)
+{
+    QNetworkReply *reply = m_httpSession->post(request, multiPart);
+    multiPart->setParent(reply); // the body lives as long as its transfer
+    return reply;
+}
+
 // ---------------------------------------------------------------- requests
 
 void QXNetworkingApi::GET(const QString &path, SuccessBlock success, FailureBlock failure,
                           QObject *owner)
 {
-    QPointer<QObject> guard(owner);
     onClientThread([=](QXNetworkingApi *api) {
-        if (owner && guard.isNull())
-            return;
         const QString signature = signatureWithString(path, QXConfig::privateKey());
         const QNetworkRequest request =
             api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
         api->start(api->m_httpSession->get(request), success, failure, owner);
-    });
+    }, owner);
 }
 
 void QXNetworkingApi::POST(const QString &path, const QVariantMap &parameters,
                            SuccessBlock success, FailureBlock failure, QObject *owner)
 {
-    QPointer<QObject> guard(owner);
     onClientThread([=](QXNetworkingApi *api) {
-        if (owner && guard.isNull())
-            return;
-        // The field texts are made once, so what is signed is what is sent.
         const Fields fields = sortedFields(parameters);
-        const QString signature = signatureWithFields(fields, QXConfig::privateKey());
-        QNetworkRequest request =
-            api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
+        QNetworkRequest request = api->signedRequest(path, fields);
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
         QByteArray body;
@@ -298,29 +310,22 @@ void QXNetworkingApi::POST(const QString &path, const QVariantMap &parameters,
             body += name.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
         }
         api->start(api->m_httpSession->post(request, body), success, failure, owner);
-    });
+    }, owner);
 }
 
 void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
                                      const QByteArray &data, FinishedBlock finished,
                                      ErrorBlock error, QObject *owner)
 {
-    QPointer<QObject> guard(owner);
     onClientThread([=](QXNetworkingApi *api) {
-        if (owner && guard.isNull())
-            return;
         const Fields fields = sortedFields(parameters);
-        const QString signature = signatureWithFields(fields, QXConfig::privateKey());
-        const QNetworkRequest request =
-            api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
+        const QNetworkRequest request = api->signedRequest(path, fields);
         QHttpMultiPart *multiPart = api->multipartWithFields(fields);
         // Callers hand JPEG bytes; the service expects them named and typed as PNG.
         multiPart->append(filePart("image", multipartTimeStamp() + QStringLiteral(".png"),
                                    QStringLiteral("image/png"), data));
-        QNetworkReply *reply = api->m_httpSession->post(request, multiPart);
-        multiPart->setParent(reply);
         api->start(
-            reply,
+            api->postMultipart(request, multiPart),
             [finished](QNetworkReply *, const QJsonObject &object) {
                 if (finished)
                     finished(object);
@@ -330,27 +335,22 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
                     error(message);
             },
             owner);
-    });
+    }, owner);
 }
 
 void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
                                      const QByteArray &data, const QString &filePath,
                                      SuccessBlock success, FailureBlock failure, QObject *owner)
 {
-    QPointer<QObject> guard(owner);
     onClientThread([=](QXNetworkingApi *api) {
-        if (owner && guard.isNull())
-            return;
         // Unsigned: it carries no "sign" header rather than another request's.
         const QNetworkRequest request =
             api->requestFor(api->encodedAddress(escapedPath(path)), QString(), false);
         QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
         multiPart->append(filePart("file", multipartTimeStamp() + QFileInfo(filePath).fileName(),
                                    getMIMEType(filePath), data));
-        QNetworkReply *reply = api->m_httpSession->post(request, multiPart);
-        multiPart->setParent(reply);
-        api->start(reply, success, failure, owner);
-    });
+        api->start(api->postMultipart(request, multiPart), success, failure, owner);
+    }, owner);
 }
 
 void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
@@ -358,10 +358,7 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
                                      SuccessBlock success, FailureBlock failure, QObject *owner)
 {
     Q_UNUSED(fileName);
-    QPointer<QObject> guard(owner);
     onClientThread([=](QXNetworkingApi *api) {
-        if (owner && guard.isNull())
-            return;
         // The path goes unescaped behind the root; QUrl only escapes what may
         // not stand in an address at all.
         const QByteArray address =
@@ -373,10 +370,8 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
             multiPart->append(filePart("image", stamp + QString::number(i) + QStringLiteral(".png"),
                                        QStringLiteral("image/png"), datas.at(i)));
         }
-        QNetworkReply *reply = api->m_httpSession->post(request, multiPart);
-        multiPart->setParent(reply);
-        api->start(reply, success, failure, owner);
-    });
+        api->start(api->postMultipart(request, multiPart), success, failure, owner);
+    }, owner);
 }
 
 // -------------------------------------------------------- reply hand-back

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
-
 #include <QPair>
 #include <QPointer>
 #include <QString>
@@ -120,7 +119,9 @@ private:
     QNetworkRequest requestFor(const QByteArray &encodedAddress, const QString &signature,
                                bool sendsSignature) const;
     QByteArray encodedAddress(const QByteArray &escapedPath) const;
+    QNetworkRequest signedRequest(const QString &path, const Fields &fields) const;
     QHttpMultiPart *multipartWithFields(const Fields &fields) const;
+    QNetworkReply *postMultipart(const QNetworkRequest &request, QHttpMultiPart *multiPart);
 
     void start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure, QObject *owner);
     void replyFinished(QNetworkReply *reply);

@@ -605,6 +605,24 @@ private slots:
         QTRY_COMPARE(outcome.successes, 1);
         QVERIFY(!outcome.offMainThread);
     }
+
+    void ownerGoneBeforeTheRequestReachesTheClientSendsNothing()
+    {
+        Outcome outcome;
+        // The request waits for the main thread, which is blocked in wait()
+        // until the owner is already gone.
+        QThread *worker = QThread::create([&outcome] {
+            auto *owner = new QObject;
+            QXNetworkingApi::GET("a?x=1", outcome.success(), outcome.failure(), owner);
+            delete owner;
+        });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        settle();
+        QCOMPARE(outcome.calls(), 0);
+        QCOMPARE(server->requests.size(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQXNetworkingApi)
