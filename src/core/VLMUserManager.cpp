@@ -14,6 +14,14 @@ namespace {
 // Far above any real record; a bigger file is not ours and is not read whole.
 constexpr qint64 kMaxArchiveSize = 1024 * 1024;
 
+// One field of the stored record, decoded anew; empty without a session.
+template <typename T>
+T fieldOf(T VLMUser::*field)
+{
+    const auto record = VLMUserManager::account();
+    return record ? *record.*field : T{};
+}
+
 } // namespace
 
 VLMUserManager *VLMUserManager::defaultUserManager()
@@ -79,152 +87,28 @@ std::optional<VLMUser> VLMUserManager::user() const
     return account();
 }
 
-QString VLMUserManager::code() const
-{
-    const auto record = user();
-    return record ? record->code : QString{};
-}
-
-QString VLMUserManager::pwd() const
-{
-    const auto record = user();
-    return record ? record->pwd : QString{};
-}
-
-QString VLMUserManager::headImg() const
-{
-    const auto record = user();
-    return record ? record->headImg : QString{};
-}
-
-QString VLMUserManager::nickName() const
-{
-    const auto record = user();
-    return record ? record->nickName : QString{};
-}
-
-QString VLMUserManager::alipayName() const
-{
-    const auto record = user();
-    return record ? record->alipayName : QString{};
-}
-
-QVariant VLMUserManager::userId() const
-{
-    const auto record = user();
-    return record ? record->userId : QVariant{};
-}
-
-QString VLMUserManager::email() const
-{
-    const auto record = user();
-    return record ? record->email : QString{};
-}
-
-QString VLMUserManager::realName() const
-{
-    const auto record = user();
-    return record ? record->realName : QString{};
-}
-
-QString VLMUserManager::bankName() const
-{
-    const auto record = user();
-    return record ? record->bankName : QString{};
-}
-
-QString VLMUserManager::bankBranch() const
-{
-    const auto record = user();
-    return record ? record->bankBranch : QString{};
-}
-
-QString VLMUserManager::bankCode() const
-{
-    const auto record = user();
-    return record ? record->bankCode : QString{};
-}
-
-QString VLMUserManager::bankNumber() const
-{
-    const auto record = user();
-    return record ? record->bankNumber : QString{};
-}
-
-QString VLMUserManager::alipayNumber() const
-{
-    const auto record = user();
-    return record ? record->alipayNumber : QString{};
-}
-
-QString VLMUserManager::wxnumber() const
-{
-    const auto record = user();
-    return record ? record->wxnumber : QString{};
-}
-
-QString VLMUserManager::inviteCode() const
-{
-    const auto record = user();
-    return record ? record->inviteCode : QString{};
-}
-
-QString VLMUserManager::ownCode() const
-{
-    const auto record = user();
-    return record ? record->ownCode : QString{};
-}
-
-QVariant VLMUserManager::inviteMan() const
-{
-    const auto record = user();
-    return record ? record->inviteMan : QVariant{};
-}
-
-QString VLMUserManager::payPwd() const
-{
-    const auto record = user();
-    return record ? record->payPwd : QString{};
-}
-
-qint64 VLMUserManager::type1() const
-{
-    const auto record = user();
-    return record ? record->type1 : qint64{};
-}
-
-qint64 VLMUserManager::type() const
-{
-    const auto record = user();
-    return record ? record->type : qint64{};
-}
-
-qint64 VLMUserManager::state() const
-{
-    const auto record = user();
-    return record ? record->state : qint64{};
-}
-
-QString VLMUserManager::token() const
-{
-    const auto record = user();
-    return record ? record->token : QString{};
-}
-
-QString VLMUserManager::yzCode() const
-{
-    const auto record = user();
-    return record ? record->yzCode : QString{};
-}
-
-QString VLMUserManager::status() const
-{
-    const auto record = user();
-    return record ? record->status : QString{};
-}
-
-bool VLMUserManager::isSetPwd() const
-{
-    const auto record = user();
-    return record ? record->isSetPwd : bool{};
-}
+QString VLMUserManager::code() const { return fieldOf(&VLMUser::code); }
+QString VLMUserManager::pwd() const { return fieldOf(&VLMUser::pwd); }
+QString VLMUserManager::headImg() const { return fieldOf(&VLMUser::headImg); }
+QString VLMUserManager::nickName() const { return fieldOf(&VLMUser::nickName); }
+QString VLMUserManager::alipayName() const { return fieldOf(&VLMUser::alipayName); }
+QVariant VLMUserManager::userId() const { return fieldOf(&VLMUser::userId); }
+QString VLMUserManager::email() const { return fieldOf(&VLMUser::email); }
+QString VLMUserManager::realName() const { return fieldOf(&VLMUser::realName); }
+QString VLMUserManager::bankName() const { return fieldOf(&VLMUser::bankName); }
+QString VLMUserManager::bankBranch() const { return fieldOf(&VLMUser::bankBranch); }
+QString VLMUserManager::bankCode() const { return fieldOf(&VLMUser::bankCode); }
+QString VLMUserManager::bankNumber() const { return fieldOf(&VLMUser::bankNumber); }
+QString VLMUserManager::alipayNumber() const { return fieldOf(&VLMUser::alipayNumber); }
+QString VLMUserManager::wxnumber() const { return fieldOf(&VLMUser::wxnumber); }
+QString VLMUserManager::inviteCode() const { return fieldOf(&VLMUser::inviteCode); }
+QString VLMUserManager::ownCode() const { return fieldOf(&VLMUser::ownCode); }
+QVariant VLMUserManager::inviteMan() const { return fieldOf(&VLMUser::inviteMan); }
+QString VLMUserManager::payPwd() const { return fieldOf(&VLMUser::payPwd); }
+qint64 VLMUserManager::type1() const { return fieldOf(&VLMUser::type1); }
+qint64 VLMUserManager::type() const { return fieldOf(&VLMUser::type); }
+qint64 VLMUserManager::state() const { return fieldOf(&VLMUser::state); }
+QString VLMUserManager::token() const { return fieldOf(&VLMUser::token); }
+QString VLMUserManager::yzCode() const { return fieldOf(&VLMUser::yzCode); }
+QString VLMUserManager::status() const { return fieldOf(&VLMUser::status); }
+bool VLMUserManager::isSetPwd() const { return fieldOf(&VLMUser::isSetPwd); }

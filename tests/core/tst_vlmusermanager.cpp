@@ -30,7 +30,7 @@ VLMUser fullUser()
     u.pwd = "E10ADC3949BA59ABBE56E057F20F883E";
     u.headImg = "upload/head/1.png";
     u.nickName = "小明";
-    u.alipayName = "王小明";
+    u.alipayName = "王小明支付宝";
     u.userId = qint64(4294967301LL);
     u.email = "a@b.cn";
     u.realName = "王小明";
@@ -171,6 +171,22 @@ private slots:
         QCOMPARE(manager->inviteMan(), QVariant(qint64(77)));
         QVERIFY(manager->pwd().isNull());
         QVERIFY(manager->payPwd().isNull());
+        // Every text getter answers its own field.
+        QCOMPARE(manager->code(), expected.code);
+        QCOMPARE(manager->headImg(), expected.headImg);
+        QCOMPARE(manager->alipayName(), expected.alipayName);
+        QCOMPARE(manager->email(), expected.email);
+        QCOMPARE(manager->realName(), expected.realName);
+        QCOMPARE(manager->bankName(), expected.bankName);
+        QCOMPARE(manager->bankBranch(), expected.bankBranch);
+        QCOMPARE(manager->bankCode(), expected.bankCode);
+        QCOMPARE(manager->bankNumber(), expected.bankNumber);
+        QCOMPARE(manager->alipayNumber(), expected.alipayNumber);
+        QCOMPARE(manager->wxnumber(), expected.wxnumber);
+        QCOMPARE(manager->inviteCode(), expected.inviteCode);
+        QCOMPARE(manager->ownCode(), expected.ownCode);
+        QCOMPARE(manager->yzCode(), expected.yzCode);
+        QCOMPARE(manager->status(), expected.status);
     }
 
     void recordFilledFromLoginReply()
