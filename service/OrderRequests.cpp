@@ -3,7 +3,6 @@
 #include "MemberGuard.h"
 #include "MessageRequests.h"
 #include "RequestFields.h"
-#include "ServiceDatabase.h"
 #include "ServiceRouter.h"
 #include "ServiceSettings.h"
 #include "ServiceTime.h"
@@ -108,7 +107,7 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
         return *refusal;
 
     const qint64 now = ctx.nowSecs();
-    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
+    return ctx.writeUnlessRefused(QStringLiteral("抢单成功，请在规定时间内完成打款"), [&](QSqlDatabase &db) -> std::optional<QString> {
         QSqlQuery order = Sql::exec(db, QStringLiteral(
             "SELECT user_id, state, money, offer_deadline FROM orders WHERE id = ?"), {orderId});
         if (!order.next())
@@ -138,9 +137,6 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
                                 QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。"), now);
         return std::nullopt;
     });
-    if (refusal)
-        return ServiceReply::refused(*refusal);
-    return ServiceReply::ok(QJsonValue(), QStringLiteral("抢单成功，请在规定时间内完成打款"));
 }
 
 ServiceReply OrderRequests::judgeFirst(RequestContext &ctx)
@@ -175,7 +171,7 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
         return *refusal;
 
     const qint64 now = ctx.nowSecs();
-    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
+    return ctx.writeUnlessRefused(QStringLiteral("提供成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
         const qint64 maxCount = ServiceSettings::value(db, ServiceSettings::ProvideMaxPerMonth);
         if (provideCountSince(db, userId, ServiceTime::monthStart(ctx.now)) >= maxCount)
             return QStringLiteral("本月的提供数量已用完");
@@ -199,9 +195,6 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
                                 QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum), now);
         return std::nullopt;
     });
-    if (refusal)
-        return ServiceReply::refused(*refusal);
-    return ServiceReply::ok(QJsonValue(), QStringLiteral("提供成功"));
 }
 
 ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
@@ -229,8 +222,7 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
         return ServiceReply::refused(QStringLiteral("奖金获取输入的金额应为500的倍数"));
 
     const qint64 now = ctx.nowSecs();
-    qint64 orderId = 0;
-    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
+    return ctx.writeUnlessRefused(QStringLiteral("获取成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
         QSqlQuery wallet = Sql::exec(db, QStringLiteral("SELECT balance, interest, bonus FROM wallets WHERE user_id = ?"), {userId});
         if (!wallet.next())
             return QStringLiteral("钱包不存在");
@@ -255,12 +247,9 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
                                      "bonus = bonus - ? WHERE user_id = ?"),
                   {balance, interest, bonus, userId});
         const qint64 offerUntil = now + ServiceSettings::value(db, ServiceSettings::OfferSeconds);
-        orderId = createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {}, offerUntil, type1);
+        createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {}, offerUntil, type1);
         MessageRequests::notify(db, userId, 3, 0, QStringLiteral("钱包变动"),
                                 QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus), now);
         return std::nullopt;
     });
-    if (refusal)
-        return ServiceReply::refused(*refusal);
-    return ServiceReply::ok(QJsonValue(), QStringLiteral("获取成功"));
 }

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "ServiceReply.h"
 #include "ServiceRequest.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 class ServiceDatabase;
 class UploadStore;
@@ -20,4 +25,9 @@ struct RequestContext
     QDateTime now;
 
     qint64 nowSecs() const { return now.toSecsSinceEpoch(); }
+
+    // A write the rules may refuse once they see the data inside the
+    // transaction: the refusal `work` gives, or done with `doneMessage`.
+    ServiceReply writeUnlessRefused(const QString &doneMessage,
+                                    const std::function<std::optional<QString>(QSqlDatabase &)> &work);
 };

@@ -84,7 +84,7 @@ ServiceReply UserRequests::judgeCodeByState(RequestContext &ctx)
     if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
 
-    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
+    return ctx.writeUnlessRefused(QStringLiteral("帐号已激活"), [&](QSqlDatabase &db) -> std::optional<QString> {
         QSqlQuery row = Sql::exec(db, QStringLiteral("SELECT state, activation_codes FROM users WHERE id = ?"), {userId});
         row.next();
         const int state = row.value(0).toInt();
@@ -98,7 +98,4 @@ ServiceReply UserRequests::judgeCodeByState(RequestContext &ctx)
                   {userId});
         return std::nullopt;
     });
-    if (refusal)
-        return ServiceReply::refused(*refusal);
-    return ServiceReply::ok(QJsonValue(), QStringLiteral("帐号已激活"));
 }
