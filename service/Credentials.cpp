@@ -77,8 +77,3 @@ bool Credentials::constantTimeEquals(const QByteArray &a, const QByteArray &b)
         diff |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
     return diff == 0;
 }
-
-int Credentials::iterations()
-{
-    return kIterations;
-}

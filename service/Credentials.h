@@ -21,6 +21,4 @@ public:
     static QString newToken();
     static QByteArray tokenHash(const QString &token);
     static bool constantTimeEquals(const QByteArray &a, const QByteArray &b);
-
-    static int iterations();
 };

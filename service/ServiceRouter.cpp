@@ -3,7 +3,7 @@
 void ServiceRouter::add(const QString &method, const QString &path, RequestHandler handler, Access access)
 {
     m_routes.insert(method + QLatin1Char(' ') + path, Route{method, path, std::move(handler), access});
-    m_paths[path] += 1;
+    m_paths.insert(path);
 }
 
 const ServiceRouter::Route *ServiceRouter::find(const QString &method, const QString &path) const

@@ -4,6 +4,7 @@
 #include "ServiceReply.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -46,5 +47,5 @@ public:
 
 private:
     QHash<QString, Route> m_routes; // key: method + ' ' + path
-    QHash<QString, int> m_paths;
+    QSet<QString> m_paths;
 };
