@@ -6,9 +6,7 @@
 #include <cmath>
 #include <optional>
 
-namespace {
-
-bool isIntegerType(int id)
+bool QXJsonRecord::isIntegerType(int id)
 {
     switch (id) {
     case QMetaType::Int:
@@ -27,6 +25,8 @@ bool isIntegerType(int id)
         return false;
     }
 }
+
+namespace {
 
 // A JSON number or a text holding one, kept whole when it is whole.
 struct Number

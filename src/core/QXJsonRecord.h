@@ -96,4 +96,7 @@ public:
 
     // The conversion rules above, for one value and one property type.
     static QVariant convert(const QJsonValue &value, QMetaType target);
+
+    // Whether a meta type id is one of the built-in integer types, char included.
+    static bool isIntegerType(int typeId);
 };

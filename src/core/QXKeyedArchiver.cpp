@@ -1,8 +1,8 @@
 #include "QXKeyedArchiver.h"
 
-#include <plist/plist.h>
+#include "QXJsonRecord.h"
 
-#include <cmath>
+#include <plist/plist.h>
 
 namespace {
 
@@ -77,18 +77,12 @@ void QXKeyedArchiver::encodeObject(const QVariant &object, const char *key)
     case QMetaType::Float:
         node = plist_new_real(object.toDouble());
         break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        node = newInteger(object.toLongLong());
-        break;
     default:
-        break; // nothing, or nothing this archive can hold: $null
+        // Integers are number objects; anything else is nothing, or nothing
+        // this archive can hold: $null.
+        if (QXJsonRecord::isIntegerType(object.typeId()))
+            node = newInteger(object.toLongLong());
+        break;
     }
     if (!node) {
         plist_dict_set_item(d->root, key, plist_new_uid(0));
