@@ -1,10 +1,12 @@
-// The built qx-service over HTTPS, as the client meets it: requests signed by
-// a signer written here (not the service's), escaped addresses, form bodies,
-// the images at the server root, scripted replies and concurrent grabs.
+// The built qx-service over HTTPS, as the client meets it: requests signed and
+// escaped by the client's own signer (not the service's), form bodies, the
+// images at the server root, scripted replies and concurrent grabs.
 
 #include "LocalService.h"
+#include "QXConfig.h"
+#include "QXNetworkingApi.h"
+#include "QXStringExtension.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,42 +21,10 @@
 #include <QUrlQuery>
 #include <QtTest>
 
-#include <algorithm>
-#include <map>
-
 namespace {
-QByteArray md5Upper(const QString &text)
-{
-    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
-}
-
-QString key()
-{
-    const QByteArray fromEnv = qgetenv("QX_PRIVATE_KEY");
-    return fromEnv.isEmpty() ? QStringLiteral("DE7E10DE7E10DE7E10DE7E10DE7E10DE") : QString::fromLatin1(fromEnv);
-}
-
-// The signing rules, written out independently of the service.
 QByteArray signGet(const QString &address)
 {
-    const int mark = address.indexOf('?');
-    if (mark < 0)
-        return address.toUtf8();
-    QString query = address.mid(mark + 1);
-    query = query.left(query.indexOf('?') < 0 ? query.size() : query.indexOf('?'));
-    QStringList pieces = query.split('&');
-    std::sort(pieces.begin(), pieces.end(), [](const QString &a, const QString &b) {
-        return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(), b.utf16() + b.size());
-    });
-    return md5Upper(pieces.join('&') + "&privateKey=" + key());
-}
-
-QByteArray signPost(const std::map<QString, QString> &fields)
-{
-    QStringList pairs;
-    for (const auto &[name, value] : fields) // std::map: ordered by name
-        pairs << name + '=' + value;
-    return md5Upper(pairs.join('&') + "&privateKey=" + key());
+    return QXNetworkingApi::signatureWithString(address, QXConfig::privateKey()).toUtf8();
 }
 
 struct Answer
@@ -85,24 +55,24 @@ public:
 
     QNetworkReply *startGet(const QString &address, const QByteArray &sign)
     {
-        // Escaped as the client escapes a path: delimiters stay, the rest is %XX.
-        const QByteArray escaped = QUrl::toPercentEncoding(address, "/?&=");
-        QNetworkRequest request(QUrl::fromEncoded(m_root.toUtf8() + escaped, QUrl::StrictMode));
+        QNetworkRequest request(QUrl::fromEncoded(m_root.toUtf8() + QXNetworkingApi::escapedPath(address),
+                                                  QUrl::StrictMode));
         request.setRawHeader("intruder", "ios");
         request.setRawHeader("sign", sign);
         return m_manager.get(request);
     }
     Answer get(const QString &address) { return wait(startGet(address, signGet(address))); }
 
-    Answer post(const QString &path, const std::map<QString, QString> &fields)
+    Answer post(const QString &path, const QVariantMap &fields)
     {
         QUrlQuery body;
-        for (const auto &[name, value] : fields)
-            body.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(name)), QString::fromUtf8(QUrl::toPercentEncoding(value)));
+        for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+            body.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(it.key())),
+                              QString::fromUtf8(QUrl::toPercentEncoding(it.value().toString())));
         QNetworkRequest request(QUrl(m_root + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         request.setRawHeader("intruder", "ios");
-        request.setRawHeader("sign", signPost(fields));
+        request.setRawHeader("sign", QXNetworkingApi::signatureWithPramaters(fields, QXConfig::privateKey()).toUtf8());
         return wait(m_manager.post(request, body.query(QUrl::FullyEncoded).toUtf8()));
     }
 
@@ -117,7 +87,7 @@ private:
 
 QString digest(const QString &typed)
 {
-    return QString::fromLatin1(md5Upper(typed));
+    return QXStringExtension::md5String16(typed);
 }
 } // namespace
 
@@ -168,7 +138,7 @@ private slots:
         Client client(m_service);
         const QString address = QStringLiteral("nothing/here?name=张 三&a=1");
         QCOMPARE(wait(client.startGet(address, signGet(address))).httpStatus, 404); // signature accepted
-        QCOMPARE(wait(client.startGet(address, md5Upper("a=1&name=%E5%BC%A0%20%E4%B8%89&privateKey=" + key()))).httpStatus, 403);
+        QCOMPARE(wait(client.startGet(address, QXNetworkingApi::sign("a=1&name=%E5%BC%A0%20%E4%B8%89&privateKey=" + QXConfig::privateKey()).toUtf8())).httpStatus, 403);
         const Answer unsigned_ = wait(client.startGet("order/selectGainOrder?userId=1", QByteArray()));
         QCOMPARE(unsigned_.httpStatus, 403);
         QCOMPARE(unsigned_.json().value("status").toInt(-1), 0);
