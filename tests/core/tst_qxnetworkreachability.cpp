@@ -54,6 +54,19 @@ private slots:
         QCOMPARE(QXNetworkingApi::sharedNetworking()->isNewWorkReachable(), reachable);
         QCOMPARE(ProgressHUD::lastStatus() == QStringLiteral("网络不给力哦~"), !reachable);
     }
+
+    void repeatedAsksShareOneMonitor()
+    {
+        QXNetworkingApi *api = QXNetworkingApi::sharedNetworking();
+        for (int i = 0; i < 3; ++i)
+            api->isNewWorkReachable();
+        Reachability::shared()->setForcedStatus(Reachability::ViaWiFi);
+        QTest::qWait(20); // the first reports of monitors just started
+        m_posted.clear();
+        Reachability::shared()->setForcedStatus(Reachability::NotReachable);
+        // One post from the call-back's monitor and one from the getter's.
+        QCOMPARE(m_posted.size(), 2);
+    }
 };
 
 QTEST_MAIN(TestQXNetworkReachability)
