@@ -3,36 +3,13 @@
 #include <QPainter>
 
 TableViewCell::TableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent)
-    , m_reuseId(reuseIdentifier)
+    : ReusableCell(reuseIdentifier, Qt::white, parent)
 {
 }
 
 void TableViewCell::setSelectionStyle(SelectionStyle style)
 {
     m_selectionStyle = style;
-    update();
-}
-
-void TableViewCell::setSelected(bool selected)
-{
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    update();
-}
-
-void TableViewCell::setHighlighted(bool highlighted)
-{
-    if (m_highlighted == highlighted)
-        return;
-    m_highlighted = highlighted;
-    update();
-}
-
-void TableViewCell::setBackgroundColor(const QColor &color)
-{
-    m_background = color;
     update();
 }
 
@@ -47,8 +24,8 @@ void TableViewCell::setSeparatorVisible(bool visible)
 void TableViewCell::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    QColor fill = m_background;
-    if (m_selectionStyle != SelectionStyle::None && (m_selected || m_highlighted))
+    QColor fill = backgroundColor();
+    if (m_selectionStyle != SelectionStyle::None && (isSelected() || isHighlighted()))
         fill = QColor(217, 217, 217);
     if (fill.alpha() > 0)
         p.fillRect(rect(), fill);
