@@ -14,9 +14,11 @@
 // writes it reopens the database and checks it against what the replies said.
 
 #include "LocalService.h"
+#include "QXConfig.h"
+#include "QXNetworkingApi.h"
+#include "QXStringExtension.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -36,59 +38,35 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace {
 QString g_key;
 QString g_root;
 
-QByteArray md5Upper(const QString &text)
-{
-    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
-}
-
-QByteArray signGet(const QString &address)
-{
-    const int mark = address.indexOf('?');
-    if (mark < 0)
-        return address.toUtf8();
-    QStringList pieces = address.mid(mark + 1).section('?', 0, 0).split('&');
-    std::sort(pieces.begin(), pieces.end());
-    return md5Upper(pieces.join('&') + "&privateKey=" + g_key);
-}
-
-QByteArray signPost(const std::map<QString, QString> &fields)
-{
-    QStringList pairs;
-    for (const auto &[name, value] : fields)
-        pairs << name + '=' + value;
-    return md5Upper(pairs.join('&') + "&privateKey=" + g_key);
-}
-
 // One request to send: GET when `fields` is empty and the address has a query
 // or POST otherwise (every POST here has fields).
 struct Call
 {
     QString address;
-    std::map<QString, QString> fields;
+    QVariantMap fields;
 };
 
 QNetworkReply *send(QNetworkAccessManager &manager, const Call &call)
 {
-    if (call.fields.empty()) {
-        QNetworkRequest request(QUrl::fromEncoded(g_root.toUtf8() + QUrl::toPercentEncoding(call.address, "/?&=")));
+    if (call.fields.isEmpty()) {
+        QNetworkRequest request(QUrl::fromEncoded(g_root.toUtf8() + QXNetworkingApi::escapedPath(call.address)));
         request.setRawHeader("intruder", "ios");
-        request.setRawHeader("sign", signGet(call.address));
+        request.setRawHeader("sign", QXNetworkingApi::signatureWithString(call.address, g_key).toUtf8());
         return manager.get(request);
     }
     QUrlQuery body;
-    for (const auto &[name, value] : call.fields)
-        body.addQueryItem(name, QString::fromUtf8(QUrl::toPercentEncoding(value)));
+    for (auto it = call.fields.cbegin(); it != call.fields.cend(); ++it)
+        body.addQueryItem(it.key(), QString::fromUtf8(QUrl::toPercentEncoding(it.value().toString())));
     QNetworkRequest request(QUrl(g_root + call.address));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     request.setRawHeader("intruder", "ios");
-    request.setRawHeader("sign", signPost(call.fields));
+    request.setRawHeader("sign", QXNetworkingApi::signatureWithPramaters(call.fields, g_key).toUtf8());
     return manager.post(request, body.query(QUrl::FullyEncoded).toUtf8());
 }
 
@@ -189,7 +167,7 @@ void report(const char *name, PhaseResult result)
 
 QString digest(const QString &typed)
 {
-    return QString::fromLatin1(md5Upper(typed));
+    return QXStringExtension::md5String16(typed);
 }
 } // namespace
 
@@ -203,8 +181,7 @@ int main(int argc, char *argv[])
 
     if (qEnvironmentVariableIsEmpty("QX_TEST_BINARY_DIR"))
         qputenv("QX_TEST_BINARY_DIR", QFile::encodeName(QDir(app.applicationDirPath() + "/..").absolutePath()));
-    g_key = qEnvironmentVariableIsEmpty("QX_PRIVATE_KEY") ? QStringLiteral("DE7E10DE7E10DE7E10DE7E10DE7E10DE")
-                                                          : qEnvironmentVariable("QX_PRIVATE_KEY");
+    g_key = QXConfig::privateKey();
     LocalService service;
     if (!service.start()) {
         std::fprintf(stderr, "cannot start the service: %s\n", qPrintable(service.errorString()));
