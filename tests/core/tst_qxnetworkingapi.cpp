@@ -424,6 +424,21 @@ private slots:
         }
     }
 
+    void quotesAndLineBreaksInPartNamesStayInsideTheHeader()
+    {
+        Outcome outcome;
+        QXNetworkingApi::uploadWithPOST("up", {{"a\"b", 1}}, QByteArray("DATA"),
+                                        "/x/p\"q\r\nX-Injected: 1.jpg", outcome.success(),
+                                        outcome.failure());
+        QTRY_COMPARE(outcome.successes, 1);
+        const QList<Part> parts = multipartParts(server->requests.first());
+        QCOMPARE(parts.size(), 2);
+        QCOMPARE(dispositionParameter(parts[0], "name"), QByteArray("a%22b"));
+        QVERIFY(!parts[1].headers.contains("x-injected"));
+        QVERIFY(dispositionParameter(parts[1], "filename").endsWith("p%22q%0D%0AX-Injected: 1.jpg"));
+        QCOMPARE(parts[1].body, QByteArray("DATA"));
+    }
+
     void acceptedContentTypes_data()
     {
         QTest::addColumn<QByteArray>("contentType");
