@@ -9,9 +9,6 @@
 #include "PhoneWindow.h"
 #include "Reachability.h"
 
-class PhoneWindow;
-class Reachability;
-
 // The application delegate: the launch sequence, the window with the login
 // screen as its first root, the reachability flag that screens ask before
 // they load data, and the set-up of the push, sharing, SMS and analytics
