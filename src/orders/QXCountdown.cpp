@@ -17,19 +17,19 @@ void QXCountdown::start(const QList<qint64> &deadlines)
 {
     m_timer->stop();
     m_entries.clear();
-    m_anchors.clear();
+    m_wholeAtStart.clear();
     m_ticked = false;
     m_entries.reserve(deadlines.size());
-    m_anchors.reserve(deadlines.size());
+    m_wholeAtStart.reserve(deadlines.size());
 
-    const qint64 nowMs = Clock::nowMSecs();
-    const double now = double(nowMs) / 1000.0;
+    m_startMSecs = Clock::nowMSecs();
+    const double now = double(m_startMSecs) / 1000.0;
     for (int i = 0; i < deadlines.size(); ++i) {
         double left = double(deadlines.at(i)) - now;
         if (!(left > 0))
             left = 0;
         m_entries.append({i, left});
-        m_anchors.append({qint64(std::floor(left)), nowMs});
+        m_wholeAtStart.append(qint64(std::floor(left)));
     }
     if (!m_entries.isEmpty())
         startTimer();
@@ -52,7 +52,7 @@ void QXCountdown::clear()
 {
     m_timer->stop();
     m_entries.clear();
-    m_anchors.clear();
+    m_wholeAtStart.clear();
     m_ticked = false;
 }
 
@@ -68,22 +68,20 @@ double QXCountdown::remaining(int indexPath) const
     return m_entries.at(indexPath).lastTime;
 }
 
-qint64 QXCountdown::wholeNow(const Anchor &anchor) const
+qint64 QXCountdown::elapsedSeconds() const
 {
-    // Whole seconds elapsed, rounded: a tick that fires a few milliseconds
-    // early or late still counts as the second it stands for.
-    const qint64 elapsedMs = Clock::nowMSecs() - anchor.startMSecs;
-    const qint64 elapsed = elapsedMs <= 0 ? 0 : (elapsedMs + 500) / 1000;
-    const qint64 left = anchor.wholeAtStart - elapsed;
-    return left > 0 ? left : 0;
+    // Rounded: a tick that fires a few milliseconds early or late still counts
+    // as the second it stands for.
+    const qint64 elapsedMs = Clock::nowMSecs() - m_startMSecs;
+    return elapsedMs <= 0 ? 0 : (elapsedMs + 500) / 1000;
 }
 
 void QXCountdown::refreshLessTime()
 {
-    for (int i = 0; i < m_entries.size(); ++i) {
-        const qint64 t = wholeNow(m_anchors.at(i));
-        m_entries[i].lastTime = double(t);
-    }
+    // Every entry started at the same moment: one reading of the clock serves them all.
+    const qint64 elapsed = elapsedSeconds();
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        m_entries[i].lastTime = double(qMax<qint64>(m_wholeAtStart.at(i) - elapsed, 0));
     m_ticked = true;
     if (m_onTick)
         m_onTick();

@@ -64,16 +64,13 @@ public:
     static QString lessSecondToDay(quint64 seconds);
 
 private:
-    struct Anchor
-    {
-        qint64 wholeAtStart = 0; // whole seconds left when the entries were made
-        qint64 startMSecs = 0;   // the Clock then
-    };
-    qint64 wholeNow(const Anchor &anchor) const;
+    // Whole seconds elapsed since the entries were made.
+    qint64 elapsedSeconds() const;
     void startTimer();
 
     QList<QXCountdownEntry> m_entries;
-    QList<Anchor> m_anchors;
+    QList<qint64> m_wholeAtStart; // per entry: whole seconds left when it was made
+    qint64 m_startMSecs = 0;      // the Clock when the entries were made
     RepeatingTimer *m_timer = nullptr;
     TickHandler m_onTick;
     bool m_ticked = false;
