@@ -7,11 +7,11 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "QXMaskView.h"
-#include "PhoneApplication.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXJsonRecord.h"
 #include "QXNavigationController.h"
+#include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "QXTabBarController.h"
 #include "QXVersionHelper.h"
@@ -21,7 +21,6 @@
 #include "TableView.h"
 #include "TNNewMessageManager.h"
 #include "UserDefaults.h"
-#include "VLMAppDelegate.h"
 #include "VLMHomeAllNumberCell.h"
 #include "VLMHomeNormalCell.h"
 #include "VLMUserManager.h"
@@ -122,12 +121,10 @@ void VLMHomeViewController::resizeEvent(QResizeEvent *event)
 
 void VLMHomeViewController::startRequest()
 {
-    PhoneApplication *app = PhoneApplication::shared();
-    app->setNetworkActivityIndicatorVisible(true);
-    const VLMAppDelegate *delegate = VLMAppDelegate::appDelegate();
-    if (delegate && !delegate->isNetworkReachable()) {
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (!QXNetworkActivity::isReachable()) {
         maskSetTitleType(MaskTitleTypeNoNetwork);
-        app->setNetworkActivityIndicatorVisible(false);
+        QXNetworkActivity::setIndicatorVisible(false);
         return;
     }
 
@@ -135,7 +132,7 @@ void VLMHomeViewController::startRequest()
     QXNetworkingApi::GET(
         QStringLiteral("artical/selectTopArticle"),
         [self](QNetworkReply *, const QJsonObject &reply) {
-            PhoneApplication::shared()->setNetworkActivityIndicatorVisible(false);
+            QXNetworkActivity::setIndicatorVisible(false);
             if (!self)
                 return;
             ProgressHUD::dismiss();
@@ -143,7 +140,7 @@ void VLMHomeViewController::startRequest()
             self->showTopArticles(reply);
         },
         [self](QNetworkReply *, const QString &) {
-            PhoneApplication::shared()->setNetworkActivityIndicatorVisible(false);
+            QXNetworkActivity::setIndicatorVisible(false);
             if (!self)
                 return;
             self->maskStopAnimating();

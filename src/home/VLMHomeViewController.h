@@ -2,6 +2,7 @@
 
 #include "QXBasicViewController.h"
 #include "QXMaskView.h"
+#include "QXVersionHelper.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "VLMHAdvertisementCell.h"
@@ -15,8 +16,6 @@
 #include <QPointer>
 #include <functional>
 
-class AlertController;
-#include "QXVersionHelper.h"
 class TableView;
 
 // The root screen of the first tab ("首页"): the member count, the latest
