@@ -209,6 +209,33 @@ private slots:
         QVERIFY(!row(0)->robButton()->isEnabled());
     }
 
+    // The tick writes only the rows on screen: a row scrolled into view later
+    // shows its own countdown at once, not the layout's text nor the one of
+    // the order its reused widget showed before, and its button follows it.
+    void rowsComingIntoViewShowTheirCountdown()
+    {
+        const qint64 now = fixNow();
+        QJsonArray rows;
+        for (int i = 0; i < 20; ++i)
+            rows.append(bill(i + 1, now + (i == 19 ? 2 : 600 + 60 * i), 99));
+        scriptList(rows);
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        QVERIFY(!row(19)); // below the screen
+        Clock::advance(3000);
+
+        m_screen->tableView()->scrollToRow({18, 0});
+        QCoreApplication::processEvents();
+        QVERIFY(row(18));
+        QCOMPARE(row(18)->timeLabel()->text(), QStringLiteral("0:27:57"));
+        QVERIFY(row(18)->robButton()->isEnabled());
+        m_screen->tableView()->scrollToRow({19, 0});
+        QCoreApplication::processEvents();
+        QVERIFY(row(19));
+        QCOMPARE(row(19)->timeLabel()->text(), QStringLiteral("0:00:00")); // ran out off screen
+        QVERIFY(!row(19)->robButton()->isEnabled());
+    }
+
     // Covered and back: the countdowns go on from their deadlines, without a request.
     void coveredAndBack()
     {
