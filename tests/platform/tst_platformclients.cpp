@@ -5,6 +5,7 @@
 
 #include "AlertController.h"
 #include "Clock.h"
+#include "LocalPushClient.h"
 #include "LocalShareClient.h"
 #include "LocalSmsClient.h"
 #include "NavigationController.h"
@@ -130,6 +131,29 @@ private slots:
 
         PlatformClients::reset();
         QVERIFY(qobject_cast<RecordingPushClient *>(PlatformClients::push()) == nullptr);
+    }
+
+    // With no push service, registering still ends in a device token and tags
+    // are accepted; both answers come later, as the start-up code expects.
+    void localPushAnswersLikeAService()
+    {
+        LocalPushClient push;
+        QSignalSpy tokens(&push, &PushClient::deviceTokenReceived);
+        push.registerForRemoteNotifications(PushClient::AllTypes);
+        QCOMPARE(tokens.size(), 0);
+        QVERIFY(tokens.wait(1000));
+        QCOMPARE(tokens.first().first().toByteArray().size(), 32);
+
+        int code = -1;
+        QString alias;
+        push.setTags({"ios"}, "13800138000", [&](int c, const QSet<QString> &, const QString &a) {
+            code = c;
+            alias = a;
+        });
+        QCOMPARE(code, -1);
+        QCOMPARE(push.tags(), (QSet<QString>{"ios"}));
+        QTRY_COMPARE(code, 0);
+        QCOMPARE(alias, QStringLiteral("13800138000"));
     }
 
     void localSmsShowsTheCodeAndChecksIt()
