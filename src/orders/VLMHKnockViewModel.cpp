@@ -38,7 +38,6 @@ std::optional<QList<VLMHXRobBill>> VLMHKnockViewModel::rowsOf(const QJsonObject 
 void VLMHKnockViewModel::replaceRows(QList<VLMHXRobBill> rows)
 {
     m_dataArray = std::move(rows);
-    m_dataCount = m_dataArray.size();
     m_noData = false;
 }
 
@@ -59,7 +58,6 @@ void VLMHKnockViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock 
                   m_page = next;
                   m_noData = more.isEmpty();
                   m_dataArray.append(std::move(more));
-                  m_dataCount = m_dataArray.size();
               },
               success, failure);
 }

@@ -29,7 +29,7 @@ public:
     void robBillsection(int section, MessageBlock success, MessageBlock failure);
 
     const QList<VLMHXRobBill> &dataArray() const { return m_dataArray; }
-    qint64 dataCount() const { return m_dataCount; }
+    qint64 dataCount() const { return m_dataArray.size(); }
     bool noData() const { return m_noData; }
     qint64 page() const { return m_page; }
 
@@ -58,7 +58,6 @@ private:
                    FailedBlock failure);
 
     QList<VLMHXRobBill> m_dataArray;
-    qint64 m_dataCount = 0;
     bool m_noData = false;
     qint64 m_page = 1;
 };
