@@ -1,5 +1,6 @@
 #include "MemberSession.h"
 
+#include "DemoData.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
@@ -12,12 +13,17 @@
 
 std::optional<VLMUser> MemberSession::logIn(const QString &phone, const QString &password)
 {
+    QString typed = password;
+    for (const DemoData::Member &member : DemoData::members()) {
+        if (typed.isEmpty() && member.code == phone)
+            typed = member.password;
+    }
     QJsonObject answer;
     bool done = false;
     QEventLoop loop;
     QXNetworkingApi::POST(
         QStringLiteral("user/judgeUserBycp"),
-        {{QStringLiteral("code"), phone}, {QStringLiteral("pwd"), QXStringExtension::md5String16(password)}},
+        {{QStringLiteral("code"), phone}, {QStringLiteral("pwd"), QXStringExtension::md5String16(typed)}},
         [&](QNetworkReply *, const QJsonObject &reply) {
             answer = reply;
             done = true;

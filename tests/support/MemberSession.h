@@ -13,10 +13,7 @@
 class MemberSession
 {
 public:
-    static constexpr auto kPassword = "abc123"; // every demo member's login password
-
     // Answers the stored record; nothing when the service refused or did not
-    // answer within 10 s.
-    static std::optional<VLMUser> logIn(const QString &phone,
-                                        const QString &password = QString::fromLatin1(kPassword));
+    // answer within 10 s. Without a password, the demo member's own is typed.
+    static std::optional<VLMUser> logIn(const QString &phone, const QString &password = QString());
 };
