@@ -21,7 +21,6 @@
 namespace {
 const char *kTag = "tag";
 
-
 // The whole yuan of a balance; an absent one counts as 0.
 qint64 wholeBalance(const QJsonObject &result, const char *key)
 {

@@ -11,10 +11,7 @@
 #include <QJsonObject>
 #include <QPointer>
 
-class QLabel;
 class QLineEdit;
-class QPushButton;
-class QWidget;
 class VLMMoneyForm;
 class VLMPayPasswordFlow;
 
