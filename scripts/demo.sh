@@ -17,14 +17,21 @@ if [ "${DEMO_RESET:-0}" = 1 ]; then SERVICE_ARGS+=(--reset); fi
 "$BUILD_DIR/service/qx-service" "${SERVICE_ARGS[@]}" > var/service.log 2>&1 &
 SERVICE_PID=$!
 trap 'kill "$SERVICE_PID" 2>/dev/null || true' EXIT
+LISTENING=""
 for _ in $(seq 50); do
-  grep -q '^listening on' var/service.log 2>/dev/null && break
+  LISTENING=$(grep -m1 '^listening on ' var/service.log 2>/dev/null || true)
+  [ -n "$LISTENING" ] && break
   if ! kill -0 "$SERVICE_PID" 2>/dev/null; then cat var/service.log >&2; exit 1; fi
   sleep 0.1
 done
-echo "demo: $(grep -m1 '^listening on' var/service.log)"
-export QX_SERVICE_ROOT="https://127.0.0.1:$PORT/VelmoraFine/"
-export QX_CA_CERTIFICATE="$(cd "$BUILD_DIR" && pwd)/certs/ca.pem"
+if [ -z "$LISTENING" ]; then
+  echo "demo: the service did not start listening; see var/service.log" >&2
+  exit 1
+fi
+echo "demo: $LISTENING"
+export QX_SERVICE_ROOT="${LISTENING#listening on }"
+QX_CA_CERTIFICATE="$(cd "$BUILD_DIR" && pwd)/certs/ca.pem"
+export QX_CA_CERTIFICATE
 
 CLIENT="$BUILD_DIR/src/app/member-client"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
