@@ -152,9 +152,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     addOrder(db, zhang, 0, 0, 10000, 0, t - 2 * day, {}, {}, {});
     const qint64 matchedProvide = addOrder(db, zhang, 0, 1, 5000, 5000, t - 3 * day, t - 14 * hour, t + 10 * hour, {});
     const qint64 liGet = addOrder(db, li, 1, 1, 5000, 5000, t - 4 * day, t - 14 * hour, t + 10 * hour, {});
-    Sql::exec(db, QStringLiteral("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, "
-                                 "money, state, created_at, deadline) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
-              {matchedProvide, liGet, zhang, li, 5000, t - 14 * hour, t + 10 * hour});
+    OrderRequests::createPair(db, matchedProvide, liGet, zhang, li, 5000, t - 14 * hour, t + 10 * hour);
     addOrder(db, zhang, 1, 5, 3000, 1000, t - 5 * day, t - 4 * day, t - 3 * day, {});
     addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day);
 

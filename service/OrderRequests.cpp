@@ -59,6 +59,14 @@ qint64 OrderRequests::createOrder(QSqlDatabase &db, qint64 userId, Type type, St
     return id;
 }
 
+void OrderRequests::createPair(QSqlDatabase &db, qint64 payerOrderId, qint64 payeeOrderId, qint64 payerId,
+                               qint64 payeeId, qint64 money, qint64 createdAt, qint64 deadline)
+{
+    Sql::exec(db, QStringLiteral("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, "
+                                 "money, state, created_at, deadline) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
+              {payerOrderId, payeeOrderId, payerId, payeeId, money, createdAt, deadline});
+}
+
 ServiceReply OrderRequests::selectGainOrder(RequestContext &ctx)
 {
     RequestFields in(ctx.request);
@@ -130,9 +138,7 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
         if (taken != 1)
             return QStringLiteral("该订单已被抢走了");
         const qint64 grabId = createOrder(db, userId, Grab, Matched, money, money, now, now, payDeadline);
-        Sql::exec(db, QStringLiteral("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, "
-                                     "money, state, created_at, deadline) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
-                  {grabId, orderId, userId, owner, money, now, payDeadline});
+        createPair(db, grabId, orderId, userId, owner, money, now, payDeadline);
         MessageRequests::notify(db, owner, 2, orderId, QStringLiteral("获取订单已匹配"),
                                 QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。"), now);
         return std::nullopt;

@@ -28,6 +28,9 @@ public:
                               qint64 matchedMoney, qint64 createdAt, const QVariant &matchedAt = {},
                               const QVariant &deadline = {}, const QVariant &offerDeadline = {},
                               const QVariant &type1 = {}, const QVariant &endedAt = {});
+    // Records that the payer's order pays the payee's order (unpaid until `deadline`).
+    static void createPair(QSqlDatabase &db, qint64 payerOrderId, qint64 payeeOrderId, qint64 payerId,
+                           qint64 payeeId, qint64 money, qint64 createdAt, qint64 deadline);
 
 private:
     static ServiceReply selectGainOrder(RequestContext &ctx);
