@@ -1,4 +1,5 @@
 #include "AlertController.h"
+#include "Clock.h"
 #include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
@@ -133,6 +134,7 @@ private slots:
 
     void cleanup()
     {
+        Clock::reset();
         ScreenDriver::closeAlerts();
         m_service.clearScriptedReplies();
         m_phone.window()->setRootViewController(new PlaceholderViewController(QStringLiteral("空")));
@@ -201,6 +203,7 @@ private slots:
     // The whole road: limits from the service, the prompt, the order, the form closes.
     void provideHelp()
     {
+        Clock::setFixedNow(QDateTime::currentDateTimeUtc());
         auto *form = showProvide();
         QVERIFY(form->countLabel()->text().startsWith(QStringLiteral("提供券：")));
         const qint64 tickets = form->ticketCount();
@@ -211,6 +214,7 @@ private slots:
         QVERIFY(ScreenDriver::spinnerShown());
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("提供成功"), 5000);
         QPointer<VLMHReceviceViewController> guard(form);
+        Clock::advance(1000);
         QTRY_COMPARE_WITH_TIMEOUT(m_nav->viewControllers().size(), 1, 3000);
 
         // The coupon is spent.
@@ -275,6 +279,8 @@ private slots:
         QFETCH(bool, closes);
         QFETCH(QString, alertTitle);
         const QString msg = status == 0 ? QStringLiteral("余额不足") : QStringLiteral("账号已在别处登录");
+        // The second the rule waits passes on the test's clock, not the wall's.
+        Clock::setFixedNow(QDateTime::currentDateTimeUtc());
         if (httpStatus == 200)
             QVERIFY(m_service.scriptReply(QStringLiteral("order/addProvideOrder"),
                                           {{QStringLiteral("status"), status}, {QStringLiteral("msg"), msg}}));
@@ -289,11 +295,13 @@ private slots:
             QCOMPARE(ProgressHUD::lastKind(), HUDKind::Info);
         }
         if (closes) {
+            Clock::advance(1000);
             QTRY_COMPARE_WITH_TIMEOUT(m_nav->viewControllers().size(), 1, 3000);
             return;
         }
         if (alertTitle.isEmpty()) {
-            QTest::qWait(1200);
+            Clock::advance(1200);
+            QCoreApplication::processEvents();
             QCOMPARE(m_nav->topViewController(), form);
             QVERIFY(!AlertController::current());
             QVERIFY(!form->passwordFlow()->isSending()); // the member may try again
@@ -301,6 +309,7 @@ private slots:
         }
         QVERIFY(!ProgressHUD::isVisible());
         QVERIFY(!AlertController::current());
+        Clock::advance(1000);
         QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 3000);
         AlertController *alert = AlertController::current();
         QCOMPARE(alert->title(), alertTitle);
@@ -413,6 +422,7 @@ private slots:
 
     void getHelp()
     {
+        Clock::setFixedNow(QDateTime::currentDateTimeUtc());
         auto *form = showGet();
         ScreenDriver::type(form->textField(1), QStringLiteral("1000"));
         ScreenDriver::type(form->textField(2), QStringLiteral("200"));
@@ -420,6 +430,7 @@ private slots:
         tap(form, "sureBtn");
         QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("获取成功"), 5000);
+        Clock::advance(1000);
         QTRY_COMPARE_WITH_TIMEOUT(m_nav->viewControllers().size(), 1, 3000);
     }
 
