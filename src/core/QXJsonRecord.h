@@ -97,6 +97,14 @@ public:
     // The conversion rules above, for one value and one property type.
     static QVariant convert(const QJsonValue &value, QMetaType target);
 
+    // One value by the same rules, typed: QXJsonRecord::valueAs<qint64>(reply["status"]).
+    // valueAs<QVariant> gives a number object.
+    template <typename T>
+    static T valueAs(const QJsonValue &value)
+    {
+        return convert(value, QMetaType::fromType<T>()).template value<T>();
+    }
+
     // Whether a meta type id is one of the built-in integer types, char included.
     static bool isIntegerType(int typeId);
 };

@@ -71,17 +71,14 @@ void QXVersionHelper::checkVersion()
 void QXVersionHelper::handleReply(const QJsonObject &reply)
 {
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
-    m_appUrl = QXJsonRecord::convert(result.value(QStringLiteral("url")), QMetaType::fromType<QString>()).toString();
+    m_appUrl = QXJsonRecord::valueAs<QString>(result.value(QStringLiteral("url")));
     // A number is taken in its text form; no version at all offers nothing.
-    const QString versionNum =
-        QXJsonRecord::convert(result.value(QStringLiteral("versionNum")), QMetaType::fromType<QString>()).toString();
+    const QString versionNum = QXJsonRecord::valueAs<QString>(result.value(QStringLiteral("versionNum")));
     if (versionNum.isEmpty() || !isOlderVersion(installedVersion(), versionNum))
         return;
 
-    const qint64 mandatory =
-        QXJsonRecord::convert(result.value(QStringLiteral("mandatoryUpdate")), QMetaType::fromType<qint64>()).toLongLong();
-    const QString content =
-        QXJsonRecord::convert(result.value(QStringLiteral("content")), QMetaType::fromType<QString>()).toString();
+    const qint64 mandatory = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("mandatoryUpdate")));
+    const QString content = QXJsonRecord::valueAs<QString>(result.value(QStringLiteral("content")));
 
     if (m_alert)
         m_alert->dismiss();

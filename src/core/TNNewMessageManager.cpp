@@ -31,14 +31,12 @@ void TNNewMessageManager::getNewMessageCount(std::function<void()> finished)
 
 void TNNewMessageManager::store(const QJsonObject &reply)
 {
-    const qint64 status =
-        QXJsonRecord::convert(reply.value(QStringLiteral("status")), QMetaType::fromType<qint64>()).toLongLong();
+    const qint64 status = QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("status")));
     if (status < 1)
         return;
     // A count that is no number (null, a word, an object) would only wipe the
     // one the member saw last.
-    const QVariant count =
-        QXJsonRecord::convert(reply.value(QStringLiteral("result")), QMetaType::fromType<QVariant>());
+    const QVariant count = QXJsonRecord::valueAs<QVariant>(reply.value(QStringLiteral("result")));
     if (!count.isValid() || count.typeId() == QMetaType::Bool)
         return;
     UserDefaults *defaults = UserDefaults::standard();

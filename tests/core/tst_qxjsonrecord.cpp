@@ -160,6 +160,17 @@ private slots:
         QVERIFY(QXJsonRecord::toJson(row).value("text").isNull());
         QCOMPARE(QXJsonRecord::toJson(object).keys(), (QStringList{"integer", "text"}));
     }
+
+    void singleValuesFollowTheSameRules()
+    {
+        QCOMPARE(QXJsonRecord::valueAs<qint64>(QJsonValue(" 12 ")), 12);
+        QCOMPARE(QXJsonRecord::valueAs<QString>(QJsonValue(12.5)), QStringLiteral("12.5"));
+        QCOMPARE(QXJsonRecord::valueAs<bool>(QJsonValue("yes")), true);
+        const QVariant number = QXJsonRecord::valueAs<QVariant>(QJsonValue("7"));
+        QCOMPARE(number.metaType(), QMetaType::fromType<qint64>());
+        QCOMPARE(number.toLongLong(), 7);
+        QVERIFY(!QXJsonRecord::valueAs<QVariant>(QJsonValue("many")).isValid());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQXJsonRecord)
