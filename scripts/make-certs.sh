@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes the TLS material of the local service in <dir>:
-#   ca.pem / ca.key          a local certificate authority made for this machine
+#   ca.pem                   a local certificate authority made for this machine
 #   server.pem / server.key  the service's certificate for 127.0.0.1 and localhost,
 #                            signed by that authority
+# The authority's key signs once and is deleted with the temporary folder: a key
+# left behind could sign certificates the client would trust.
 # The client trusts ca.pem through QX_CA_CERTIFICATE; nothing here is ever
 # committed. Existing files are kept while the server certificate stays valid
 # for at least another day, so running it again is cheap.
@@ -50,6 +52,6 @@ openssl x509 -req -sha256 -days 397 -in "$tmp/server.csr" \
   -extfile "$tmp/server.ext" -out "$tmp/server.pem" 2>/dev/null
 
 openssl verify -CAfile "$tmp/ca.pem" "$tmp/server.pem" >/dev/null
-mv -f "$tmp/ca.key" "$tmp/ca.pem" "$tmp/server.key" "$tmp/server.pem" .
-chmod 600 ca.key server.key
+mv -f "$tmp/ca.pem" "$tmp/server.key" "$tmp/server.pem" .
+chmod 600 server.key
 chmod 644 ca.pem server.pem
