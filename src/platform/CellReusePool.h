@@ -27,8 +27,6 @@ public:
             Cell *cell = pool.takeLast();
             if (!cell)
                 continue;
-            cell->setSelected(false);
-            cell->setHighlighted(false);
             cell->prepareForReuse();
             return cell;
         }
@@ -38,7 +36,21 @@ public:
         return nullptr;
     }
 
-    void enqueue(Cell *cell) { m_pool[cell->reuseIdentifier()].append(cell); }
+    // A cell leaving the screen loses its pressed and selected look and waits
+    // under its identifier; one without an identifier cannot be handed out
+    // again and goes.
+    void recycle(Cell *cell)
+    {
+        cell->hide();
+        cell->setHighlighted(false);
+        cell->setSelected(false);
+        if (cell->reuseIdentifier().isEmpty())
+            cell->deleteLater();
+        else
+            m_pool[cell->reuseIdentifier()].append(cell);
+    }
+
+    // A cell the data source handed back by itself while it still waited here.
     void forget(Cell *cell) { m_pool[cell->reuseIdentifier()].removeAll(cell); }
 
 private:

@@ -105,15 +105,8 @@ void CollectionView::rebuildGeometry()
 
 void CollectionView::recycle(int index)
 {
-    CollectionViewCell *cell = m_visible.take(index);
-    if (!cell)
-        return;
-    cell->hide();
-    cell->setHighlighted(false);
-    if (cell->reuseIdentifier().isEmpty())
-        cell->deleteLater();
-    else
-        m_pool.enqueue(cell);
+    if (CollectionViewCell *cell = m_visible.take(index))
+        m_pool.recycle(cell);
 }
 
 void CollectionView::layoutContent()

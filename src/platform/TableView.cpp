@@ -119,17 +119,8 @@ void TableView::dropSectionViews()
 
 void TableView::recycle(int g)
 {
-    TableViewCell *cell = m_visible.take(g);
-    if (!cell)
-        return;
-    cell->hide();
-    cell->setHighlighted(false);
-    cell->setSelected(false);
-    // Cells without an identifier cannot be handed out again.
-    if (cell->reuseIdentifier().isEmpty())
-        cell->deleteLater();
-    else
-        m_pool.enqueue(cell);
+    if (TableViewCell *cell = m_visible.take(g))
+        m_pool.recycle(cell);
 }
 
 TableViewCell *TableView::makeCell(int g)
