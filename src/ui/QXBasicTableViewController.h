@@ -1,24 +1,17 @@
 #pragma once
 
-#include "QXViewControllerRefreshable.h"
+#include "QXRefreshingViewController.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
-#include "ViewController.h"
-
-#include <QPointer>
 
 class QXBasicViewModel;
-#include "QXMaskView.h"
-class RefreshFooter;
-class RefreshHeader;
 class TableView;
 
 // Base of the table screens: the screen is its table (filling it), with a
 // pull-to-refresh header, a load-more footer and the loading overlay from
 // viewDidLoad; it requests its data on every appearance, not on loading.
 // It is its table's data source (no rows in the base) and delegate.
-class QXBasicTableViewController : public ViewController,
-                                   public QXViewControllerRefreshable,
+class QXBasicTableViewController : public QXRefreshingViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate
 {
@@ -30,15 +23,6 @@ public:
     ~QXBasicTableViewController() override;
 
     TableView *tableView() const { return m_tableView; }
-
-    QXMaskView *maskView() const { return m_maskView; }
-    void setMaskView(QXMaskView *maskView);
-
-    Q_INVOKABLE virtual void startRequest() {}
-    virtual void refreshForNewData();
-    virtual void refreshForPageData() {}
-    virtual void reloadNewdata(RefreshHeader *sender);
-    virtual void reloadPagedata(RefreshFooter *sender);
 
     // TableViewDataSource: no rows in the base.
     int numberOfRows(int section) override;
@@ -52,5 +36,4 @@ protected:
 
 private:
     TableView *m_tableView = nullptr;
-    QPointer<QXMaskView> m_maskView;
 };

@@ -1,13 +1,10 @@
 #include "QXBasicViewController.h"
 
 #include "CollectionView.h"
-#include "PhoneApplication.h"
 #include "QXMaskView.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
-
-#include <memory>
 
 // A table or a grid takes the control; any other answer drops it.
 template <typename Control>
@@ -31,31 +28,19 @@ static bool attach(QWidget *answer, Control *control)
 }
 
 QXBasicViewController::QXBasicViewController(QWidget *parent)
-    : ViewController(parent)
+    : QXRefreshingViewController(parent)
 {
 }
 
 QXBasicViewController::QXBasicViewController(QXBasicViewModel *viewModel, QWidget *parent)
-    : ViewController(parent)
+    : QXRefreshingViewController(parent)
 {
     Q_UNUSED(viewModel)
 }
 
-QXBasicViewController::~QXBasicViewController()
-{
-    // A removed overlay is no longer a child that Qt would delete with the screen.
-    if (m_maskView && !m_maskView->parent())
-        delete m_maskView;
-}
-
-void QXBasicViewController::setMaskView(QXMaskView *maskView)
-{
-    m_maskView = maskView;
-}
-
 void QXBasicViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    QXRefreshingViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -65,15 +50,7 @@ void QXBasicViewController::viewDidLoad()
 void QXBasicViewController::didLoadSubViews()
 {
     QPointer<QXBasicViewController> self(this);
-    auto *mask = QXMaskView::maskViewWithReloadAction([self] {
-        if (self)
-            self->startRequest();
-    });
-    m_maskView = mask;
-    mask->setParent(this);
-    mask->setGeometry(rect());
-    mask->raise();
-    mask->show();
+    QXMaskView *mask = installMaskView(this, rect());
 
     // startRequest runs now, before any refresh control exists.
     mask->addFreshTarget(this, "startRequest");
@@ -81,78 +58,46 @@ void QXBasicViewController::didLoadSubViews()
         return;
 
     if (refreshHeaderInView(nullptr)) {
-        auto holder = std::make_shared<QPointer<RefreshHeader>>();
-        auto *header = new RefreshHeader([self, holder] {
-            if (self && *holder)
-                self->reloadNewdata(*holder);
-        });
-        *holder = header;
-        header->setObjectName(QStringLiteral("refreshHeader"));
-        header->setLastUpdatedTimeHidden(true);
+        RefreshHeader *header = makeRefreshHeader();
         if (!attach(refreshHeaderInView(header), header))
             delete header;
     }
 
     if (refreshFooterInView(nullptr)) {
-        auto holder = std::make_shared<QPointer<RefreshFooter>>();
-        auto *footer = new RefreshFooter([self, holder] {
-            if (self && *holder)
-                self->reloadPagedata(*holder);
-        });
-        *holder = footer;
-        footer->setObjectName(QStringLiteral("refreshFooter"));
-        footer->setNoMoreDataTitle(QStringLiteral("已经到底了"));
+        RefreshFooter *footer = makeRefreshFooter(QStringLiteral("已经到底了"));
         if (!attach(refreshFooterInView(footer), footer))
             delete footer;
     }
 }
 
-void QXBasicViewController::refreshForNewData()
-{
-    PhoneApplication::shared()->setNetworkActivityIndicatorVisible(true);
-    startRequest();
-}
-
-void QXBasicViewController::reloadNewdata(RefreshHeader *sender)
-{
-    if (sender && sender->isRefreshing())
-        refreshForNewData();
-}
-
-void QXBasicViewController::reloadPagedata(RefreshFooter *sender)
-{
-    if (sender && sender->isRefreshing())
-        refreshForPageData();
-}
-
 void QXBasicViewController::maskSetTitleType(int titleType)
 {
-    if (m_maskView)
-        m_maskView->setTitleType(titleType);
+    if (maskView())
+        maskView()->setTitleType(titleType);
 }
 
 void QXBasicViewController::maskStopAnimating()
 {
-    if (m_maskView)
-        m_maskView->stopAnimating();
+    if (maskView())
+        maskView()->stopAnimating();
 }
 
 void QXBasicViewController::maskStartAnimating()
 {
-    if (m_maskView)
-        m_maskView->startAnimating();
+    if (maskView())
+        maskView()->startAnimating();
 }
 
 void QXBasicViewController::maskRemoveFromSuperview()
 {
-    if (m_maskView)
-        m_maskView->removeFromSuperview();
+    if (maskView())
+        maskView()->removeFromSuperview();
 }
 
 void QXBasicViewController::resizeEvent(QResizeEvent *event)
 {
-    ViewController::resizeEvent(event);
+    QXRefreshingViewController::resizeEvent(event);
     // The overlay covers the whole screen while it is on it.
-    if (m_maskView && m_maskView->superview() == this)
-        m_maskView->setGeometry(rect());
+    if (maskView() && maskView()->superview() == this)
+        maskView()->setGeometry(rect());
 }

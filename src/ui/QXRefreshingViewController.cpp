@@ -1,0 +1,87 @@
+#include "QXRefreshingViewController.h"
+
+#include "QXNetworkActivity.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+
+#include <memory>
+
+QXRefreshingViewController::QXRefreshingViewController(QWidget *parent)
+    : ViewController(parent)
+{
+}
+
+QXRefreshingViewController::~QXRefreshingViewController()
+{
+    // An overlay given through setMaskView without a parent is no child that
+    // Qt would delete with the screen.
+    if (m_maskView && !m_maskView->parent())
+        delete m_maskView;
+}
+
+void QXRefreshingViewController::setMaskView(QXMaskView *maskView)
+{
+    m_maskView = maskView;
+}
+
+QXMaskView *QXRefreshingViewController::installMaskView(QWidget *host, const QRect &frame)
+{
+    QPointer<QXRefreshingViewController> self(this);
+    auto *mask = QXMaskView::maskViewWithReloadAction([self] {
+        if (self)
+            self->startRequest();
+    });
+    m_maskView = mask;
+    mask->setParent(host);
+    mask->setGeometry(frame);
+    mask->raise();
+    mask->show();
+    return mask;
+}
+
+RefreshHeader *QXRefreshingViewController::makeRefreshHeader()
+{
+    // The action gets its own control as sender; the control is made first.
+    QPointer<QXRefreshingViewController> self(this);
+    auto holder = std::make_shared<QPointer<RefreshHeader>>();
+    auto *header = new RefreshHeader([self, holder] {
+        if (self && *holder)
+            self->reloadNewdata(*holder);
+    });
+    *holder = header;
+    header->setObjectName(QStringLiteral("refreshHeader"));
+    header->setLastUpdatedTimeHidden(true);
+    return header;
+}
+
+RefreshFooter *QXRefreshingViewController::makeRefreshFooter(const QString &noMoreDataTitle)
+{
+    QPointer<QXRefreshingViewController> self(this);
+    auto holder = std::make_shared<QPointer<RefreshFooter>>();
+    auto *footer = new RefreshFooter([self, holder] {
+        if (self && *holder)
+            self->reloadPagedata(*holder);
+    });
+    *holder = footer;
+    footer->setObjectName(QStringLiteral("refreshFooter"));
+    footer->setNoMoreDataTitle(noMoreDataTitle);
+    return footer;
+}
+
+void QXRefreshingViewController::refreshForNewData()
+{
+    QXNetworkActivity::setIndicatorVisible(true);
+    startRequest();
+}
+
+void QXRefreshingViewController::reloadNewdata(RefreshHeader *sender)
+{
+    if (sender && sender->isRefreshing())
+        refreshForNewData();
+}
+
+void QXRefreshingViewController::reloadPagedata(RefreshFooter *sender)
+{
+    if (sender && sender->isRefreshing())
+        refreshForPageData();
+}
