@@ -7,10 +7,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 using Fields = InProcessService::Fields;

@@ -5,7 +5,6 @@
 #include "DemoData.h"
 #include "InProcessService.h"
 #include "ServiceApp.h"
-#include "RequestSignature.h"
 #include "Sql.h"
 #include "UploadStore.h"
 
@@ -17,7 +16,6 @@
 #include <QtTest>
 
 #include <atomic>
-#include <memory>
 #include <thread>
 #include <vector>
 

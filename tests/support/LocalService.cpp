@@ -12,9 +12,7 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTimer>
 
 LocalService::LocalService() : LocalService(Options{}) {}
 
