@@ -4,12 +4,12 @@
 
 #include "DemoData.h"
 #include "InProcessService.h"
+#include "QXStringExtension.h"
 #include "ServiceApp.h"
 #include "Sql.h"
 #include "UploadStore.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -23,9 +23,10 @@ namespace {
 const QString kKey = InProcessService::privateKey();
 using Fields = InProcessService::Fields;
 
+// The password digest as the client sends it.
 QString digest(const QString &typed)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QXStringExtension::md5String16(typed);
 }
 
 // A service over a fresh demo database and a fixed clock, driven without sockets.
