@@ -27,8 +27,12 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("QX_STARTUP_PROBE")) {
         app.installEventFilter(new QXStartupProbe(
             [](QObject *watched) {
+                // A screen whose own views cover it is never painted itself:
+                // any paint inside it counts.
+                auto *widget = qobject_cast<QWidget *>(watched);
                 PhoneWindow *window = PhoneWindow::keyWindow();
-                return window && watched == window->topViewController();
+                ViewController *top = window ? window->topViewController() : nullptr;
+                return widget && top && (widget == top || top->isAncestorOf(widget));
             },
             &app));
     }

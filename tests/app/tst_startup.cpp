@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -49,6 +50,7 @@ private slots:
     void launchShowsTheLoginScreen();
     void registeredScreens();
     void webEngineWaitsForTheFirstWebPage();
+    void probeReportsTheFirstScreensPaint();
 
 private:
     VLMAppDelegate *m_delegate = nullptr;
@@ -120,6 +122,31 @@ void TestStartup::webEngineWaitsForTheFirstWebPage()
     QVERIFY(!QOpenGLContext::globalShareContext());
     const QStringList children = childProcessNames();
     QVERIFY2(!children.join(QLatin1Char(' ')).contains(QStringLiteral("QtWebEngine")), qPrintable(children.join(", ")));
+}
+
+void TestStartup::probeReportsTheFirstScreensPaint()
+{
+#ifndef QX_MEMBER_CLIENT
+    QSKIP("member-client is not built");
+#else
+    // bench_startup times the real client up to this line and waits for it.
+    QProcess client;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QX_STARTUP_PROBE"), QStringLiteral("1"));
+    client.setProcessEnvironment(env);
+    client.start(QStringLiteral(QX_MEMBER_CLIENT), {});
+    QVERIFY2(client.waitForStarted(), qPrintable(client.errorString()));
+    if (!client.waitForFinished(20000)) {
+        client.kill();
+        client.waitForFinished();
+        QFAIL("the client never reported its first paint");
+    }
+    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(client.exitCode(), 0);
+    const QByteArray out = client.readAllStandardOutput();
+    QVERIFY2(out.startsWith("painted rss_kb="), out.constData());
+    QVERIFY2(out.mid(15).trimmed().toLong() > 0, out.constData());
+#endif
 }
 
 QTEST_MAIN(TestStartup)
