@@ -28,7 +28,6 @@ public:
     ReplyOverrides &overrides() { return m_overrides; }
     ServiceDatabase &database() { return m_database; }
     const UploadStore &uploads() const { return m_uploads; }
-    QString privateKey() const { return m_privateKey; }
 
     // The clock of the rules (tests move it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }

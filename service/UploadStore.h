@@ -22,7 +22,6 @@ public:
     QString store(const QString &folder, const QByteArray &data, QString *error) const;
 
     QString rootDir() const { return m_rootDir; }
-    qint64 maxBytes() const { return m_maxBytes; }
     // The prefix under which stored files are served: "upload".
     static QString urlPrefix() { return QStringLiteral("upload"); }
 
