@@ -15,7 +15,7 @@ QXMaskView *QXMaskView::maskViewWithReloadAction(std::function<void()> reloadAct
 }
 
 QXMaskView::QXMaskView(QWidget *parent)
-    : QWidget(parent)
+    : QXOverlayView(parent)
 {
     setObjectName(QStringLiteral("maskView"));
     setAutoFillBackground(true);
@@ -84,27 +84,10 @@ void QXMaskView::addFreshTarget(QObject *target, const char *action)
         QXInvoke::perform(target, action);
 }
 
-void QXMaskView::removeFromSuperview()
-{
-    m_removed = true;
-    hide();
-}
-
-QWidget *QXMaskView::superview() const
-{
-    return m_removed ? nullptr : parentWidget();
-}
-
 void QXMaskView::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QXOverlayView::resizeEvent(event);
     layoutContent();
-}
-
-void QXMaskView::showEvent(QShowEvent *event)
-{
-    m_removed = false;
-    QWidget::showEvent(event);
 }
 
 void QXMaskView::layoutContent()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "QXOverlayView.h"
+
 #include <QImage>
-#include <QWidget>
 
 #include <functional>
 
@@ -19,7 +20,7 @@ enum MaskTitleType : int {
 // The loading / error overlay of the base screens. A new overlay shows the
 // loading state (spinner running; image and reload button hidden). Its reload
 // button shows the loading state again and runs the reload action.
-class QXMaskView : public QWidget
+class QXMaskView : public QXOverlayView
 {
     Q_OBJECT
 public:
@@ -47,15 +48,8 @@ public:
     // The name of the image last asked for (test hook; empty before any error).
     QString imageName() const { return m_imageName; }
 
-    // Takes the overlay off its screen for good: hidden, and superview() is
-    // null; it stays alive (its screen keeps it), so later state changes are
-    // simply not seen.
-    void removeFromSuperview();
-    QWidget *superview() const;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void layoutContent();
@@ -65,5 +59,4 @@ private:
     QPushButton *m_reloadBtn = nullptr;
     std::function<void()> m_reloadAction;
     QString m_imageName;
-    bool m_removed = false;
 };

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 VLMMaskView::VLMMaskView(QWidget *parent)
-    : QWidget(parent)
+    : QXOverlayView(parent)
 {
     setObjectName(QStringLiteral("vlmMaskView"));
     setAutoFillBackground(true);
@@ -169,27 +169,10 @@ RWMaskViewDelegate *VLMMaskView::delegate() const
     return m_delegate;
 }
 
-void VLMMaskView::removeFromSuperview()
-{
-    m_removed = true;
-    hide();
-}
-
-QWidget *VLMMaskView::superview() const
-{
-    return m_removed ? nullptr : parentWidget();
-}
-
 void VLMMaskView::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QXOverlayView::resizeEvent(event);
     layoutSubviews();
-}
-
-void VLMMaskView::showEvent(QShowEvent *event)
-{
-    m_removed = false;
-    QWidget::showEvent(event);
 }
 
 void VLMMaskView::layoutSubviews()

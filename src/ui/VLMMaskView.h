@@ -2,12 +2,12 @@
 
 #include "ImageView.h"
 #include "QXActivityIndicatorView.h"
+#include "QXOverlayView.h"
 
 #include <QByteArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
-#include <QWidget>
 
 class VLMMaskView;
 
@@ -22,7 +22,7 @@ public:
 // The overlay built in code, used by the money forms and the account tab's
 // order lists. Two layouts: 1 loading (a spinner), 0 error (image, text and a
 // reload button that only informs the delegate).
-class VLMMaskView : public QWidget
+class VLMMaskView : public QXOverlayView
 {
     Q_OBJECT
 public:
@@ -69,13 +69,8 @@ public:
     // The name of the image shown (test hook).
     QString imageName() const { return m_imageName; }
 
-    // As QXMaskView: hidden for good, superview() null, still alive.
-    void removeFromSuperview();
-    QWidget *superview() const;
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void layoutSubviews();
 
 private:
@@ -95,5 +90,4 @@ private:
     QPointer<QObject> m_target;
     QByteArray m_action;
     QString m_imageName;
-    bool m_removed = false;
 };
