@@ -77,8 +77,7 @@ bool LocalService::start()
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
         return failed(QStringLiteral("no temporary folder"));
-    m_databasePath = m_options.databasePath.isEmpty() ? m_dir->filePath(QStringLiteral("service.sqlite"))
-                                                      : m_options.databasePath;
+    m_databasePath = m_dir->filePath(QStringLiteral("service.sqlite"));
     m_uploadsDir = m_dir->filePath(QStringLiteral("uploads"));
     m_controlToken = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
                      + QByteArray::number(QRandomGenerator::system()->generate64(), 16);

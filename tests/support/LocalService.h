@@ -33,8 +33,6 @@ public:
         // Set QX_SERVICE_ROOT / QX_CA_CERTIFICATE and install the CA. Off only
         // for tests of the trust itself.
         bool configureClient = true;
-        // An existing database to serve instead of a fresh one.
-        QString databasePath;
     };
 
     LocalService();
