@@ -105,9 +105,27 @@ void TableView::rebuildGeometry()
     m_rebuilding = wasRebuilding;
 }
 
-void TableView::dropSectionViews()
+void TableView::rebuildKeepingSectionViews()
 {
-    for (Section &s : m_sections) {
+    std::vector<Section> old = m_sections;
+    rebuildGeometry();
+    if (old.size() != m_sections.size()) {
+        // The sections changed under the table: their views belong to no section now.
+        dropSectionViews(old);
+        m_shownSections = {0, 0};
+        return;
+    }
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        m_sections[i].headerView = old[i].headerView;
+        m_sections[i].footerView = old[i].footerView;
+        m_sections[i].headerAsked = old[i].headerAsked;
+        m_sections[i].footerAsked = old[i].footerAsked;
+    }
+}
+
+void TableView::dropSectionViews(std::vector<Section> &sections)
+{
+    for (Section &s : sections) {
         for (QPointer<QWidget> *view : {&s.headerView, &s.footerView}) {
             if (*view) {
                 (*view)->hide();
@@ -263,7 +281,7 @@ void TableView::reloadData()
 {
     while (!m_visible.isEmpty())
         recycle(m_visible.firstKey());
-    dropSectionViews();
+    dropSectionViews(m_sections);
     m_shownSections = {0, 0};
     m_selected = -1;
     m_pressedRow = -1;
@@ -285,15 +303,7 @@ void TableView::reloadRows(const QList<IndexPath> &rows)
         reloadData();
         return;
     }
-    // Keep the section views already made.
-    std::vector<Section> old = m_sections;
-    rebuildGeometry();
-    for (size_t i = 0; i < m_sections.size(); ++i) {
-        m_sections[i].headerView = old[i].headerView;
-        m_sections[i].footerView = old[i].footerView;
-        m_sections[i].headerAsked = old[i].headerAsked;
-        m_sections[i].footerAsked = old[i].footerAsked;
-    }
+    rebuildKeepingSectionViews();
     for (const IndexPath &ip : rows) {
         const int g = globalRow(ip);
         if (g >= 0 && m_visible.contains(g))
@@ -438,7 +448,7 @@ void TableView::replaceAccessoryView(QPointer<QWidget> &slot, QWidget *view)
             view->resize(viewport()->width(), view->sizeHint().height());
         view->show();
     }
-    rebuildGeometry();
+    rebuildKeepingSectionViews();
     relayout();
 }
 

@@ -107,13 +107,15 @@ private:
     };
 
     void rebuildGeometry();
+    // Heights moved but the sections stay: their header and footer views are kept.
+    void rebuildKeepingSectionViews();
     // Installs a table header or footer view in place of the former one.
     void replaceAccessoryView(QPointer<QWidget> &slot, QWidget *view);
     void recycle(int globalRow);
     TableViewCell *makeCell(int globalRow);
     int globalRow(IndexPath ip) const;
     IndexPath indexPathOfGlobal(int globalRow) const;
-    void dropSectionViews();
+    static void dropSectionViews(std::vector<Section> &sections);
     void placeSectionView(Section &s, bool header, qreal top, qreal height, qreal viewTop,
                           qreal viewBottom);
 

@@ -171,6 +171,25 @@ private slots:
         QCOMPARE(table->rectForRow({0, 1}).top(), 10.0 + 80);
     }
 
+    // A table header set after the section headers showed moves them down;
+    // it neither asks for them again nor leaves the old ones behind.
+    void tableHeaderAfterSectionHeaders()
+    {
+        Source source;
+        source.rows = {3, 2};
+        source.headerHeight = 10;
+        auto table = makeTable(source);
+        QCOMPARE(source.headerViewCalls, 2);
+        auto *banner = new QWidget;
+        banner->resize(375, 50);
+        table->setTableHeaderView(banner);
+        QCOMPARE(table->rectForHeader(1).top(), 50 + 10 + 3 * 44.0);
+        QCOMPARE(source.headerViewCalls, 2);
+        const QList<QLabel *> headers = table->viewport()->findChildren<QLabel *>("header1");
+        QCOMPARE(headers.size(), 1);
+        QCOMPARE(headers.first()->geometry().top(), 50 + 10 + 3 * 44);
+    }
+
     void clickSelectsRow()
     {
         Source source;
