@@ -1,2 +1,0 @@
-#pragma once
-// Placeholder so the platform library exists before its first classes land.
