@@ -119,14 +119,10 @@ void DJQClassifyView::click(QPushButton *sender)
 
 void DJQClassifyView::setDelegate(DJQClassifyViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject;
+    m_delegate.set(delegate);
 }
 
 DJQClassifyViewDelegate *DJQClassifyView::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }

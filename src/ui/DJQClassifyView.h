@@ -1,8 +1,9 @@
 #pragma once
 
+#include "QXWeakDelegate.h"
+
 #include <QColor>
 #include <QList>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -62,7 +63,5 @@ private:
     QScrollArea *m_scollView = nullptr;
     QWidget *m_content = nullptr;
     QList<QPushButton *> m_buttons;
-    DJQClassifyViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    QXWeakDelegate<DJQClassifyViewDelegate> m_delegate;
 };

@@ -180,14 +180,10 @@ void KMVRSelectView::click(QPushButton *sender)
 
 void KMVRSelectView::setDelegate(KMVRSelectViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject;
+    m_delegate.set(delegate);
 }
 
 KMVRSelectViewDelegate *KMVRSelectView::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QXWeakDelegate.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QList>
@@ -92,7 +94,5 @@ private:
     QPointer<QLabel> m_lineLabel;
     int m_lineBuiltX = 0;
     QPointer<QVariantAnimation> m_lineAnimation;
-    KMVRSelectViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    QXWeakDelegate<KMVRSelectViewDelegate> m_delegate;
 };

@@ -1,5 +1,6 @@
 #include "QXBasicViewModel.h"
 
+#include <QPointer>
 #include <QScopedValueRollback>
 
 QXBasicViewModel::QXBasicViewModel(const QVariant &model, QObject *parent)
@@ -62,14 +63,10 @@ void QXBasicViewModel::loadTypeAssigned()
 
 void QXBasicViewModel::setDelegate(QXBasicViewModelDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 QXBasicViewModelDelegate *QXBasicViewModel::delegate() const
 {
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "QXWeakDelegate.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 
@@ -76,9 +77,7 @@ private:
     QVariant m_model;
     SuccessBlock m_successBlock;
     FailedBlock m_failedBlock;
-    QXBasicViewModelDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    QXWeakDelegate<QXBasicViewModelDelegate> m_delegate;
     qint64 m_loadType = 0;
     bool m_networkingReachable = true;
     bool m_failurePlaceholder = false;

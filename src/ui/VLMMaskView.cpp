@@ -156,17 +156,12 @@ void VLMMaskView::reloadData()
 
 void VLMMaskView::setDelegate(RWMaskViewDelegate *delegate)
 {
-    m_delegate = delegate;
-    m_delegateObject = dynamic_cast<QObject *>(delegate);
-    m_delegateIsObject = m_delegateObject != nullptr;
+    m_delegate.set(delegate);
 }
 
 RWMaskViewDelegate *VLMMaskView::delegate() const
 {
-    // A delegate that is a QObject is held weakly: once destroyed, none.
-    if (m_delegateIsObject && !m_delegateObject)
-        return nullptr;
-    return m_delegate;
+    return m_delegate.get();
 }
 
 void VLMMaskView::resizeEvent(QResizeEvent *event)

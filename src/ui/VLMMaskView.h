@@ -3,6 +3,7 @@
 #include "ImageView.h"
 #include "QXActivityIndicatorView.h"
 #include "QXOverlayView.h"
+#include "QXWeakDelegate.h"
 
 #include <QByteArray>
 #include <QLabel>
@@ -80,9 +81,7 @@ private:
 
     qint64 m_maskViewTpye = 0;
     qint64 m_titleTpye = 0;
-    RWMaskViewDelegate *m_delegate = nullptr;
-    QPointer<QObject> m_delegateObject;
-    bool m_delegateIsObject = false;
+    QXWeakDelegate<RWMaskViewDelegate> m_delegate;
     QPointer<ImageView> m_imageView;
     QPointer<QLabel> m_titleLab;
     QPointer<QPushButton> m_loadMoreButton;
