@@ -1,4 +1,5 @@
 #include "VLMLoginViewController.h"
+#include "VLMReplyEnvelope.h"
 
 #include "Dispatch.h"
 #include "NavigationController.h"
@@ -253,8 +254,8 @@ void VLMLoginViewController::loginAction()
             QXNetworkActivity::setIndicatorVisible(false);
             if (!self)
                 return;
-            if (QXJsonRecord::convert(reply.value(QStringLiteral("status")), QMetaType::fromType<qint64>()).toLongLong() < 1)
-                self->loginRefused(reply.value(QStringLiteral("msg")).toString());
+            if (VLMReplyEnvelope::status(reply) < 1)
+                self->loginRefused(VLMReplyEnvelope::msg(reply));
             else
                 self->loginSucceeded(reply);
         },
@@ -281,8 +282,7 @@ void VLMLoginViewController::loginSucceeded(const QJsonObject &reply)
     VLMUser user = QXJsonRecord::fromJson<VLMUser>(reply.value(QStringLiteral("result")).toObject());
     user.token = reply.value(QStringLiteral("token")).toString(); // absent: none
     if (reply.contains(QStringLiteral("isSetPwd")))
-        user.isSetPwd = QXJsonRecord::convert(reply.value(QStringLiteral("isSetPwd")), QMetaType::fromType<bool>())
-                            .toBool();
+        user.isSetPwd = QXJsonRecord::valueAs<bool>(reply.value(QStringLiteral("isSetPwd")));
     VLMUserManager::saveUser(user);
 
     UserDefaults *defaults = UserDefaults::standard();

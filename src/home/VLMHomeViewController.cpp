@@ -1,4 +1,5 @@
 #include "VLMHomeViewController.h"
+#include "VLMReplyEnvelope.h"
 
 #include "AlertController.h"
 #include "Dispatch.h"
@@ -40,11 +41,6 @@ std::function<void(qint64, qint64)> &notificationRouter()
 {
     static std::function<void(qint64, qint64)> router;
     return router;
-}
-
-qint64 integerOf(const QJsonValue &value)
-{
-    return QXJsonRecord::convert(value, QMetaType::fromType<qint64>()).toLongLong();
 }
 
 // The alert text of a payload: "aps"/"alert" as text, or the "body" of an
@@ -153,12 +149,12 @@ void VLMHomeViewController::startRequest()
 
 void VLMHomeViewController::showTopArticles(const QJsonObject &reply)
 {
-    if (integerOf(reply.value(QStringLiteral("status"))) == 0) {
+    if (VLMReplyEnvelope::status(reply) == 0) {
         maskSetTitleType(MaskTitleTypeLoadFailed);
         return;
     }
     maskRemoveFromSuperview();
-    m_count = integerOf(reply.value(QStringLiteral("count")));
+    m_count = QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("count")));
     m_dataArray = QXJsonRecord::fillList<VLMHome>(reply.value(QStringLiteral("result")).toArray());
     m_tableView->reloadData();
 }
@@ -351,10 +347,10 @@ void VLMHomeViewController::checkCodeCount()
         [self](QNetworkReply *, const QJsonObject &reply) {
             if (!self)
                 return;
-            if (integerOf(reply.value(QStringLiteral("status"))) != 0) {
-                self->showActivationAlert(integerOf(reply.value(QStringLiteral("result"))));
+            if (VLMReplyEnvelope::status(reply) != 0) {
+                self->showActivationAlert(QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("result"))));
             } else {
-                ProgressHUD::showInfoWithStatus(reply.value(QStringLiteral("msg")).toString());
+                ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
             }
         },
         [](QNetworkReply *, const QString &message) { ProgressHUD::showInfoWithStatus(message); }, this);
@@ -388,8 +384,8 @@ void VLMHomeViewController::activate()
     QXNetworkingApi::POST(
         QStringLiteral("user/judgeCodeByState"), {{QStringLiteral("userId"), userId}},
         [userId](QNetworkReply *, const QJsonObject &reply) {
-            if (integerOf(reply.value(QStringLiteral("status"))) == 0) {
-                ProgressHUD::showInfoWithStatus(reply.value(QStringLiteral("msg")).toString());
+            if (VLMReplyEnvelope::status(reply) == 0) {
+                ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
                 return;
             }
             ProgressHUD::showInfoWithStatus(QStringLiteral("帐号已激活"));

@@ -24,8 +24,7 @@ const char *kTag = "tag";
 // The whole yuan of a balance; an absent one counts as 0.
 qint64 wholeBalance(const QJsonObject &result, const char *key)
 {
-    const double value =
-        QXJsonRecord::convert(result.value(QLatin1String(key)), QMetaType::fromType<double>()).toDouble();
+    const double value = QXJsonRecord::valueAs<double>(result.value(QLatin1String(key)));
     return std::isfinite(value) ? qint64(value) : 0;
 }
 
@@ -35,7 +34,7 @@ QString balanceText(const QJsonObject &result, const char *key)
     const QJsonValue value = result.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull())
         return QStringLiteral("0");
-    const QString text = QXJsonRecord::convert(value, QMetaType::fromType<QString>()).toString();
+    const QString text = QXJsonRecord::valueAs<QString>(value);
     return text.isNull() ? QStringLiteral("0") : text;
 }
 } // namespace

@@ -15,13 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-qint64 integerOf(const QJsonObject &o, const char *key)
-{
-    return QXJsonRecord::convert(o.value(QLatin1String(key)), QMetaType::fromType<qint64>()).toLongLong();
-}
-} // namespace
-
 VLMHReceviceViewController::VLMHReceviceViewController(QWidget *parent)
     : QXBasicViewController(parent)
 {
@@ -128,12 +121,12 @@ void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
         return;
     }
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
-    m_isFirstOffer = QXJsonRecord::convert(result.value(QStringLiteral("flag")), QMetaType::fromType<bool>()).toBool();
-    m_firstMaxPrice = integerOf(result, "provideMin");
-    m_otherMaxPrice = integerOf(result, "provideMax");
-    m_offerMaxCount = integerOf(result, "provideMaxCount");
-    m_offerCount = integerOf(result, "userProvideCount");
-    m_ticketCount = integerOf(result, "ticketCount");
+    m_isFirstOffer = QXJsonRecord::valueAs<bool>(result.value(QStringLiteral("flag")));
+    m_firstMaxPrice = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("provideMin")));
+    m_otherMaxPrice = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("provideMax")));
+    m_offerMaxCount = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("provideMaxCount")));
+    m_offerCount = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("userProvideCount")));
+    m_ticketCount = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("ticketCount")));
     m_countLabel->setText(QStringLiteral("提供券：%1张").arg(m_ticketCount));
     m_titleLabel->setText(QStringLiteral("温馨提示：帮助金额只能在1000到%1之间")
                               .arg(m_isFirstOffer ? m_firstMaxPrice : m_otherMaxPrice));
