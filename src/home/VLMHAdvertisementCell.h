@@ -2,7 +2,7 @@
 
 #include "QXConfigCell.h"
 #include "VLMHome.h"
-#include "VLMWeakDelegate.h"
+#include "QXWeakDelegate.h"
 
 #include <QList>
 
@@ -53,5 +53,5 @@ private:
     QList<VLMHome> m_array;
     QLabel *m_announceLabel = nullptr;
     QWidget *m_lineView = nullptr;
-    VLMWeakDelegate<VLMHAdvertisementCellDelegate> m_delegate;
+    QXWeakDelegate<VLMHAdvertisementCellDelegate> m_delegate;
 };

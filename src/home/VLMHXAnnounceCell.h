@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "VLMWeakDelegate.h"
+#include "QXWeakDelegate.h"
 
 #include <QList>
 
@@ -52,5 +52,5 @@ private:
     QList<QPushButton *> m_controls;
     QList<QLabel *> m_titles;
     QList<QLabel *> m_times;
-    VLMWeakDelegate<VLMHXAnnounceCellDelegate> m_delegate;
+    QXWeakDelegate<VLMHXAnnounceCellDelegate> m_delegate;
 };

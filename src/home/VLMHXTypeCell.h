@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "VLMWeakDelegate.h"
+#include "QXWeakDelegate.h"
 
 #include <QList>
 
@@ -46,5 +46,5 @@ public:
 
 private:
     QList<QToolButton *> m_buttons;
-    VLMWeakDelegate<VLMHXTypeCellDelegate> m_delegate;
+    QXWeakDelegate<VLMHXTypeCellDelegate> m_delegate;
 };

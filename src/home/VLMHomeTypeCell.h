@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "VLMWeakDelegate.h"
+#include "QXWeakDelegate.h"
 
 #include <QList>
 
@@ -47,5 +47,5 @@ protected:
 private:
     QList<QPushButton *> m_buttons;
     int m_view1 = 1;
-    VLMWeakDelegate<VLMHomeTypeCellDelegate> m_delegate;
+    QXWeakDelegate<VLMHomeTypeCellDelegate> m_delegate;
 };

@@ -2,7 +2,7 @@
 
 #include "DJQClassifyView.h"
 #include "QXConfigCell.h"
-#include "VLMWeakDelegate.h"
+#include "QXWeakDelegate.h"
 
 class VLMHomeWebStyleCell;
 
@@ -37,5 +37,5 @@ public:
 
 private:
     DJQClassifyView *m_classifyView = nullptr;
-    VLMWeakDelegate<VLMHomeWebStyleCellDelegate> m_delegate;
+    QXWeakDelegate<VLMHomeWebStyleCellDelegate> m_delegate;
 };
