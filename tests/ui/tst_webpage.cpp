@@ -18,15 +18,38 @@
 #include "QXWebPageView.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
 #include <QtTest>
 
 namespace {
+// Two sets of TLS material made afresh for the run by the project's own
+// script: the local CA with its server, and an impostor of the same name
+// with another key. "impostor-<file>" names a file of the second set.
+QTemporaryDir &certificateDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+bool makeCertificates()
+{
+    const QString script = QString::fromLocal8Bit(qgetenv("QX_SOURCE_DIR")) + QStringLiteral("/scripts/make-certs.sh");
+    for (const QString &set : {QStringLiteral("local"), QStringLiteral("impostor")}) {
+        if (QProcess::execute(QStringLiteral("bash"), {script, certificateDir().filePath(set)}) != 0)
+            return false;
+    }
+    return true;
+}
+
 QString fixture(const QString &name)
 {
-    return QString::fromLocal8Bit(qgetenv("QX_SOURCE_DIR")) + QStringLiteral("/tests/ui/fixtures/") + name;
+    const QString impostor = QStringLiteral("impostor-");
+    return name.startsWith(impostor) ? certificateDir().filePath(QStringLiteral("impostor/") + name.mid(impostor.size()))
+                                     : certificateDir().filePath(QStringLiteral("local/") + name);
 }
 
 QList<QSslCertificate> certs(const QString &name)
@@ -44,7 +67,7 @@ public:
         config.setLocalCertificate(certs(certificate).value(0));
         QFile keyFile(fixture(key));
         if (keyFile.open(QIODevice::ReadOnly))
-            config.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+            config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Ec)); // the script makes P-256 keys
         config.setPeerVerifyMode(QSslSocket::VerifyNone);
         setSslConfiguration(config);
         connect(this, &QTcpServer::pendingConnectionAvailable, this, [this] {
@@ -120,6 +143,8 @@ void TestWebPage::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     ViewController::setAnimationsEnabled(false);
+    QVERIFY(certificateDir().isValid());
+    QVERIFY(makeCertificates());
     // The local service's CA as the configured one; the impostor stands for a
     // system-trusted CA that happens to carry the same name.
     qputenv("QX_CA_CERTIFICATE", fixture(QStringLiteral("ca.pem")).toLocal8Bit());
