@@ -482,7 +482,7 @@ void QXNetworkingApi::cancel(QObject *owner)
 void QXNetworkingApi::reportReachability(Reachability::Status status,
                                          const std::function<void(bool)> &beforePost)
 {
-    const bool reachable = status == Reachability::ViaWWAN || status == Reachability::ViaWiFi;
+    const bool reachable = Reachability::isReachable(status);
     if (!reachable)
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力哦~"));
     if (beforePost)

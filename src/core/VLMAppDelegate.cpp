@@ -109,17 +109,9 @@ void VLMAppDelegate::checkNetWork()
     m_networkReachable = true;
     Reachability *reachability = m_reachability ? m_reachability.data() : Reachability::shared();
     reachability->startMonitoring(this, [this](Reachability::Status status) {
-        switch (status) {
-        case Reachability::ViaWWAN:
-        case Reachability::ViaWiFi:
-            m_networkReachable = true;
-            break;
-        case Reachability::Unknown:
-        case Reachability::NotReachable:
+        m_networkReachable = Reachability::isReachable(status);
+        if (!m_networkReachable)
             ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力哦~"));
-            m_networkReachable = false;
-            break;
-        }
     });
 }
 

@@ -39,11 +39,6 @@ Reachability::Status Reachability::status() const
     return ViaWiFi;
 }
 
-bool Reachability::isReachable() const
-{
-    const Status s = status();
-    return s == ViaWWAN || s == ViaWiFi;
-}
 
 bool Reachability::isKnown() const
 {

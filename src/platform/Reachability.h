@@ -29,7 +29,9 @@ public:
     // (counted as reachable).
     Status status() const;
     // Status 1 or 2.
-    bool isReachable() const;
+    bool isReachable() const { return isReachable(status()); }
+    // Whether a status counts as online (cellular or Wi-Fi).
+    static bool isReachable(Status status) { return status == ViaWWAN || status == ViaWiFi; }
     bool hasBackend() const { return m_backend; }
 
     // Reports the status on every change, and once soon after the call when it
