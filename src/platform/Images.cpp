@@ -1,6 +1,6 @@
 #include "Images.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -28,7 +28,8 @@ QImage loadRaster(const QString &path, qreal dpr)
     return image;
 }
 
-QImage renderSvg(const QString &path)
+// A drawing rendered at its own size, or fitted into `fit` (logical pixels).
+QImage renderSvg(const QString &path, const QSize &fit = {})
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
@@ -38,6 +39,8 @@ QImage renderSvg(const QString &path)
         size = renderer.viewBox().size();
     if (size.isEmpty())
         return {};
+    if (!fit.isEmpty())
+        size = size.scaled(fit, Qt::KeepAspectRatio);
     QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
@@ -49,27 +52,19 @@ QImage renderSvg(const QString &path)
     return image;
 }
 
+bool isDrawing(const QString &path)
+{
+    return path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
 QImage lookUp(const QString &name)
 {
-    const QString base = QStringLiteral(":/images/") + name;
-    const QString lower = name.toLower();
-    if (lower.endsWith(QLatin1String(".svg")))
-        return QFile::exists(base) ? renderSvg(base) : QImage();
-    if (lower.endsWith(QLatin1String(".png")) || lower.endsWith(QLatin1String(".jpg"))
-        || lower.endsWith(QLatin1String(".jpeg"))) {
-        if (QFile::exists(base))
-            return loadRaster(base, lower.contains(QLatin1String("@2x.")) ? kScale : 1.0);
+    const QString path = Images::path(name);
+    if (path.isEmpty())
         return {};
-    }
-    if (QFile::exists(base + QStringLiteral("@2x.png")))
-        return loadRaster(base + QStringLiteral("@2x.png"), kScale);
-    if (QFile::exists(base + QStringLiteral(".png")))
-        return loadRaster(base + QStringLiteral(".png"), 1.0);
-    if (QFile::exists(base + QStringLiteral(".svg")))
-        return renderSvg(base + QStringLiteral(".svg"));
-    if (QFile::exists(base + QStringLiteral(".jpg")))
-        return loadRaster(base + QStringLiteral(".jpg"), 1.0);
-    return {};
+    if (isDrawing(path))
+        return renderSvg(path);
+    return loadRaster(path, path.contains(QLatin1String("@2x.")) ? kScale : 1.0);
 }
 
 } // namespace
@@ -95,27 +90,30 @@ QPixmap Images::pixmapNamed(const QString &name, const QSize &size)
     if (size.isEmpty() || size == image.deviceIndependentSize().toSize())
         return QPixmap::fromImage(image);
     // A drawing is drawn again at the size asked for rather than scaled.
-    const QString svg = name.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)
-                            ? QStringLiteral(":/images/") + name
-                            : QStringLiteral(":/images/") + name + QStringLiteral(".svg");
-    if (QFile::exists(svg) && !QFile::exists(QStringLiteral(":/images/") + name + QStringLiteral(".png"))
-        && !QFile::exists(QStringLiteral(":/images/") + name + QStringLiteral("@2x.png"))) {
-        QSvgRenderer renderer(svg);
-        if (renderer.isValid()) {
-            const QSize logical = image.deviceIndependentSize().toSize().scaled(size, Qt::KeepAspectRatio);
-            QImage drawn(logical * kScale, QImage::Format_ARGB32_Premultiplied);
-            drawn.fill(Qt::transparent);
-            QPainter painter(&drawn);
-            painter.setRenderHint(QPainter::Antialiasing);
-            renderer.render(&painter);
-            painter.end();
-            drawn.setDevicePixelRatio(kScale);
+    const QString path = Images::path(name);
+    if (isDrawing(path)) {
+        const QImage drawn = renderSvg(path, size);
+        if (!drawn.isNull())
             return QPixmap::fromImage(drawn);
-        }
     }
     QImage scaled = image.scaled(size * image.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     scaled.setDevicePixelRatio(image.devicePixelRatio());
     return QPixmap::fromImage(scaled);
+}
+
+QString Images::path(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString base = QStringLiteral(":/images/") + name;
+    // A name may carry its own extension, and a drawing may stand in for it
+    // ("logo.jpg" drawn as "logo.jpg.svg").
+    for (const QString &candidate : {base, base + QStringLiteral("@2x.png"), base + QStringLiteral(".png"),
+                                     base + QStringLiteral(".svg"), base + QStringLiteral(".jpg")}) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
 }
 
 bool Images::exists(const QString &name)

@@ -6,7 +6,6 @@
 #include "QXActivityIndicatorView.h"
 #include "QXInvoke.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -105,16 +104,6 @@ void VLMMaskView::stopAnimating()
 }
 
 // The button's picture behind its title, when the application has one.
-static QString imageUrl(const QString &name)
-{
-    for (const QString &suffix : {QStringLiteral("@2x.png"), QStringLiteral(".png"), QStringLiteral(".svg")}) {
-        const QString path = QStringLiteral(":/images/") + name + suffix;
-        if (QFile::exists(path))
-            return path;
-    }
-    return {};
-}
-
 void VLMMaskView::setupBackground()
 {
     auto *image = new ImageView(this);
@@ -138,7 +127,7 @@ void VLMMaskView::setupBackground()
 
     auto *button = new QPushButton(QStringLiteral("重新连接"), this);
     button->setObjectName(QStringLiteral("maskReloadButton"));
-    const QString picture = imageUrl(QStringLiteral("loadmore_button"));
+    const QString picture = Images::path(QStringLiteral("loadmore_button"));
     button->setStyleSheet(
         QStringLiteral("QPushButton { background-color: rgb(177, 51, 200); color: white; border-radius: 4px;%1 }")
             .arg(picture.isEmpty() ? QString() : QStringLiteral(" border-image: url(%1);").arg(picture)));

@@ -269,6 +269,13 @@ private slots:
         QCOMPARE(Images::named(name).cacheKey(), image.cacheKey()); // drawn once
         QCOMPARE(Images::pixmapNamed(name, {10, 10}).deviceIndependentSize().toSize().boundedTo({10, 10}),
                  Images::pixmapNamed(name, {10, 10}).deviceIndependentSize().toSize());
+
+        // A name given with its extension finds the drawing that stands in for it.
+        if (QFile::exists(":/images/logo.jpg.svg")) {
+            QCOMPARE(Images::path("logo.jpg"), QStringLiteral(":/images/logo.jpg.svg"));
+            QVERIFY(!Images::named("logo.jpg").isNull());
+        }
+        QVERIFY(Images::path("no_such_image_anywhere").isEmpty());
     }
 };
 
