@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ make pkg-config git ca-certificates openssl
+  cmake g++ make ccache pkg-config git ca-certificates openssl
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-httpserver-dev
   qt6-websockets-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
   qt6-image-formats-plugins qt6-l10n-tools libqt6opengl6-dev
