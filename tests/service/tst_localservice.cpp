@@ -311,8 +311,10 @@ private slots:
         QVERIFY(fixture.waitForStarted(5000));
         QByteArray line;
         QDeadlineTimer deadline(20000);
-        while (!line.contains('\n') && !deadline.hasExpired() && fixture.waitForReadyRead(1000))
+        while (!line.contains('\n') && !deadline.hasExpired() && fixture.state() == QProcess::Running) {
+            fixture.waitForReadyRead(200);
             line += fixture.readAllStandardOutput();
+        }
         const qint64 servicePid = line.trimmed().toLongLong();
         QVERIFY2(servicePid > 0, line.constData());
         QVERIFY(serviceRuns(servicePid));
