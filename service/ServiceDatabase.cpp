@@ -120,6 +120,10 @@ const char *const kSchema[] = {
         value INTEGER NOT NULL))",
     // The session token is looked up by its hash on every request that acts for a member.
     R"(CREATE INDEX IF NOT EXISTS users_by_token ON users (token_hash) WHERE token_hash IS NOT NULL)",
+    // The open offers in the order the grab list pages through them: a page
+    // far down skips index entries only, never reading the rows it passes.
+    R"(CREATE INDEX IF NOT EXISTS orders_open_offers ON orders (offer_deadline, id)
+        WHERE state = 0 AND offer_deadline IS NOT NULL)",
     // Failed logins per phone number (known or not) within the current window;
     // a number with too many is locked until locked_until.
     R"(CREATE TABLE IF NOT EXISTS login_failures (
