@@ -190,6 +190,15 @@ private slots:
         QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("会员规则")));
     }
 
+    // The running service's own files: members' data for its user alone.
+    void filesAtRestArePrivate()
+    {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        for (const QString &path : {m_service.databasePath(), m_service.uploadsDir()})
+            QVERIFY2(QFileInfo::exists(path) && !(QFileInfo(path).permissions() & others), qPrintable(path));
+    }
+
     void imagesAreServedFromTheServerRoot()
     {
         QVERIFY(QDir().mkpath(m_service.uploadsDir() + "/head"));
