@@ -1,5 +1,6 @@
 #include "PaymentRequests.h"
 
+#include "MemberGuard.h"
 #include "MessageRequests.h"
 #include "OrderRequests.h"
 #include "RequestFields.h"
@@ -47,12 +48,21 @@ void completeIfSettled(QSqlDatabase &db, qint64 orderId, const QString &childCol
 
 void PaymentRequests::registerRoutes(ServiceRouter &router)
 {
-    router.get(QStringLiteral("order/payMoneyPage"), &PaymentRequests::payMoneyPage);
-    router.post(QStringLiteral("artical/orderRefund"), &PaymentRequests::orderRefund);
+    // Either party sees the page and may complain; only the payer uploads the
+    // proof and only the payee confirms receipt.
+    const QString payer = QStringLiteral("SELECT payer_id FROM order_children WHERE id = ?");
+    const QString payee = QStringLiteral("SELECT payee_id FROM order_children WHERE id = ?");
+    router.get(QStringLiteral("order/payMoneyPage"), &PaymentRequests::payMoneyPage,
+               MemberGuard::partyTo(QStringLiteral("orderChildId"), MemberGuard::childOrderParties()));
+    router.post(QStringLiteral("artical/orderRefund"), &PaymentRequests::orderRefund,
+                MemberGuard::partyTo(QStringLiteral("orderChildId"), payer));
     // Clients that still send the upload path with a trailing backspace.
-    router.post(QStringLiteral("artical/orderRefund") + QChar(0x08), &PaymentRequests::orderRefund);
-    router.get(QStringLiteral("sign/receiveMoney"), &PaymentRequests::receiveMoney);
-    router.post(QStringLiteral("order/odChRe"), &PaymentRequests::complain);
+    router.post(QStringLiteral("artical/orderRefund") + QChar(0x08), &PaymentRequests::orderRefund,
+                MemberGuard::partyTo(QStringLiteral("orderChildId"), payer));
+    router.get(QStringLiteral("sign/receiveMoney"), &PaymentRequests::receiveMoney,
+               MemberGuard::partyTo(QStringLiteral("orderChildId"), payee));
+    router.post(QStringLiteral("order/odChRe"), &PaymentRequests::complain,
+                MemberGuard::partyTo(QStringLiteral("childId"), MemberGuard::childOrderParties()));
 }
 
 void PaymentRequests::createSchema(QSqlDatabase &db)
@@ -217,8 +227,9 @@ ServiceReply PaymentRequests::complain(RequestContext &ctx)
         if (state.toInt() != Unpaid && state.toInt() != Paid)
             return state.toInt() == UnderComplaint ? QStringLiteral("该订单已在投诉中")
                                                    : QStringLiteral("该订单当前不能投诉");
-        Sql::exec(db, QStringLiteral("INSERT INTO complaints (child_id, child_state, remark, created_at) VALUES (?, ?, ?, ?)"),
-                  {childId, state.toInt(), remark, now});
+        Sql::exec(db, QStringLiteral("INSERT INTO complaints (child_id, user_id, child_state, remark, created_at) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
+                  {childId, ctx.memberId, state.toInt(), remark, now});
         Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ? WHERE id = ?"), {int(UnderComplaint), childId});
         return std::nullopt;
     });
@@ -234,16 +245,17 @@ void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint6
         int state;
         qint64 matchedAgo, paidAgo, completedAgo; // seconds before now; -1: not yet
     };
-    // The first member pays (states 0, 1, 2) and is paid (0, 1, 2); the
-    // existing matched pair of the demo data is the first member's unpaid one
-    // towards the second member.
+    // The first member pays (states 0, 1, 2) and is paid (0, 1, 2), the fifth
+    // member on the other side; the second member, who has no provide order of
+    // their own, is paid by the demo's first matched pair. Each completed
+    // child's amount is already in the payer's balance.
     const QList<Child> children = {
         {first, fifth, 1500, Unpaid, 2 * hour, -1, -1},
         {first, fifth, 2000, Paid, 20 * hour, 3 * hour, -1},
         {first, second, 1000, Done, 3 * day, 2 * day + 20 * hour, 2 * day + 2 * hour},
-        {second, first, 3000, Unpaid, 5 * hour, -1, -1},
+        {fifth, first, 3000, Unpaid, 5 * hour, -1, -1},
         {fifth, first, 4000, Paid, 30 * hour, 10 * hour, -1},
-        {second, first, 2000, Done, 6 * day, 5 * day + 18 * hour, 5 * day + 1 * hour},
+        {fifth, first, 2000, Done, 6 * day, 5 * day + 18 * hour, 5 * day + 1 * hour},
     };
     for (const Child &c : children) {
         const qint64 matchedAt = now - c.matchedAgo;
@@ -252,8 +264,10 @@ void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint6
                                                    : OrderRequests::Matched;
         const QVariant endedAt = c.state == Done ? QVariant(now - c.completedAgo) : QVariant();
         const qint64 deadline = matchedAt + day;
+        // Placed long before this month, so the month's provide count stays the member's own.
         const qint64 payerOrder = OrderRequests::createOrder(db, c.payer, OrderRequests::Provide, parentState, c.money,
-                                                             c.money, matchedAt - day, matchedAt, deadline, {}, {}, endedAt);
+                                                             c.money, matchedAt - 35 * day, matchedAt, deadline, {}, {},
+                                                             endedAt);
         const qint64 payeeOrder = OrderRequests::createOrder(db, c.payee, OrderRequests::Get, parentState, c.money,
                                                              c.money, matchedAt - 2 * day, matchedAt, deadline, {}, {},
                                                              endedAt);
@@ -264,10 +278,6 @@ void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint6
                   {c.state, matchedAt, c.paidAgo < 0 ? QVariant() : QVariant(now - c.paidAgo),
                    c.completedAgo < 0 ? QVariant() : QVariant(now - c.completedAgo),
                    c.state == Unpaid ? QVariant() : QVariant(QString::fromLatin1(kDemoProof)), childId});
-        if (c.state == Paid)
-            MessageRequests::notify(db, c.payee, 4, childId, QStringLiteral("对方已打款"),
-                                    QStringLiteral("对方已向您打款%1元并上传了凭证，请核实后确认收款。").arg(c.money),
-                                    now - c.paidAgo);
     }
 }
 

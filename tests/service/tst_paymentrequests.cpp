@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 using Fields = InProcessService::Fields;
 
@@ -29,10 +31,19 @@ class Service : public InProcessService
 public:
     Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
 
+    qint64 payerOf(qint64 childId) { return scalar("SELECT payer_id FROM order_children WHERE id = ?", {childId}); }
+    qint64 payeeOf(qint64 childId) { return scalar("SELECT payee_id FROM order_children WHERE id = ?", {childId}); }
+
     QJsonObject page(qint64 childId)
     {
-        return get(QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(childId)).json()
+        return getAs(payerOf(childId), QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(childId)).json()
             .value("result").toObject().value("giveMoney").toObject();
+    }
+
+    // As the payee's client confirms.
+    ServiceReply confirm(qint64 childId)
+    {
+        return getAs(payeeOf(childId), QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(childId));
     }
 
     // The first child in this state with the first member on this side.
@@ -42,10 +53,13 @@ public:
                           .arg(firstMemberPays ? "payer_id" : "payee_id"), {state});
     }
 
+    // As the payer's client uploads (or member `as`'s; 0: a client before login).
     ServiceReply upload(qint64 childId, const QByteArray &image, const QString &path = "artical/orderRefund",
-                        const QString &part = "image")
+                        const QString &part = "image", qint64 as = -1)
     {
-        ServiceRequest request = signedPost(path, {{"orderChildId", QString::number(childId)}});
+        const qint64 member = as < 0 ? payerOf(childId) : as;
+        ServiceRequest request = signedPost(path, {{"orderChildId", QString::number(childId)}}, true,
+                                            member > 0 ? tokenFor(member) : QString());
         if (!image.isNull())
             request.files.append({part, "261214093000.png", "image/png", image});
         return app->handle(request);
@@ -106,11 +120,46 @@ private slots:
                  service.scalar("SELECT payee_id FROM order_children WHERE id = ?", {id}));
     }
 
-    void pageOfUnknownChild()
+    // Only the parties see the page or complain; only the payer uploads and
+    // only the payee confirms. An unknown child is refused like a stranger's.
+    void whoMaySend_data()
     {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("payer");
+        QTest::addColumn<bool>("payee");
+        QTest::newRow("page") << "page" << true << true;
+        QTest::newRow("upload") << "upload" << true << false;
+        QTest::newRow("confirmation") << "confirm" << false << true;
+        QTest::newRow("complaint") << "complain" << true << true;
+    }
+    void whoMaySend()
+    {
+        QFETCH(QString, request);
+        QFETCH(bool, payer);
+        QFETCH(bool, payee);
         Service service;
-        QCOMPARE(status(service.get("order/payMoneyPage?orderChildId=999999")), 0);
-        QCOMPARE(service.get("order/payMoneyPage?orderChildId=abc").httpStatus, 400);
+        const qint64 id = service.child(1, true); // paid: every request has something to do
+        const auto send = [&](qint64 as, qint64 child) {
+            if (request == "page")
+                return service.getAs(as, QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(child));
+            if (request == "upload")
+                return service.upload(child, PaymentRequests::demoProof(), "artical/orderRefund", "image", as);
+            if (request == "confirm")
+                return service.getAs(as, QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(child));
+            return service.postAs(as, "order/odChRe", {{"childId", QString::number(child)}, {"remark", "x"}});
+        };
+        const qint64 stranger = 3;
+        QVERIFY(stranger != service.payerOf(id) && stranger != service.payeeOf(id));
+        for (const auto &[as, child, allowed] : {std::tuple{stranger, id, false}, {service.payerOf(id), qint64(999999), false},
+                                                 {service.payerOf(id), id, payer}, {service.payeeOf(id), id, payee}}) {
+            const ServiceReply reply = send(as, child);
+            QCOMPARE(reply.httpStatus == 403, !allowed);
+            if (!allowed)
+                QCOMPARE(msg(reply), QStringLiteral("无权操作他人的帐号或订单"));
+        }
+        // Without a session nobody is admitted.
+        QCOMPARE(status(send(0, id)), -1);
+        QCOMPARE(service.getAs(service.payerOf(id), "order/payMoneyPage?orderChildId=abc").httpStatus, 400);
     }
 
     // Payer uploads, payee confirms: the child, both parent orders, the
@@ -127,7 +176,7 @@ private slots:
         const qint64 payeeOrder = service.scalar("SELECT payee_order_id FROM order_children WHERE id = ?", {id});
 
         // Not paid yet: nothing to confirm.
-        ServiceReply early = service.get(QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(id));
+        ServiceReply early = service.confirm(id);
         QCOMPARE(status(early), 0);
         QCOMPARE(msg(early), QStringLiteral("对方还未打款"));
 
@@ -146,7 +195,7 @@ private slots:
         QCOMPARE(service.page(id).value("imgUrl").toString(), imgUrl);
 
         service.now = service.now.addSecs(3600);
-        const ServiceReply confirmed = service.get(QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(id));
+        const ServiceReply confirmed = service.confirm(id);
         QCOMPARE(status(confirmed), 1);
         page = service.page(id);
         QCOMPARE(page.value("state").toInt(), 2);
@@ -156,7 +205,7 @@ private slots:
                                 {payerOrder, payeeOrder}), 2);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 5 AND task_id = ?", {payer, id}), 1);
 
-        const ServiceReply again = service.get(QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(id));
+        const ServiceReply again = service.confirm(id);
         QCOMPARE(status(again), 0);
         QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = ?", {payer}), balance + money);
     }
@@ -171,7 +220,7 @@ private slots:
         service.exec("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, money, state, "
                      "created_at, deadline) SELECT payer_order_id, payee_order_id, payer_id, payee_id, 1, 0, created_at, "
                      "deadline FROM order_children WHERE id = ?", {id});
-        QCOMPARE(status(service.get(QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(id))), 1);
+        QCOMPARE(status(service.confirm(id)), 1);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {payerOrder}), 5);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {payeeOrder}), 5);
     }
@@ -181,31 +230,25 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("part");
         QTest::addColumn<QByteArray>("image");
-        QTest::addColumn<bool>("unknownChild");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no picture") << "artical/orderRefund" << "image" << QByteArray() << false
-                                    << QStringLiteral("请上传凭证图片");
+        QTest::newRow("no picture") << "artical/orderRefund" << "image" << QByteArray() << QStringLiteral("请上传凭证图片");
         QTest::newRow("picture under another part")
-            << "artical/orderRefund" << "file" << PaymentRequests::demoProof() << false << QStringLiteral("请上传凭证图片");
-        QTest::newRow("not a picture") << "artical/orderRefund" << "image" << QByteArray("GIF89a not really") << false
+            << "artical/orderRefund" << "file" << PaymentRequests::demoProof() << QStringLiteral("请上传凭证图片");
+        QTest::newRow("not a picture") << "artical/orderRefund" << "image" << QByteArray("GIF89a not really")
                                        << QStringLiteral("只能上传JPEG或PNG图片");
-        QTest::newRow("unknown child") << "artical/orderRefund" << "image" << PaymentRequests::demoProof() << true
-                                       << QStringLiteral("订单不存在");
     }
     void uploadRefused()
     {
         QFETCH(QString, path);
         QFETCH(QString, part);
         QFETCH(QByteArray, image);
-        QFETCH(bool, unknownChild);
         QFETCH(QString, message);
         Service service;
-        const qint64 id = unknownChild ? 999999 : service.child(0, true);
+        const qint64 id = service.child(0, true);
         const ServiceReply reply = service.upload(id, image, path, part);
         QCOMPARE(status(reply), 0);
         QCOMPARE(msg(reply), message);
-        if (!unknownChild)
-            QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), 0);
+        QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), 0);
         QCOMPARE(QDir(QDir(service.app->uploads().rootDir()).filePath("proof"))
                      .entryList(QDir::Files).size(), 1); // the demo children share one picture
     }
@@ -239,22 +282,22 @@ private slots:
         const qint64 id = service.child(qMin(state, 2), true);
         service.exec("UPDATE order_children SET state = ? WHERE id = ?", {state, id});
         const QString remark = QStringLiteral("订单状态：未打款,举报原因：其他,补充说明：第一行\n第二行, 举报时间:2026/06/15 10:00:00 ,投诉人手机号：13800000001");
-        const ServiceReply reply = service.post("order/odChRe", {{"childId", QString::number(id)}, {"remark", remark}});
+        const ServiceReply reply = service.postAs(1, "order/odChRe", {{"childId", QString::number(id)}, {"remark", remark}});
         QCOMPARE(::status(reply), status);
         QCOMPARE(msg(reply), message);
         QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), status == 1 ? 3 : state);
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM complaints WHERE child_id = ? AND remark = ? AND child_state = ?",
-                                {id, remark, state}), status);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM complaints WHERE child_id = ? AND remark = ? AND child_state = ? "
+                                "AND user_id = 1", {id, remark, state}), status);
     }
 
     void complaintBadInput()
     {
         Service service;
         const qint64 id = service.child(0, true);
-        QCOMPARE(service.post("order/odChRe", {{"childId", QString::number(id)},
-                                               {"remark", QString(PaymentRequests::kMaxRemarkLength + 1, 'x')}}).httpStatus, 400);
-        QCOMPARE(service.post("order/odChRe", {{"remark", "x"}}).httpStatus, 400);
-        QCOMPARE(status(service.post("order/odChRe", {{"childId", "999999"}, {"remark", "x"}})), 0);
+        QCOMPARE(service.postAs(1, "order/odChRe", {{"childId", QString::number(id)},
+                                                    {"remark", QString(PaymentRequests::kMaxRemarkLength + 1, 'x')}}).httpStatus, 400);
+        QCOMPARE(service.postAs(1, "order/odChRe", {{"remark", "x"}}).httpStatus, 400);
+        QCOMPARE(service.postAs(1, "order/odChRe", {{"childId", QString::number(id)}, {"remark", ""}}).httpStatus, 400);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM complaints"), 0);
     }
 };
