@@ -2,19 +2,18 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
-// Fetches one image address. The transfer runs on the network stack's own
-// threads and the bytes are decoded (upright) on a pool thread; the
-// continuation runs on the main thread, once, unless the operation was
-// cancelled first.
+// Fetches one image address. The transfer runs on the network thread that
+// `network` lives in and the bytes are decoded (upright) on a pool thread, so
+// the main thread sees neither; the continuation runs on the main thread,
+// once, unless the operation was cancelled first.
 class QXWebImageDownloadOperation : public QObject
 {
     Q_OBJECT
@@ -34,17 +33,21 @@ public:
     void reset();
 
     bool isCancelled() const { return m_cancelled; }
-    bool isExecuting() const;
+    bool isExecuting() const { return m_started && !m_done; }
     QUrl url() const { return m_url; }
 
 signals:
     void cancelled();
 
 private:
-    void transferFinished();
+    struct Transfer;
+    void deliver(const QImage &image, const QByteArray &data, bool statusOk, const QString &error);
 
     CompletedBlock m_completedBlock;
     QUrl m_url;
-    QPointer<QNetworkReply> m_reply;
+    std::shared_ptr<Transfer> m_transfer;
+    QPointer<QNetworkAccessManager> m_network;
     bool m_cancelled = false;
+    bool m_started = false;
+    bool m_done = false;
 };

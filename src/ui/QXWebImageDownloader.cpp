@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QThreadPool>
 
 #include <limits>
@@ -34,8 +35,12 @@ QXWebImageDownloader::QXWebImageDownloader(const QString &cacheDirectory, QObjec
                            ? QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
                                  .filePath(QStringLiteral("com.qxwebimagedownloader"))
                            : cacheDirectory),
-      m_ioQueue(new QThreadPool(this)), m_network(new QNetworkAccessManager(this))
+      m_ioQueue(new QThreadPool(this)), m_networkThread(new QThread(this)), m_network(new QNetworkAccessManager)
 {
+    m_networkThread->setObjectName(QStringLiteral("com.qxwebimagedownloader.network"));
+    m_network->moveToThread(m_networkThread);
+    connect(m_networkThread, &QThread::finished, m_network, &QObject::deleteLater);
+    m_networkThread->start();
     // The cost is the pixel count; there is no limit of its own.
     m_webImageCache.setMaxCost(std::numeric_limits<qsizetype>::max());
     m_ioQueue->setMaxThreadCount(1); // one writer: writes land in order
@@ -47,6 +52,10 @@ QXWebImageDownloader::QXWebImageDownloader(const QString &cacheDirectory, QObjec
 
 QXWebImageDownloader::~QXWebImageDownloader()
 {
+    // Operations first: their aborts go to the network thread before it stops.
+    qDeleteAll(findChildren<QXWebImageDownloadOperation *>(Qt::FindDirectChildrenOnly));
+    m_networkThread->quit();
+    m_networkThread->wait();
     m_ioQueue->waitForDone();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QThread;
 class QThreadPool;
 class QXWebImageDownloadOperation;
 
@@ -100,6 +101,9 @@ private:
     int m_nextCaller = 1;
     QCache<QString, QImage> m_webImageCache;
     QThreadPool *m_ioQueue = nullptr;
+    // The transfers run on a thread of their own, so a large reply costs the
+    // main thread nothing.
+    QThread *m_networkThread = nullptr;
     QNetworkAccessManager *m_network = nullptr;
     // The downloads new requests join, by cache key; a memory warning empties it.
     QHash<QString, QPointer<QXWebImageDownloadOperation>> m_downloadOperations;
