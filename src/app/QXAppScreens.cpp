@@ -12,6 +12,8 @@
 #include "VLMHOfferViewController.h"
 #include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
+#include "VLMAComplaintViewController.h"
+#include "VLMAPayInfoViewController.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -96,6 +98,24 @@ void QXAppScreens::registerAll()
     addPlaceholder(QStringLiteral("VLMHRegistViewController"), QStringLiteral("分享栖蓝"));
     addPlaceholder(QStringLiteral("VLMHSignInViewController"), QStringLiteral("签到"));
     addPlaceholder(QStringLiteral("VLMHTeamViewController"), QStringLiteral("我的团队"));
+
+    // Help orders: the payment page of a child order and the complaint form.
+    // args: "orderChildId", "type" (PaySide); the title follows the side unless given.
+    add(QStringLiteral("VLMAPayInfoViewController"), [titled](const QVariantMap &args) {
+        auto *page = new VLMAPayInfoViewController;
+        page->setOrderChildId(args.value(QStringLiteral("orderChildId")).toLongLong());
+        page->setType(PaySide(args.value(QStringLiteral("type")).toLongLong()));
+        page->setTitle(VLMAPayInfoViewController::titleForSide(page->type()));
+        return titled(page, args);
+    });
+    // args: "orderChildId", "childState" and "type" (the child's own type, 0 to 3).
+    add(QStringLiteral("VLMAComplaintViewController"), [titled](const QVariantMap &args) {
+        auto *form = new VLMAComplaintViewController;
+        form->setOrderInfo({args.value(QStringLiteral("orderChildId")).toLongLong(),
+                            args.value(QStringLiteral("childState")).toLongLong(),
+                            args.value(QStringLiteral("type")).toLongLong()});
+        return titled(form, args);
+    });
 }
 
 QStringList QXAppScreens::registeredClassNames()

@@ -92,6 +92,7 @@ void VLMAComplaintViewController::viewDidLoad()
         "QPushButton { background: rgb(177, 51, 200); color: white; border: none; border-radius: 4px; font-size: 16px; }"));
     connect(m_confirmButton, &QPushButton::clicked, this, &VLMAComplaintViewController::confirmComplainAction);
     m_scrollView->setWidget(m_content);
+    m_scrollView->show();
 
     // A soft keyboard, where the platform has one, must not cover the text.
     QPointer<VLMAComplaintViewController> self(this);
