@@ -11,8 +11,8 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPointer>
+#include <QPushButton>
 
-class QPushButton;
 class QXCountdown;
 class TableView;
 class VLMAPayInfoViewModel;
