@@ -19,8 +19,6 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace {
 LocalService &service()
@@ -39,17 +37,11 @@ bool serveMember()
 // The first demo child of the first member in a state, on a side.
 qint64 child(int state, bool firstMemberPays)
 {
-    const QString name = QStringLiteral("gallery-payment");
-    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(service().databasePath());
-    if (!db.isOpen() && !db.open())
-        return 0;
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT MIN(id) FROM order_children WHERE state = ? AND %1 = 1")
-                      .arg(firstMemberPays ? QStringLiteral("payer_id") : QStringLiteral("payee_id")));
-    query.addBindValue(state);
-    return query.exec() && query.next() ? query.value(0).toLongLong() : 0;
+    return service()
+        .query(QStringLiteral("SELECT MIN(id) FROM order_children WHERE state = ? AND %1 = 1")
+                   .arg(firstMemberPays ? QStringLiteral("payer_id") : QStringLiteral("payee_id")),
+               {state})
+        .toLongLong();
 }
 
 void waitFor(const std::function<bool()> &done)

@@ -16,8 +16,6 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QtTest>
 
 using OrderInfo = VLMAComplaintViewController::OrderInfo;
@@ -32,20 +30,7 @@ class TestComplaint : public QObject
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMAComplaintViewController> m_form;
 
-    QVariant query(const QString &sql, const QVariantList &values = {})
-    {
-        const QString name = QStringLiteral("complaint-test");
-        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(m_service.databasePath());
-        if (!db.isOpen())
-            db.open();
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        return q.exec() && q.next() ? q.value(0) : QVariant();
-    }
+    QVariant query(const QString &sql, const QVariantList &values = {}) { return m_service.query(sql, values); }
 
     VLMAComplaintViewController *openForm(const OrderInfo &info)
     {

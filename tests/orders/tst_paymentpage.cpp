@@ -32,8 +32,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,24 +45,9 @@ class TestPaymentPage : public QObject
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMAPayInfoViewController> m_page;
 
-    // The service's database, read behind its back.
     qint64 scalar(const QString &sql, const QVariantList &values = {})
     {
-        const QString name = QStringLiteral("payment-test");
-        {
-            QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
-                                                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_service.databasePath());
-            if (!db.isOpen())
-                db.open();
-            QSqlQuery query(db);
-            query.prepare(sql);
-            for (const QVariant &v : values)
-                query.addBindValue(v);
-            if (query.exec() && query.next())
-                return query.value(0).toLongLong();
-        }
-        return -1;
+        return m_service.query(sql, values).toLongLong();
     }
     qint64 child(int state, bool firstMemberPays)
     {
