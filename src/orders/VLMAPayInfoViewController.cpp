@@ -11,6 +11,7 @@
 #include "PhoneWindow.h"
 #include "PhotoPicker.h"
 #include "ProgressHUD.h"
+#include "QXBackAction.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXCountdown.h"
 #include "QXImageExtension.h"
@@ -18,7 +19,6 @@
 #include "QXPhotoBrowser.h"
 #include "TableView.h"
 #include "UrlOpener.h"
-#include "UserDefaults.h"
 #include "VLMAPayInfoViewModel.h"
 #include "VLMAXPayNormalCell.h"
 
@@ -462,15 +462,5 @@ void VLMAPayInfoViewController::customBackAction()
 {
     stopTimer();
     m_timer->clear();
-    UserDefaults *defaults = UserDefaults::standard();
-    if (defaults->stringForKey(QStringLiteral("push")) == QLatin1String("push")) {
-        defaults->setObject(QString(), QStringLiteral("push"));
-        defaults->synchronize();
-    }
-    // Decided by the container: a stack that was presented closes as a whole.
-    NavigationController *nav = navigationController();
-    if (nav && nav->presentingViewController())
-        nav->dismissViewController(true);
-    else if (nav)
-        nav->popViewController(true);
+    QXBackAction::backFromNotification(this);
 }

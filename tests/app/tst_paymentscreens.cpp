@@ -2,6 +2,7 @@
 // name through the screen registry, with the arguments they read.
 
 #include "QXAppScreens.h"
+#include "QXScreenNames.h"
 #include "ScreenRegistry.h"
 #include "VLMAComplaintViewController.h"
 #include "VLMAPayInfoViewController.h"
@@ -27,7 +28,7 @@ private slots:
         QFETCH(int, side);
         QFETCH(QString, title);
         std::unique_ptr<ViewController> screen(ScreenRegistry::shared()->create(
-            QStringLiteral("VLMAPayInfoViewController"), {{"orderChildId", 42}, {"type", side}}));
+            QXScreen::PaymentPage, {{QXScreenArg::orderChildId, 42}, {QXScreenArg::type, side}}));
         auto *page = qobject_cast<VLMAPayInfoViewController *>(screen.get());
         QVERIFY(page);
         QCOMPARE(page->orderChildId(), 42);
@@ -38,7 +39,7 @@ private slots:
     void complaintForm()
     {
         std::unique_ptr<ViewController> screen(ScreenRegistry::shared()->create(
-            QStringLiteral("VLMAComplaintViewController"), {{"orderChildId", 7}, {"childState", 1}, {"type", 3}}));
+            QXScreen::Complaint, {{QXScreenArg::orderChildId, 7}, {QXScreenArg::childState, 1}, {QXScreenArg::type, 3}}));
         auto *form = qobject_cast<VLMAComplaintViewController *>(screen.get());
         QVERIFY(form);
         QCOMPARE(form->orderInfo().orderChildId, 7);
