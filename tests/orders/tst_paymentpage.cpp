@@ -21,6 +21,8 @@
 #include "ScreenDriver.h"
 #include "TableView.h"
 #include "UrlOpener.h"
+#include "UserDefaults.h"
+#include "NotificationCenter.h"
 #include "VLMAPayInfoViewController.h"
 #include "VLMAPayInfoViewModel.h"
 #include "VLMAXPayInfoCell.h"
@@ -419,6 +421,63 @@ private slots:
         QCOMPARE(alert->message(), m_page->viewModel()->payInfo().tcode);
         QVERIFY(alert->triggerAction(QStringLiteral("拨打")));
         QCOMPARE(UrlOpener::lastOpened(), QUrl("tel:" + m_page->viewModel()->payInfo().tcode));
+    }
+
+    // Back decides by the container: a presented stack closes as a whole, a
+    // pushed page goes back; either way the notification's mark is cleared.
+    void backAction_data()
+    {
+        QTest::addColumn<bool>("presented");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("pushed") << false << false;
+        QTest::newRow("pushed, marked") << false << true;
+        QTest::newRow("presented, marked") << true << true;
+    }
+    void backAction()
+    {
+        QFETCH(bool, presented);
+        QFETCH(bool, marked);
+        UserDefaults::standard()->setObject(marked ? QStringLiteral("push") : QString(), QStringLiteral("push"));
+        const qint64 id = child(1, true);
+        if (presented) {
+            auto *root = new PlaceholderViewController(QStringLiteral("首页"));
+            m_phone.window()->setRootViewController(root);
+            m_page = new VLMAPayInfoViewController;
+            m_page->setOrderChildId(id);
+            m_page->setType(PaySidePayer);
+            m_nav = new QXNavigationController(m_page);
+            root->presentViewController(m_nav, false);
+            QCoreApplication::processEvents();
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+            m_page->customBackAction();
+            QTRY_VERIFY(!root->presentedViewController());
+        } else {
+            openPage(id, PaySidePayer);
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+            m_page->customBackAction();
+            QTRY_COMPARE(m_nav->viewControllers().size(), 1);
+        }
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("push")), QString());
+    }
+
+    // A payment notification while the page shows: it loads its own child
+    // again and the countdown starts afresh from the new reply.
+    void reloadOnPaymentNotification()
+    {
+        openPage(child(1, false), PaySidePayee);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        Clock::advance(3000);
+        const QString before = row(2)->contentLabel()->text();
+        QVERIFY(m_service.scriptReply("order/payMoneyPage",
+                                      {{"status", 1},
+                                       {"result", QJsonObject{{"giveMoney", QJsonObject{
+                                                      {"orderChildId", m_page->orderChildId()}, {"state", 1},
+                                                      {"playTime", Clock::now().toString("yyyy-MM-dd HH:mm:ss")}}}}}}));
+        NotificationCenter::defaultCenter()->post(QStringLiteral("kDidReceiveAmountRemoteNotification"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_page->viewModel()->payInfo().orderNo, QString(), 5000);
+        Clock::advance(1000);
+        QCOMPARE(row(2)->contentLabel()->text(), QStringLiteral("23时59分58秒"));
+        QVERIFY(row(2)->contentLabel()->text() != before);
     }
 
     void offlineAndRefusedLoad()
