@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSslConfiguration>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 LocalService::LocalService() : LocalService(Options{}) {}
 
@@ -225,4 +227,24 @@ bool LocalService::scriptRawReply(const QString &path, int httpStatus, const QBy
 bool LocalService::clearScriptedReplies()
 {
     return control(QStringLiteral("clear"), {});
+}
+
+QVariant LocalService::query(const QString &sql, const QVariantList &values) const
+{
+    const QString name = QStringLiteral("local-service-read-%1").arg(quintptr(this));
+    QVariant result;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_databasePath);
+        if (!db.isOpen())
+            db.open();
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant &value : values)
+            q.addBindValue(value);
+        if (q.exec() && q.next())
+            result = q.value(0);
+    }
+    return result;
 }

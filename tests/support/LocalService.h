@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -55,6 +57,10 @@ public:
     QString databasePath() const { return m_databasePath; }
     QString uploadsDir() const { return m_uploadsDir; }
     QString caCertificatePath() const;
+
+    // Reads the running service's database behind its back: the first column
+    // of the first row, or an invalid value when there is none.
+    QVariant query(const QString &sql, const QVariantList &values = {}) const;
 
     // Scripted replies: the next `times` requests to `path` (relative to the
     // service root, without the query; -1: until cleared) get this reply after
