@@ -279,11 +279,18 @@ void VLMLoginViewController::loginRefused(const QString &msg)
 
 void VLMLoginViewController::loginSucceeded(const QJsonObject &reply)
 {
-    VLMUser user = QXJsonRecord::fromJson<VLMUser>(reply.value(QStringLiteral("result")).toObject());
+    VLMUser user;
+    const bool exactIds = QXJsonRecord::fill(user, reply.value(QStringLiteral("result")).toObject());
     user.token = reply.value(QStringLiteral("token")).toString(); // absent: none
     if (reply.contains(QStringLiteral("isSetPwd")))
         user.isSetPwd = QXJsonRecord::valueAs<bool>(reply.value(QStringLiteral("isSetPwd")));
-    VLMUserManager::saveUser(user);
+    // A member id that is not exact would act for another member, and a session
+    // that was not stored would leave the member half logged in: either way the
+    // login fails as a transport failure does, and the previous session stays.
+    if (!exactIds || !VLMUserManager::saveUser(user)) {
+        ProgressHUD::showInfoWithStatus(QXNetworkingApi::errorMsgFromeErrorMsg(QString()));
+        return;
+    }
 
     UserDefaults *defaults = UserDefaults::standard();
     const QString previousCode = defaults->stringForKey(kCodeKey);

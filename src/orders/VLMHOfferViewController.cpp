@@ -187,7 +187,7 @@ void VLMHOfferViewController::moveContent(int y)
 void VLMHOfferViewController::startRequest()
 {
     const bool sent = m_money->load(
-        QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
+        QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
         nullptr, [this](const QJsonObject &reply) { balancesLoaded(reply); }, [this] { balancesFailed(); });
     if (!sent && m_makView)
         m_makView->setTitleTpye(0);
@@ -280,7 +280,7 @@ void VLMHOfferViewController::receviceRequest(const QString &payPwd)
 {
     VLMUserManager *session = VLMUserManager::defaultUserManager();
     const QVariantMap fields{
-        {QStringLiteral("userId"), session->userId().toLongLong()},
+        {QStringLiteral("userId"), session->requestUserId()},
         {QStringLiteral("balance"), m_blance},
         {QStringLiteral("interest"), m_interest},
         {QStringLiteral("bonus"), m_bonus},

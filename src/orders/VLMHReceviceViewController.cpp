@@ -107,7 +107,7 @@ void VLMHReceviceViewController::mousePressEvent(QMouseEvent *event)
 void VLMHReceviceViewController::startRequest()
 {
     const bool sent = m_money->load(
-        QStringLiteral("order/judgeFirst?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
+        QStringLiteral("order/judgeFirst?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
         this, [this](const QJsonObject &reply) { limitsLoaded(reply); }, [this] { limitsFailed(); });
     if (!sent)
         maskSetTitleType(0);
@@ -172,7 +172,7 @@ void VLMHReceviceViewController::sendProvide(const QString &payPwd)
 {
     VLMUserManager *session = VLMUserManager::defaultUserManager();
     const QVariantMap fields{
-        {QStringLiteral("userId"), session->userId().toLongLong()},
+        {QStringLiteral("userId"), session->requestUserId()},
         {QStringLiteral("sum"), m_offerPrice},
         {QStringLiteral("token"), session->token()},
         {QStringLiteral("payPwd"), payPwd},
