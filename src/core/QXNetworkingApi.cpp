@@ -2,6 +2,7 @@
 
 #include "QXConfig.h"
 
+#include "Dispatch.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
 #include "Reachability.h"
@@ -107,6 +108,9 @@ QXNetworkingApi::QXNetworkingApi(QObject *parent)
     : QObject(parent)
     , m_httpSession(new QNetworkAccessManager(this))
 {
+    // A redirect elsewhere would carry the signature, the headers and the
+    // member's id to a host that is not the service.
+    m_httpSession->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 QXNetworkingApi::~QXNetworkingApi()
@@ -334,7 +338,7 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
                 if (error)
                     error(message);
             },
-            owner);
+            owner, kUploadDeadlineMs);
     }, owner);
 }
 
@@ -349,7 +353,7 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
         QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
         multiPart->append(filePart("file", multipartTimeStamp() + QFileInfo(filePath).fileName(),
                                    getMIMEType(filePath), data));
-        api->start(api->postMultipart(request, multiPart), success, failure, owner);
+        api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
     }, owner);
 }
 
@@ -370,14 +374,14 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
             multiPart->append(filePart("image", stamp + QString::number(i) + QStringLiteral(".png"),
                                        QStringLiteral("image/png"), datas.at(i)));
         }
-        api->start(api->postMultipart(request, multiPart), success, failure, owner);
+        api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
     }, owner);
 }
 
 // -------------------------------------------------------- reply hand-back
 
 void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure,
-                            QObject *owner)
+                            QObject *owner, int deadlineMs)
 {
     auto pending = std::make_shared<Pending>();
     pending->reply = reply;
@@ -391,6 +395,25 @@ void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureB
     }
     m_pending.insert(reply, pending);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+
+    // The transfer time-out restarts with every byte; this one does not.
+    Dispatch::after(deadlineMs, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort(); // reported through finished, as a failure
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            refuseOversize(reply, length.toLongLong());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, reply](qint64 received, qint64) { refuseOversize(reply, received); });
+}
+
+void QXNetworkingApi::refuseOversize(QNetworkReply *reply, qint64 announcedOrReceived)
+{
+    if (announcedOrReceived > kMaxReplyBytes && reply->isRunning())
+        reply->abort(); // reported through finished, as a failure
 }
 
 std::shared_ptr<QXNetworkingApi::Pending> QXNetworkingApi::takePending(QNetworkReply *reply)
