@@ -1,7 +1,10 @@
 #include "PhoneWindow.h"
 
 #include "AlertController.h"
+#include "Dispatch.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QList>
 #include <QResizeEvent>
 
@@ -110,6 +113,49 @@ void PhoneWindow::makeKeyAndVisible()
     s_keyWindow = this;
     show();
     appearFront(false);
+}
+
+namespace {
+
+// Watches the application's events only until the window's first paint.
+class FirstPaintWatcher : public QObject
+{
+public:
+    FirstPaintWatcher(PhoneWindow *window, QObject *context, std::function<void()> fn)
+        : QObject(window)
+        , m_window(window)
+        , m_hasContext(context != nullptr)
+        , m_context(context)
+        , m_fn(std::move(fn))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // After the paint has finished, not inside it.
+        if (!m_hasContext || m_context)
+            Dispatch::async(m_context, std::move(m_fn));
+        deleteLater();
+        return false;
+    }
+
+private:
+    PhoneWindow *m_window;
+    bool m_hasContext;
+    QPointer<QObject> m_context;
+    std::function<void()> m_fn;
+};
+
+} // namespace
+
+void PhoneWindow::callAfterFirstPaint(QObject *context, std::function<void()> fn)
+{
+    new FirstPaintWatcher(this, context, std::move(fn));
 }
 
 bool PhoneWindow::isKeyWindow() const
