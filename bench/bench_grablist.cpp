@@ -135,14 +135,21 @@ int main(int argc, char **argv)
     const long rssBefore = residentKiB();
 
     // Loading: rows taken from the reply, countdowns anew, table reloaded and painted.
-    QList<double> loadMs;
+    QList<double> loadMs, decodeMs, fillMs, screenMs;
     for (int i = 0; i < loads; ++i) {
         const double t0 = cpuMs();
-        screen->viewModel()->applyListReply(QJsonDocument::fromJson(body).object());
+        const QJsonObject reply = QJsonDocument::fromJson(body).object();
+        const double t1 = cpuMs();
+        screen->viewModel()->applyListReply(reply);
+        const double t2 = cpuMs();
         screen->fetchDidSucceed();
         window.repaint();
         QCoreApplication::processEvents();
-        loadMs << cpuMs() - t0;
+        const double t3 = cpuMs();
+        loadMs << t3 - t0;
+        decodeMs << t1 - t0;
+        fillMs << t2 - t1;
+        screenMs << t3 - t2;
     }
     const long rssAfter = residentKiB();
 
@@ -168,13 +175,23 @@ int main(int argc, char **argv)
     const double tickMedian = median(tickMs);
     const double tickMax = *std::max_element(tickMs.begin(), tickMs.end());
     const double firstLoad = loadMs.isEmpty() ? 0 : loadMs.takeFirst();
+    const double firstParts[3] = {decodeMs.value(0), fillMs.value(0), screenMs.value(0)};
+    if (!decodeMs.isEmpty()) {
+        decodeMs.removeFirst();
+        fillMs.removeFirst();
+        screenMs.removeFirst();
+    }
     const double loadMedian = median(loadMs);
     const double loadMax = loadMs.isEmpty() ? 0 : *std::max_element(loadMs.begin(), loadMs.end());
 
     std::printf("rows: %d (reply %lld bytes), on screen: %lld\n", rows, static_cast<long long>(body.size()),
                 static_cast<long long>(visible.size()));
     std::printf("first load (reply body decoded to painted list), CPU ms: %.2f  (limit 10 at 1,000 rows)\n", firstLoad);
+    std::printf("  of which: JSON decode %.2f, records filled %.2f, countdowns, table and paint %.2f\n", firstParts[0],
+                firstParts[1], firstParts[2]);
     std::printf("later loads, CPU ms: median %.2f, max %.2f  (limit 50)\n", loadMedian, loadMax);
+    std::printf("  of which (medians): JSON decode %.2f, records filled %.2f, countdowns, table and paint %.2f\n",
+                median(decodeMs), median(fillMs), median(screenMs));
     std::printf("tick (all entries, visible rows written and repainted), CPU ms: median %.3f, max %.3f  (limit 2)\n",
                 tickMedian, tickMax);
     std::printf("countdown labels repainted per tick: at most %d (rows on screen %lld); ticks repainting no row: %d\n",

@@ -59,6 +59,7 @@ struct SessionCache
 {
     QMutex mutex;
     QString path;
+    QByteArray encodedPath; // `path` as the system takes it
     bool valid = false;
     FileStamp stamp;
     std::optional<VLMUser> record; // already filtered: nothing without a userId
@@ -126,17 +127,21 @@ auto withSession(Use use)
     SessionCache &c = cache();
     const QString path = VLMUserManager::archivePath();
     QMutexLocker lock(&c.mutex);
+    if (c.path != path) {
+        c.valid = false;
+        c.path = path;
+        c.encodedPath = QFile::encodeName(path);
+    }
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+    if (::stat(c.encodedPath.constData(), &info) != 0) {
         c.valid = false;
         return use(std::optional<VLMUser>());
     }
     const FileStamp now = FileStamp::of(info);
-    if (!c.valid || c.path != path || !(c.stamp == now) || now.isRecent()) {
+    if (!c.valid || !(c.stamp == now) || now.isRecent()) {
         FileStamp read;
         const std::optional<QByteArray> data = readArchive(path, &read);
         c.valid = data.has_value();
-        c.path = path;
         c.stamp = read;
         c.record = data ? sessionOf(*data) : std::nullopt;
         if (!data)
@@ -214,8 +219,9 @@ bool VLMUserManager::saveUser(const std::optional<VLMUser> &user)
         return false;
     }
     struct stat info {};
-    c.valid = ::stat(QFile::encodeName(path).constData(), &info) == 0;
     c.path = path;
+    c.encodedPath = QFile::encodeName(path);
+    c.valid = ::stat(c.encodedPath.constData(), &info) == 0;
     c.stamp = FileStamp::of(info);
     c.record = sessionOf(data); // as a read of the file will answer it
     return true;
