@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QList>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace {
 QSize s_screenSize(375, 667);
@@ -137,9 +138,17 @@ public:
             || static_cast<QWidget *>(watched)->window() != m_window)
             return false;
         QCoreApplication::instance()->removeEventFilter(this);
-        // After the paint has finished, not inside it.
-        if (!m_hasContext || m_context)
-            Dispatch::async(m_context, std::move(m_fn));
+        // After the paint has finished and its frame is out (the event loop's
+        // next turns), not inside it.
+        if (!m_hasContext || m_context) {
+            QPointer<QObject> context = m_context;
+            Dispatch::async(m_context, [hasContext = m_hasContext, context, fn = std::move(m_fn)] {
+                QTimer::singleShot(0, QCoreApplication::instance(), [hasContext, context, fn] {
+                    if (!hasContext || context)
+                        fn();
+                });
+            });
+        }
         deleteLater();
         return false;
     }
