@@ -166,12 +166,19 @@ bool QXJsonRecord::isIdProperty(const QMetaObject &metaObject, int propertyIndex
 
 struct QXJsonRecord::FieldTable
 {
+    // The common field types are written straight from the JSON value, without a
+    // QVariant in between; every other type goes through convert().
+    enum class Kind { Text, Int64, Int32, Real, Bool, Other };
+
     struct Field
     {
         QString key;
         QMetaProperty property;
         QMetaType type;
         bool isId = false;
+        Kind kind = Kind::Other;
+        void (*write)(QObject *, QMetaObject::Call, int, void **) = nullptr; // gadgets: the class's own
+        int relativeIndex = -1;
     };
     std::vector<Field> fields;
 
@@ -181,8 +188,22 @@ struct QXJsonRecord::FieldTable
             const QMetaProperty property = metaObject.property(i);
             if (!property.isWritable())
                 continue;
-            fields.push_back({QString::fromLatin1(property.name()), property, property.metaType(),
-                              isIdProperty(metaObject, i)});
+            Field field{QString::fromLatin1(property.name()), property, property.metaType(),
+                        isIdProperty(metaObject, i)};
+            switch (field.type.id()) {
+            case QMetaType::QString: field.kind = Kind::Text; break;
+            case QMetaType::LongLong: field.kind = Kind::Int64; break;
+            case QMetaType::Int: field.kind = Kind::Int32; break;
+            case QMetaType::Double: field.kind = Kind::Real; break;
+            case QMetaType::Bool: field.kind = Kind::Bool; break;
+            default: break;
+            }
+            const QMetaObject *owner = property.enclosingMetaObject();
+            if (owner && !owner->inherits(&QObject::staticMetaObject)) {
+                field.write = owner->d.static_metacall;
+                field.relativeIndex = property.relativePropertyIndex();
+            }
+            fields.push_back(std::move(field));
         }
     }
 };
@@ -229,6 +250,67 @@ std::optional<QVariant> idValue(const QJsonValue &value, QMetaType target)
 
 } // namespace
 
+namespace {
+
+// Writes a typed value through the gadget's own property code (a MEMBER property
+// still skips an equal value).
+template <typename T>
+void writeTyped(const QXJsonRecord::FieldTable::Field &field, void *gadget, T value)
+{
+    int status = -1;
+    int flags = 0;
+    void *argv[] = {&value, nullptr, &status, &flags};
+    field.write(reinterpret_cast<QObject *>(gadget), QMetaObject::WriteProperty, field.relativeIndex, argv);
+}
+
+// The plain cases of the conversion rules, answered without a QVariant; false
+// when convert() must decide.
+bool writeDirect(const QXJsonRecord::FieldTable::Field &field, void *gadget, const QJsonValue &value)
+{
+    using Kind = QXJsonRecord::FieldTable::Kind;
+    if (!field.write)
+        return false;
+    switch (field.kind) {
+    case Kind::Text:
+        if (!value.isString())
+            return false;
+        writeTyped(field, gadget, value.toString());
+        return true;
+    case Kind::Int64:
+    case Kind::Int32: {
+        if (!value.isDouble())
+            return false;
+        const QVariant number = value.toVariant();
+        if (number.typeId() != QMetaType::LongLong)
+            return false; // a fraction or beyond 64 bits: convert() truncates
+        const qint64 whole = number.toLongLong();
+        if (field.kind == Kind::Int64) {
+            writeTyped(field, gadget, whole);
+            return true;
+        }
+        if (whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+            return false;
+        writeTyped(field, gadget, int(whole));
+        return true;
+    }
+    case Kind::Real:
+        if (!value.isDouble())
+            return false;
+        writeTyped(field, gadget, value.toDouble());
+        return true;
+    case Kind::Bool:
+        if (!value.isBool())
+            return false;
+        writeTyped(field, gadget, value.toBool());
+        return true;
+    case Kind::Other:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
 bool QXJsonRecord::fillFromTable(const FieldTable &table, void *gadget, const QJsonObject &object)
 {
     bool exact = true;
@@ -236,15 +318,16 @@ bool QXJsonRecord::fillFromTable(const FieldTable &table, void *gadget, const QJ
         const auto it = object.constFind(field.key);
         if (it == object.constEnd())
             continue;
+        const QJsonValue value = *it;
         if (field.isId) {
-            std::optional<QVariant> id = idValue(*it, field.type);
+            std::optional<QVariant> id = idValue(value, field.type);
             if (!id) {
                 exact = false;
                 id = emptyField(field.type);
             }
             field.property.writeOnGadget(gadget, std::move(*id));
-        } else {
-            field.property.writeOnGadget(gadget, convert(*it, field.type));
+        } else if (!writeDirect(field, gadget, value)) {
+            field.property.writeOnGadget(gadget, convert(value, field.type));
         }
     }
     return exact;
