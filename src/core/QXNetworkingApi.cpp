@@ -2,6 +2,7 @@
 
 #include "QXConfig.h"
 
+#include "Clock.h"
 #include "Dispatch.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
@@ -99,6 +100,8 @@ struct QXNetworkingApi::Pending
     bool hasOwner = false;
     QPointer<QObject> owner;
     QMetaObject::Connection ownerConnection;
+    qint64 dueMs = 0; // on the Clock
+    bool oversize = false;
 
     // A request whose owner is gone says nothing any more.
     bool mayCallBack() const { return !hasOwner || !owner.isNull(); }
@@ -238,7 +241,13 @@ QByteArray QXNetworkingApi::escapedPath(const QString &path)
 
 QByteArray QXNetworkingApi::encodedAddress(const QByteArray &escaped) const
 {
-    return QUrl(QXConfig::serviceRoot()).toEncoded() + escaped;
+    // The root is parsed once for as long as the setting stays the same.
+    const QString root = QXConfig::serviceRoot();
+    if (root != m_root) {
+        m_root = root;
+        m_encodedRoot = QUrl(root).toEncoded();
+    }
+    return m_encodedRoot + escaped;
 }
 
 QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QString &signature,
@@ -397,10 +406,8 @@ void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureB
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
 
     // The transfer time-out restarts with every byte; this one does not.
-    Dispatch::after(deadlineMs, reply, [reply] {
-        if (reply->isRunning())
-            reply->abort(); // reported through finished, as a failure
-    });
+    pending->dueMs = Clock::nowMSecs() + deadlineMs;
+    scheduleDeadlineCheck(pending->dueMs);
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid())
@@ -410,9 +417,47 @@ void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureB
             [this, reply](qint64 received, qint64) { refuseOversize(reply, received); });
 }
 
+void QXNetworkingApi::scheduleDeadlineCheck(qint64 dueMs)
+{
+    // One check at the earliest deadline serves every request: a timer per
+    // request would cost more than the rest of the client's work together.
+    if (m_nextDeadlineCheckMs != 0 && m_nextDeadlineCheckMs <= dueMs)
+        return;
+    m_nextDeadlineCheckMs = dueMs;
+    Dispatch::after(int(std::max<qint64>(0, dueMs - Clock::nowMSecs())), this, [this, dueMs] {
+        if (m_nextDeadlineCheckMs == dueMs)
+            m_nextDeadlineCheckMs = 0;
+        checkDeadlines();
+    });
+}
+
+void QXNetworkingApi::checkDeadlines()
+{
+    const qint64 now = Clock::nowMSecs();
+    qint64 next = 0;
+    QList<QNetworkReply *> expired;
+    for (const std::shared_ptr<Pending> &pending : std::as_const(m_pending)) {
+        if (pending->dueMs <= now)
+            expired << pending->reply;
+        else if (next == 0 || pending->dueMs < next)
+            next = pending->dueMs;
+    }
+    for (QNetworkReply *reply : std::as_const(expired)) {
+        if (reply->isRunning())
+            reply->abort(); // reported through finished, as a failure
+    }
+    if (next != 0)
+        scheduleDeadlineCheck(next);
+}
+
 void QXNetworkingApi::refuseOversize(QNetworkReply *reply, qint64 announcedOrReceived)
 {
-    if (announcedOrReceived > kMaxReplyBytes && reply->isRunning())
+    if (announcedOrReceived <= kMaxReplyBytes)
+        return;
+    // Marked first: the whole body may already be in, with finished on its way.
+    if (const std::shared_ptr<Pending> pending = m_pending.value(reply))
+        pending->oversize = true;
+    if (reply->isRunning())
         reply->abort(); // reported through finished, as a failure
 }
 
@@ -433,7 +478,7 @@ void QXNetworkingApi::replyFinished(QNetworkReply *reply)
         return;
 
     QJsonObject object;
-    bool ok = reply->error() == QNetworkReply::NoError;
+    bool ok = reply->error() == QNetworkReply::NoError && !pending->oversize;
     if (ok) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         ok = status >= 200 && status <= 299 && acceptedContentType(reply);

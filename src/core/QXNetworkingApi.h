@@ -132,11 +132,16 @@ private:
     void start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure, QObject *owner,
                int deadlineMs = kRequestDeadlineMs);
     void refuseOversize(QNetworkReply *reply, qint64 announcedOrReceived);
+    void scheduleDeadlineCheck(qint64 dueMs);
+    void checkDeadlines();
     void replyFinished(QNetworkReply *reply);
     void ownerDestroyed(QNetworkReply *reply);
     void cancelMatching(QObject *owner, bool all);
     std::shared_ptr<Pending> takePending(QNetworkReply *reply);
 
     QNetworkAccessManager *m_httpSession = nullptr;
+    qint64 m_nextDeadlineCheckMs = 0;
+    mutable QString m_root;
+    mutable QByteArray m_encodedRoot;
     QHash<QNetworkReply *, std::shared_ptr<Pending>> m_pending;
 };
