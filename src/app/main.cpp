@@ -20,8 +20,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("member-client"));
     QApplication::setApplicationVersion(QXConfig::appVersion());
 
-    if (!QXConfig::installTrustedCertificate())
-        std::fprintf(stderr, "member-client: no certificate in %s\n", qPrintable(QXConfig::caCertificatePath()));
 
     // QX_STARTUP_PROBE=1 (set by bench_startup): report the first screen's paint.
     if (qEnvironmentVariableIsSet("QX_STARTUP_PROBE")) {
@@ -41,5 +39,14 @@ int main(int argc, char *argv[])
 
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});
+    // The login screen sends nothing: the TLS set-up (which the request client
+    // also makes on its first request) waits until the screen is painted.
+    if (PhoneWindow *window = PhoneWindow::keyWindow()) {
+        window->callAfterFirstPaint(&app, [] {
+            if (!QXConfig::installTrustedCertificate())
+                std::fprintf(stderr, "member-client: no certificate in %s\n",
+                             qPrintable(QXConfig::caCertificatePath()));
+        });
+    }
     return app.exec();
 }

@@ -77,6 +77,10 @@ bool VLMAppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOpti
     ScreenRegistry *screens = ScreenRegistry::shared();
     m_window->setRootViewController(screens->createNavigation(screens->create(QXScreen::Login)));
     m_window->makeKeyAndVisible();
+    // The reachability monitor runs from step 4 on; only its platform plugin,
+    // which the login screen does not need, loads once that screen is painted.
+    if (!m_reachability)
+        m_window->callAfterFirstPaint(this, [] { Reachability::shared()->loadBackend(); });
 
     if (!defaults->stringForKey(kCodeKey).isEmpty())
         registerNotificationWithFinishLaunchingWithOptions(launchOptions);
