@@ -9,6 +9,8 @@
 #include "TeamRequests.h"
 #include "UserRequests.h"
 #include "WalletRequests.h"
+#include "FinanceRequests.h"
+#include "StockRequests.h"
 
 #include <QDebug>
 
@@ -25,6 +27,8 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     MessageRequests::registerRoutes(m_router);
     TeamRequests::registerRoutes(m_router);
     ArticleRequests::registerRoutes(m_router);
+    FinanceRequests::registerRoutes(m_router);
+    StockRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)

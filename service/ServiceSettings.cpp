@@ -13,6 +13,8 @@ QList<QPair<QString, qint64>> ServiceSettings::defaults()
         {ObtainBonusMax, 5000},
         {OfferSeconds, 2 * 86400},
         {PaySeconds, 86400},
+        {InterestPercent, 10},
+        {TeamBonusPercent, 5},
     };
 }
 
