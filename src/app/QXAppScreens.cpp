@@ -13,6 +13,12 @@
 #include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
 
+#include "KRSTLBillDetailViewController.h"
+#include "VLMFBillViewController.h"
+#include "VLMFinanceOfferStockViewController.h"
+#include "VLMFinanceStockViewController.h"
+#include "VLMFinanceViewController.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -96,6 +102,29 @@ void QXAppScreens::registerAll()
     addPlaceholder(QStringLiteral("VLMHRegistViewController"), QStringLiteral("分享栖蓝"));
     addPlaceholder(QStringLiteral("VLMHSignInViewController"), QStringLiteral("签到"));
     addPlaceholder(QStringLiteral("VLMHTeamViewController"), QStringLiteral("我的团队"));
+
+    // Finance: the tab, the bills and bill detail, both stocks and the transfer.
+    add(QStringLiteral("VLMFinanceViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMFinanceViewController, args); });
+    // args: "billType" (BillFilter, all when absent).
+    add(QStringLiteral("VLMFBillViewController"), [](const QVariantMap &args) {
+        return VLMFBillViewController::initWithBillType(args.value(QStringLiteral("billType"), 4).toLongLong());
+    });
+    // args: "billId".
+    add(QStringLiteral("KRSTLBillDetailViewController"), [](const QVariantMap &args) {
+        auto *screen = new KRSTLBillDetailViewController;
+        screen->setBillId(args.value(QStringLiteral("billId")).toLongLong());
+        return screen;
+    });
+    // args: "type" (StockType), "title".
+    add(QStringLiteral("VLMFinanceStockViewController"), [titled](const QVariantMap &args) {
+        return titled(new VLMFinanceStockViewController(args.value(QStringLiteral("type")).toLongLong()), args);
+    });
+    // args: "type" (StockType), "allCount" (the stock held).
+    add(QStringLiteral("VLMFinanceOfferStockViewController"), [](const QVariantMap &args) {
+        return new VLMFinanceOfferStockViewController(args.value(QStringLiteral("type")).toLongLong(),
+                                                      args.value(QStringLiteral("allCount")).toLongLong());
+    });
 }
 
 QStringList QXAppScreens::registeredClassNames()

@@ -84,7 +84,7 @@ void VLMPayPasswordFlow::finished(const QJsonObject &reply)
     const QString msg = VLMReplyEnvelope::msg(reply);
     if (status == 1) {
         // Stays "sending": the form is on its way out and must not send again.
-        ProgressHUD::showInfoWithStatus(m_successText);
+        ProgressHUD::showInfoWithStatus(m_successText.isEmpty() ? msg : m_successText);
         ViewController *form = m_form;
         if (form) {
             Dispatch::after(1000, form, [form] {
