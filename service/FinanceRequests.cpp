@@ -43,7 +43,9 @@ void FinanceRequests::registerRoutes(ServiceRouter &router)
 {
     router.get(QStringLiteral("Wallet/financePage"), &FinanceRequests::financePage);
     router.post(QStringLiteral("bill/selectBill"), &FinanceRequests::selectBill);
-    router.get(QStringLiteral("bill/billDetail"), &FinanceRequests::billDetail);
+    // Only the bill's own member may read it.
+    router.get(QStringLiteral("bill/billDetail"), &FinanceRequests::billDetail,
+               MemberGuard::partyTo(QStringLiteral("billId"), QStringLiteral("SELECT user_id FROM bills WHERE id = ?")));
 }
 
 ServiceReply FinanceRequests::financePage(RequestContext &ctx)
@@ -106,12 +108,9 @@ ServiceReply FinanceRequests::billDetail(RequestContext &ctx)
     if (!in.ok())
         return in.refusal();
     QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT id, type, payStyle, symbol, money, state, created_at, billNo, user_id FROM bills WHERE id = ?"), {billId});
+        "SELECT id, type, payStyle, symbol, money, state, created_at, billNo FROM bills WHERE id = ?"), {billId});
     if (!query.next())
         return ServiceReply::refused(QStringLiteral("账单不存在"));
-    // Only the bill's own member may read it.
-    if (auto refusal = MemberGuard::requireMember(ctx, query.value(8).toLongLong()))
-        return *refusal;
     QJsonObject bill = billRow(query);
     bill.insert(QStringLiteral("billNo"), query.value(7).toString());
     return ServiceReply::ok(bill);

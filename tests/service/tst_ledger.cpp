@@ -209,13 +209,16 @@ private slots:
     {
         Service service;
         const qint64 billId = service.scalar("SELECT MAX(id) FROM bills WHERE user_id = 1");
-        const QJsonObject detail = service.getJson(QStringLiteral("bill/billDetail?billId=%1").arg(billId));
+        const QString path = QStringLiteral("bill/billDetail?billId=%1").arg(billId);
+        const QJsonObject detail = service.getAs(1, path).json();
         QCOMPARE(status(detail), 1);
         const QJsonObject bill = detail.value("result").toObject();
         for (const char *key : {"billNo", "money", "payStyle", "type", "time", "symbol", "state"})
             QVERIFY2(bill.contains(key), key);
         QVERIFY(bill.value("billNo").toString().startsWith("ZD"));
-        QCOMPARE(status(service.getJson("bill/billDetail?billId=999999")), 0);
+        // Another member's bill, or none at all, is not read.
+        QCOMPARE(service.getAs(2, path).httpStatus, 403);
+        QCOMPARE(service.getAs(1, "bill/billDetail?billId=999999").httpStatus, 403);
         // A filter value beyond the table, or the two fields disagreeing, is not a request the client sends.
         QCOMPARE(service.post("bill/selectBill", {{"userId", "1"}, {"billType", "5"}, {"payStyle", "5"}}).httpStatus, 400);
         QCOMPARE(service.post("bill/selectBill", {{"userId", "1"}, {"billType", "0"}, {"payStyle", "1"}}).httpStatus, 400);
