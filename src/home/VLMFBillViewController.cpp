@@ -100,7 +100,7 @@ void VLMFBillViewController::startRequest()
     m_viewModel->fetchDataSuccess(
         [self](QXBasicViewModel *) {
             if (self)
-                self->loaded();
+                self->fetchDidSucceed();
         },
         [self](const QString &text) {
             if (self)
@@ -108,7 +108,7 @@ void VLMFBillViewController::startRequest()
         });
 }
 
-void VLMFBillViewController::loaded()
+void VLMFBillViewController::fetchDidSucceed()
 {
     QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();

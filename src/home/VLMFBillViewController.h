@@ -35,6 +35,8 @@ public:
     static VLMFBillViewController *initWithBillType(qint64 billType) { return new VLMFBillViewController(billType); }
 
     void startRequest() override;
+    // What a successful first page does once the view model holds it.
+    void fetchDidSucceed();
     void refreshForPageData() override;
     QWidget *refreshHeaderInView(RefreshHeader *header) override;
     QWidget *refreshFooterInView(RefreshFooter *footer) override;
@@ -70,7 +72,6 @@ private:
     // Slides the bar to shown (true) or hidden, from wherever it is now.
     void slideFilterBar(bool show);
     void applyFilterProgress(qreal shown);
-    void loaded();
     void loadFailed(const QString &text);
     void updateFooter();
 

@@ -142,7 +142,7 @@ void VLMFinanceStockViewController::startRequest()
     m_viewModel->fetchDataSuccess(
         [self](QXBasicViewModel *) {
             if (self)
-                self->loaded();
+                self->fetchDidSucceed();
         },
         [self](const QString &) {
             if (self)
@@ -150,7 +150,7 @@ void VLMFinanceStockViewController::startRequest()
         });
 }
 
-void VLMFinanceStockViewController::loaded()
+void VLMFinanceStockViewController::fetchDidSucceed()
 {
     QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();

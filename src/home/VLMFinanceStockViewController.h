@@ -37,6 +37,8 @@ public:
     QString headerText() const;
 
     void startRequest() override;
+    // What a successful first page does once the view model holds it.
+    void fetchDidSucceed();
     void refreshForPageData() override;
     QWidget *refreshHeaderInView(RefreshHeader *header) override;
     QWidget *refreshFooterInView(RefreshFooter *footer) override;
@@ -59,7 +61,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void loaded();
     void loadFailed();
 
     qint64 m_type;

@@ -243,7 +243,8 @@ private slots:
                  service.scalar("SELECT SUM(money) FROM bills WHERE user_id = 1 AND type = 1 AND created_at >= ?", {monthStart}));
         QVERIFY(result.value("provideSum").toInteger() > 0);
         QVERIFY(result.value("obtainSum").toInteger() > 0);
-        QCOMPARE(status(service.getJson("Wallet/financePage?userId=99")), 0);
+        // Nobody is logged in as an unknown member: the client is asked to log in.
+        QCOMPARE(status(service.getJson("Wallet/financePage?userId=99")), -1);
     }
 
     // Both stocks page by page: the records carry their kind and counterpart,
