@@ -21,6 +21,7 @@
 // the median load at most 50 ms (at 10,000 rows as well: bench_grablist 10000).
 
 #include "Clock.h"
+#include "BenchMeasure.h"
 #include "PhoneWindow.h"
 #include "QXCountdown.h"
 #include "QXNavigationController.h"
@@ -44,22 +45,6 @@
 #include <ctime>
 
 namespace {
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
-long residentKiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : -1;
-}
-
 // Counts paint events of the rows' countdown labels and of whole rows.
 class PaintCounter : public QObject
 {
@@ -99,12 +84,9 @@ QJsonObject replyWith(int rows, qint64 now)
             {QStringLiteral("result"), QJsonObject{{QStringLiteral("list2"), list}}}};
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 } // namespace
+
+using namespace BenchMeasure;
 
 int main(int argc, char **argv)
 {

@@ -12,6 +12,8 @@
 #include "TeamRequests.h"
 #include "UserRequests.h"
 #include "WalletRequests.h"
+#include "FinanceRequests.h"
+#include "StockRequests.h"
 
 #include <QDebug>
 
@@ -29,6 +31,8 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     TeamRequests::registerRoutes(m_router);
     ArticleRequests::registerRoutes(m_router);
     PaymentRequests::registerRoutes(m_router);
+    FinanceRequests::registerRoutes(m_router);
+    StockRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)

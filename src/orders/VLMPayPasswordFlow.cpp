@@ -87,7 +87,7 @@ void VLMPayPasswordFlow::finished(const QJsonObject &reply)
     if (status == 1) {
         // Stays "sending" while the form is on its way out; a form that could
         // not close (it was not on top) is usable again.
-        ProgressHUD::showInfoWithStatus(m_successText);
+        ProgressHUD::showInfoWithStatus(m_successText.isEmpty() ? msg : m_successText);
         if (ViewController *form = m_form) {
             QPointer<VLMPayPasswordFlow> self(this);
             Dispatch::after(1000, form, [self, form] {
