@@ -157,6 +157,8 @@ private slots:
         QVERIFY(!ProgressHUD::edgeColor().isValid());
         ProgressHUD::setDefaultStyle(HUDStyle::Light);
         ProgressHUD::dismiss();
+    }
+
     // A sheet with buttons only makes no text layout it could lose.
     void sheetWithoutTextsLeavesNoLayoutBehind()
     {
