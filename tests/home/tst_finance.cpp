@@ -318,6 +318,9 @@ private slots:
                                       200, 1, 600));
         list->filterBillsAction();
         QTest::mouseClick(list->filterView()->buttonWithTag(1), Qt::LeftButton);
+        // The late reply is scripted for the first request to arrive: let the
+        // first filter's request reach the service before the second is sent.
+        QTest::qWait(250);
         list->filterBillsAction();
         QTest::mouseClick(list->filterView()->buttonWithTag(3), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible() && list->viewModel()->numberOfRows() > 0, 5000);
