@@ -1,7 +1,7 @@
 #include "OrderRequests.h"
 
 #include "MemberGuard.h"
-#include "MessageRequests.h"
+#include "Messages.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
 #include "ServiceSettings.h"
@@ -139,8 +139,8 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
             return QStringLiteral("该订单已被抢走了");
         const qint64 grabId = createOrder(db, userId, Grab, Matched, money, money, now, now, payDeadline);
         createPair(db, grabId, orderId, userId, owner, money, now, payDeadline);
-        MessageRequests::notify(db, owner, 2, orderId, QStringLiteral("获取订单已匹配"),
-                                QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。"), now);
+        Messages::create(ctx, db, {owner, Messages::GetOrder, orderId, QStringLiteral("获取订单已匹配"),
+                                  QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。")});
         return std::nullopt;
     });
 }
@@ -197,8 +197,8 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
 
         Sql::exec(db, QStringLiteral("UPDATE users SET ticket_count = ticket_count - 1 WHERE id = ?"), {userId});
         const qint64 orderId = createOrder(db, userId, Provide, Waiting, sum, 0, now);
-        MessageRequests::notify(db, userId, 1, orderId, QStringLiteral("提供申请已提交"),
-                                QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum), now);
+        Messages::create(ctx, db, {userId, Messages::ProvideOrder, orderId, QStringLiteral("提供申请已提交"),
+                                  QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum)});
         return std::nullopt;
     });
 }
@@ -254,8 +254,8 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
                   {balance, interest, bonus, userId});
         const qint64 offerUntil = now + ServiceSettings::value(db, ServiceSettings::OfferSeconds);
         createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {}, offerUntil, type1);
-        MessageRequests::notify(db, userId, 3, 0, QStringLiteral("钱包变动"),
-                                QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus), now);
+        Messages::create(ctx, db, {userId, Messages::Wallet, 0, QStringLiteral("钱包变动"),
+                                  QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus)});
         return std::nullopt;
     });
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class PushOutlet;
 class ServiceDatabase;
 class UploadStore;
 
@@ -23,6 +24,8 @@ struct RequestContext
     QSqlDatabase db;
     UploadStore &uploads;
     QDateTime now;
+    // Where the messages a request creates are pushed; none in some tests.
+    PushOutlet *push = nullptr;
 
     qint64 nowSecs() const { return now.toSecsSinceEpoch(); }
 
