@@ -16,7 +16,8 @@ struct ServiceRequest;
 
 // The HTTP(S) front of ServiceApp on the loopback address: the service root
 // "/VelmoraFine/", the stored uploads under "/upload/" at the server root, and,
-// when a control token is given, the test control "/__control/...".
+// when a control token is given, the test control "/__control/...", and when
+// asked, the development endpoint "/__dev/push".
 class ServiceServer
 {
 public:
@@ -29,6 +30,9 @@ public:
         // Enables the loopback control that scripts replies for tests; every
         // control request must carry it in the header "X-Control-Token".
         QByteArray controlToken;
+        // Enables "/__dev/push", which delivers a payload or creates a message
+        // for a member from a loopback caller (the demo and benchmarks).
+        bool devEndpoints = false;
     };
 
     static constexpr const char *Host = "127.0.0.1";
@@ -52,6 +56,7 @@ public:
 
 private:
     void installHandlers();
+    void installDevEndpoints();
 
     ServiceApp &m_app;
     Options m_options;

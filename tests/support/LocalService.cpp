@@ -53,9 +53,24 @@ bool LocalService::isRunning() const
     return m_process && m_process->state() == QProcess::Running;
 }
 
+bool LocalService::restart()
+{
+    if (!m_dir || m_port == 0)
+        return start();
+    const int port = m_port;
+    const int pushPort = m_pushPort;
+    stopProcess();
+    m_restartPorts = {port, pushPort};
+    const bool ok = start();
+    m_restartPorts = {0, 0};
+    return ok;
+}
+
 bool LocalService::start()
 {
-    stop();
+    const bool restarting = m_restartPorts.first != 0;
+    if (!restarting)
+        stop();
     m_error.clear();
     const auto failed = [this](const QString &why) {
         m_error = why;
@@ -74,16 +89,20 @@ bool LocalService::start()
             return failed(QStringLiteral("cannot make the certificates with %1").arg(script));
     }
 
-    m_dir = std::make_unique<QTemporaryDir>();
-    if (!m_dir->isValid())
-        return failed(QStringLiteral("no temporary folder"));
+    if (!restarting) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid())
+            return failed(QStringLiteral("no temporary folder"));
+    }
     m_databasePath = m_dir->filePath(QStringLiteral("service.sqlite"));
     m_uploadsDir = m_dir->filePath(QStringLiteral("uploads"));
     m_controlToken = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
                      + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 
-    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), m_databasePath,
-                          QStringLiteral("--uploads"), m_uploadsDir};
+    // Restarted on the ports it had, so clients find it where they left it.
+    QStringList arguments{QStringLiteral("--port"), QString::number(m_restartPorts.first), QStringLiteral("--push-port"),
+                          QString::number(m_restartPorts.second), QStringLiteral("--db"), m_databasePath,
+                          QStringLiteral("--uploads"), m_uploadsDir, QStringLiteral("--dev")};
     if (m_options.tls) {
         arguments << QStringLiteral("--cert") << QDir(certs).filePath(QStringLiteral("server.pem"))
                   << QStringLiteral("--key") << QDir(certs).filePath(QStringLiteral("server.key"));
@@ -101,6 +120,7 @@ bool LocalService::start()
         return failed(QStringLiteral("cannot start %1: %2").arg(binary, m_process->errorString()));
 
     static const QRegularExpression listening(QStringLiteral("^listening on (\\S+)"));
+    static const QRegularExpression pushLine(QStringLiteral("^push channels on (\\S+)"));
     QDeadlineTimer deadline(20000);
     QByteArray output;
     while (!deadline.hasExpired()) {
@@ -108,6 +128,11 @@ bool LocalService::start()
             while (m_process->canReadLine()) {
                 const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
                 output += line.toUtf8() + '\n';
+                const QRegularExpressionMatch push = pushLine.match(line);
+                if (push.hasMatch()) {
+                    m_pushUrl = push.captured(1);
+                    m_pushPort = QUrl(m_pushUrl).port();
+                }
                 const QRegularExpressionMatch match = listening.match(line);
                 if (match.hasMatch()) {
                     m_rootUrl = match.captured(1);
@@ -125,12 +150,17 @@ bool LocalService::start()
         return failed(QStringLiteral("the service did not report listening in time"));
 
     if (m_options.configureClient) {
-        m_hadRoot = qEnvironmentVariableIsSet("QX_SERVICE_ROOT");
-        m_savedRoot = qgetenv("QX_SERVICE_ROOT");
-        m_hadCa = qEnvironmentVariableIsSet("QX_CA_CERTIFICATE");
-        m_savedCa = qgetenv("QX_CA_CERTIFICATE");
+        if (!m_environmentSet) { // a restart keeps the values from before the first start
+            m_hadRoot = qEnvironmentVariableIsSet("QX_SERVICE_ROOT");
+            m_savedRoot = qgetenv("QX_SERVICE_ROOT");
+            m_hadCa = qEnvironmentVariableIsSet("QX_CA_CERTIFICATE");
+            m_savedCa = qgetenv("QX_CA_CERTIFICATE");
+            m_hadPush = qEnvironmentVariableIsSet("QX_PUSH_URL");
+            m_savedPush = qgetenv("QX_PUSH_URL");
+        }
         m_environmentSet = true;
         qputenv("QX_SERVICE_ROOT", m_rootUrl.toUtf8());
+        qputenv("QX_PUSH_URL", m_pushUrl.toUtf8());
         if (m_options.tls) {
             qputenv("QX_CA_CERTIFICATE", QFile::encodeName(caCertificatePath()));
             if (!QXConfig::installTrustedCertificate())
@@ -153,9 +183,23 @@ void LocalService::restoreEnvironment()
         qputenv("QX_CA_CERTIFICATE", m_savedCa);
     else
         qunsetenv("QX_CA_CERTIFICATE");
+    if (m_hadPush)
+        qputenv("QX_PUSH_URL", m_savedPush);
+    else
+        qunsetenv("QX_PUSH_URL");
 }
 
 void LocalService::stop()
+{
+    stopProcess();
+    restoreEnvironment();
+    m_rootUrl.clear();
+    m_pushUrl.clear();
+    m_port = 0;
+    m_pushPort = 0;
+}
+
+void LocalService::stopProcess()
 {
     if (m_process) {
         if (m_process->state() != QProcess::NotRunning) {
@@ -167,9 +211,6 @@ void LocalService::stop()
         }
         m_process.reset();
     }
-    restoreEnvironment();
-    m_rootUrl.clear();
-    m_port = 0;
 }
 
 bool LocalService::control(const QString &action, const QJsonObject &body)
@@ -222,4 +263,37 @@ bool LocalService::scriptRawReply(const QString &path, int httpStatus, const QBy
 bool LocalService::clearScriptedReplies()
 {
     return control(QStringLiteral("clear"), {});
+}
+
+bool LocalService::devPush(const QJsonObject &body)
+{
+    if (!isRunning())
+        return false;
+    QNetworkRequest request(QUrl(serverRoot() + QStringLiteral("__dev/push")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setTransferTimeout(10000);
+    if (m_options.tls) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(caCertificatePath());
+        request.setSslConfiguration(ssl);
+    }
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    if (!ok)
+        m_error = reply->errorString();
+    reply->deleteLater();
+    return ok;
+}
+
+bool LocalService::createMessage(const QString &phone, int type, qint64 taskId, const QString &content)
+{
+    return devPush({{QStringLiteral("alias"), phone},
+                    {QStringLiteral("message"), QJsonObject{{QStringLiteral("type"), type},
+                                                            {QStringLiteral("taskId"), taskId},
+                                                            {QStringLiteral("title"), QStringLiteral("通知")},
+                                                            {QStringLiteral("content"), content}}}});
 }
