@@ -24,6 +24,9 @@ struct RequestContext
     QSqlDatabase db;
     UploadStore &uploads;
     QDateTime now;
+    // The member whose session token the request carries, once the route's
+    // rule admitted it (0 on routes open to anyone).
+    qint64 memberId = 0;
     // Where the messages a request creates are pushed; none in some tests.
     PushOutlet *push = nullptr;
 
