@@ -14,7 +14,9 @@ void MessageRequests::registerRoutes(ServiceRouter &router)
 {
     router.get(QStringLiteral("message/findNewsCount"), &MessageRequests::findNewsCount);
     router.get(QStringLiteral("message/selectByPrimaryKey"), &MessageRequests::selectByPrimaryKey);
-    router.get(QStringLiteral("message/delMessById"), &MessageRequests::delMessById);
+    // Only the member the message was sent to may delete it.
+    router.get(QStringLiteral("message/delMessById"), &MessageRequests::delMessById,
+               MemberGuard::partyTo(QStringLiteral("messageId"), MemberGuard::messageOwner()));
 }
 
 ServiceReply MessageRequests::findNewsCount(RequestContext &ctx)

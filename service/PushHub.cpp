@@ -278,38 +278,38 @@ void PushHub::unbindAlias(Channel &channel)
     channel.tokenHash.clear();
 }
 
-void PushHub::send(Channel &channel, const QJsonObject &payload)
+void PushHub::send(Channel &channel, const QJsonObject &payload, qint64 sentAt)
 {
     channel.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
         {QStringLiteral("op"), QStringLiteral("push")},
         {QStringLiteral("id"), m_nextId++},
-        {QStringLiteral("sentAt"), nowMicros()},
+        {QStringLiteral("sentAt"), sentAt ? sentAt : nowMicros()},
         {QStringLiteral("payload"), payload},
     }).toJson(QJsonDocument::Compact)));
 }
 
 void PushHub::deliverToAlias(const QString &alias, const QJsonObject &payload)
 {
-    QMetaObject::invokeMethod(this, [this, alias, payload] {
-        const QList<QWebSocket *> sockets = m_byAlias.values(alias);
-        for (QWebSocket *socket : sockets) {
-            auto it = m_channels.find(socket);
-            if (it != m_channels.end())
-                send(*it, payload);
-        }
-    }, Qt::QueuedConnection);
+    // Stamped now, as the message is handed on, so the delay counts the hop to this thread.
+    const qint64 sentAt = nowMicros();
+    QMetaObject::invokeMethod(this, [this, alias, payload, sentAt] { sendAll(m_byAlias.values(alias), payload, sentAt); },
+                              Qt::QueuedConnection);
 }
 
 void PushHub::deliverToTag(const QString &tag, const QJsonObject &payload)
 {
-    QMetaObject::invokeMethod(this, [this, tag, payload] {
-        const QList<QWebSocket *> sockets = m_byTag.values(tag);
-        for (QWebSocket *socket : sockets) {
-            auto it = m_channels.find(socket);
-            if (it != m_channels.end())
-                send(*it, payload);
-        }
-    }, Qt::QueuedConnection);
+    const qint64 sentAt = nowMicros();
+    QMetaObject::invokeMethod(this, [this, tag, payload, sentAt] { sendAll(m_byTag.values(tag), payload, sentAt); },
+                              Qt::QueuedConnection);
+}
+
+void PushHub::sendAll(const QList<QWebSocket *> &sockets, const QJsonObject &payload, qint64 sentAt)
+{
+    for (QWebSocket *socket : sockets) {
+        auto it = m_channels.find(socket);
+        if (it != m_channels.end())
+            send(*it, payload, sentAt);
+    }
 }
 
 void PushHub::drop(QWebSocket *socket)

@@ -75,7 +75,9 @@ private:
     void bind(Channel &channel, const QJsonObject &request);
     void drop(QWebSocket *socket);
     void sweep();
-    void send(Channel &channel, const QJsonObject &payload);
+    // sentAt: microseconds since 1970 when the payload was handed over (0: now).
+    void send(Channel &channel, const QJsonObject &payload, qint64 sentAt = 0);
+    void sendAll(const QList<QWebSocket *> &sockets, const QJsonObject &payload, qint64 sentAt);
     void unbindAlias(Channel &channel);
 
     ServiceDatabase &m_database;

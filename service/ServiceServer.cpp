@@ -206,6 +206,13 @@ void ServiceServer::installDevEndpoints()
     // {"alias": phone | "tag": tag, "payload": {...}}: delivers the payload as it is.
     // {"alias": phone, "message": {"type", "taskId", "title", "content"}}: creates
     // the message for that member, which pushes it as any request's would.
+    // {"channels": the open push channels}.
+    m_server->Get("/__dev/push", [this](const httplib::Request &req, httplib::Response &res) {
+        const QString peer = QString::fromStdString(req.remote_addr);
+        if (!peer.startsWith(QLatin1String("127.")) && peer != QLatin1String("::1"))
+            return send(res, controlRefusal(403, QStringLiteral("loopback only")));
+        send(res, ServiceReply::ok(QJsonObject{{QStringLiteral("channels"), m_pushChannels ? m_pushChannels() : -1}}));
+    });
     m_server->Post("/__dev/push", [this](const httplib::Request &req, httplib::Response &res) {
         const QString peer = QString::fromStdString(req.remote_addr);
         if (!peer.startsWith(QLatin1String("127.")) && peer != QLatin1String("::1"))

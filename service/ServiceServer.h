@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -51,6 +52,9 @@ public:
     void start();
     void stop();
 
+    // What "/__dev/push" reports as the number of open push channels.
+    void setPushChannelCount(std::function<int()> count) { m_pushChannels = std::move(count); }
+
     // The request as the service logic sees it (public for tests).
     static ServiceRequest toServiceRequest(const httplib::Request &request);
 
@@ -63,4 +67,5 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;
+    std::function<int()> m_pushChannels;
 };

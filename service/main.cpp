@@ -126,6 +126,7 @@ int main(int argc, char *argv[])
     options.controlToken = qgetenv("QX_SERVICE_CONTROL_TOKEN");
     options.devEndpoints = parser.isSet(devOption);
     ServiceServer server(service, options);
+    server.setPushChannelCount([&push] { return push.channelCount(); });
     if (!server.bind(&error))
         return fail(error);
     server.start();

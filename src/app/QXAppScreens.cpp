@@ -5,12 +5,14 @@
 #include "QXTabBarController.h"
 #include "ScreenRegistry.h"
 #include "TNNewMessageManager.h"
+#include "TNRemoteNotificatiionManager.h"
 #include "VLMHomeViewController.h"
 #include "VLMXWebViewController.h"
 
 #include "VLMHKnockViewController.h"
 #include "VLMHOfferViewController.h"
 #include "VLMHReceviceViewController.h"
+#include "VLMAMsgViewController.h"
 #include "VLMLoginViewController.h"
 
 #include <QStringList>
@@ -96,6 +98,18 @@ void QXAppScreens::registerAll()
     addPlaceholder(QStringLiteral("VLMHRegistViewController"), QStringLiteral("分享栖蓝"));
     addPlaceholder(QStringLiteral("VLMHSignInViewController"), QStringLiteral("签到"));
     addPlaceholder(QStringLiteral("VLMHTeamViewController"), QStringLiteral("我的团队"));
+
+    // Member account: the message list (pushed by the tabs, presented for a
+    // system-message notification).
+    add(QStringLiteral("VLMAMsgViewController"), [](const QVariantMap &) { return new VLMAMsgViewController; });
+
+    // Push notifications: the login screen and the home tab hand a notification
+    // kept over a login to the push router's replay.
+    const auto replay = [](qint64 taskId, qint64 type) {
+        TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->replayRemoteNotificationWithTaskId(taskId, type);
+    };
+    VLMLoginViewController::setNotificationRouter(replay);
+    VLMHomeViewController::setRemoteNotificationRouter(replay);
 }
 
 QStringList QXAppScreens::registeredClassNames()

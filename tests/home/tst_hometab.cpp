@@ -506,7 +506,8 @@ private slots:
         QTest::newRow("same member, ignore") << qint64(2) << "13800000001" << "忽略";
         QTest::newRow("other member") << qint64(1) << "13800000002" << "";
         QTest::newRow("kept without its member") << qint64(1) << "" << "";
-        QTest::newRow("type 9, same member") << qint64(9) << "13800000001" << "确定";
+        // A forced logout belongs to the session before this login: never replayed.
+        QTest::newRow("type 9, same member") << qint64(9) << "13800000001" << "";
         QTest::newRow("type 9, other member") << qint64(9) << "13800000002" << "";
     }
     void keptNotification()
@@ -530,17 +531,6 @@ private slots:
         if (answer.isEmpty()) {
             Clock::advance(5000);
             QVERIFY(!AlertController::current());
-        } else if (type == 9) {
-            AlertController *alert = AlertController::current();
-            QVERIFY(alert);
-            QCOMPARE(alert->title(), QString());
-            QCOMPARE(alert->message(), QStringLiteral("您有新的订单消息"));
-            QCOMPARE(alert->actionTitles(), QStringList{"确定"});
-            QVERIFY(alert->triggerAction(answer));
-            QCoreApplication::processEvents();
-            auto *nav = qobject_cast<QXNavigationController *>(m_window->rootViewController());
-            QVERIFY(nav);
-            QCOMPARE(classOf(nav->topViewController()), QStringLiteral("VLMLoginViewController"));
         } else {
             Clock::advance(999);
             QVERIFY(!AlertController::current());

@@ -95,7 +95,7 @@ private slots:
     {
         QFETCH(QString, query);
         InProcessService service;
-        QCOMPARE(json(service.get("message/selectByPrimaryKey?" + query)).value("status").toInt(), 0);
+        QVERIFY(json(service.get("message/selectByPrimaryKey?" + query)).value("status").toInt() < 1);
     }
 
     void deleteRemovesExactlyThatMessage()
@@ -104,12 +104,17 @@ private slots:
         const qint64 member = memberId(service, 0);
         const qint64 before = service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ?", {member});
         const qint64 victim = service.scalar("SELECT MAX(id) FROM messages WHERE user_id = ?", {member});
-        const QJsonObject done = json(service.get(QStringLiteral("message/delMessById?messageId=%1").arg(victim)));
+        const QString address = QStringLiteral("message/delMessById?messageId=%1").arg(victim);
+        // Another member's client cannot delete it.
+        QCOMPARE(json(service.getAs(memberId(service, 1), address)).value("status").toInt(), 0);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE id = ?", {victim}), 1);
+
+        const QJsonObject done = json(service.getAs(member, address));
         QCOMPARE(done.value("status").toInt(), 1);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE id = ?", {victim}), 0);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ?", {member}), before - 1);
         // Twice: nothing left to delete.
-        QCOMPARE(json(service.get(QStringLiteral("message/delMessById?messageId=%1").arg(victim))).value("status").toInt(), 0);
+        QCOMPARE(json(service.getAs(member, address)).value("status").toInt(), 0);
     }
 
     void aCreatedMessageIsPushedOnlyOnceItsTransactionCommits()

@@ -215,11 +215,17 @@ void LocalService::stopProcess()
 
 bool LocalService::control(const QString &action, const QJsonObject &body)
 {
+    return postJson(QStringLiteral("__control/") + action, body, true);
+}
+
+bool LocalService::postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken)
+{
     if (!isRunning())
         return false;
-    QNetworkRequest request(QUrl(serverRoot() + QStringLiteral("__control/") + action));
+    QNetworkRequest request(QUrl(serverRoot() + serverPath));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("X-Control-Token", m_controlToken);
+    if (withControlToken)
+        request.setRawHeader("X-Control-Token", m_controlToken);
     request.setTransferTimeout(10000);
     if (m_options.tls) {
         // Trusts the service's CA for this request only, whatever the test did
@@ -267,26 +273,7 @@ bool LocalService::clearScriptedReplies()
 
 bool LocalService::devPush(const QJsonObject &body)
 {
-    if (!isRunning())
-        return false;
-    QNetworkRequest request(QUrl(serverRoot() + QStringLiteral("__dev/push")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setTransferTimeout(10000);
-    if (m_options.tls) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(caCertificatePath());
-        request.setSslConfiguration(ssl);
-    }
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    if (!ok)
-        m_error = reply->errorString();
-    reply->deleteLater();
-    return ok;
+    return postJson(QStringLiteral("__dev/push"), body, false);
 }
 
 bool LocalService::createMessage(const QString &phone, int type, qint64 taskId, const QString &content)

@@ -50,6 +50,7 @@ public:
     QString errorString() const { return m_error; }
 
     int port() const { return m_port; }
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString rootUrl() const { return m_rootUrl; }    // ".../VelmoraFine/"
     QString serverRoot() const;                      // the root without "VelmoraFine/"
     QString databasePath() const { return m_databasePath; }
@@ -85,6 +86,8 @@ public:
 
 private:
     bool control(const QString &action, const QJsonObject &body);
+    // POSTs JSON to a path under the server root; false (and errorString) when it fails.
+    bool postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken);
     void restoreEnvironment();
     void stopProcess();
 
