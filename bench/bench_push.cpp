@@ -41,6 +41,7 @@
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 
 #include <algorithm>
@@ -173,6 +174,7 @@ int main(int argc, char *argv[])
     std::vector<std::unique_ptr<QWebSocket>> devices;
     int received = 0;
     int bound = 0;
+    int retries = 0;
     QElapsedTimer opening;
     opening.start();
     for (int i = 0; i < channels; ++i) {
@@ -182,9 +184,22 @@ int main(int argc, char *argv[])
         QObject::connect(raw, &QWebSocket::connected, raw, [raw] {
             raw->sendTextMessage(QStringLiteral(R"({"op":"bind","alias":"","tags":["bench"]})"));
         });
-        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&](const QString &text) {
-            if (text.contains(QLatin1String("\"op\":\"bound\"")))
+        // A handshake the loaded machine did not finish in time is tried again, a few times.
+        QObject::connect(raw, &QWebSocket::stateChanged, raw, [raw, &retries, &service](QAbstractSocket::SocketState state) {
+            if (state != QAbstractSocket::UnconnectedState || raw->property("bound").toBool())
+                return;
+            const int tries = raw->property("tries").toInt();
+            if (tries >= 3)
+                return;
+            raw->setProperty("tries", tries + 1);
+            ++retries;
+            QTimer::singleShot(100, raw, [raw, &service] { raw->open(QUrl(service.pushUrl())); });
+        });
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&, raw](const QString &text) {
+            if (text.contains(QLatin1String("\"op\":\"bound\""))) {
+                raw->setProperty("bound", true);
                 ++bound;
+            }
             else
                 ++received;
         });
@@ -198,7 +213,8 @@ int main(int argc, char *argv[])
     const qint64 openMs = opening.elapsed();
     const int open = openChannels(service);
     const auto loaded = usage(pid);
-    std::printf("channels: %d open (service counts %d) in %lld ms\n", channels, open, (long long)openMs);
+    std::printf("channels: %d open (service counts %d) in %lld ms, %d handshakes tried again\n", channels, open,
+                (long long)openMs, retries);
     std::printf("service memory: %lld KiB idle, %lld KiB with the channels (%.1f KiB per channel)\n",
                 (long long)idle.first, (long long)loaded.first,
                 double(loaded.first - idle.first) / std::max(1, channels));

@@ -131,12 +131,13 @@ private slots:
         ViewController::setAnimationsEnabled(false);
         PlatformClients::useRecordingDoubles();
         QXAppScreens::registerAll();
-        VLMHomeViewController::setRemoteNotificationRouter(
-            [this](qint64 taskId, qint64 type) { m_routed << qMakePair(taskId, type); });
     }
 
     void init()
     {
+        // Every test: a registration in between installs the application's router.
+        VLMHomeViewController::setRemoteNotificationRouter(
+            [this](qint64 taskId, qint64 type) { m_routed << qMakePair(taskId, type); });
         m_service.clearScriptedReplies();
         m_routed.clear();
         ScreenDriver::closeAlerts();
