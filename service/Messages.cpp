@@ -7,6 +7,14 @@
 
 #include <QJsonObject>
 
+namespace {
+// The columns hold text, never NULL: an absent text is stored empty.
+QString notNull(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
 qint64 Messages::create(RequestContext &ctx, QSqlDatabase &db, const Message &message)
 {
     return create(db, ctx.push, message, ctx.nowSecs());
@@ -18,7 +26,8 @@ qint64 Messages::create(QSqlDatabase &db, PushOutlet *outlet, const Message &mes
     const int listedType = message.type == ForcedLogout ? System : message.type;
     const qint64 id = Sql::insert(db, QStringLiteral("INSERT INTO messages (user_id, type, task_id, title, content, "
                                                      "created_at, is_read) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                                  {message.userId, listedType, message.taskId, message.title, message.content, at});
+                                  {message.userId, listedType, message.taskId, notNull(message.title),
+                                   notNull(message.content), at});
     if (!outlet)
         return id;
 

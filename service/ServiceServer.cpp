@@ -242,7 +242,7 @@ void ServiceServer::installDevEndpoints()
             messageId = Messages::create(db, outlet,
                                          {userId.toLongLong(), message.value(QStringLiteral("type")).toInt(),
                                           message.value(QStringLiteral("taskId")).toInteger(),
-                                          message.value(QStringLiteral("title")).toString(),
+                                          message.value(QStringLiteral("title")).toString(QStringLiteral("通知")),
                                           message.value(QStringLiteral("content")).toString()},
                                          m_app.now().toSecsSinceEpoch());
             return true;

@@ -172,6 +172,8 @@ void VLMAMsgViewController::firstPageLoaded()
 
 void VLMAMsgViewController::showFirstPage(const QJsonObject &reply)
 {
+    // The reply shown supersedes a page still on its way.
+    m_viewModel->cancel();
     if (m_viewModel->applyFirstPage(reply))
         firstPageLoaded();
     else

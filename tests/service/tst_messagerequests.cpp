@@ -144,7 +144,13 @@ private slots:
         });
         QCOMPARE(outlet.deliveries.size(), 1);
         QCOMPARE(service.scalar("SELECT task_id FROM messages WHERE id = ?", {id}), 42);
-        const Delivery &pushed = outlet.deliveries.first();
+        // Absent texts are stored empty rather than refused.
+        service.app->database().write([&](QSqlDatabase &db) {
+            Messages::create(db, &outlet, {member, Messages::System, 0, QString(), QString()}, 1781000000);
+            return true;
+        });
+        QCOMPARE(outlet.deliveries.size(), 2);
+        const Delivery pushed = outlet.deliveries.first();
         QCOMPARE(pushed.alias, DemoData::members().at(1).code);
         QCOMPARE(pushed.payload.value("type").toInt(), 4);
         QCOMPARE(pushed.payload.value("task_id").toInt(), 42);
