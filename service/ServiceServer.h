@@ -12,6 +12,7 @@ class Server;
 struct Request;
 } // namespace httplib
 
+class ConnectionWatch;
 class ServiceApp;
 struct ServiceRequest;
 
@@ -34,6 +35,9 @@ public:
         // Enables "/__dev/push", which delivers a payload or creates a message
         // for a member from a loopback caller (the demo and benchmarks).
         bool devEndpoints = false;
+        // How long a request may take to arrive once the connection is ready
+        // for it (accepted, or its last reply sent).
+        int requestArrivalMs = 10000;
     };
 
     static constexpr const char *Host = "127.0.0.1";
@@ -64,6 +68,7 @@ private:
 
     ServiceApp &m_app;
     Options m_options;
+    std::unique_ptr<ConnectionWatch> m_watch;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;

@@ -100,9 +100,13 @@ bool LocalService::start()
                      + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 
     // Restarted on the ports it had, so clients find it where they left it.
+    // The service stops when its standard input ends: this process holds the
+    // other end of that pipe, so a test that is killed or times out leaves no
+    // service behind.
     QStringList arguments{QStringLiteral("--port"), QString::number(m_restartPorts.first), QStringLiteral("--push-port"),
                           QString::number(m_restartPorts.second), QStringLiteral("--db"), m_databasePath,
-                          QStringLiteral("--uploads"), m_uploadsDir, QStringLiteral("--dev")};
+                          QStringLiteral("--uploads"), m_uploadsDir, QStringLiteral("--dev"),
+                          QStringLiteral("--exit-with-stdin")};
     if (m_options.tls) {
         arguments << QStringLiteral("--cert") << QDir(certs).filePath(QStringLiteral("server.pem"))
                   << QStringLiteral("--key") << QDir(certs).filePath(QStringLiteral("server.key"));
