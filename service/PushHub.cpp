@@ -19,6 +19,7 @@
 #include <QWebSocketServer>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 // A bind is a few hundred bytes; anything far larger is not a device speaking.
@@ -105,11 +106,14 @@ void PushHub::stop()
         return;
     if (m_thread->isRunning()) {
         QMetaObject::invokeMethod(this, [this] {
-            for (auto it = m_channels.begin(); it != m_channels.end(); ++it) {
-                it->socket->abort();
-                delete it->socket;
+            // Aborting a socket reports its disconnection at once: take the
+            // channels out first so that nothing changes them meanwhile.
+            const QHash<QWebSocket *, Channel> channels = std::exchange(m_channels, {});
+            for (QWebSocket *socket : channels.keys()) {
+                socket->disconnect(this);
+                socket->abort();
+                delete socket;
             }
-            m_channels.clear();
             m_byAlias.clear();
             m_byTag.clear();
             m_channelCount = 0;
@@ -330,15 +334,20 @@ void PushHub::sweep()
     // A device that has not answered two pings is gone (a phone that lost its
     // network never says goodbye).
     const qint64 now = nowMs();
-    QList<QWebSocket *> silent;
-    for (auto it = m_channels.begin(); it != m_channels.end(); ++it) {
+    QList<QWebSocket *> silent, alive;
+    for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it) {
         if (now - it->lastHeardMs > 2 * qint64(m_options.pingIntervalMs) + m_options.pingIntervalMs / 2)
             silent << it.key();
         else
-            it->socket->ping();
+            alive << it.key();
+    }
+    // A ping on a broken connection may report its end at once, which drops it.
+    for (QWebSocket *socket : std::as_const(alive)) {
+        if (m_channels.contains(socket))
+            socket->ping();
     }
     for (QWebSocket *socket : std::as_const(silent)) {
+        drop(socket); // first: aborting reports the disconnection at once
         socket->abort();
-        drop(socket);
     }
 }

@@ -52,7 +52,6 @@ public:
     QString errorString() const { return m_error; }
 
     int port() const { return m_port; }
-    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString rootUrl() const { return m_rootUrl; }    // ".../VelmoraFine/"
     QString serverRoot() const;                      // the root without "VelmoraFine/"
     QString databasePath() const { return m_databasePath; }
