@@ -16,6 +16,7 @@
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "PushClient.h"
+#include "QXScreenNames.h"
 #include "Reachability.h"
 #include "PlaceholderViewController.h"
 #include "ScreenRegistry.h"
@@ -80,7 +81,7 @@ bool VLMAppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOpti
     m_window->setPalette(palette);
     m_window->setAutoFillBackground(true);
     ScreenRegistry *screens = ScreenRegistry::shared();
-    m_window->setRootViewController(screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
+    m_window->setRootViewController(screens->createNavigation(screens->create(QXScreen::Login)));
     m_window->makeKeyAndVisible();
 
     if (!defaults->stringForKey(kCodeKey).isEmpty())

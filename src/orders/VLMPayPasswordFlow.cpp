@@ -3,14 +3,16 @@
 #include "AlertController.h"
 #include "Dispatch.h"
 #include "NavigationController.h"
+#include "PasswordFormType.h"
 #include "ProgressHUD.h"
+#include "QXScreenNames.h"
 #include "QXStringExtension.h"
 #include "QXTypedText.h"
 #include "ScreenRegistry.h"
 #include "VLMAppDelegate.h"
+#include "ViewController.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
-#include "ViewController.h"
 
 #include <QLineEdit>
 
@@ -42,9 +44,9 @@ void VLMPayPasswordFlow::requestPassword(Sender send)
     m_send = std::move(send);
     if (!VLMUserManager::defaultUserManager()->isSetPwd()) {
         if (NavigationController *nav = m_form->navigationController())
-            nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"),
-                                                                     {{QStringLiteral("type"), 3},
-                                                                      {QStringLiteral("title"), QStringLiteral("设置二级密码")}}),
+            nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::PasswordForm,
+                                                                     {{QXScreenArg::type, PasswordFormTypeSecondLevel},
+                                                                      {QXScreenArg::title, QStringLiteral("设置二级密码")}}),
                                     true);
         return;
     }
@@ -84,15 +86,20 @@ void VLMPayPasswordFlow::finished(const QJsonObject &reply)
     const qint64 status = VLMReplyEnvelope::status(reply);
     const QString msg = VLMReplyEnvelope::msg(reply);
     if (status == 1) {
-        // Stays "sending": the form is on its way out and must not send again.
+        // Stays "sending" while the form is on its way out; a form that could
+        // not close (it was not on top) is usable again.
         ProgressHUD::showInfoWithStatus(m_successText);
-        ViewController *form = m_form;
-        if (form) {
-            Dispatch::after(1000, form, [form] {
-                if (NavigationController *nav = form->navigationController())
-                    if (nav->topViewController() == form)
-                        nav->popViewController(true);
+        if (ViewController *form = m_form) {
+            QPointer<VLMPayPasswordFlow> self(this);
+            Dispatch::after(1000, form, [self, form] {
+                NavigationController *nav = form->navigationController();
+                if (nav && nav->topViewController() == form)
+                    nav->popViewController(true);
+                else if (self)
+                    self->m_sending = false;
             });
+        } else {
+            m_sending = false;
         }
         return;
     }
@@ -123,7 +130,7 @@ void VLMPayPasswordFlow::showReLoginAlert(const QString &msg)
         // login screen with it.
         VLMAppDelegate::endSession();
         if (form)
-            form->presentViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMLoginViewController")),
+            form->presentViewController(ScreenRegistry::shared()->create(QXScreen::Login),
                                         true, [] {});
     });
     alert->show(m_form);

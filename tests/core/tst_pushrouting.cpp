@@ -9,6 +9,7 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "Reachability.h"
 #include "RecordingPushClient.h"
 #include "ScreenRegistry.h"
@@ -95,7 +96,7 @@ private slots:
             defaults->removeObjectForKey(QString::fromLatin1(key));
         VLMUserManager::saveUser(std::nullopt);
         ScreenRegistry::shared()->clear();
-        PlatformClients::useRecordingDoubles(&m_push);
+        PlatformDoubles::install(&m_push);
         Clock::setFixedNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
         m_reachability = new Reachability(false);
         m_delegate = new VLMAppDelegate;
