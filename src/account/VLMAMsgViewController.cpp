@@ -7,12 +7,15 @@
 #include "NotificationCenter.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
+#include "QXBackAction.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXEmptyCell.h"
 #include "QXNavigationController.h"
 #include "QXNetworkActivity.h"
+#include "QXTheme.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "QXScreenNames.h"
 #include "ScreenRegistry.h"
 #include "TNNewMessageManager.h"
 #include "TNRemoteNotificatiionManager.h"
@@ -33,7 +36,7 @@ constexpr qreal kHeaderHeight = 40;
 VLMAMsgViewController::VLMAMsgViewController(QWidget *parent)
     : QXBasicViewController(parent)
 {
-    setObjectName(QStringLiteral("VLMAMsgViewController"));
+    setObjectName(QString::fromLatin1(QXScreen::MessageList));
 }
 
 VLMAMsgViewController::~VLMAMsgViewController()
@@ -53,7 +56,7 @@ void VLMAMsgViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     setTitle(QStringLiteral("消息"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(238, 238, 243));
+    palette.setColor(QPalette::Window, QXTheme::greyBackground());
     setPalette(palette);
     setAutoFillBackground(true);
     QPointer<VLMAMsgViewController> self(this);
@@ -69,7 +72,7 @@ void VLMAMsgViewController::viewDidLoad()
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setBackgroundColor(QXTheme::greyBackground());
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerCell(VLMASystemMsgCell::reuseableIdentifier(), VLMASystemMsgCell::nib());
     m_tableView->setDataSource(this);
@@ -381,17 +384,5 @@ void VLMAMsgViewController::deleteConfirmed(qint64 messageId)
 
 void VLMAMsgViewController::customBackAction()
 {
-    UserDefaults *defaults = UserDefaults::standard();
-    const QString mark = TNRemoteNotificatiionManager::pushMarkKey();
-    NavigationController *nav = navigationController();
-    if (defaults->stringForKey(mark) == mark) {
-        defaults->setObject(QString(), mark);
-        defaults->synchronize();
-        if (nav && nav->presentingViewController()) {
-            nav->dismissViewController(true);
-            return;
-        }
-    }
-    if (nav)
-        nav->popViewController(true);
+    QXBackAction::backFromNotification(this);
 }

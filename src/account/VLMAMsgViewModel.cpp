@@ -1,5 +1,6 @@
 #include "VLMAMsgViewModel.h"
 
+#include "MessageType.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "TNRemoteNotificatiionManager.h"
@@ -23,11 +24,11 @@ qint64 VLMAMsgViewModel::sessionUserId()
 QString VLMAMsgViewModel::typeName(qint64 type)
 {
     switch (type) {
-    case 1: return QStringLiteral("提供订单消息");
-    case 2: return QStringLiteral("获取订单消息");
-    case 3: return QStringLiteral("钱包消息");
-    case 4: return QStringLiteral("打款通知");
-    case 5: return QStringLiteral("收款通知");
+    case MessageTypeProvideOrder: return QStringLiteral("提供订单消息");
+    case MessageTypeGetOrder: return QStringLiteral("获取订单消息");
+    case MessageTypeWallet: return QStringLiteral("钱包消息");
+    case MessageTypePayment: return QStringLiteral("打款通知");
+    case MessageTypeReceipt: return QStringLiteral("收款通知");
     default: return QStringLiteral("系统消息");
     }
 }
@@ -163,7 +164,7 @@ qint64 VLMAMsgViewModel::typeForCellInSection(int section) const
 
 bool VLMAMsgViewModel::allowViewDetailMsgInSection(int section) const
 {
-    return typeForCellInSection(section) != 0;
+    return typeForCellInSection(section) != MessageTypeSystem;
 }
 
 qint64 VLMAMsgViewModel::taskIdInSection(int section) const
@@ -181,7 +182,7 @@ TNRemoteNotificatiionManager::Target VLMAMsgViewModel::detailTargetInSection(int
     // The records a message names open as their notifications do; a system
     // message or an unknown type opens nothing.
     const qint64 type = typeForCellInSection(section);
-    if (type < 1 || type > 5)
+    if (type < MessageTypeProvideOrder || type > MessageTypeReceipt)
         return {};
     return TNRemoteNotificatiionManager::targetFor(type, taskIdInSection(section));
 }

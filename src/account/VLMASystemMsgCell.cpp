@@ -1,5 +1,7 @@
 #include "VLMASystemMsgCell.h"
 
+#include "QXTheme.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -45,7 +47,7 @@ VLMASystemMsgCell::VLMASystemMsgCell(QWidget *parent)
     typeFont.setBold(true);
     m_msgTypeLabel->setFont(typeFont);
     m_msgTypeLabel->setTextFormat(Qt::PlainText);
-    m_msgTypeLabel->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51);"));
+    m_msgTypeLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
 
     m_contentLabel = new QLabel(this);
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
@@ -53,14 +55,14 @@ VLMASystemMsgCell::VLMASystemMsgCell(QWidget *parent)
     m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_contentLabel->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102);"));
+    m_contentLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @secondary;")));
 
     m_detailBtn = new QPushButton(QStringLiteral("查看详情"), this);
     m_detailBtn->setObjectName(QStringLiteral("detailBtn"));
     m_detailBtn->setFocusPolicy(Qt::NoFocus);
-    m_detailBtn->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(177, 51, 200); background: transparent; border: 1px solid rgb(177, 51, 200);"
-        " border-radius: 4px; font-size: 12px; }"));
+    m_detailBtn->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+        "QPushButton { color: @theme; background: transparent; border: 1px solid @theme;"
+        " border-radius: 4px; font-size: 12px; }")));
     connect(m_detailBtn, &QPushButton::clicked, this, [this] {
         if (VLMASystemMsgCellDelegate *delegate = m_delegate.get())
             delegate->detailMsg(this);

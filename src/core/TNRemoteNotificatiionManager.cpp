@@ -2,18 +2,23 @@
 
 #include "VLMAppDelegate.h"
 
+#include "LoginEnterFrom.h"
+#include "MessageType.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "PhoneWindow.h"
+#include "OrderListType.h"
+#include "PaySide.h"
 #include "PlaceholderViewController.h"
+#include "QXScreenNames.h"
 #include "ScreenRegistry.h"
 #include "TabBarController.h"
 #include "UserDefaults.h"
 #include "ViewController.h"
 
 namespace {
+// The mark a presented target's back action (QXBackAction) finds and clears.
 const QString kPushKey = QStringLiteral("push");
-constexpr qint64 kForcedLogout = 9;
 
 ViewController *keyRoot()
 {
@@ -33,14 +38,9 @@ TNRemoteNotificatiionManager *TNRemoteNotificatiionManager::defaultRemoteNotific
     return &manager;
 }
 
-QString TNRemoteNotificatiionManager::pushMarkKey()
-{
-    return kPushKey;
-}
-
 void TNRemoteNotificatiionManager::handleRemoteNotificationWithTaskId(qint64 taskId, qint64 type)
 {
-    if (type == kForcedLogout) {
+    if (type == MessageTypeForcedLogout) {
         returnToLogin();
         return;
     }
@@ -49,7 +49,7 @@ void TNRemoteNotificatiionManager::handleRemoteNotificationWithTaskId(qint64 tas
 
 void TNRemoteNotificatiionManager::replayRemoteNotificationWithTaskId(qint64 taskId, qint64 type)
 {
-    if (type == kForcedLogout)
+    if (type == MessageTypeForcedLogout)
         return;
     handleRemoteNotificationWithTaskId(taskId, type);
 }
@@ -74,39 +74,40 @@ ViewController *TNRemoteNotificatiionManager::findTopViewController(ViewControll
 
 QVariantMap TNRemoteNotificatiionManager::provideDetailViewModelWithTaskId(qint64 taskId, qint64 type)
 {
-    return {{QStringLiteral("orderId"), taskId}, {QStringLiteral("type"), type == 2 ? 1 : 0}};
+    return {{QXScreenArg::orderId, taskId},
+            {QXScreenArg::type, type == MessageTypeGetOrder ? OrderListTypeGet : OrderListTypeProvide}};
 }
 
 TNRemoteNotificatiionManager::Target TNRemoteNotificatiionManager::targetFor(qint64 type, qint64 taskId)
 {
     Target target;
     switch (type) {
-    case 0:
-        target.screen = QStringLiteral("VLMAMsgViewController");
+    case MessageTypeSystem:
+        target.screen = QXScreen::MessageList;
         target.reloadNotification = QStringLiteral("kDidReceiveSystemMessageRemoteNotification");
         break;
-    case 1:
-    case 2:
-        target.screen = QStringLiteral("VLMAXOrderInfoViewController");
+    case MessageTypeProvideOrder:
+    case MessageTypeGetOrder:
+        target.screen = QXScreen::OrderDetail;
         target.args = provideDetailViewModelWithTaskId(taskId, type);
-        target.args.insert(QStringLiteral("title"), type == 1 ? QStringLiteral("提供详情") : QStringLiteral("获取详情"));
-        target.recordKey = QStringLiteral("orderId");
+        target.args.insert(QXScreenArg::title, type == MessageTypeProvideOrder ? QStringLiteral("提供详情") : QStringLiteral("获取详情"));
+        target.recordKey = QXScreenArg::orderId;
         target.reloadNotification = QStringLiteral("kDidReceiveOrderRemoteNotification");
         break;
-    case 3:
-        target.screen = QStringLiteral("KRSTLBillDetailViewController");
-        target.args = {{QStringLiteral("billId"), taskId}};
-        target.recordKey = QStringLiteral("billId");
+    case MessageTypeWallet:
+        target.screen = QXScreen::BillDetail;
+        target.args = {{QXScreenArg::billId, taskId}};
+        target.recordKey = QXScreenArg::billId;
         target.reloadNotification = QStringLiteral("kDidReceiveWalletRemoteNotification");
         break;
-    case 4:
-    case 5:
-        target.screen = QStringLiteral("VLMAPayInfoViewController");
+    case MessageTypePayment:
+    case MessageTypeReceipt:
+        target.screen = QXScreen::PaymentPage;
         // A payment notice goes to the payee, a receipt notice to the payer.
-        target.args = {{QStringLiteral("orderChildId"), taskId},
-                       {QStringLiteral("type"), type == 4 ? 1 : 0},
-                       {QStringLiteral("title"), type == 4 ? QStringLiteral("获取-打款详情") : QStringLiteral("提供-打款详情")}};
-        target.recordKey = QStringLiteral("orderChildId");
+        target.args = {{QXScreenArg::orderChildId, taskId},
+                       {QXScreenArg::type, type == MessageTypePayment ? PaySidePayee : PaySidePayer},
+                       {QXScreenArg::title, type == MessageTypePayment ? QStringLiteral("获取-打款详情") : QStringLiteral("提供-打款详情")}};
+        target.recordKey = QXScreenArg::orderChildId;
         target.reloadNotification = QStringLiteral("kDidReceiveAmountRemoteNotification");
         break;
     default:
@@ -135,7 +136,7 @@ QVariant TNRemoteNotificatiionManager::shownRecord(const ViewController *screen,
 
 void TNRemoteNotificatiionManager::viewDetailMsgUponViewController(ViewController *top, qint64 taskId, qint64 type)
 {
-    if (type == kForcedLogout) {
+    if (type == MessageTypeForcedLogout) {
         returnToLogin();
         return;
     }
@@ -171,5 +172,5 @@ void TNRemoteNotificatiionManager::returnToLogin()
         return;
     ScreenRegistry *screens = ScreenRegistry::shared();
     window->setRootViewController(screens->createNavigation(
-        screens->create(QStringLiteral("VLMLoginViewController"), {{QStringLiteral("enterFrom"), 0}})));
+        screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, LoginEnterFromDefault}})));
 }

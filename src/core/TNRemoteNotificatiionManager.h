@@ -57,9 +57,6 @@ public:
     // the push alias is cleared, and the key window gets a new login screen.
     static void returnToLogin();
 
-    // The user-defaults key of the mark a presented target's back action clears.
-    static QString pushMarkKey();
-
 private:
     explicit TNRemoteNotificatiionManager(QObject *parent = nullptr);
 };

@@ -10,6 +10,8 @@
 
 #include "AnalyticsClient.h"
 #include "Dispatch.h"
+#include "LoginEnterFrom.h"
+#include "MessageType.h"
 #include "NavigationController.h"
 #include "PhoneApplication.h"
 #include "PhoneWindow.h"
@@ -274,7 +276,6 @@ void VLMAppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, bo
     const qint64 type = notificationInteger(payload, QStringLiteral("type"));
     const qint64 taskId = notificationInteger(payload, QStringLiteral("task_id"));
     const bool loggedIn = VLMAccountManager::account().has_value();
-    constexpr qint64 kForcedLogout = 9;
 
     if (openedFromOutside) {
         if (loggedIn) {
@@ -282,14 +283,14 @@ void VLMAppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, bo
         } else if (m_window) {
             ScreenRegistry *screens = ScreenRegistry::shared();
             m_window->setRootViewController(screens->createNavigation(screens->create(
-                QStringLiteral("VLMLoginViewController"),
-                {{QStringLiteral("enterFrom"), 2}, {QStringLiteral("msgType"), type}, {QStringLiteral("taskId"), taskId}})));
+                QXScreen::Login,
+                {{QXScreenArg::enterFrom, LoginEnterFromNotification}, {QXScreenArg::msgType, type}, {QXScreenArg::taskId, taskId}})));
         }
         return;
     }
 
     QPointer<VLMAppDelegate> self(this);
-    if (type == kForcedLogout) {
+    if (type == MessageTypeForcedLogout) {
         auto *alert = AlertController::alert(QString(), text);
         alert->setObjectName(QStringLiteral("forcedLogoutAlert"));
         alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self, taskId, type] {
