@@ -374,4 +374,29 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
 
     // Child orders in every payment state, the first member paying and being paid.
     PaymentRequests::seedDemo(db, t, zhang, li, zhao);
+    // The message list: the first member's older messages, already read, of
+    // every type (7 is one the client does not know), so the list pages.
+    {
+        const qint64 pair = Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children WHERE payer_id = ?"),
+                                       {zhang}).toLongLong();
+        struct Older
+        {
+            int type;
+            qint64 taskId;
+            QString title, content;
+            qint64 hoursAgo;
+        };
+        const QList<Older> older = {
+            {4, pair, QStringLiteral("打款通知"), QStringLiteral("请向李华打款5000元，并上传打款凭证。"), 20},
+            {5, pair, QStringLiteral("收款通知"), QStringLiteral("您的提供订单已上传打款凭证，请留意对方确认收款。"), 30},
+            {2, liGet, QStringLiteral("获取订单已匹配"), QStringLiteral("您关注的获取订单已匹配。"), 40},
+            {3, 1, QStringLiteral("钱包变动"), QStringLiteral("您的本金余额增加了2000元。"), 60},
+            {0, 0, QStringLiteral("系统通知"), QStringLiteral("平台将于本周日凌晨进行系统升级。"), 80},
+            {7, 0, QStringLiteral("活动通知"), QStringLiteral("会员活动即将开始，敬请期待。"), 100},
+            {1, matchedProvide, QStringLiteral("提供申请已提交"), QStringLiteral("您提供帮助5000元的申请已提交，请等待匹配。"), 120},
+            {0, 0, QStringLiteral("实名提醒"), QStringLiteral("请确认您的银行卡、支付宝和微信信息准确无误。"), 200},
+        };
+        for (const Older &m : older)
+            addMessage(db, zhang, m.type, m.taskId, m.title, m.content, t - m.hoursAgo * hour, true);
+    }
 }

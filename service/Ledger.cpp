@@ -1,6 +1,6 @@
 #include "Ledger.h"
 
-#include "MessageRequests.h"
+#include "Messages.h"
 #include "ServiceSettings.h"
 #include "Sql.h"
 
@@ -108,7 +108,7 @@ qint64 Ledger::balance(QSqlDatabase &db, qint64 userId, Source source)
 void Ledger::notifyWallet(QSqlDatabase &db, qint64 billId, const QString &title, const QString &content, qint64 at)
 {
     const qint64 userId = Sql::value(db, QStringLiteral("SELECT user_id FROM bills WHERE id = ?"), {billId}).toLongLong();
-    MessageRequests::notify(db, userId, 3, billId, title, content, at);
+    Messages::create(db, nullptr, {userId, Messages::Wallet, billId, title, content}, at);
 }
 
 QList<qint64> Ledger::pairConfirmed(QSqlDatabase &db, qint64 childId, qint64 at)

@@ -2,7 +2,7 @@
 
 #include "Ledger.h"
 #include "MemberGuard.h"
-#include "MessageRequests.h"
+#include "Messages.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
 #include "ServiceSettings.h"
@@ -143,8 +143,8 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
         createPair(db, grabId, orderId, userId, owner, money, now, payDeadline);
         // What the grabber pays returns as principal once the receipt is confirmed.
         Ledger::record(db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, Ledger::Pending, now, grabId});
-        MessageRequests::notify(db, owner, 2, orderId, QStringLiteral("获取订单已匹配"),
-                                QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。"), now);
+        Messages::create(ctx, db, {owner, Messages::GetOrder, orderId, QStringLiteral("获取订单已匹配"),
+                                   QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。")});
         return std::nullopt;
     });
 }
@@ -203,8 +203,8 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
             return QStringLiteral("您的提供券已不足");
         // What the member provides returns as principal once the receipt is confirmed.
         Ledger::record(db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, sum, Ledger::Pending, now, orderId});
-        MessageRequests::notify(db, userId, 1, orderId, QStringLiteral("提供申请已提交"),
-                                QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum), now);
+        Messages::create(ctx, db, {userId, Messages::ProvideOrder, orderId, QStringLiteral("提供申请已提交"),
+                                   QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum)});
         return std::nullopt;
     });
 }

@@ -83,7 +83,7 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("请求不存在"), QJsonValue(), {}, 404);
     }
 
-    RequestContext context{request, m_database, m_database.connection(), m_uploads, now()};
+    RequestContext context{request, m_database, m_database.connection(), m_uploads, now(), 0, m_push};
     if (!context.db.isOpen())
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 503);
     try {

@@ -37,6 +37,9 @@ struct ThreadConnections
 };
 thread_local ThreadConnections t_connections;
 
+// The work waiting for the commit of the write transaction on this thread.
+thread_local std::vector<std::function<void()>> *t_afterCommit = nullptr;
+
 const char *const kSchema[] = {
     R"(CREATE TABLE IF NOT EXISTS users (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -275,21 +278,39 @@ void ServiceDatabase::createSchema(QSqlDatabase &db)
 
 bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)
 {
-    std::lock_guard<std::mutex> lock(m_writeMutex);
-    QSqlDatabase db = connection();
-    Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if (work(db)) {
-            Sql::exec(db, QStringLiteral("COMMIT"));
-            return true;
+    std::vector<std::function<void()>> committed;
+    {
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        QSqlDatabase db = connection();
+        Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+        std::vector<std::function<void()>> pending;
+        t_afterCommit = &pending;
+        try {
+            const bool commit = work(db);
+            t_afterCommit = nullptr;
+            Sql::exec(db, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+            if (!commit)
+                return false;
+            committed.swap(pending);
+        } catch (...) {
+            t_afterCommit = nullptr;
+            // Whatever failed, the connection must not stay inside the transaction.
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw;
         }
-        Sql::exec(db, QStringLiteral("ROLLBACK"));
-        return false;
-    } catch (...) {
-        // Whatever failed, the connection must not stay inside the transaction.
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
     }
+    // Outside the write lock: the work only hands things on.
+    for (const auto &run : committed)
+        run();
+    return true;
+}
+
+void ServiceDatabase::afterCommit(std::function<void()> work)
+{
+    if (t_afterCommit)
+        t_afterCommit->push_back(std::move(work));
+    else
+        work();
 }
 
 std::optional<QString> ServiceDatabase::writeUnlessRefused(

@@ -1,12 +1,15 @@
 #include "PhoneWindow.h"
+#include "PlatformClients.h"
 #include "QXAppScreens.h"
 #include "QXConfig.h"
 #include "QXStartupProbe.h"
 #include "VLMAppDelegate.h"
 #include "VLMXWebViewController.h"
 #include "ViewController.h"
+#include "WebSocketPushClient.h"
 
 #include <QApplication>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -36,6 +39,8 @@ int main(int argc, char *argv[])
     }
 
     QXAppScreens::registerAll();
+    // Notifications travel over the local service's push channel.
+    PlatformClients::setPush(new WebSocketPushClient(QUrl(QXConfig::pushUrl())));
 
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});
