@@ -14,6 +14,8 @@
 #include "WalletRequests.h"
 #include "FinanceRequests.h"
 #include "StockRequests.h"
+// Profile changes.
+#include "ProfileRequests.h"
 
 #include <QDebug>
 
@@ -33,6 +35,8 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     PaymentRequests::registerRoutes(m_router);
     FinanceRequests::registerRoutes(m_router);
     StockRequests::registerRoutes(m_router);
+    // Profile changes.
+    ProfileRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)

@@ -5,6 +5,11 @@
 #include "VLMAMsgViewController.h"
 #include "VLMLoginViewController.h"
 
+// The archive tab, profile edit and settings.
+#include "VLMAEditUserInfoViewController.h"
+#include "VLMArchiveViewController.h"
+#include "VLMPSettingViewController.h"
+
 void VLMAccountScreens::registerScreens()
 {
     ScreenRegistry *screens = ScreenRegistry::shared();
@@ -26,9 +31,6 @@ void VLMAccountScreens::registerScreens()
     // type (PasswordFormType), title.
     screens->registerPlaceholder(QXScreen::PasswordForm, QStringLiteral("设置密码"));
     screens->registerPlaceholder(QXScreen::FirstLoginForm, QStringLiteral("个人信息完善"));
-    screens->registerPlaceholder(QXScreen::Settings, QStringLiteral("设置"));
-    screens->registerPlaceholder(QXScreen::ArchiveTab, QStringLiteral("档案"));
-    screens->registerPlaceholder(QXScreen::ProfileEdit, QStringLiteral("个人信息"));
     screens->registerPlaceholder(QXScreen::CustomerService, QStringLiteral("客服中心"));
     screens->registerPlaceholder(QXScreen::AboutMarket, QStringLiteral("关于我们"));
     screens->registerPlaceholder(QXScreen::MemberRules, QStringLiteral("会员制度"));
@@ -38,4 +40,12 @@ void VLMAccountScreens::registerScreens()
     screens->registerScreen(QXScreen::MessageList, [](const QVariantMap &args) {
         return ScreenRegistry::titled(new VLMAMsgViewController, args);
     });
+
+    // The archive tab (the fourth tab's root), the profile edit and settings
+    // it pushes.
+    screens->registerScreen(QXScreen::ArchiveTab, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMArchiveViewController, args);
+    });
+    screens->registerScreen(QXScreen::ProfileEdit, [](const QVariantMap &) { return new VLMAEditUserInfoViewController; });
+    screens->registerScreen(QXScreen::Settings, [](const QVariantMap &) { return new VLMPSettingViewController; });
 }
