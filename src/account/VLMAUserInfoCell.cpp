@@ -15,10 +15,7 @@ constexpr int kAvatarSize = 70;
 VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QXTheme::theme());
-    setPalette(p);
+    setBackgroundColor(QXTheme::theme());
 
     m_headerImageView = new ImageView(this);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
@@ -30,9 +27,7 @@ VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
         auto *l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
         l->setFont(QXTheme::systemFont(size, bold));
-        QPalette lp = l->palette();
-        lp.setColor(QPalette::WindowText, Qt::white);
-        l->setPalette(lp);
+        l->setStyleSheet(QStringLiteral("color: white;"));
         return l;
     };
     m_nickNmeLab = whiteLabel("nickNmeLab", 17, true);
