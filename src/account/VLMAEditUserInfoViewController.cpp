@@ -3,10 +3,8 @@
 #include "AlertController.h"
 #include "ImageLoader.h"
 #include "ImageView.h"
-#include "Images.h"
 #include "PhotoPicker.h"
 #include "ProgressHUD.h"
-#include "QXConfig.h"
 #include "QXImageExtension.h"
 #include "QXNetworkActivity.h"
 #include "QXScreenNames.h"
@@ -14,6 +12,7 @@
 #include "TableView.h"
 #include "VLMAEditBaseInfoCell.h"
 #include "VLMANormalCell.h"
+#include "VLMAvatar.h"
 #include "VLMProfileChecks.h"
 #include "VLMProfileUpdate.h"
 #include "VLMUserManager.h"
@@ -22,20 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QThreadPool>
-#include <QUrl>
 
 VLMAEditUserInfoViewController::VLMAEditUserInfoViewController(QWidget *parent)
     : ViewController(parent)
 {
     setObjectName(QString::fromLatin1(QXScreen::ProfileEdit));
-}
-
-VLMAEditUserInfoViewController::~VLMAEditUserInfoViewController()
-{
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
 }
 
 void VLMAEditUserInfoViewController::viewDidLoad()
@@ -106,13 +96,7 @@ TableViewCell *VLMAEditUserInfoViewController::cellForRow(TableView *tableView, 
     if (indexPath.row == RowAvatar) {
         auto *cell = static_cast<VLMAEditBaseInfoCell *>(
             tableView->dequeueReusableCell(VLMAEditBaseInfoCell::reuseableIdentifier()));
-        const QString headImg = user ? user->headImg : QString();
-        const QImage placeholder = Images::named(QStringLiteral("default_header"));
-        if (headImg.isEmpty())
-            cell->headImageView()->setImage(placeholder);
-        else
-            cell->headImageView()->setImageWithURL(QUrl(QXConfig::serverRoot() + headImg),
-                                                   m_shownAvatar.isNull() ? placeholder : m_shownAvatar);
+        VLMAvatar::show(cell->headImageView(), user ? user->headImg : QString(), m_shownAvatar);
         return cell;
     }
     auto *cell = static_cast<VLMANormalCell *>(tableView->dequeueReusableCell(VLMANormalCell::reuseableIdentifier()));
@@ -224,8 +208,8 @@ void VLMAEditUserInfoViewController::updateHeadImgWithImageData(const QByteArray
         if (accepted) {
             // Kept under its new address, so every screen shows it at once
             // without downloading what was just sent.
-            const QString headImg = VLMUserManager::defaultUserManager()->headImg();
-            ImageLoader::shared()->store(QUrl(QXConfig::serverRoot() + headImg), QImage::fromData(data));
+            ImageLoader::shared()->store(VLMAvatar::url(VLMUserManager::defaultUserManager()->headImg()),
+                                         QImage::fromData(data));
             ProgressHUD::showSuccessWithStatus(text);
         } else {
             ProgressHUD::showInfoWithStatus(text);

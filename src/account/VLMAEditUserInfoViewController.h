@@ -23,7 +23,6 @@ public:
     static constexpr uint kAvatarMaxKiB = 100;
 
     explicit VLMAEditUserInfoViewController(QWidget *parent = nullptr);
-    ~VLMAEditUserInfoViewController() override;
 
     TableView *tableView() const { return m_tableView; }
     // The last trimmed entry of the nickname alert.

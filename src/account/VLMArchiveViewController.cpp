@@ -7,7 +7,6 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ProgressHUD.h"
-#include "QXConfig.h"
 #include "QXNetworkActivity.h"
 #include "QXScreenNames.h"
 #include "QXTabBarController.h"
@@ -18,6 +17,7 @@
 #include "TNNewMessageManager.h"
 #include "VLMABaseInfoCell.h"
 #include "VLMAUserInfoCell.h"
+#include "VLMAvatar.h"
 #include "VLMProfileChecks.h"
 #include "VLMProfileUpdate.h"
 #include "VLMUserManager.h"
@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 constexpr qint64 kMemberRulesArticle = 8;
@@ -39,14 +38,6 @@ VLMArchiveViewController::VLMArchiveViewController(QWidget *parent)
     : QXBasicViewController(parent)
 {
     setObjectName(QString::fromLatin1(QXScreen::ArchiveTab));
-}
-
-VLMArchiveViewController::~VLMArchiveViewController()
-{
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
 }
 
 void VLMArchiveViewController::viewDidLoad()
@@ -184,12 +175,7 @@ TableViewCell *VLMArchiveViewController::cellForRow(TableView *tableView, IndexP
 void VLMArchiveViewController::configUserInfoCell(VLMAUserInfoCell *cell)
 {
     const auto user = VLMUserManager::defaultUserManager()->user();
-    const QString headImg = user ? user->headImg : QString();
-    const QImage placeholder = Images::named(QStringLiteral("default_header"));
-    if (headImg.isEmpty())
-        cell->headerImageView()->setImage(placeholder);
-    else
-        cell->headerImageView()->setImageWithURL(QUrl(QXConfig::serverRoot() + headImg), placeholder);
+    VLMAvatar::show(cell->headerImageView(), user ? user->headImg : QString());
     cell->nickNmeLab()->setText(VLMProfileChecks::nickNameCaption(user ? user->nickName : QString()));
     cell->telLab()->setText(QStringLiteral("电话:%1").arg(user ? user->code : QString()));
     // One connection per cell: reuse must not add another.

@@ -27,7 +27,6 @@ public:
     enum EditTag { EditAlipayName = 100, EditBankCode = 101 };
 
     explicit VLMArchiveViewController(QWidget *parent = nullptr);
-    ~VLMArchiveViewController() override;
 
     TableView *tableView() const { return m_tableView; }
     QPushButton *msgBtn() const { return m_msgBtn; }

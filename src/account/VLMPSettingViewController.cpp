@@ -34,14 +34,6 @@ VLMPSettingViewController::VLMPSettingViewController(QWidget *parent)
     setObjectName(QString::fromLatin1(QXScreen::Settings));
 }
 
-VLMPSettingViewController::~VLMPSettingViewController()
-{
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
-
 void VLMPSettingViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("设置"));

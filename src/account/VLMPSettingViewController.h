@@ -19,7 +19,6 @@ public:
     enum Row { RowPassword, RowCache, RowService, RowAbout, RowVersion };
 
     explicit VLMPSettingViewController(QWidget *parent = nullptr);
-    ~VLMPSettingViewController() override;
 
     TableView *tableView() const { return m_tableView; }
     QStringList titleArray() const { return m_titleArray; }

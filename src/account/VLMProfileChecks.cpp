@@ -10,11 +10,20 @@ bool isBlank(QChar c)
     return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
 }
 
-// A text longer than the limit its kind allows: all-Chinese texts count
-// against the smaller one.
-bool tooLong(const QString &text, int chineseLimit, int otherLimit)
+// The checks of a name in their order. An all-Chinese text counts against
+// the smaller limit, any other text against the larger one.
+QString nameError(const QString &entry, const QString &stored, const QString &unchanged, int chineseLimit,
+                  int otherLimit, const QString &tooLong)
 {
-    return text.size() > (QXStringExtension::isChineseString(text) ? chineseLimit : otherLimit);
+    if (entry.isEmpty())
+        return QStringLiteral("请输入昵称");
+    if (entry == stored)
+        return unchanged;
+    if (QXStringExtension::stringContainsEmoji(entry))
+        return QStringLiteral("暂不支持表情");
+    if (entry.size() > (QXStringExtension::isChineseString(entry) ? chineseLimit : otherLimit))
+        return tooLong;
+    return QString();
 }
 } // namespace
 
@@ -31,15 +40,8 @@ QString VLMProfileChecks::trimmed(const QString &text)
 
 QString VLMProfileChecks::alipayNameError(const QString &entry, const QString &stored)
 {
-    if (entry.isEmpty())
-        return QStringLiteral("请输入昵称");
-    if (entry == stored)
-        return QStringLiteral("请输入不同的支付宝昵称");
-    if (QXStringExtension::stringContainsEmoji(entry))
-        return QStringLiteral("暂不支持表情");
-    if (tooLong(entry, 50, 100))
-        return QStringLiteral("支付宝昵称只能是50位汉字或100位字母");
-    return QString();
+    return nameError(entry, stored, QStringLiteral("请输入不同的支付宝昵称"), 50, 100,
+                     QStringLiteral("支付宝昵称只能是50位汉字或100位字母"));
 }
 
 QString VLMProfileChecks::bankCodeError(const QString &entry, const QString &stored)
@@ -55,15 +57,7 @@ QString VLMProfileChecks::bankCodeError(const QString &entry, const QString &sto
 
 QString VLMProfileChecks::nickNameError(const QString &entry, const QString &stored)
 {
-    if (entry.isEmpty())
-        return QStringLiteral("请输入昵称");
-    if (entry == stored)
-        return QStringLiteral("请输入不同的昵称");
-    if (QXStringExtension::stringContainsEmoji(entry))
-        return QStringLiteral("暂不支持表情");
-    if (tooLong(entry, 8, 16))
-        return QStringLiteral("昵称只能是8位汉字或16位字母");
-    return QString();
+    return nameError(entry, stored, QStringLiteral("请输入不同的昵称"), 8, 16, QStringLiteral("昵称只能是8位汉字或16位字母"));
 }
 
 QString VLMProfileChecks::limitedBankCode(const QString &text)
