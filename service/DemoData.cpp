@@ -83,6 +83,11 @@ QList<DemoData::Member> DemoData::members()
         {QStringLiteral("13800000003"), QStringLiteral("abc123"), QStringLiteral("123456"), 4},
         {QStringLiteral("13800000004"), QStringLiteral("abc123"), QString(), 0},
         {QStringLiteral("13800000005"), QStringLiteral("abc123"), QString(), 1},
+        // Counterparts of the first member's child orders: bank data only,
+        // Alipay only, WeChat only.
+        {QStringLiteral("13800000006"), QStringLiteral("abc123"), QStringLiteral("123456"), 1},
+        {QStringLiteral("13800000007"), QStringLiteral("abc123"), QStringLiteral("123456"), 1},
+        {QStringLiteral("13800000008"), QStringLiteral("abc123"), QStringLiteral("123456"), 1},
     };
 }
 
@@ -111,6 +116,13 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         {QStringLiteral("强哥"), QStringLiteral("赵强"), QStringLiteral("招商银行"), QStringLiteral("深圳南山支行"),
          QStringLiteral("13800000005"), QStringLiteral("6225880010005566778"), QStringLiteral("赵强"),
          QStringLiteral("13800000005"), QStringLiteral("zq_wx_005"), 0, 10000, 400, 0, 2, 0},
+        {QStringLiteral("小周"), QStringLiteral("周婷"), QStringLiteral("中国银行"), QStringLiteral("成都高新支行"),
+         QStringLiteral("13800000006"), QStringLiteral("6216610010006677889"), QString(), QString(), QString(),
+         0, 8000, 0, 0, 1, 0},
+        {QStringLiteral("阿杰"), QStringLiteral("陈杰"), QString(), QString(), QString(), QString(),
+         QStringLiteral("陈杰"), QStringLiteral("chenjie@example.com"), QString(), 0, 6000, 0, 0, 1, 0},
+        {QStringLiteral("小雨"), QStringLiteral("刘雨"), QString(), QString(), QString(), QString(), QString(),
+         QString(), QStringLiteral("liuyu_wx_008"), 0, 3000, 0, 0, 1, 0},
     };
 
     const QList<Member> demo = members();
@@ -148,13 +160,70 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     addOrder(db, zhao, 1, 0, 8000, 0, t - 10 * 60, {}, {}, t + 50 * 60);
     addOrder(db, li, 1, 0, 4000, 0, t - 2 * day, {}, {}, t - hour);
 
-    // The first member's own orders in each state.
+    // The account lists and order detail: the first member's orders of each
+    // kind in every state, their child orders in every state on both sides of
+    // the payment, with counterparts that have bank data only (周婷), Alipay
+    // only (陈杰) or WeChat only (刘雨), invited by other members.
+    const qint64 zhou = ids.at(5), chen = ids.at(6), liu = ids.at(7);
+    Sql::exec(db, QStringLiteral("UPDATE users SET inviteMan = ? WHERE id IN (?, ?)"), {li, zhou, chen});
+    Sql::exec(db, QStringLiteral("UPDATE users SET inviteMan = ? WHERE id = ?"), {zhao, liu});
+    const qint64 window = ServiceSettings::value(db, ServiceSettings::PaySeconds);
+    // A child of `state` between two orders, matched at `at`.
+    const auto child = [&db, window](qint64 payerOrder, qint64 payeeOrder, qint64 payer, qint64 payee,
+                                     qint64 money, int state, qint64 at) {
+        OrderRequests::createPair(db, payerOrder, payeeOrder, payer, payee, money, at, at + window);
+        Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ? WHERE id = last_insert_rowid()"), {state});
+    };
+
+    // Provide orders: waiting; matched with its countdown running; in progress
+    // (children paid, completed, under complaint; placed in an earlier month,
+    // so this month's provisions stay two); completed.
     addOrder(db, zhang, 0, 0, 10000, 0, t - 2 * day, {}, {}, {});
     const qint64 matchedProvide = addOrder(db, zhang, 0, 1, 5000, 5000, t - 3 * day, t - 14 * hour, t + 10 * hour, {});
     const qint64 liGet = addOrder(db, li, 1, 1, 5000, 5000, t - 4 * day, t - 14 * hour, t + 10 * hour, {});
     OrderRequests::createPair(db, matchedProvide, liGet, zhang, li, 5000, t - 14 * hour, t + 10 * hour);
-    addOrder(db, zhang, 1, 5, 3000, 1000, t - 5 * day, t - 4 * day, t - 3 * day, {});
-    addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day);
+    const qint64 busyProvide = addOrder(db, zhang, 0, 5, 6000, 6000, t - 50 * day, t - 5 * day, t - 4 * day, {});
+    const qint64 zhouGet = addOrder(db, zhou, 1, 5, 2000, 2000, t - 7 * day, t - 5 * day, t - 4 * day, {});
+    const qint64 chenGet = addOrder(db, chen, 1, 2, 2000, 2000, t - 7 * day, t - 5 * day, t - 4 * day, {}, t - 4 * day);
+    const qint64 liuGet = addOrder(db, liu, 1, 5, 2000, 2000, t - 7 * day, t - 5 * day, t - 4 * day, {});
+    child(busyProvide, zhouGet, zhang, zhou, 2000, 1, t - 5 * day);
+    child(busyProvide, chenGet, zhang, chen, 2000, 2, t - 5 * day);
+    child(busyProvide, liuGet, zhang, liu, 2000, 3, t - 5 * day);
+    const qint64 doneProvide = addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {},
+                                        t - 38 * day);
+    const qint64 zhaoGet = addOrder(db, zhao, 1, 2, 2000, 2000, t - 41 * day, t - 39 * day, t - 38 * day, {},
+                                    t - 38 * day);
+    child(doneProvide, zhaoGet, zhang, zhao, 2000, 2, t - 39 * day);
+
+    // Get orders: in progress with a paid child; matched with its countdown,
+    // an unpaid child and an invalid one; matched by a grab (child type 3);
+    // completed.
+    const qint64 busyGet = addOrder(db, zhang, 1, 5, 3000, 1000, t - 5 * day, t - 4 * day, t - 3 * day, {});
+    const qint64 zhaoProvide = addOrder(db, zhao, 0, 5, 1000, 1000, t - 6 * day, t - 4 * day, t - 3 * day, {});
+    child(zhaoProvide, busyGet, zhao, zhang, 1000, 1, t - 4 * day);
+    const qint64 matchedGet = addOrder(db, zhang, 1, 1, 4000, 4000, t - 2 * day, t - 4 * hour, t + 20 * hour, {});
+    const qint64 zhouProvide = addOrder(db, zhou, 0, 1, 2000, 2000, t - 3 * day, t - 4 * hour, t + 20 * hour, {});
+    const qint64 zhaoLateProvide = addOrder(db, zhao, 0, 1, 2000, 2000, t - 3 * day, t - 4 * hour, t + 20 * hour, {});
+    child(zhouProvide, matchedGet, zhou, zhang, 2000, 0, t - 4 * hour);
+    child(zhaoLateProvide, matchedGet, zhao, zhang, 2000, 5, t - 4 * hour);
+    const qint64 grabbedGet = addOrder(db, zhang, 1, 1, 1500, 1500, t - day, t - 2 * hour, t + 22 * hour, {});
+    const qint64 chenGrab = addOrder(db, chen, 2, 1, 1500, 1500, t - 2 * hour, t - 2 * hour, t + 22 * hour, {});
+    child(chenGrab, grabbedGet, chen, zhang, 1500, 0, t - 2 * hour);
+    const qint64 doneGet = addOrder(db, zhang, 1, 2, 1000, 1000, t - 30 * day, t - 29 * day, t - 28 * day, {},
+                                    t - 28 * day);
+    const qint64 chenOldProvide = addOrder(db, chen, 0, 2, 1000, 1000, t - 31 * day, t - 29 * day, t - 28 * day, {},
+                                           t - 28 * day);
+    child(chenOldProvide, doneGet, chen, zhang, 1000, 2, t - 29 * day);
+
+    // Grabbed orders: one to pay within its countdown, one completed.
+    const qint64 zhaoOffered = addOrder(db, zhao, 1, 1, 2500, 2500, t - day, t - 3 * hour, t + 21 * hour, {});
+    const qint64 myGrab = addOrder(db, zhang, 2, 1, 2500, 2500, t - 3 * hour, t - 3 * hour, t + 21 * hour, {});
+    child(myGrab, zhaoOffered, zhang, zhao, 2500, 0, t - 3 * hour);
+    const qint64 liOffered = addOrder(db, li, 1, 2, 1200, 1200, t - 20 * day, t - 19 * day, t - 18 * day, {},
+                                      t - 18 * day);
+    const qint64 oldGrab = addOrder(db, zhang, 2, 2, 1200, 1200, t - 19 * day, t - 19 * day, t - 18 * day, {},
+                                    t - 18 * day);
+    child(oldGrab, liOffered, zhang, li, 1200, 2, t - 19 * day);
 
     addMessage(db, zhang, 0, 0, QStringLiteral("欢迎加入"), QStringLiteral("欢迎您加入栖蓝互助平台，祝您使用愉快！"), t - 50 * day, true);
     addMessage(db, zhang, 1, matchedProvide, QStringLiteral("提供订单已匹配"),

@@ -4,6 +4,7 @@
 #include "DemoData.h"
 #include "Sql.h"
 #include "MessageRequests.h"
+#include "OrderListRequests.h"
 #include "OrderRequests.h"
 #include "RequestSignature.h"
 #include "TeamRequests.h"
@@ -25,6 +26,7 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     MessageRequests::registerRoutes(m_router);
     TeamRequests::registerRoutes(m_router);
     ArticleRequests::registerRoutes(m_router);
+    OrderListRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)
