@@ -116,6 +116,8 @@ const char *const kSchema[] = {
     R"(CREATE TABLE IF NOT EXISTS settings (
         name TEXT PRIMARY KEY,
         value INTEGER NOT NULL))",
+    // The session token is looked up by its hash on every request that acts for a member.
+    R"(CREATE INDEX IF NOT EXISTS users_by_token ON users (token_hash) WHERE token_hash IS NOT NULL)",
 };
 } // namespace
 

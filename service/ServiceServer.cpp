@@ -67,14 +67,19 @@ ServiceRequest ServiceServer::toServiceRequest(const httplib::Request &req)
     const std::string root = RootPath;
     const std::string relative = req.target.compare(0, root.size(), root) == 0 ? req.target.substr(root.size())
                                                                                : std::string();
-    const size_t query = relative.find('?');
-    request.path = fromPercent(relative.substr(0, query));
+    request.token = QByteArray::fromStdString(req.get_header_value("token"));
 
     if (req.method == "GET") {
+        // The path and the fields are read from this text alone (by the
+        // service, see RequestFields::readSignedAddress), never from the
+        // library's own parse of the address: a handler reads exactly what
+        // the signature covers.
         request.signedText = fromPercent(relative);
-        for (const auto &param : req.params)
-            request.fields.append({QString::fromStdString(param.first), QString::fromStdString(param.second)});
-    } else if (req.is_multipart_form_data()) {
+        request.path = request.signedText.section(QLatin1Char('?'), 0, 0);
+        return request;
+    }
+    request.path = fromPercent(relative.substr(0, relative.find('?')));
+    if (req.is_multipart_form_data()) {
         for (const auto &part : req.files) {
             const httplib::MultipartFormData &data = part.second;
             if (data.filename.empty()) {

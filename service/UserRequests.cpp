@@ -12,7 +12,7 @@
 
 void UserRequests::registerRoutes(ServiceRouter &router)
 {
-    router.post(QStringLiteral("user/judgeUserBycp"), &UserRequests::judgeUserBycp);
+    router.post(QStringLiteral("user/judgeUserBycp"), &UserRequests::judgeUserBycp, MemberGuard::open());
     router.post(QStringLiteral("user/judgeCodeByState"), &UserRequests::judgeCodeByState);
     // The password-less "user/login?code=" is deliberately not offered: it would
     // hand out any member's record for a phone number alone.

@@ -53,12 +53,20 @@ class Client
 public:
     explicit Client(const LocalService &service) : m_root(service.rootUrl()) {}
 
+    // The session token sent in the header "token" (none while empty).
+    QByteArray token;
+
+    // Logs the demo member in and keeps the session token; the member's id.
+    qint64 logIn(const DemoData::Member &member);
+
     QNetworkReply *startGet(const QString &address, const QByteArray &sign)
     {
         QNetworkRequest request(QUrl::fromEncoded(m_root.toUtf8() + QXNetworkingApi::escapedPath(address),
                                                   QUrl::StrictMode));
         request.setRawHeader("intruder", "ios");
         request.setRawHeader("sign", sign);
+        if (!token.isEmpty())
+            request.setRawHeader("token", token);
         return m_manager.get(request);
     }
     Answer get(const QString &address) { return wait(startGet(address, signGet(address))); }
@@ -73,6 +81,8 @@ public:
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         request.setRawHeader("intruder", "ios");
         request.setRawHeader("sign", QXNetworkingApi::signatureWithPramaters(fields, QXConfig::privateKey()).toUtf8());
+        if (!token.isEmpty())
+            request.setRawHeader("token", token);
         return wait(m_manager.post(request, body.query(QUrl::FullyEncoded).toUtf8()));
     }
 
@@ -88,6 +98,13 @@ private:
 QString digest(const QString &typed)
 {
     return QXStringExtension::md5String16(typed);
+}
+
+qint64 Client::logIn(const DemoData::Member &member)
+{
+    const QJsonObject login = post("user/judgeUserBycp", {{"code", member.code}, {"pwd", digest(member.password)}}).json();
+    token = login.value("token").toString().toLatin1();
+    return login.value("result").toObject().value("userId").toInteger();
 }
 } // namespace
 
@@ -111,7 +128,9 @@ private slots:
         QCOMPARE(login.value("status").toInt(), 1);
         QVERIFY(!login.value("token").toString().isEmpty());
         QVERIFY(login.contains("isSetPwd"));
+        client.token = login.value("token").toString().toLatin1();
         const int userId = login.value("result").toObject().value("userId").toInt();
+        QCOMPARE(client.get(QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(userId + 1)).httpStatus, 403);
         // The demo avatar is named relative to the server root and served there.
         const QString headImg = login.value("result").toObject().value("headImg").toString();
         QVERIFY(headImg.startsWith("upload/head/"));
@@ -184,6 +203,7 @@ private slots:
     void scriptedReplies()
     {
         Client client(m_service);
+        QCOMPARE(client.logIn(LocalService::demoMembers().at(0)), 1);
         QVERIFY(m_service.scriptReply("order/gainOrder", {{"status", 2}, {"msg", QStringLiteral("请重新登录")}}, 200, 1));
         const QJsonObject scripted = client.get("order/gainOrder?userId=1&orderId=4").json();
         QCOMPARE(scripted.value("status").toInt(), 2);
@@ -202,7 +222,10 @@ private slots:
 
     void concurrentGrabsMatchOnce()
     {
-        Client client(m_service);
+        Client client(m_service), first(m_service), fifth(m_service);
+        QCOMPARE(client.logIn(LocalService::demoMembers().at(1)), 2);
+        QCOMPARE(first.logIn(LocalService::demoMembers().at(0)), 1);
+        QCOMPARE(fifth.logIn(LocalService::demoMembers().at(4)), 5);
         const QJsonArray offers = client.get("order/selectGainOrder?userId=2").json().value("result").toObject().value("list2").toArray();
         qint64 orderId = 0;
         for (const QJsonValue &offer : offers) {
@@ -213,7 +236,7 @@ private slots:
         QList<QNetworkReply *> replies;
         for (int i = 0; i < 16; ++i) {
             const QString address = QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(i % 2 ? 1 : 5).arg(orderId);
-            replies << client.startGet(address, signGet(address));
+            replies << (i % 2 ? first : fifth).startGet(address, signGet(address));
         }
         int done = 0, refused = 0;
         for (QNetworkReply *reply : replies) {

@@ -194,7 +194,6 @@ private slots:
         QTest::newRow("unknown order") << 1 << 999 << QStringLiteral("订单不存在");
         QTest::newRow("not activated") << 3 << 1 << QStringLiteral("您的帐号未激活，请先激活");
         QTest::newRow("first-login data missing") << 4 << 1 << QStringLiteral("请先完善个人资料");
-        QTest::newRow("unknown member") << 77 << 1 << QStringLiteral("用户不存在");
     }
     void grabRefusals()
     {
@@ -415,22 +414,21 @@ private slots:
         plain.method = "GET";
         plain.path = "artical/shareArticle";
         plain.signedText = "artical/shareArticle?articleId=9";
-        plain.fields = {{"articleId", "9"}};
         const ServiceReply page = service.app->handle(plain);
         QCOMPARE(page.httpStatus, 200);
         QVERIFY(page.contentType.startsWith("text/html"));
         QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("提供帮助说明")));
 
-        plain.fields = {{"articleId", "404"}};
+        plain.signedText = "artical/shareArticle?articleId=404";
         QCOMPARE(service.app->handle(plain).httpStatus, 404);
-        plain.fields = {{"articleId", "<script>"}};
+        plain.signedText = "artical/shareArticle?articleId=<script>";
         const ServiceReply bad = service.app->handle(plain);
         QCOMPARE(bad.httpStatus, 400);
         QVERIFY(!bad.body.contains("<script>"));
 
         QSqlDatabase db = service.app->database().connection();
         Sql::exec(db, "UPDATE articles SET content = ? WHERE id = 3", {QStringLiteral("<b>粗体</b> & 更多")});
-        plain.fields = {{"articleId", "3"}};
+        plain.signedText = "artical/shareArticle?articleId=3";
         const QString escaped = QString::fromUtf8(service.app->handle(plain).body);
         QVERIFY(escaped.contains(QStringLiteral("&lt;b&gt;粗体&lt;/b&gt; &amp; 更多")));
     }
@@ -487,9 +485,11 @@ private slots:
         QFETCH(bool, signIt);
         QFETCH(int, httpStatus);
         Service service;
+        // As member 1's client sends them: these are refused for what they say, not for who sends them.
+        const QString token = service.tokenFor(1);
         ServiceRequest request = method == "GET"
-                                     ? InProcessService::signedGet(address, signIt)
-                                     : InProcessService::signedPost(address.section('?', 0, 0), fields, signIt);
+                                     ? InProcessService::signedGet(address, signIt, token)
+                                     : InProcessService::signedPost(address.section('?', 0, 0), fields, signIt, token);
         request.intruder = intruder;
         const qint64 money = service.scalar("SELECT SUM(balance + interest + bonus) FROM wallets");
         const qint64 orders = service.scalar("SELECT COUNT(*) FROM orders");
