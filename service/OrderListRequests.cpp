@@ -58,7 +58,9 @@ void OrderListRequests::registerRoutes(ServiceRouter &router)
     router.get(QStringLiteral("order/selectProvideList"), &OrderListRequests::selectProvideList);
     router.get(QStringLiteral("order/selectObtainList"), &OrderListRequests::selectObtainList);
     router.get(QStringLiteral("order/selectUserGainOrder"), &OrderListRequests::selectUserGainOrder);
-    router.get(QStringLiteral("order/selectProvideDetailList"), &OrderListRequests::selectProvideDetailList);
+    // The detail names an order, not a member: only its owner may read it.
+    router.get(QStringLiteral("order/selectProvideDetailList"), &OrderListRequests::selectProvideDetailList,
+               MemberGuard::partyTo(QStringLiteral("orderId"), QStringLiteral("SELECT user_id FROM orders WHERE id = ?")));
 }
 
 QString OrderListRequests::childOrderNo(qint64 childId, qint64 createdAt)
@@ -114,16 +116,14 @@ ServiceReply OrderListRequests::selectProvideDetailList(RequestContext &ctx)
 
     QSqlQuery order = Sql::exec(ctx.db, QStringLiteral(
         "SELECT user_id, type, state, money, matched_money FROM orders WHERE id = ?"), {orderId});
+    // The guard admitted the owner alone; the order is seen from the owner's side.
     if (!order.next())
         return ServiceReply::refused(QStringLiteral("订单不存在"));
-    const qint64 owner = order.value(0).toLongLong();
     const int type = order.value(1).toInt();
     const int state = order.value(2).toInt();
     const qint64 money = order.value(3).toLongLong();
     const qint64 matched = order.value(4).toLongLong();
     order.finish();
-    if (auto refusal = MemberGuard::requireMember(ctx, owner))
-        return *refusal;
 
     const bool ownerPays = type != OrderRequests::Get;
     // The counterpart and the member who invited them, for every child of the

@@ -19,9 +19,11 @@ QJsonArray list(InProcessService &service, const QString &path, qint64 userId = 
     return envelope(service, QStringLiteral("%1?userId=%2").arg(path).arg(userId)).value("result").toArray();
 }
 
-QJsonObject detail(InProcessService &service, qint64 orderId, int type)
+// As the first member's client asks it.
+QJsonObject detail(InProcessService &service, qint64 orderId, int type, qint64 asMember = 1)
 {
-    return envelope(service, QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(orderId).arg(type));
+    return service.getAs(asMember, QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(orderId).arg(type))
+        .json();
 }
 
 // The first member's order of this type and state (the demo has one of each it uses).
@@ -181,24 +183,26 @@ private slots:
         QVERIFY(payWays.contains("bankNumber+alipayNumber+wxnumber"));
     }
 
+    // What the first member's client may not read, or sends wrongly.
     void refusals_data()
     {
         QTest::addColumn<QString>("address");
         QTest::addColumn<int>("httpStatus");
-        QTest::newRow("unknown member") << "order/selectProvideList?userId=999" << 200;
-        QTest::newRow("counts of nobody") << "order/findOrderCount?userId=999" << 200;
+        QTest::newRow("another member's list") << "order/selectProvideList?userId=2" << 403;
+        QTest::newRow("another member's counts") << "order/findOrderCount?userId=2" << 403;
         QTest::newRow("list without member") << "order/selectObtainList?user=1" << 400;
-        QTest::newRow("unknown order") << "order/selectProvideDetailList?orderId=99999&type=0" << 200;
+        QTest::newRow("unknown order") << "order/selectProvideDetailList?orderId=99999&type=0" << 403;
+        QTest::newRow("another member's order") << "order/selectProvideDetailList?orderId=1&type=1" << 403;
         QTest::newRow("order id not a number") << "order/selectProvideDetailList?orderId=1x&type=0" << 400;
-        QTest::newRow("type beyond the lists") << "order/selectProvideDetailList?orderId=1&type=3" << 400;
-        QTest::newRow("no type") << "order/selectProvideDetailList?orderId=1" << 400;
+        QTest::newRow("type beyond the lists") << "order/selectProvideDetailList?orderId=7&type=3" << 400;
+        QTest::newRow("no type") << "order/selectProvideDetailList?orderId=7" << 400;
     }
     void refusals()
     {
         QFETCH(QString, address);
         QFETCH(int, httpStatus);
         InProcessService service(m_now);
-        const ServiceReply reply = service.get(address);
+        const ServiceReply reply = service.getAs(1, address);
         QCOMPARE(reply.httpStatus, httpStatus);
         QCOMPARE(reply.json().value("status").toInt(-1), 0);
         QVERIFY(!reply.json().value("msg").toString().isEmpty());
