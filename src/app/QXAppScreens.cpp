@@ -13,6 +13,10 @@
 #include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
 
+#include "VLMAXOrderInfo.h"
+#include "VLMAXOrderInfoViewController.h"
+#include "VLMAccountViewController.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -33,8 +37,12 @@ void add(const QString &className, ScreenRegistry::Factory factory)
 // Until its screen is built a class shows this title.
 void addPlaceholder(const QString &className, const QString &title)
 {
-    add(className, [className, title](const QVariantMap &) {
-        return new PlaceholderViewController(title, className);
+    add(className, [className, title](const QVariantMap &args) {
+        // The opener's title and arguments stay visible on the stand-in.
+        const QString given = args.value(QStringLiteral("title")).toString();
+        auto *screen = new PlaceholderViewController(given.isEmpty() ? title : given, className);
+        screen->setArguments(args);
+        return screen;
     });
 }
 } // namespace
@@ -96,6 +104,23 @@ void QXAppScreens::registerAll()
     addPlaceholder(QStringLiteral("VLMHRegistViewController"), QStringLiteral("分享栖蓝"));
     addPlaceholder(QStringLiteral("VLMHSignInViewController"), QStringLiteral("签到"));
     addPlaceholder(QStringLiteral("VLMHTeamViewController"), QStringLiteral("我的团队"));
+
+    // Help orders: the account tab and order detail. Order detail args:
+    // "orderId", "type" (OrderListType of the order), "title".
+    add(QStringLiteral("VLMAccountViewController"),
+        [titled](const QVariantMap &args) { return titled(new VLMAccountViewController, args); });
+    add(QStringLiteral("VLMAXOrderInfoViewController"), [](const QVariantMap &args) {
+        return VLMAXOrderInfoViewController::detailWithKey(
+            VLMAXOrderInfo::key(args.value(QStringLiteral("orderId")).toLongLong(),
+                                args.value(QStringLiteral("type")).toLongLong()),
+            args.value(QStringLiteral("title")).toString());
+    });
+    // Opened from order detail until built: the payment page (args "orderChildId",
+    // "type" the PaySide, "title"), the complaint form (args "orderInfo" the child
+    // record, "orderChildId") and the message list.
+    addPlaceholder(QStringLiteral("VLMAPayInfoViewController"), QStringLiteral("打款详情"));
+    addPlaceholder(QStringLiteral("VLMAComplaintViewController"), QStringLiteral("投诉"));
+    addPlaceholder(QStringLiteral("VLMAMsgViewController"), QStringLiteral("消息"));
 }
 
 QStringList QXAppScreens::registeredClassNames()
