@@ -11,10 +11,6 @@ VLMAOrderInfoHeadView::VLMAOrderInfoHeadView(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("VLMAOrderInfoHeadView"));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
     m_photoImage = new ImageView(this);
     m_photoImage->setObjectName(QStringLiteral("photoImage"));
     m_photoImage->setCornerRadius(28);
@@ -41,8 +37,10 @@ void VLMAOrderInfoHeadView::resizeEvent(QResizeEvent *event)
 
 void VLMAOrderInfoHeadView::paintEvent(QPaintEvent *event)
 {
-    QWidget::paintEvent(event);
+    Q_UNUSED(event)
+    // The grouped table's section background must not show through the head.
     QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
     painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(230, 230, 230));
 }
 
