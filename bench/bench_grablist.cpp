@@ -14,6 +14,7 @@
 //
 // Limits: a tick at most 2 ms of CPU, a load at most 50 ms.
 
+#include "BenchMeasure.h"
 #include "Clock.h"
 #include "PhoneWindow.h"
 #include "QXCountdown.h"
@@ -28,32 +29,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
-long residentKiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : -1;
-}
-
 // Counts paint events of the rows' countdown labels and of whole rows.
 class PaintCounter : public QObject
 {
@@ -93,12 +76,11 @@ QJsonObject replyWith(int rows, qint64 now)
             {QStringLiteral("result"), QJsonObject{{QStringLiteral("list2"), list}}}};
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 } // namespace
+
+using BenchMeasure::cpuMs;
+using BenchMeasure::median;
+using BenchMeasure::residentKiB;
 
 int main(int argc, char **argv)
 {

@@ -13,6 +13,7 @@
 //
 // Limits: a detail load at most 50 ms of CPU, a list switch at most 16 ms.
 
+#include "BenchMeasure.h"
 #include "Clock.h"
 #include "KMVRSelectView.h"
 #include "PhoneWindow.h"
@@ -27,38 +28,14 @@
 #include "VLMAppDelegate.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
-long residentKiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : -1;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
-
 QByteArray detailBody(int children)
 {
     QJsonArray list;
@@ -97,6 +74,10 @@ QByteArray listBody(int type, int rows, qint64 now)
     return QJsonDocument(QJsonObject{{"status", 1}, {"msg", ""}, {"result", list}}).toJson(QJsonDocument::Compact);
 }
 } // namespace
+
+using BenchMeasure::cpuMs;
+using BenchMeasure::median;
+using BenchMeasure::residentKiB;
 
 int main(int argc, char **argv)
 {

@@ -13,9 +13,7 @@
 #include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
 
-#include "VLMAXOrderInfo.h"
-#include "VLMAXOrderInfoViewController.h"
-#include "VLMAccountViewController.h"
+#include "VLMOrderScreens.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -105,16 +103,12 @@ void QXAppScreens::registerAll()
     addPlaceholder(QStringLiteral("VLMHSignInViewController"), QStringLiteral("签到"));
     addPlaceholder(QStringLiteral("VLMHTeamViewController"), QStringLiteral("我的团队"));
 
-    // Help orders: the account tab and order detail. Order detail args:
-    // "orderId", "type" (OrderListType of the order), "title".
-    add(QStringLiteral("VLMAccountViewController"),
-        [titled](const QVariantMap &args) { return titled(new VLMAccountViewController, args); });
-    add(QStringLiteral("VLMAXOrderInfoViewController"), [](const QVariantMap &args) {
-        return VLMAXOrderInfoViewController::detailWithKey(
-            VLMAXOrderInfo::key(args.value(QStringLiteral("orderId")).toLongLong(),
-                                args.value(QStringLiteral("type")).toLongLong()),
-            args.value(QStringLiteral("title")).toString());
-    });
+    // Help orders: the account tab and order detail.
+    VLMOrderScreens::registerScreens();
+    for (const char *name : {"VLMAccountViewController", "VLMAXOrderInfoViewController"}) {
+        if (!registered().contains(QLatin1String(name)))
+            registered() << QLatin1String(name);
+    }
     // Opened from order detail until built: the payment page (args "orderChildId",
     // "type" the PaySide, "title"), the complaint form (args "orderInfo" the child
     // record, "orderChildId") and the message list.

@@ -4,8 +4,6 @@
 #include "QXGallery.h"
 
 #include "KMVRSelectView.h"
-#include "LocalService.h"
-#include "MemberSession.h"
 #include "NavigationController.h"
 #include "QXCountdown.h"
 #include "QXMaskView.h"
@@ -19,29 +17,10 @@
 #include "VLMUserManager.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPushButton>
 
 namespace {
-// One service for every entry here, started by the first one and stopped when
-// the gallery ends; each entry logs its member in again.
-bool serveMember()
-{
-    static LocalService service;
-    if (!service.isRunning() && !service.start())
-        return false;
-    return MemberSession::logIn(QStringLiteral("13800000001")).has_value();
-}
-
-void waitFor(const std::function<bool()> &done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 bool loaded(QXBasicViewController *screen)
 {
     return screen && screen->maskView() && !screen->maskView()->superview();
@@ -62,7 +41,7 @@ void showList(ViewController *root, int tag)
         return;
     if (tag != 1)
         tab->selectView()->button(tag)->click();
-    waitFor([tab] { return loaded(tab->currentVc()); });
+    QXGallery::waitFor([tab] { return loaded(tab->currentVc()); });
     tab->currentVc()->allTime()->refreshLessTime();
 }
 
@@ -83,13 +62,13 @@ qint64 demoOrder(int type, int state)
                              done = true;
                          },
                          [&](QNetworkReply *, const QString &) { done = true; });
-    waitFor([&done] { return done; });
+    QXGallery::waitFor([&done] { return done; });
     return found;
 }
 
 ViewController *detail(int type, int state, const QString &title)
 {
-    serveMember();
+    QXGallery::serveMember();
     return QXGallery::inNavigation(ScreenRegistry::shared()->create(
         QStringLiteral("VLMAXOrderInfoViewController"),
         {{QStringLiteral("orderId"), demoOrder(type, state)}, {QStringLiteral("type"), type},
@@ -100,12 +79,12 @@ void waitForDetail(ViewController *root)
 {
     auto *nav = qobject_cast<NavigationController *>(root);
     auto *screen = nav ? qobject_cast<VLMAXOrderInfoViewController *>(nav->topViewController()) : nullptr;
-    waitFor([screen] { return loaded(screen); });
+    QXGallery::waitFor([screen] { return loaded(screen); });
 }
 
 ViewController *shell()
 {
-    serveMember();
+    QXGallery::serveMember();
     return new QXTabBarController;
 }
 } // namespace

@@ -23,6 +23,7 @@
 #include "VLMAccountViewController.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
+#include "VLMOrderScreens.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
@@ -127,16 +128,7 @@ private slots:
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         m_phone.open();
         ScreenRegistry::shared()->registerNavigationFactory([](ViewController *root) { return new QXNavigationController(root); });
-        ScreenRegistry::shared()->registerScreen("VLMAccountViewController", [](const QVariantMap &args) {
-            auto *tab = new VLMAccountViewController;
-            tab->setTitle(args.value("title").toString());
-            return tab;
-        });
-        ScreenRegistry::shared()->registerScreen("VLMAXOrderInfoViewController", [](const QVariantMap &args) {
-            return VLMAXOrderInfoViewController::detailWithKey(
-                VLMAXOrderInfo::key(args.value("orderId").toLongLong(), args.value("type").toLongLong()),
-                args.value("title").toString());
-        });
+        VLMOrderScreens::registerScreens();
         QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         UrlOpener::setSystemOpener([](const QUrl &) { return true; });
         UrlOpener::setTelephoneHandlerOverride(1);
