@@ -280,6 +280,12 @@ private slots:
         QCOMPARE(detail->viewModel()->info().orderId, 3);
         QCOMPARE(detail->viewModel()->info().type, type);
         QCOMPARE(detail->title(), QStringList({"提供详情", "获取详情", "抢单详情"}).at(type));
+
+        // Back from the detail, the list asks again.
+        scriptList(type, {order(8, 0, type)});
+        m_nav->popViewController(false);
+        QTRY_COMPARE_WITH_TIMEOUT(list()->viewModel()->count(), 1, 5000);
+        QVERIFY(!list()->allTime()->isRunning());
     }
 
     void emptyLists_data()
