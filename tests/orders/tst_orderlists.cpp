@@ -234,6 +234,8 @@ private slots:
         const qint64 now = fixNow();
         scriptList(type, {order(1, 0, type), order(2, 1, type, now + 59), order(3, 5, type), order(4, 3, type),
                           order(5, 2, type)});
+        // Only the list writes the badges here (a refused count leaves them).
+        QVERIFY(m_service.scriptReply("order/findOrderCount", {{"status", 0}, {"msg", ""}}));
         showAccountTab(type + 1);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(list()), 5000);
         TableView *table = list()->tableView();
