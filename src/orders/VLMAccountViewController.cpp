@@ -53,15 +53,20 @@ void VLMAccountViewController::resizeEvent(QResizeEvent *event)
     layoutLists();
 }
 
+QRect VLMAccountViewController::listArea() const
+{
+    const int top = m_selectView ? m_selectView->height() : 0;
+    return QRect(0, top, width(), qMax(0, height() - top));
+}
+
 void VLMAccountViewController::layoutLists()
 {
     if (!m_selectView)
         return;
     m_selectView->setGeometry(0, 0, width(), m_selectView->height());
-    const QRect listArea(0, m_selectView->height(), width(), qMax(0, height() - m_selectView->height()));
     for (VLMAOfferViewController *list : {m_offerVc.data(), m_receviceVc.data(), m_knickVc.data()}) {
         if (list)
-            list->setGeometry(listArea);
+            list->setGeometry(listArea());
     }
 }
 
@@ -70,7 +75,8 @@ VLMAOfferViewController *VLMAccountViewController::adopt(VLMAOfferViewController
     embedChildViewController(list);
     list->hide();
     list->setSelectView(m_selectView);
-    layoutLists();
+    // Under the selector from the start: a list made on a switch is placed before it appears.
+    list->setGeometry(listArea());
     return list;
 }
 

@@ -55,6 +55,8 @@ private:
     VLMAOfferViewController *adopt(VLMAOfferViewController *list);
     void replaceController(VLMAOfferViewController *oldController, VLMAOfferViewController *newController);
     void layoutLists();
+    // Where the lists go: the whole view below the selector.
+    QRect listArea() const;
 
     qint64 m_tag = 0;
     KMVRSelectView *m_selectView = nullptr;

@@ -169,6 +169,9 @@ private slots:
         VLMAOfferViewController *get = m_tab->currentVc();
         QVERIFY(get != provide);
         QVERIFY(get->isVisible() && !provide->isVisible());
+        // The list sits under the selector, like the first one.
+        QCOMPARE(get->geometry(), provide->geometry());
+        QCOMPARE(get->geometry().top(), selector->geometry().bottom() + 1);
         QVERIFY(!provide->allTime()->isRunning());
         QTRY_VERIFY_WITH_TIMEOUT(loaded(get), 5000);
         QCOMPARE(get->viewModel()->type(), 1);
