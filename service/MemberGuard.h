@@ -31,6 +31,11 @@
 // refused like someone else's. The handler finds the member the token belongs
 // to in RequestContext::memberId; it still reads its fields with RequestFields.
 //
+// No token, or one no current login handed out: envelope status -1 (the client
+// leads the member to the login screen). Another member's request: HTTP 403.
+// In tests, InProcessService::get / post send the token of the member in
+// "userId"; getAs / postAs send a given member's (for record-only routes).
+//
 // The other functions answer nothing when their check passes and the refusal
 // to send otherwise.
 class MemberGuard

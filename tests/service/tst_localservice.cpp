@@ -15,11 +15,17 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 QByteArray signGet(const QString &address)
@@ -94,6 +100,17 @@ private:
     QString m_root;
     QNetworkAccessManager m_manager;
 };
+
+// Whether the process runs (an ended one may stay a zombie until reaped).
+bool serviceRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && text.size() > close + 2 && text.at(close + 2) != 'Z' && text.at(close + 2) != 'X';
+}
 
 QString digest(const QString &typed)
 {
@@ -171,6 +188,15 @@ private slots:
         QCOMPARE(page.httpStatus, 200);
         QVERIFY(page.contentType.startsWith("text/html"));
         QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("会员规则")));
+    }
+
+    // The running service's own files: members' data for its user alone.
+    void filesAtRestArePrivate()
+    {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        for (const QString &path : {m_service.databasePath(), m_service.uploadsDir()})
+            QVERIFY2(QFileInfo::exists(path) && !(QFileInfo(path).permissions() & others), qPrintable(path));
     }
 
     void imagesAreServedFromTheServerRoot()
@@ -263,6 +289,49 @@ private slots:
         QSqlDatabase::removeDatabase("check");
     }
 
+    // Connections that open and then send nothing (a TLS handshake that
+    // never starts) hold no one else up.
+    void slowConnectionsHoldNoOneUp()
+    {
+        std::vector<std::unique_ptr<QTcpSocket>> slow;
+        for (int i = 0; i < 200; ++i) {
+            slow.push_back(std::make_unique<QTcpSocket>());
+            slow.back()->connectToHost(QHostAddress::LocalHost, quint16(m_service.port()));
+        }
+        for (auto &socket : slow)
+            QVERIFY(socket->state() == QAbstractSocket::ConnectedState || socket->waitForConnected(5000));
+        QTest::qWait(200); // every one accepted and waiting
+        Client client(m_service);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(client.get("team/checkVersion?versionId=1").json().value("status").toInt(), 1);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // The fixture's service ends with the process that started it, even one
+    // killed without a chance to stop it.
+    void serviceEndsWithItsTestProcess()
+    {
+        QProcess fixture;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QX_LOCAL_SERVICE_CHILD", "1");
+        fixture.setProcessEnvironment(environment);
+        fixture.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(fixture.waitForStarted(5000));
+        QByteArray line;
+        QDeadlineTimer deadline(20000);
+        while (!line.contains('\n') && !deadline.hasExpired() && fixture.state() == QProcess::Running) {
+            fixture.waitForReadyRead(200);
+            line += fixture.readAllStandardOutput();
+        }
+        const qint64 servicePid = line.trimmed().toLongLong();
+        QVERIFY2(servicePid > 0, line.constData());
+        QVERIFY(serviceRuns(servicePid));
+        fixture.kill();
+        QVERIFY(fixture.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!serviceRuns(servicePid), 5000);
+    }
+
     void secondServiceOnTheSamePortIsRefused()
     {
         QTemporaryDir dir;
@@ -293,5 +362,29 @@ private:
     LocalService m_service;
 };
 
-QTEST_GUILESS_MAIN(TestLocalService)
+// As a test process that is killed: starts the fixture's service, says its
+// process id and waits to be killed.
+int runFixtureChild(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    LocalService service;
+    if (!service.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(service.errorString()));
+        return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(service.processId()));
+    std::fflush(stdout);
+    QThread::sleep(60);
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("QX_LOCAL_SERVICE_CHILD"))
+        return runFixtureChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestLocalService test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_localservice.moc"

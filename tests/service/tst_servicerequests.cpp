@@ -10,12 +10,14 @@
 #include "UploadStore.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -108,6 +110,56 @@ private slots:
         // Secrets never travel back.
         for (const char *key : {"pwd", "payPwd", "password", "token"})
             QVERIFY2(!user.contains(key), key);
+    }
+
+    // Five failures for one number within the window lock it for the window,
+    // the right password included; other numbers are not affected; failures
+    // further apart never add up. On the service's clock.
+    void loginGuessingLocksTheNumber()
+    {
+        Service service;
+        service.exec("UPDATE settings SET value = 0 WHERE name = 'login_failure_delay_ms'");
+        const auto login = [&](const QString &code, const QString &password) {
+            return service.post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json();
+        };
+        const QString locked = QStringLiteral("该手机号登录失败次数过多，请%1分钟后再试");
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(login("13800000001", "wrong").value("msg").toString(), QStringLiteral("手机号或密码错误"));
+        service.now = service.now.addSecs(60);
+        QCOMPARE(login("13800000001", "wrong").value("msg").toString(), locked.arg(15));
+        const QJsonObject refused = login("13800000001", "abc123");
+        QCOMPARE(refused.value("status").toInt(), 0);
+        QCOMPARE(refused.value("msg").toString(), locked.arg(15));
+        QVERIFY(!refused.contains("token"));
+        QCOMPARE(login("13800000002", "abc123").value("status").toInt(), 1);
+
+        service.now = service.now.addSecs(14 * 60 + 30);
+        QCOMPARE(login("13800000001", "abc123").value("msg").toString(), locked.arg(1));
+        service.now = service.now.addSecs(30);
+        QCOMPARE(login("13800000001", "abc123").value("status").toInt(), 1);
+
+        // Four, a pause longer than the window, four more: no lock.
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(login("13800000001", "wrong").value("msg").toString(), QStringLiteral("手机号或密码错误"));
+            service.now = service.now.addSecs(15 * 60);
+        }
+        QCOMPARE(login("13800000001", "abc123").value("status").toInt(), 1);
+
+        // A number nobody has is locked like any other.
+        for (int i = 0; i < 5; ++i)
+            login("13900000000", "wrong");
+        QCOMPARE(login("13900000000", "wrong").value("msg").toString(), locked.arg(15));
+    }
+
+    void failedLoginIsSlowed()
+    {
+        Service service;
+        service.exec("UPDATE settings SET value = 150 WHERE name = 'login_failure_delay_ms'");
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(status(service.post("user/judgeUserBycp", {{"code", "13800000001"}, {"pwd", digest("wrong")}})), 0);
+        QVERIFY(timer.elapsed() >= 150);
     }
 
     void passwordDigestIsStoredSaltedNotAsSent()
@@ -525,6 +577,25 @@ private slots:
         QVERIFY(service.open(path));
         QVERIFY(listed(service.grabList(), 1));
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), DemoData::members().size());
+    }
+
+    // Members' data is the service user's alone, whatever the umask.
+    void filesAtRestArePrivate()
+    {
+        const mode_t previous = ::umask(0);
+        Service service;
+        QCOMPARE(status(service.post("user/judgeCodeByState", {{"userId", "3"}})), 1); // written through the WAL
+        const QString stored = service.app->uploads().store("proof", DemoData::avatar(), nullptr);
+        ::umask(previous);
+        QVERIFY(!stored.isEmpty());
+        const QString database = service.app->database().filePath();
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        for (const QString &path : {database, database + "-wal", database + "-shm"})
+            QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser), owner);
+        const QString uploads = service.app->uploads().rootDir();
+        for (const QString &folder : {uploads, uploads + "/proof"})
+            QCOMPARE(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     owner | QFile::ExeOwner);
     }
 
     void databaseOfAnotherSchemaIsRefused()
