@@ -7,6 +7,8 @@
 #include "QXCountdown.h"
 #include "QXEmptyCell.h"
 #include "QXNetworkActivity.h"
+#include "QXScreenNames.h"
+#include "QXTheme.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
@@ -55,7 +57,7 @@ void VLMAOfferViewController::viewDidLoad()
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setBackgroundColor(QXTheme::greyBackground());
     m_tableView->registerCell(VLMAWaitOrderCell::reuseableIdentifier(), VLMAWaitOrderCell::nib());
     m_tableView->registerCell(VLMAProceingOrderCell::reuseableIdentifier(), VLMAProceingOrderCell::nib());
     m_tableView->registerCell(VLMAXKnickCell::reuseableIdentifier(), VLMAXKnickCell::nib());
@@ -298,9 +300,9 @@ void VLMAOfferViewController::didSelectRow(TableView *tableView, IndexPath index
         return;
     const VLMAXOrderInfo key = m_viewModel->viewModelForCell(indexPath.section);
     ViewController *detail = ScreenRegistry::shared()->create(
-        QStringLiteral("VLMAXOrderInfoViewController"),
-        {{QStringLiteral("orderId"), key.orderId},
-         {QStringLiteral("type"), key.type},
-         {QStringLiteral("title"), VLMOrderListTables::detailTitle(m_type)}});
+        QXScreen::OrderDetail,
+        {{QXScreenArg::orderId, key.orderId},
+         {QXScreenArg::type, key.type},
+         {QXScreenArg::title, VLMOrderListTables::detailTitle(m_type)}});
     nav->pushViewController(detail, true);
 }

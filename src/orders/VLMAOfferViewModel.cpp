@@ -1,15 +1,9 @@
 #include "VLMAOfferViewModel.h"
 
 #include "OrderListType.h"
-#include "QXJsonRecord.h"
-#include "QXNetworkingApi.h"
 #include "VLMOrderListTables.h"
 #include "VLMOrderTexts.h"
-#include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
-
-#include <QJsonArray>
-#include <QPointer>
 
 VLMAOfferViewModel::VLMAOfferViewModel(qint64 type, QObject *parent)
     : QXBasicViewModel(QVariant(), parent), m_type(type)
@@ -29,32 +23,17 @@ void VLMAOfferViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
     const QString userId = VLMUserManager::defaultUserManager()->userId().toString();
-    QPointer<VLMAOfferViewModel> self(this);
-    QXNetworkingApi::GET(
-        QStringLiteral("%1?userId=%2").arg(requestPath(m_type), userId),
-        [self, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            if (self->applyListReply(reply)) {
-                if (success)
-                    success(self);
-            } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
-            }
+    fetchList<VLMAXOrderList>(
+        QStringLiteral("%1?userId=%2").arg(requestPath(m_type), userId), QString(),
+        [this, success](QList<VLMAXOrderList> rows, const QJsonObject &) {
+            m_dataArray = std::move(rows);
+            if (success)
+                success(this);
         },
-        [self, failure](QNetworkReply *, const QString &message) {
-            if (self && failure)
-                failure(message);
-        },
-        this);
-}
-
-bool VLMAOfferViewModel::applyListReply(const QJsonObject &reply)
-{
-    if (VLMReplyEnvelope::status(reply) == 0)
-        return false;
-    m_dataArray = QXJsonRecord::fillList<VLMAXOrderList>(reply.value(QStringLiteral("result")).toArray());
-    return true;
+        [failure](const QXLoadOutcome &outcome) {
+            if (failure)
+                failure(outcome.msg);
+        });
 }
 
 int VLMAOfferViewModel::proceedCount() const
@@ -98,7 +77,7 @@ QString VLMAOfferViewModel::priceForCell(int row) const
 QString VLMAOfferViewModel::secondStateStringForCell(int row) const
 {
     const VLMAXOrderList order = orderAt(row);
-    return order.priceCaption() + QStringLiteral("：") + VLMOrderTexts::wholeYuan(order.money);
+    return order.priceCaption() + QStringLiteral("：") + VLMOrderTexts::yuan(order.money);
 }
 
 QString VLMAOfferViewModel::processPriceForCell(int row) const

@@ -1,4 +1,5 @@
 #include "VLMAOrderInfoHeadView.h"
+#include "QXTheme.h"
 
 #include "ImageView.h"
 #include "VLMOrderLabels.h"
@@ -14,13 +15,13 @@ VLMAOrderInfoHeadView::VLMAOrderInfoHeadView(QWidget *parent)
     m_photoImage = new ImageView(this);
     m_photoImage->setObjectName(QStringLiteral("photoImage"));
     m_photoImage->setCornerRadius(28);
-    m_nickNameLabel = VLMOrderLabels::label(this, "nickNameLabel", 15, VLMOrderLabels::darkText());
-    m_photoLabel = VLMOrderLabels::label(this, "photoLabel", 13, VLMOrderLabels::greyText());
-    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 16, VLMOrderLabels::orange());
+    m_nickNameLabel = VLMOrderLabels::label(this, "nickNameLabel", 15, QXTheme::bodyText());
+    m_photoLabel = VLMOrderLabels::label(this, "photoLabel", 13, QXTheme::hintText());
+    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 16, QXTheme::orange());
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stateLabel = VLMOrderLabels::label(this, "stateLabel", 13, VLMOrderLabels::greyText());
+    m_stateLabel = VLMOrderLabels::label(this, "stateLabel", 13, QXTheme::hintText());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_callButton = VLMOrderLabels::button(this, "callButton", QStringLiteral("拨打"), VLMOrderLabels::orange(), false);
+    m_callButton = VLMOrderLabels::button(this, "callButton", QStringLiteral("拨打"), QXTheme::orange(), false);
     connect(m_callButton, &QPushButton::clicked, this, [this] {
         if (VLMAOrderInfoHeadViewDelegate *delegate = m_delegate.get())
             delegate->callPhoto(this, m_section);

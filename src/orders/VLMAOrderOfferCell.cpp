@@ -1,4 +1,5 @@
 #include "VLMAOrderOfferCell.h"
+#include "QXTheme.h"
 
 #include "VLMOrderLabels.h"
 
@@ -8,8 +9,8 @@
 VLMAOrderOfferCell::VLMAOrderOfferCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    const QColor dark = VLMOrderLabels::darkText();
-    const QColor orange = VLMOrderLabels::orange();
+    const QColor dark = QXTheme::bodyText();
+    const QColor orange = QXTheme::orange();
     m_realNameLabel = VLMOrderLabels::label(this, "realNameLabel", 14, dark);
     m_orderNumLabel = VLMOrderLabels::label(this, "orderNumLabel", 14, dark);
     m_alipayNameLabel = VLMOrderLabels::label(this, "alipayNameLabel", 14, dark);
@@ -22,7 +23,7 @@ VLMAOrderOfferCell::VLMAOrderOfferCell(QWidget *parent)
     m_familyPhotoLabel = VLMOrderLabels::label(this, "familyPhotoLabel", 14, dark);
 
     const auto copy = [this](const char *name, int tag) {
-        QPushButton *b = VLMOrderLabels::button(this, name, QStringLiteral("复制"), VLMOrderLabels::orange(), false);
+        QPushButton *b = VLMOrderLabels::button(this, name, QStringLiteral("复制"), QXTheme::orange(), false);
         connect(b, &QPushButton::clicked, this, [this, tag] {
             if (VLMAOrderOfferCellDelegate *delegate = m_delegate.get())
                 delegate->offerCopyPhoto(this, tag);
@@ -39,7 +40,7 @@ VLMAOrderOfferCell::VLMAOrderOfferCell(QWidget *parent)
             delegate->offerCallPhtoto(this);
     });
     const auto action = [this](const char *name, const QString &title, bool filled, int tag) {
-        QPushButton *b = VLMOrderLabels::button(this, name, title, VLMOrderLabels::orange(), filled);
+        QPushButton *b = VLMOrderLabels::button(this, name, title, QXTheme::orange(), filled);
         connect(b, &QPushButton::clicked, this, [this, tag] {
             if (VLMAOrderOfferCellDelegate *delegate = m_delegate.get())
                 delegate->offerClick(this, tag);

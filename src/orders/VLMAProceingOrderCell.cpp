@@ -1,4 +1,5 @@
 #include "VLMAProceingOrderCell.h"
+#include "QXTheme.h"
 
 #include "VLMOrderLabels.h"
 
@@ -7,16 +8,16 @@
 VLMAProceingOrderCell::VLMAProceingOrderCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, VLMOrderLabels::darkText());
-    m_startTimeLabel = VLMOrderLabels::label(this, "startTimeLabel", 12, VLMOrderLabels::greyText());
-    m_endTimeLabel = VLMOrderLabels::label(this, "endTimeLabel", 12, VLMOrderLabels::greyText());
-    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 14, VLMOrderLabels::orange());
+    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, QXTheme::bodyText());
+    m_startTimeLabel = VLMOrderLabels::label(this, "startTimeLabel", 12, QXTheme::hintText());
+    m_endTimeLabel = VLMOrderLabels::label(this, "endTimeLabel", 12, QXTheme::hintText());
+    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 14, QXTheme::orange());
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stateLabel = VLMOrderLabels::label(this, "stateLabel", 14, VLMOrderLabels::orange());
+    m_stateLabel = VLMOrderLabels::label(this, "stateLabel", 14, QXTheme::orange());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeCaption = VLMOrderLabels::label(this, "timeCaption", 12, VLMOrderLabels::greyText());
+    m_timeCaption = VLMOrderLabels::label(this, "timeCaption", 12, QXTheme::hintText());
     m_timeCaption->setText(QStringLiteral("剩余时间"));
-    m_timerLabel = VLMOrderLabels::label(this, "timerLabel", 16, VLMOrderLabels::orange());
+    m_timerLabel = VLMOrderLabels::label(this, "timerLabel", 16, QXTheme::orange());
     m_timerLabel->setText(layoutTimeText());
     awakeFromNib();
     layoutContent();

@@ -1,4 +1,5 @@
 #include "VLMAWaitOrderCell.h"
+#include "QXTheme.h"
 
 #include "VLMOrderLabels.h"
 
@@ -7,9 +8,9 @@
 VLMAWaitOrderCell::VLMAWaitOrderCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, VLMOrderLabels::darkText());
-    m_startTimeLabel = VLMOrderLabels::label(this, "startTimeLabel", 12, VLMOrderLabels::greyText());
-    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 14, VLMOrderLabels::orange());
+    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, QXTheme::bodyText());
+    m_startTimeLabel = VLMOrderLabels::label(this, "startTimeLabel", 12, QXTheme::hintText());
+    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 14, QXTheme::orange());
     awakeFromNib();
     layoutContent();
 }

@@ -1,4 +1,5 @@
 #include "VLMAXKnickCell.h"
+#include "QXTheme.h"
 
 #include "VLMOrderLabels.h"
 
@@ -7,11 +8,11 @@
 VLMAXKnickCell::VLMAXKnickCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, VLMOrderLabels::darkText());
-    m_startTimeLabel = VLMOrderLabels::label(this, "startTimeLabel", 12, VLMOrderLabels::greyText());
-    m_endTimeLabel = VLMOrderLabels::label(this, "endTimeLabel", 12, VLMOrderLabels::greyText());
-    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 14, VLMOrderLabels::darkText());
-    m_stateLabel = VLMOrderLabels::label(this, "stateLabel", 14, VLMOrderLabels::orange());
+    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, QXTheme::bodyText());
+    m_startTimeLabel = VLMOrderLabels::label(this, "startTimeLabel", 12, QXTheme::hintText());
+    m_endTimeLabel = VLMOrderLabels::label(this, "endTimeLabel", 12, QXTheme::hintText());
+    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 14, QXTheme::bodyText());
+    m_stateLabel = VLMOrderLabels::label(this, "stateLabel", 14, QXTheme::orange());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     awakeFromNib();
     layoutContent();

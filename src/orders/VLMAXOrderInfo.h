@@ -16,8 +16,8 @@ class VLMAXOrderInfo
     Q_PROPERTY(qint64 orderState MEMBER orderState)
     Q_PROPERTY(qint64 childState MEMBER childState)
     Q_PROPERTY(qint64 orderChildId MEMBER orderChildId)
-    Q_PROPERTY(float money MEMBER money)
-    Q_PROPERTY(float childMoney MEMBER childMoney)
+    Q_PROPERTY(double money MEMBER money)
+    Q_PROPERTY(double childMoney MEMBER childMoney)
     Q_PROPERTY(QString orderNo MEMBER orderNo)
     Q_PROPERTY(QString code MEMBER code)
     Q_PROPERTY(QString headImg MEMBER headImg)
@@ -42,8 +42,8 @@ public:
     qint64 orderState = 0; // the whole order: 1 in progress, 2 completed
     qint64 childState = 0; // 0 unpaid, 1 paid, 2 completed, 3 under complaint, 5 invalid
     qint64 orderChildId = 0;
-    float money = 0;      // the whole order, yuan
-    float childMoney = 0; // this child, yuan
+    double money = 0;      // the whole order, yuan
+    double childMoney = 0; // this child, yuan
     QString orderNo;
     // The counterpart.
     QString code; // phone number

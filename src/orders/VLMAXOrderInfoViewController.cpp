@@ -1,4 +1,5 @@
 #include "VLMAXOrderInfoViewController.h"
+#include "QXTheme.h"
 
 #include "AlertController.h"
 #include "ImageView.h"
@@ -7,9 +8,12 @@
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "Pasteboard.h"
+#include "PaySide.h"
 #include "ProgressHUD.h"
 #include "QXBarButtonItemExtension.h"
+#include "QXBackAction.h"
 #include "QXNetworkActivity.h"
+#include "QXScreenNames.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
 #include "UrlOpener.h"
@@ -55,7 +59,7 @@ void VLMAXOrderInfoViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(238, 238, 243));
+    pal.setColor(QPalette::Window, QXTheme::greyBackground());
     setPalette(pal);
     QPointer<VLMAXOrderInfoViewController> self(this);
     navigationItem()->setLeftBarButtonItem(QXBarButtonItemExtension::leftItemWithTarget(
@@ -67,25 +71,25 @@ void VLMAXOrderInfoViewController::viewDidLoad()
     QPalette white = m_top->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_top->setPalette(white);
-    auto *caption = VLMOrderLabels::label(m_top, "priceCaption", 13, VLMOrderLabels::greyText());
+    auto *caption = VLMOrderLabels::label(m_top, "priceCaption", 13, QXTheme::hintText());
     caption->setText(QStringLiteral("已匹配/订单金额"));
     caption->setGeometry(15, 10, 200, 18);
-    m_priceLabel = VLMOrderLabels::label(m_top, "priceLabel", 22, VLMOrderLabels::orange());
-    m_stateLabel = VLMOrderLabels::label(m_top, "stateLabel", 15, VLMOrderLabels::darkText());
+    m_priceLabel = VLMOrderLabels::label(m_top, "priceLabel", 22, QXTheme::orange());
+    m_stateLabel = VLMOrderLabels::label(m_top, "stateLabel", 15, QXTheme::bodyText());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_progressView = new QProgressBar(m_top);
     m_progressView->setObjectName(QStringLiteral("progressView"));
     m_progressView->setRange(0, 1000);
     m_progressView->setValue(0);
     m_progressView->setTextVisible(false);
-    m_progressView->setStyleSheet(QStringLiteral(
+    m_progressView->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
         "QProgressBar { background: rgb(230, 230, 230); border: none; border-radius: 3px; }"
-        "QProgressBar::chunk { background: rgb(255, 81, 1); border-radius: 3px; }"));
+        "QProgressBar::chunk { background: @orange; border-radius: 3px; }")));
 
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setBackgroundColor(QXTheme::greyBackground());
     m_tableView->registerCell(VLMAOrderOfferCell::reuseableIdentifier(), VLMAOrderOfferCell::nib());
     m_tableView->registerCell(VLMAOrderReceviceCell::reuseableIdentifier(), VLMAOrderReceviceCell::nib());
     m_tableView->setDataSource(this);
@@ -299,10 +303,10 @@ void VLMAXOrderInfoViewController::gotoPayInfoView(int section)
     if (!side || !nav)
         return;
     ViewController *page = ScreenRegistry::shared()->create(
-        QStringLiteral("VLMAPayInfoViewController"),
-        {{QStringLiteral("orderChildId"), m_viewModel->orderChildIdForCell(section)},
-         {QStringLiteral("type"), *side},
-         {QStringLiteral("title"), *side == 1 ? QStringLiteral("获取-打款详情") : QStringLiteral("提供-打款详情")}});
+        QXScreen::PaymentPage,
+        {{QXScreenArg::orderChildId, m_viewModel->orderChildIdForCell(section)},
+         {QXScreenArg::type, *side},
+         {QXScreenArg::title, *side == PaySidePayee ? QStringLiteral("获取-打款详情") : QStringLiteral("提供-打款详情")}});
     nav->pushViewController(page, true);
 }
 
@@ -313,10 +317,10 @@ void VLMAXOrderInfoViewController::openComplaint(int section)
         return;
     const VLMAXOrderInfo child = m_viewModel->orderInfoForCell(section);
     ViewController *form = ScreenRegistry::shared()->create(
-        QStringLiteral("VLMAComplaintViewController"),
-        {{QStringLiteral("orderInfo"), QVariant::fromValue(child)},
-         {QStringLiteral("orderChildId"), child.orderChildId},
-         {QStringLiteral("title"), QStringLiteral("投诉")}});
+        QXScreen::Complaint,
+        {{QXScreenArg::orderInfo, QVariant::fromValue(child)},
+         {QXScreenArg::orderChildId, child.orderChildId},
+         {QXScreenArg::title, QStringLiteral("投诉")}});
     nav->pushViewController(form, true);
 }
 
@@ -395,16 +399,5 @@ void VLMAXOrderInfoViewController::askToCall(const QString &number)
 
 void VLMAXOrderInfoViewController::customBackAction()
 {
-    NavigationController *nav = navigationController();
-    if (!nav)
-        return;
-    UserDefaults *defaults = UserDefaults::standard();
-    if (defaults->stringForKey(QStringLiteral("push")) == QStringLiteral("push")) {
-        defaults->setObject(QStringLiteral(""), QStringLiteral("push"));
-        defaults->synchronize();
-    }
-    if (nav->presentingViewController() && nav->viewControllers().value(0) == this)
-        nav->dismissViewController(true);
-    else
-        nav->popViewController(true);
+    QXBackAction::backFromNotification(this);
 }

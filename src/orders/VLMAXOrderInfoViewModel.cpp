@@ -1,6 +1,7 @@
 #include "VLMAXOrderInfoViewModel.h"
 
 #include "OrderListType.h"
+#include "PaySide.h"
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
@@ -56,7 +57,7 @@ bool VLMAXOrderInfoViewModel::applyDetailReply(const QJsonObject &reply)
     if (VLMReplyEnvelope::status(reply) == 0)
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
-    const float price = QXJsonRecord::valueAs<float>(result.value(QStringLiteral("chliderMoneySum")));
+    const double price = QXJsonRecord::valueAs<double>(result.value(QStringLiteral("chliderMoneySum")));
     m_price = std::isfinite(price) ? price : 0;
     m_dataArray = QXJsonRecord::fillList<VLMAXOrderInfo>(result.value(QStringLiteral("list")).toArray());
     return true;
@@ -71,19 +72,19 @@ QString VLMAXOrderInfoViewModel::topPriceString() const
 {
     if (m_dataArray.isEmpty())
         return QString();
-    return VLMOrderTexts::wholeYuan(m_price) + QLatin1Char('/') + VLMOrderTexts::wholeYuan(m_dataArray.first().money);
+    return VLMOrderTexts::yuan(m_price) + QLatin1Char('/') + VLMOrderTexts::yuan(m_dataArray.first().money);
 }
 
-float VLMAXOrderInfoViewModel::scalePrice() const
+double VLMAXOrderInfoViewModel::scalePrice() const
 {
     if (m_dataArray.isEmpty())
         return 0;
-    const float money = m_dataArray.first().money;
+    const double money = m_dataArray.first().money;
     // An absent or zero amount has no share to show; a reply that overstates
     // the matched total still fills the bar only once.
     if (!(money > 0) || !std::isfinite(money))
         return 0;
-    const float scale = m_price / money;
+    const double scale = m_price / money;
     if (!(scale > 0))
         return 0;
     return scale > 1 ? 1 : scale;
@@ -130,7 +131,7 @@ QString VLMAXOrderInfoViewModel::nickNameForCell(int section) const
 QString VLMAXOrderInfoViewModel::priceStrForCell(int section) const
 {
     return (memberPays() ? QStringLiteral("-") : QStringLiteral("+"))
-           + VLMOrderTexts::wholeYuan(orderInfoForCell(section).childMoney);
+           + VLMOrderTexts::yuan(orderInfoForCell(section).childMoney);
 }
 
 QString VLMAXOrderInfoViewModel::orderNumberForCell(int section) const
@@ -258,9 +259,9 @@ std::optional<qint64> VLMAXOrderInfoViewModel::paySide(qint64 childType)
 {
     switch (childType) {
     case 0:
-    case 2: return 0;
+    case 2: return PaySidePayer;
     case 1:
-    case 3: return 1;
+    case 3: return PaySidePayee;
     default: return std::nullopt;
     }
 }

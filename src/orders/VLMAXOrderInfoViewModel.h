@@ -24,7 +24,7 @@ public:
 
     const VLMAXOrderInfo &info() const { return m_info; }
     qint64 type() const { return m_type; }
-    float price() const { return m_price; }
+    double price() const { return m_price; }
     const QList<VLMAXOrderInfo> &dataArray() const { return m_dataArray; }
     int count() const { return int(m_dataArray.size()); }
 
@@ -40,7 +40,7 @@ public:
     // texts and 0 when there is no child.
     QString topPriceString() const;
     // The matched share of the order, within 0 to 1 (0 without an amount).
-    float scalePrice() const;
+    double scalePrice() const;
     QString bigOrderString() const;
 
     // Per section (child).
@@ -85,6 +85,6 @@ public:
 private:
     VLMAXOrderInfo m_info;
     qint64 m_type = 0;
-    float m_price = 0;
+    double m_price = 0;
     QList<VLMAXOrderInfo> m_dataArray;
 };

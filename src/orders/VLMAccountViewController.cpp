@@ -6,6 +6,8 @@
 #include "QXBarButtonItemExtension.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
+#include "QXTheme.h"
 #include "QXTabBarController.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
@@ -25,13 +27,13 @@ void VLMAccountViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(238, 238, 243));
+    pal.setColor(QPalette::Window, QXTheme::greyBackground());
     setPalette(pal);
     if (m_tag < 1 || m_tag > 3)
         m_tag = 1;
 
     m_selectView = KMVRSelectView::KMVRSelectViewWithColor(
-        QColor(51, 51, 51), {QStringLiteral("我的提供"), QStringLiteral("我的获取"), QStringLiteral("抢单信息")}, m_tag);
+        QXTheme::bodyText(), {QStringLiteral("我的提供"), QStringLiteral("我的获取"), QStringLiteral("抢单信息")}, m_tag);
     m_selectView->setParent(this);
     m_selectView->setObjectName(QStringLiteral("selectView"));
     m_selectView->setDelegate(this);
@@ -195,5 +197,5 @@ void VLMAccountViewController::viewWillAppear(bool animated)
 void VLMAccountViewController::msgAction()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMAMsgViewController")), true);
+        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::MessageList), true);
 }

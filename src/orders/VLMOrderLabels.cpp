@@ -1,5 +1,7 @@
 #include "VLMOrderLabels.h"
 
+#include "QXTheme.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,11 +25,11 @@ QPushButton *VLMOrderLabels::button(QWidget *parent, const char *name, const QSt
     auto *b = new QPushButton(title, parent);
     b->setObjectName(QLatin1String(name));
     b->setFocusPolicy(Qt::NoFocus);
-    const QString rgb = QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
+    const QString rgb = QXTheme::css(color);
     b->setStyleSheet(filled ? QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                              "border-radius: 4px; font-size: 13px; }"
-                                             "QPushButton:disabled { background: rgb(200, 200, 200); }")
-                                  .arg(rgb)
+                                             "QPushButton:disabled { background: %2; }")
+                                  .arg(rgb, QXTheme::css(QXTheme::disabledButton()))
                             : QStringLiteral("QPushButton { background: white; color: %1; border: 1px solid %1; "
                                              "border-radius: 4px; font-size: 12px; }")
                                   .arg(rgb));

@@ -11,10 +11,6 @@ class QWidget;
 class VLMOrderLabels
 {
 public:
-    static QColor darkText() { return QColor(51, 51, 51); }
-    static QColor greyText() { return QColor(136, 136, 136); }
-    static QColor orange() { return QColor(255, 81, 1); }
-
     // A plain-text label named `name` (its objectName).
     static QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &color);
     // A flat button with a title, or an outlined one.

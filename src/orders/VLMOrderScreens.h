@@ -1,8 +1,7 @@
 #pragma once
 
-// Registers the order screens that others open by name with the
-// ScreenRegistry: the account tab and order detail (args "orderId", "type"
-// the OrderListType of the order, "title").
+// Registers the help orders' screens with ScreenRegistry, under the names of
+// QXScreenNames.h; those not built yet as placeholders.
 class VLMOrderScreens
 {
 public:

@@ -2,6 +2,7 @@
 // both sides of the payment, filled by the local service for the first demo
 // member.
 #include "QXGallery.h"
+#include "QXScreenNames.h"
 
 #include "KMVRSelectView.h"
 #include "NavigationController.h"
@@ -70,9 +71,8 @@ ViewController *detail(int type, int state, const QString &title)
 {
     QXGallery::serveMember();
     return QXGallery::inNavigation(ScreenRegistry::shared()->create(
-        QStringLiteral("VLMAXOrderInfoViewController"),
-        {{QStringLiteral("orderId"), demoOrder(type, state)}, {QStringLiteral("type"), type},
-         {QStringLiteral("title"), title}}));
+        QXScreen::OrderDetail,
+        {{QXScreenArg::orderId, demoOrder(type, state)}, {QXScreenArg::type, type}, {QXScreenArg::title, title}}));
 }
 
 void waitForDetail(ViewController *root)

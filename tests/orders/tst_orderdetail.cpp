@@ -6,6 +6,7 @@
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
+#include "QXScreenNames.h"
 #include "ProgressHUD.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
@@ -77,8 +78,8 @@ class TestOrderDetail : public QObject
         m_phone.window()->setRootViewController(m_nav);
         QCoreApplication::processEvents();
         m_detail = qobject_cast<VLMAXOrderInfoViewController *>(ScreenRegistry::shared()->create(
-            QStringLiteral("VLMAXOrderInfoViewController"),
-            {{"orderId", orderId}, {"type", type}, {"title", QStringLiteral("提供详情")}}));
+            QXScreen::OrderDetail,
+            {{QXScreenArg::orderId, orderId}, {QXScreenArg::type, type}, {QXScreenArg::title, QStringLiteral("提供详情")}}));
         if (presented)
             root->presentViewController(ScreenRegistry::shared()->createNavigation(m_detail), false);
         else
@@ -163,13 +164,13 @@ private slots:
         QTest::addColumn<qint64>("keyType");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<bool>>("copyable"); // Alipay, WeChat
-        const QStringList full{"华仔(QX100002)", "-2000", "真实姓名：李华", "订单编号：ZD20261201000070",
+        const QStringList full{"华仔(QX100002)", "-2000.00", "真实姓名：李华", "订单编号：ZD20261201000070",
                                "支付宝昵称：李华", "支付宝账号：lh@example.com", "微信号：lihua_wx",
                                "开户银行：中国建设银行", "支行：上海浦东支行", "卡号：6217-0000-1000-2233-446",
                                "家长信息：明明(QX100001)", "13800000001", "13800000002"};
         QTest::newRow("full, provide") << QJsonObject{} << qint64(0) << full << QList<bool>{true, true};
         QStringList get = full;
-        get[1] = "+2000";
+        get[1] = "+2000.00";
         QTest::newRow("get side signs plus") << QJsonObject{} << qint64(1) << get << QList<bool>{true, true};
         QStringList grab = full;
         QTest::newRow("grabbed signs minus") << QJsonObject{} << qint64(2) << grab << QList<bool>{true, true};
@@ -250,15 +251,16 @@ private slots:
         QTest::addColumn<double>("scale");
         QTest::addColumn<QString>("state");
         QJsonObject c = childFixture();
-        QTest::newRow("in progress") << QJsonArray{c} << 2000.0 << "2000/5000" << 0.4 << "进行中";
+        QTest::newRow("in progress") << QJsonArray{c} << 2000.0 << "2000.00/5000.00" << 0.4 << "进行中";
+        QTest::newRow("cents kept") << QJsonArray{c} << 1234567.89 << "1234567.89/5000.00" << 1.0 << "进行中";
         c.insert("orderState", 2);
-        QTest::newRow("completed") << QJsonArray{c} << 5000.0 << "5000/5000" << 1.0 << "已完成";
+        QTest::newRow("completed") << QJsonArray{c} << 5000.0 << "5000.00/5000.00" << 1.0 << "已完成";
         c.insert("orderState", 3);
-        QTest::newRow("other state") << QJsonArray{c} << 6000.0 << "6000/5000" << 1.0 << "";
+        QTest::newRow("other state") << QJsonArray{c} << 6000.0 << "6000.00/5000.00" << 1.0 << "";
         c.insert("money", 0);
-        QTest::newRow("no amount") << QJsonArray{c} << 2000.0 << "2000/0" << 0.0 << "";
+        QTest::newRow("no amount") << QJsonArray{c} << 2000.0 << "2000.00/0.00" << 0.0 << "";
         c.remove("money");
-        QTest::newRow("amount absent") << QJsonArray{c} << 2000.0 << "2000/0" << 0.0 << "";
+        QTest::newRow("amount absent") << QJsonArray{c} << 2000.0 << "2000.00/0.00" << 0.0 << "";
         QTest::newRow("no child") << QJsonArray{} << 2000.0 << "" << 0.0 << "";
     }
     void wholeOrder()
@@ -270,7 +272,7 @@ private slots:
         QFETCH(QString, state);
         std::unique_ptr<VLMAXOrderInfoViewModel> vm(modelWith(children, 0, matched));
         QCOMPARE(vm->topPriceString(), price);
-        QCOMPARE(vm->scalePrice(), float(scale));
+        QCOMPARE(vm->scalePrice(), scale);
         QCOMPARE(vm->bigOrderString(), state);
     }
 
@@ -334,7 +336,7 @@ private slots:
         auto *page = qobject_cast<PlaceholderViewController *>(m_nav->topViewController());
         QCOMPARE(bool(page), opensPayment);
         if (page) {
-            QCOMPARE(page->screenClassName(), QStringLiteral("VLMAPayInfoViewController"));
+            QCOMPARE(page->screenClassName(), QLatin1String(QXScreen::PaymentPage));
             QCOMPARE(page->arguments().value("orderChildId").toLongLong(), 70);
             QCOMPARE(page->arguments().value("type").toLongLong(), keyType);
             QCOMPARE(page->title(), keyType == 0 ? QStringLiteral("提供-打款详情") : QStringLiteral("获取-打款详情"));
@@ -366,13 +368,13 @@ private slots:
         QVERIFY(orderId > 0);
         showDetail(orderId, 0);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
-        QCOMPARE(m_detail->priceLabel()->text(), QStringLiteral("5000/5000"));
+        QCOMPARE(m_detail->priceLabel()->text(), QStringLiteral("5000.00/5000.00"));
         QCOMPARE(m_detail->stateLabel()->text(), QStringLiteral("进行中"));
         QCOMPARE(m_detail->progressView()->value(), m_detail->progressView()->maximum());
         VLMAOrderInfoHeadView *head = m_detail->headViewForSection(0);
         QVERIFY(head);
         QCOMPARE(head->nickNameLabel()->text(), QStringLiteral("华仔(QX100002)"));
-        QCOMPARE(head->priceLabel()->text(), QStringLiteral("-5000"));
+        QCOMPARE(head->priceLabel()->text(), QStringLiteral("-5000.00"));
         auto *row = cell<VLMAOrderOfferCell>(0);
         QVERIFY(row);
         QCOMPARE(row->bankNumber()->text(), QStringLiteral("卡号：6217-0000-1000-2233-446"));
@@ -403,7 +405,7 @@ private slots:
         QTest::mouseClick(row->firstButton(), Qt::LeftButton);
         auto *page = qobject_cast<PlaceholderViewController *>(m_nav->topViewController());
         QVERIFY(page);
-        QCOMPARE(page->screenClassName(), QStringLiteral("VLMAPayInfoViewController"));
+        QCOMPARE(page->screenClassName(), QLatin1String(QXScreen::PaymentPage));
         QCOMPARE(page->arguments().value("type").toLongLong(), 0);
         QVERIFY(page->arguments().value("orderChildId").toLongLong() > 0);
         m_nav->popViewController(false);
@@ -415,7 +417,7 @@ private slots:
         QTest::mouseClick(row->secondButton(), Qt::LeftButton);
         auto *form = qobject_cast<PlaceholderViewController *>(m_nav->topViewController());
         QVERIFY(form);
-        QCOMPARE(form->screenClassName(), QStringLiteral("VLMAComplaintViewController"));
+        QCOMPARE(form->screenClassName(), QLatin1String(QXScreen::Complaint));
         const auto child = form->arguments().value("orderInfo").value<VLMAXOrderInfo>();
         QCOMPARE(child.orderChildId, form->arguments().value("orderChildId").toLongLong());
         QVERIFY(child.orderChildId > 0);

@@ -8,6 +8,7 @@
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
+#include "QXScreenNames.h"
 #include "ProgressHUD.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXCountdown.h"
@@ -208,7 +209,7 @@ private slots:
         QCOMPARE(detail->title(), QStringLiteral("提供详情"));
         QCOMPARE(detail->viewModel()->info().orderId, provide->viewModel()->orderAt(matched).orderId);
         QTRY_COMPARE_WITH_TIMEOUT(detail->viewModel()->count(), 1, 5000);
-        QCOMPARE(detail->priceLabel()->text(), QStringLiteral("5000/5000"));
+        QCOMPARE(detail->priceLabel()->text(), QStringLiteral("5000.00/5000.00"));
     }
 
     // Rows by list and state: the cell kind, its height and texts, and which
@@ -221,10 +222,10 @@ private slots:
         QTest::addColumn<QString>("completedState");
         QTest::addColumn<QString>("completedPrice");
         QTest::addColumn<QString>("waitingPrice");
-        QTest::newRow("provide") << 0 << "进行中" << "提供金额：1000/3000" << "已完成" << "提供金额：3000" << "提供金额：3000";
-        QTest::newRow("get") << 1 << "进行中" << "获取金额：1000/3000" << "已完成" << "获取金额：3000" << "获取金额：3000";
+        QTest::newRow("provide") << 0 << "进行中" << "提供金额：1000.00/3000.00" << "已完成" << "提供金额：3000.00" << "提供金额：3000.00";
+        QTest::newRow("get") << 1 << "进行中" << "获取金额：1000.00/3000.00" << "已完成" << "获取金额：3000.00" << "获取金额：3000.00";
         // The grabbed list writes no state text; its rows carry a grab's type.
-        QTest::newRow("grabbed") << 2 << "" << "提供金额：3000" << "" << "提供金额：3000" << "提供金额：3000";
+        QTest::newRow("grabbed") << 2 << "" << "提供金额：3000.00" << "" << "提供金额：3000.00" << "提供金额：3000.00";
     }
     void rowsByListAndState()
     {
@@ -253,7 +254,7 @@ private slots:
         QCOMPARE(labelText(row(0), "orderNumberLabel"), QStringLiteral("订单编号：NO1"));
         QCOMPARE(labelText(row(0), "startTimeLabel"), QStringLiteral("申请日期：2026-12-01 08:30"));
         QCOMPARE(labelText(row(0), "priceLabel"), waitingPrice);
-        QCOMPARE(labelText(row(1), "priceLabel"), QStringLiteral("1000/3000"));
+        QCOMPARE(labelText(row(1), "priceLabel"), QStringLiteral("1000.00/3000.00"));
         QCOMPARE(labelText(row(1), "endTimeLabel"), QStringLiteral("生成日期：2026-12-02 09:15"));
         QCOMPARE(labelText(row(1), "timerLabel"), VLMAProceingOrderCell::layoutTimeText());
         QCOMPARE(labelText(row(2), "stateLabel"), inProgressState);
@@ -391,7 +392,7 @@ private slots:
         item->trigger();
         auto *messages = qobject_cast<PlaceholderViewController *>(nav->topViewController());
         QVERIFY(messages);
-        QCOMPARE(messages->screenClassName(), QStringLiteral("VLMAMsgViewController"));
+        QCOMPARE(messages->screenClassName(), QLatin1String(QXScreen::MessageList));
     }
 
     // A reply that lands after the list was switched away keeps the
