@@ -36,6 +36,14 @@ void VLMAOfferViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
         });
 }
 
+bool VLMAOfferViewModel::applyListReply(const QJsonObject &reply)
+{
+    if (!accepts(reply, Accept::NonZero))
+        return false;
+    m_dataArray = QXJsonRecord::fillList<VLMAXOrderList>(rowsOf(reply, QString()));
+    return true;
+}
+
 int VLMAOfferViewModel::proceedCount() const
 {
     int n = 0;

@@ -23,6 +23,9 @@ public:
     // GET "<path>?userId=<session member>": the rows of "result"; a refused
     // reply leaves the rows as they were.
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
+    // Takes the rows of a list reply when its status accepts it; answers
+    // whether it did (the rows stay as they were otherwise).
+    bool applyListReply(const QJsonObject &reply);
 
     const QList<VLMAXOrderList> &dataArray() const { return m_dataArray; }
     int count() const { return int(m_dataArray.size()); }
