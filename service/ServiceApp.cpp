@@ -6,6 +6,7 @@
 #include "RequestFields.h"
 #include "Sql.h"
 #include "MessageRequests.h"
+#include "OrderListRequests.h"
 #include "OrderRequests.h"
 #include "PaymentRequests.h"
 #include "RequestSignature.h"
@@ -33,6 +34,7 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     PaymentRequests::registerRoutes(m_router);
     FinanceRequests::registerRoutes(m_router);
     StockRequests::registerRoutes(m_router);
+    OrderListRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)
