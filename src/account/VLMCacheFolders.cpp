@@ -47,7 +47,8 @@ QStringList VLMCacheFolders::folders()
     return {
         ImageLoader::shared()->diskCacheDirectory(),
         QXWebImageDownloader::defaultCacheDirectory(),
-        // Where the web engine keeps its HTTP and code caches for this application.
+        // The web engine's folder for this application (its pages run in a
+        // profile kept in memory; anything written here is still ours).
         QDir(root).filePath(QStringLiteral("QtWebEngine")),
     };
 }

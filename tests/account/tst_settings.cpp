@@ -224,6 +224,14 @@ private slots:
         fillOwnCaches();
         screen = showSettings();
         QTRY_COMPARE_WITH_TIMEOUT(screen->cacheText(), QStringLiteral("已用1.5M"), 5000);
+
+        // The image cache goes on keeping images on disk.
+        const QUrl url(QStringLiteral("https://127.0.0.1:1/upload/head/after-clear.png"));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ImageLoader::shared()->store(url, image);
+        ImageLoader::shared()->clearMemory();
+        QCOMPARE(ImageLoader::shared()->storedImage(url).size(), QSize(8, 8));
     }
 
     // A link inside a cache folder goes; what it points to stays.
