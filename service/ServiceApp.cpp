@@ -12,6 +12,10 @@
 #include "UserRequests.h"
 #include "WalletRequests.h"
 
+#include "FirstLoginRequests.h"
+#include "PasswordRequests.h"
+#include "SmsRequests.h"
+
 #include <QDebug>
 
 #include <chrono>
@@ -27,6 +31,10 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     MessageRequests::registerRoutes(m_router);
     TeamRequests::registerRoutes(m_router);
     ArticleRequests::registerRoutes(m_router);
+
+    SmsRequests::registerRoutes(m_router);
+    PasswordRequests::registerRoutes(m_router);
+    FirstLoginRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)
@@ -85,5 +93,17 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
         // The transaction has rolled back; the member may simply try again.
         qWarning("request %s %s failed: %s", qPrintable(request.method), qPrintable(request.path), e.what());
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 500);
+    }
+}
+
+QString ServiceApp::pendingSmsCode(const QString &phone)
+{
+    QSqlDatabase db = m_database.connection();
+    if (!db.isOpen())
+        return QString();
+    try {
+        return SmsRequests::pendingCode(db, phone, now().toSecsSinceEpoch());
+    } catch (const std::exception &) {
+        return QString();
     }
 }

@@ -28,6 +28,9 @@ public:
     ServiceReply handle(ServiceRequest request);
 
     ReplyOverrides &overrides() { return m_overrides; }
+    // The text-message code waiting for the number (the development
+    // endpoint's answer); empty when there is none.
+    QString pendingSmsCode(const QString &phone);
     ServiceRouter &router() { return m_router; }
     ServiceDatabase &database() { return m_database; }
     const UploadStore &uploads() const { return m_uploads; }

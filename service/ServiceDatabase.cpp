@@ -131,6 +131,16 @@ const char *const kSchema[] = {
         failures INTEGER NOT NULL,
         window_start INTEGER NOT NULL,
         locked_until INTEGER NOT NULL DEFAULT 0))",
+    // Text-message codes per number: the code while it waits (NULL once used
+    // or dropped), and when the number was proven by it.
+    R"(CREATE TABLE IF NOT EXISTS sms_codes (
+        zone TEXT NOT NULL,
+        phone TEXT NOT NULL,
+        code TEXT,
+        sent_at INTEGER NOT NULL,
+        wrong_tries INTEGER NOT NULL DEFAULT 0,
+        verified_at INTEGER,
+        PRIMARY KEY (zone, phone)))",
 };
 } // namespace
 

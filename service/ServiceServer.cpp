@@ -216,6 +216,19 @@ void ServiceServer::installHandlers()
         });
     }
 
+    // The development endpoint: the text-message code waiting for a number,
+    // since no gateway sends it. Loopback callers only, whatever the address
+    // the server was bound to.
+    svr.Get(DevSmsCodePath, [this](const httplib::Request &req, httplib::Response &res) {
+        if (req.remote_addr != "127.0.0.1" && req.remote_addr != "::1" && req.remote_addr != "::ffff:127.0.0.1")
+            return send(res, controlRefusal(403, QStringLiteral("forbidden")));
+        const QString phone = QString::fromStdString(req.get_param_value("phone"));
+        const QString code = phone.isEmpty() ? QString() : m_app.pendingSmsCode(phone);
+        if (code.isEmpty())
+            return send(res, ServiceReply::refused(QStringLiteral("没有待验证的验证码")));
+        send(res, ServiceReply::ok(QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}}));
+    });
+
     // Anything else (unknown addresses and methods, over-long bodies): a plain
     // envelope, unless a handler already wrote its own reply.
     svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {

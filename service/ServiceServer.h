@@ -17,7 +17,9 @@ struct ServiceRequest;
 
 // The HTTP(S) front of ServiceApp on the loopback address: the service root
 // "/VelmoraFine/", the stored uploads under "/upload/" at the server root, and,
-// when a control token is given, the test control "/__control/...".
+// when a control token is given, the test control "/__control/...". The
+// development endpoint "/__dev/smsCode?phone=N" answers loopback callers with
+// the text-message code waiting for a number.
 class ServiceServer
 {
 public:
@@ -37,6 +39,7 @@ public:
 
     static constexpr const char *Host = "127.0.0.1";
     static constexpr const char *RootPath = "/VelmoraFine/";
+    static constexpr const char *DevSmsCodePath = "/__dev/smsCode";
 
     ServiceServer(ServiceApp &app, const Options &options);
     ~ServiceServer();
