@@ -13,6 +13,9 @@
 #include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
 
+#include "VLMAPefectUserInfoViewController.h"
+#include "VLMPSetPasswordViewController.h"
+
 #include <QStringList>
 #include <QUrl>
 
@@ -96,6 +99,13 @@ void QXAppScreens::registerAll()
     addPlaceholder(QStringLiteral("VLMHRegistViewController"), QStringLiteral("分享栖蓝"));
     addPlaceholder(QStringLiteral("VLMHSignInViewController"), QStringLiteral("签到"));
     addPlaceholder(QStringLiteral("VLMHTeamViewController"), QStringLiteral("我的团队"));
+
+    // The password form (args: "type", a PasswordFormType) and the first-login form.
+    add(QStringLiteral("VLMPSetPasswordViewController"), [](const QVariantMap &args) {
+        return VLMPSetPasswordViewController::initWithType(args.value(QStringLiteral("type")).toLongLong());
+    });
+    add(QStringLiteral("VLMAPefectUserInfoViewController"),
+        [](const QVariantMap &) { return new VLMAPefectUserInfoViewController; });
 }
 
 QStringList QXAppScreens::registeredClassNames()

@@ -1,6 +1,8 @@
 #include "PhoneWindow.h"
+#include "PlatformClients.h"
 #include "QXAppScreens.h"
 #include "QXConfig.h"
+#include "QXServiceSmsClient.h"
 #include "QXStartupProbe.h"
 #include "VLMAppDelegate.h"
 #include "VLMXWebViewController.h"
@@ -38,6 +40,8 @@ int main(int argc, char *argv[])
     }
 
     QXAppScreens::registerAll();
+    // Codes come from the service; the platform's own client stays for runs without one.
+    PlatformClients::setSms(new QXServiceSmsClient);
 
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});

@@ -226,3 +226,26 @@ bool LocalService::clearScriptedReplies()
 {
     return control(QStringLiteral("clear"), {});
 }
+
+QString LocalService::pendingSmsCode(const QString &phone)
+{
+    if (!isRunning())
+        return QString();
+    QUrl url(serverRoot() + QStringLiteral("__dev/smsCode"));
+    url.setQuery(QStringLiteral("phone=") + phone);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(10000);
+    if (m_options.tls) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(caCertificatePath());
+        request.setSslConfiguration(ssl);
+    }
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("code")).toString();
+}

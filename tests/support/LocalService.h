@@ -67,6 +67,10 @@ public:
                         const QByteArray &contentType = "text/plain", int times = -1, int delayMs = 0);
     bool clearScriptedReplies();
 
+    // The text-message code waiting for the number, read from the service's
+    // development endpoint as the demo reads it; empty when there is none.
+    QString pendingSmsCode(const QString &phone);
+
     // The members of the demo data: phone number, login and second-level
     // passwords as typed, state.
     static QList<DemoData::Member> demoMembers() { return DemoData::members(); }
