@@ -2,6 +2,7 @@
 
 #include "Credentials.h"
 #include "OrderRequests.h"
+#include "PaymentRequests.h"
 #include "QXConfig.h"
 #include "ServiceSettings.h"
 #include "Sql.h"
@@ -207,4 +208,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     Sql::exec(db, QStringLiteral("INSERT INTO versions (id, versionNum, url, mandatoryUpdate, content) VALUES (?, ?, ?, ?, ?)"),
               {1, QXConfig::appVersion(), QStringLiteral("https://downloads.example.com/member-client"), 0,
                QStringLiteral("修复了已知问题，提升了稳定性。")});
+
+    // Child orders in every payment state, the first member paying and being paid.
+    PaymentRequests::seedDemo(db, t, zhang, li, zhao);
 }

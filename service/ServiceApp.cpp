@@ -7,6 +7,7 @@
 #include "Sql.h"
 #include "MessageRequests.h"
 #include "OrderRequests.h"
+#include "PaymentRequests.h"
 #include "RequestSignature.h"
 #include "TeamRequests.h"
 #include "UserRequests.h"
@@ -31,6 +32,7 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     MessageRequests::registerRoutes(m_router);
     TeamRequests::registerRoutes(m_router);
     ArticleRequests::registerRoutes(m_router);
+    PaymentRequests::registerRoutes(m_router);
 
     SmsRequests::registerRoutes(m_router);
     PasswordRequests::registerRoutes(m_router);
@@ -52,6 +54,9 @@ bool ServiceApp::open(QString *error)
             Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
                       {path, DemoData::members().constFirst().code});
         }
+        // The demo children that show a payment proof.
+        QSqlDatabase db = m_database.connection();
+        PaymentRequests::storeDemoProofs(db, m_uploads);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ServiceDatabase.h"
 
 #include "DemoData.h"
+#include "PaymentRequests.h"
 #include "Sql.h"
 
 #include <QFile>
@@ -242,6 +243,8 @@ void ServiceDatabase::createSchema(QSqlDatabase &db)
 {
     for (const char *statement : kSchema)
         Sql::exec(db, QString::fromUtf8(statement));
+    // Payment times of the child orders and the complaints.
+    PaymentRequests::createSchema(db);
 }
 
 bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)

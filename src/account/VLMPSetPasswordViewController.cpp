@@ -8,6 +8,7 @@
 #include "QXConfig.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
 #include "QXStringExtension.h"
 #include "RepeatingTimer.h"
 #include "ScreenRegistry.h"
@@ -427,10 +428,9 @@ void VLMPSetPasswordViewController::finish()
     case PasswordFormTypeChangeLogin: {
         VLMAccountManager::saveAccount(std::nullopt);
         ScreenRegistry *screens = ScreenRegistry::shared();
-        ViewController *login = screens->create(QStringLiteral("VLMLoginViewController"),
-                                                {{QStringLiteral("enterFrom"), 0},
-                                                 {QStringLiteral("phone"), m_phoneNumberStr},
-                                                 {QStringLiteral("pwd"), m_pwd}});
+        ViewController *login = screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, 0},
+                                                                  {QXScreenArg::phone, m_phoneNumberStr},
+                                                                  {QXScreenArg::pwd, m_pwd}});
         // The screen that opened the form shows the login screen over itself.
         const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
         const int at = stack.indexOf(this);
@@ -458,8 +458,8 @@ void VLMPSetPasswordViewController::ltProtocol()
     if (NavigationController *nav = navigationController())
         nav->pushViewController(
             ScreenRegistry::shared()->create(
-                QStringLiteral("VLMXWebViewController"),
-                {{QStringLiteral("url"), QUrl(QXConfig::serviceRoot() + QStringLiteral("web/findArticleById?articleId=3"))},
-                 {QStringLiteral("title"), QStringLiteral("用户协议")}}),
+                QXScreen::WebPage,
+                {{QXScreenArg::url, QUrl(QXConfig::serviceRoot() + QStringLiteral("web/findArticleById?articleId=3"))},
+                 {QXScreenArg::title, QStringLiteral("用户协议")}}),
             true);
 }

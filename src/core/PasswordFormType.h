@@ -2,11 +2,10 @@
 
 #include <QtGlobal>
 
-// What the password form is opened for (the form's "type"; openers pass the
-// number through the screen registry).
+// The mode the password form is opened in.
 enum PasswordFormType : qint64 {
-    PasswordFormTypeChangeLogin = 1, // settings
-    PasswordFormTypeFindLogin = 2,   // the login screen
-    PasswordFormTypeSecondLevel = 3, // a money or transfer form without a second-level password
-    PasswordFormTypeRegister = 4,    // opened by no screen
+    PasswordFormTypeChangeLogin = 1, // settings: change the login password
+    PasswordFormTypeFindLogin = 2,   // login screen: find the login password
+    PasswordFormTypeSecondLevel = 3, // the forms that move money: set the second-level password
+    PasswordFormTypeRegister = 4,    // registration (no screen opens it)
 };

@@ -111,6 +111,34 @@ private slots:
         QCOMPARE(ran, QStringList{"取消"});
     }
 
+    // The light panel over a white screen: its edge is seen; the dark one needs none.
+    void lightHudHasAVisibleEdge()
+    {
+        PhoneWindow win;
+        auto *white = new ViewController;
+        white->setAutoFillBackground(true);
+        QPalette pal = white->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        white->setPalette(pal);
+        win.setRootViewController(white);
+        win.makeKeyAndVisible();
+
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+        ProgressHUD::showInfoWithStatus("网络不给力哦~");
+        auto *hud = win.findChild<QWidget *>("progressHUD");
+        QVERIFY(hud && hud->isVisible());
+        const QImage shot = hud->grab().toImage();
+        // Halfway down its left side the panel's edge stands apart from white.
+        const QColor edge = shot.pixelColor(0, shot.height() / 2);
+        QVERIFY2(edge.alpha() > 0 && qGray(edge.rgb()) < 235, qPrintable(edge.name(QColor::HexArgb)));
+        QVERIFY(ProgressHUD::edgeColor().isValid());
+
+        ProgressHUD::setDefaultStyle(HUDStyle::Dark);
+        QVERIFY(!ProgressHUD::edgeColor().isValid());
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+        ProgressHUD::dismiss();
+    }
+
     void hudKindsHistoryAndAutoHide()
     {
         PhoneWindow win;

@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSslConfiguration>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 LocalService::LocalService() : LocalService(Options{}) {}
 
@@ -175,13 +177,9 @@ void LocalService::stop()
     m_port = 0;
 }
 
-bool LocalService::control(const QString &action, const QJsonObject &body)
+QNetworkRequest LocalService::serviceRequest(const QUrl &url) const
 {
-    if (!isRunning())
-        return false;
-    QNetworkRequest request(QUrl(serverRoot() + QStringLiteral("__control/") + action));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("X-Control-Token", m_controlToken);
+    QNetworkRequest request(url);
     request.setTransferTimeout(10000);
     if (m_options.tls) {
         // Trusts the service's CA for this request only, whatever the test did
@@ -190,6 +188,16 @@ bool LocalService::control(const QString &action, const QJsonObject &body)
         ssl.addCaCertificates(caCertificatePath());
         request.setSslConfiguration(ssl);
     }
+    return request;
+}
+
+bool LocalService::control(const QString &action, const QJsonObject &body)
+{
+    if (!isRunning())
+        return false;
+    QNetworkRequest request = serviceRequest(QUrl(serverRoot() + QStringLiteral("__control/") + action));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("X-Control-Token", m_controlToken);
     QNetworkAccessManager manager;
     QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
@@ -227,21 +235,34 @@ bool LocalService::clearScriptedReplies()
     return control(QStringLiteral("clear"), {});
 }
 
+QVariant LocalService::query(const QString &sql, const QVariantList &values) const
+{
+    const QString name = QStringLiteral("local-service-read-%1").arg(quintptr(this));
+    QVariant result;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_databasePath);
+        if (!db.isOpen())
+            db.open();
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant &value : values)
+            q.addBindValue(value);
+        if (q.exec() && q.next())
+            result = q.value(0);
+    }
+    return result;
+}
+
 QString LocalService::pendingSmsCode(const QString &phone)
 {
     if (!isRunning())
         return QString();
     QUrl url(serverRoot() + QStringLiteral("__dev/smsCode"));
     url.setQuery(QStringLiteral("phone=") + phone);
-    QNetworkRequest request(url);
-    request.setTransferTimeout(10000);
-    if (m_options.tls) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(caCertificatePath());
-        request.setSslConfiguration(ssl);
-    }
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(request);
+    QNetworkReply *reply = manager.get(serviceRequest(url));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();

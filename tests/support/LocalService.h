@@ -4,8 +4,11 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -56,6 +59,10 @@ public:
     QString uploadsDir() const { return m_uploadsDir; }
     QString caCertificatePath() const;
 
+    // Reads the running service's database behind its back: the first column
+    // of the first row, or an invalid value when there is none.
+    QVariant query(const QString &sql, const QVariantList &values = {}) const;
+
     // Scripted replies: the next `times` requests to `path` (relative to the
     // service root, without the query; -1: until cleared) get this reply after
     // the signature check, instead of the real one; this works for paths the
@@ -81,6 +88,8 @@ public:
 
 private:
     bool control(const QString &action, const QJsonObject &body);
+    // A request to the service's own address, trusting its CA alone.
+    QNetworkRequest serviceRequest(const QUrl &url) const;
     void restoreEnvironment();
 
     Options m_options;
