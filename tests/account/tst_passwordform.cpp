@@ -7,6 +7,7 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "ProgressHUD.h"
 #include "QXNavigationController.h"
 #include "RecordingSmsClient.h"
@@ -94,7 +95,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        PlatformClients::useRecordingDoubles(nullptr, nullptr, &m_sms);
+        PlatformDoubles::install(nullptr, nullptr, &m_sms);
         m_phone.open();
     }
 
