@@ -1,7 +1,7 @@
 #include "PaymentRequests.h"
 
 #include "MemberGuard.h"
-#include "MessageRequests.h"
+#include "Messages.h"
 #include "OrderRequests.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
@@ -167,8 +167,8 @@ ServiceReply PaymentRequests::orderRefund(RequestContext &ctx)
         child.finish();
         Sql::exec(db, QStringLiteral("UPDATE orders SET state = ? WHERE id IN (?, ?) AND state = ?"),
                   {int(OrderRequests::InProgress), payerOrder, payeeOrder, int(OrderRequests::Matched)});
-        MessageRequests::notify(db, payee, 4, childId, QStringLiteral("对方已打款"),
-                                QStringLiteral("对方已向您打款%1元并上传了凭证，请核实后确认收款。").arg(money), now);
+        Messages::create(ctx, db, {payee, Messages::PaymentNotice, childId, QStringLiteral("对方已打款"),
+                                   QStringLiteral("对方已向您打款%1元并上传了凭证，请核实后确认收款。").arg(money)});
         return std::nullopt;
     });
     if (reply.json().value(QStringLiteral("status")).toInt() != ReplyStatus::Done)
@@ -205,8 +205,8 @@ ServiceReply PaymentRequests::receiveMoney(RequestContext &ctx)
         Sql::exec(db, QStringLiteral("UPDATE wallets SET balance = balance + ? WHERE user_id = ?"), {money, payer});
         completeIfSettled(db, payerOrder, QStringLiteral("payer_order_id"), now);
         completeIfSettled(db, payeeOrder, QStringLiteral("payee_order_id"), now);
-        MessageRequests::notify(db, payer, 5, childId, QStringLiteral("对方已确认收款"),
-                                QStringLiteral("对方已确认收到您打款的%1元，订单已完成。").arg(money), now);
+        Messages::create(ctx, db, {payer, Messages::ReceiptNotice, childId, QStringLiteral("对方已确认收款"),
+                                   QStringLiteral("对方已确认收到您打款的%1元，订单已完成。").arg(money)});
         return std::nullopt;
     });
 }

@@ -12,6 +12,8 @@
 #include "TeamRequests.h"
 #include "UserRequests.h"
 #include "WalletRequests.h"
+#include "FinanceRequests.h"
+#include "StockRequests.h"
 
 #include "FirstLoginRequests.h"
 #include "PasswordRequests.h"
@@ -33,6 +35,8 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     TeamRequests::registerRoutes(m_router);
     ArticleRequests::registerRoutes(m_router);
     PaymentRequests::registerRoutes(m_router);
+    FinanceRequests::registerRoutes(m_router);
+    StockRequests::registerRoutes(m_router);
 
     SmsRequests::registerRoutes(m_router);
     PasswordRequests::registerRoutes(m_router);
@@ -87,7 +91,7 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("请求不存在"), QJsonValue(), {}, 404);
     }
 
-    RequestContext context{request, m_database, m_database.connection(), m_uploads, now()};
+    RequestContext context{request, m_database, m_database.connection(), m_uploads, now(), 0, m_push};
     if (!context.db.isOpen())
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 503);
     try {

@@ -7,8 +7,10 @@
 #include "VLMAppDelegate.h"
 #include "VLMXWebViewController.h"
 #include "ViewController.h"
+#include "WebSocketPushClient.h"
 
 #include <QApplication>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -22,8 +24,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("member-client"));
     QApplication::setApplicationVersion(QXConfig::appVersion());
 
-    if (!QXConfig::installTrustedCertificate())
-        std::fprintf(stderr, "member-client: no certificate in %s\n", qPrintable(QXConfig::caCertificatePath()));
 
     // QX_STARTUP_PROBE=1 (set by bench_startup): report the first screen's paint.
     if (qEnvironmentVariableIsSet("QX_STARTUP_PROBE")) {
@@ -40,10 +40,21 @@ int main(int argc, char *argv[])
     }
 
     QXAppScreens::registerAll();
+    // Notifications travel over the local service's push channel.
+    PlatformClients::setPush(new WebSocketPushClient(QUrl(QXConfig::pushUrl())));
     // Codes come from the service; the platform's own client stays for runs without one.
     PlatformClients::setSms(new QXServiceSmsClient);
 
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});
+    // The login screen sends nothing: the TLS set-up (which the request client
+    // also makes on its first request) waits until the screen is painted.
+    if (PhoneWindow *window = PhoneWindow::keyWindow()) {
+        window->callAfterFirstPaint(&app, [] {
+            if (!QXConfig::installTrustedCertificate())
+                std::fprintf(stderr, "member-client: no certificate in %s\n",
+                             qPrintable(QXConfig::caCertificatePath()));
+        });
+    }
     return app.exec();
 }
