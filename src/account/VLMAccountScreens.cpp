@@ -2,8 +2,10 @@
 
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
+#include "VLMAPefectUserInfoViewController.h"
 #include "VLMAMsgViewController.h"
 #include "VLMLoginViewController.h"
+#include "VLMPSetPasswordViewController.h"
 
 // The archive tab, profile edit and settings.
 #include "VLMAEditUserInfoViewController.h"
@@ -29,8 +31,11 @@ void VLMAccountScreens::registerScreens()
     });
 
     // type (PasswordFormType), title.
-    screens->registerPlaceholder(QXScreen::PasswordForm, QStringLiteral("设置密码"));
-    screens->registerPlaceholder(QXScreen::FirstLoginForm, QStringLiteral("个人信息完善"));
+    screens->registerScreen(QXScreen::PasswordForm, [](const QVariantMap &args) {
+        return VLMPSetPasswordViewController::initWithType(args.value(QXScreenArg::type).toLongLong());
+    });
+    screens->registerScreen(QXScreen::FirstLoginForm,
+                            [](const QVariantMap &) { return new VLMAPefectUserInfoViewController; });
     screens->registerPlaceholder(QXScreen::CustomerService, QStringLiteral("客服中心"));
     screens->registerPlaceholder(QXScreen::AboutMarket, QStringLiteral("关于我们"));
     screens->registerPlaceholder(QXScreen::MemberRules, QStringLiteral("会员制度"));
