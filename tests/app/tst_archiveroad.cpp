@@ -10,6 +10,7 @@
 #include "VLMAppDelegate.h"
 #include "VLMArchiveViewController.h"
 #include "VLMLoginViewController.h"
+#include "VLMPSetPasswordViewController.h"
 #include "VLMPSettingViewController.h"
 #include "VLMUserManager.h"
 
@@ -78,6 +79,13 @@ private slots:
         QTest::mouseClick(archive->settingBtn(), Qt::LeftButton);
         auto *settings = qobject_cast<VLMPSettingViewController *>(archive->navigationController()->topViewController());
         QVERIFY(settings);
+        // The first row: the password form, changing the login password.
+        settings->tableView()->tapRow({0, VLMPSettingViewController::RowPassword});
+        auto *password = qobject_cast<VLMPSetPasswordViewController *>(archive->navigationController()->topViewController());
+        QVERIFY(password);
+        QCOMPARE(password->type(), qint64(1));
+        archive->navigationController()->popViewController(false);
+        QCoreApplication::processEvents();
         QTest::mouseClick(settings->tableView()->findChild<QPushButton *>(QStringLiteral("logoutButton")), Qt::LeftButton);
         QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
         QCoreApplication::processEvents();
