@@ -136,9 +136,14 @@ void AlertController::build()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(16, 18, 16, 16);
-    texts->setSpacing(6);
+    // Owned by the panel once added; a sheet of buttons alone never makes it.
+    const bool hasTexts = !m_title.isEmpty() || !m_message.isEmpty() || !m_fields.isEmpty();
+    auto *texts = hasTexts ? new QVBoxLayout : nullptr;
+    if (texts) {
+        texts->setContentsMargins(16, 18, 16, 16);
+        texts->setSpacing(6);
+        v->addLayout(texts);
+    }
     if (!m_title.isEmpty()) {
         auto *title = new QLabel(m_title, box);
         title->setObjectName(QStringLiteral("alertTitle"));
@@ -166,8 +171,6 @@ void AlertController::build()
         field->show();
         texts->addWidget(field);
     }
-    if (!m_title.isEmpty() || !m_message.isEmpty() || !m_fields.isEmpty())
-        v->addLayout(texts);
 
     QList<int> order;
     int cancel = -1;

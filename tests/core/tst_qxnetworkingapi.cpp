@@ -146,7 +146,7 @@ struct Outcome
     int calls() const { return successes + failures; }
     void noteThread()
     {
-        if (QThread::currentThread() != qApp->thread())
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
             offMainThread = true;
     }
     QXNetworkingApi::SuccessBlock success()
