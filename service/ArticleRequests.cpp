@@ -1,5 +1,6 @@
 #include "ArticleRequests.h"
 
+#include "MemberGuard.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
 #include "ServiceTime.h"
@@ -18,7 +19,8 @@ void ArticleRequests::registerRoutes(ServiceRouter &router)
     // without the signing headers, so these read-only pages are public.
     router.get(QStringLiteral("artical/shareArticle"), &ArticleRequests::shareArticle,
                ServiceRouter::Access::Public);
-    router.get(QStringLiteral("artical/selectTopArticle"), &ArticleRequests::selectTopArticle);
+    // Announcements and the member count: no member's own data.
+    router.get(QStringLiteral("artical/selectTopArticle"), &ArticleRequests::selectTopArticle, MemberGuard::open());
 }
 
 QString ArticleRequests::page(const QString &title, const QString &time, const QString &author, const QString &content)

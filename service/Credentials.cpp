@@ -1,10 +1,11 @@
 #include "Credentials.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace {
 // Enough to make an offline guess per digest costly, low enough that a login
@@ -20,11 +21,19 @@ QByteArray randomBytes(int count)
     return bytes;
 }
 
+// PBKDF2-HMAC-SHA256 of the upper-case digest. OpenSSL's derivation is several
+// times faster than a generic HMAC loop, which decides how many logins a
+// second the service can check; the stored form and its values are unchanged.
 QByteArray derive(const QString &clientDigest, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256,
-                                              clientDigest.toUpper().toLatin1(), salt,
-                                              iterations, kKeyLength);
+    const QByteArray password = clientDigest.toUpper().toLatin1();
+    QByteArray key(kKeyLength, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), kKeyLength, reinterpret_cast<unsigned char *>(key.data()))
+        != 1)
+        return QByteArray(); // matches no stored key
+    return key;
 }
 } // namespace
 
@@ -55,7 +64,8 @@ bool Credentials::verify(const QString &stored, const QString &clientDigest)
     }
     const QByteArray salt = QByteArray::fromHex(parts.at(2).toLatin1());
     const QByteArray expected = QByteArray::fromHex(parts.at(3).toLatin1());
-    return constantTimeEquals(derive(clientDigest, salt, storedIterations), expected);
+    const QByteArray derived = derive(clientDigest, salt, storedIterations);
+    return derived.size() == kKeyLength && constantTimeEquals(derived, expected);
 }
 
 QString Credentials::newToken()

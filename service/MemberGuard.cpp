@@ -4,6 +4,8 @@
 #include "RequestFields.h"
 #include "Sql.h"
 
+#include <QSqlRecord>
+
 std::optional<ServiceReply> MemberGuard::requireMember(RequestContext &ctx, qint64 userId)
 {
     if (!Sql::value(ctx.db, QStringLiteral("SELECT 1 FROM users WHERE id = ?"), {userId}).isValid())
@@ -60,4 +62,86 @@ std::optional<ServiceReply> MemberGuard::readMember(RequestContext &ctx, qint64 
     if (!in.ok())
         return in.refusal();
     return requireMember(ctx, userId);
+}
+
+MemberGuard::Rule MemberGuard::Rule::andPartyTo(const QString &field, const QString &sql) const
+{
+    Rule rule = *this;
+    rule.open = false;
+    rule.parties.append({field, sql});
+    return rule;
+}
+
+MemberGuard::Rule MemberGuard::member(const QString &field)
+{
+    Rule rule;
+    rule.memberField = field;
+    return rule;
+}
+
+MemberGuard::Rule MemberGuard::partyTo(const QString &field, const QString &sql)
+{
+    return Rule().andPartyTo(field, sql);
+}
+
+MemberGuard::Rule MemberGuard::open()
+{
+    Rule rule;
+    rule.open = true;
+    return rule;
+}
+
+QString MemberGuard::childOrderParties()
+{
+    return QStringLiteral("SELECT payer_id, payee_id FROM order_children WHERE id = ?");
+}
+
+QString MemberGuard::messageOwner()
+{
+    return QStringLiteral("SELECT user_id FROM messages WHERE id = ?");
+}
+
+std::optional<ServiceReply> MemberGuard::admit(RequestContext &ctx, const Rule &rule)
+{
+    ctx.memberId = 0;
+    if (rule.open)
+        return std::nullopt;
+
+    // No token, or one that no login handed out (or a newer login replaced):
+    // the client's forms lead the member back to the login screen.
+    const QByteArray token = ctx.request.token;
+    const QVariant member = token.isEmpty() || token.size() > 128
+        ? QVariant()
+        : Sql::value(ctx.db, QStringLiteral("SELECT id FROM users WHERE token_hash = ?"),
+                     {QString::fromLatin1(Credentials::tokenHash(QString::fromLatin1(token)))});
+    if (!member.isValid())
+        return ServiceReply::envelope(ReplyStatus::LoginAgain, QStringLiteral("登录已失效，请重新登录"));
+    const qint64 memberId = member.toLongLong();
+
+    const auto stranger = [] {
+        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("无权操作他人的帐号或订单"), QJsonValue(), {}, 403);
+    };
+    RequestFields in(ctx.request);
+    if (!rule.memberField.isEmpty()) {
+        const qint64 named = in.id(rule.memberField);
+        if (!in.ok())
+            return in.refusal();
+        if (named != memberId)
+            return stranger();
+    }
+    for (const Party &party : rule.parties) {
+        const qint64 recordId = in.id(party.field);
+        if (!in.ok())
+            return in.refusal();
+        QSqlQuery row = Sql::exec(ctx.db, party.sql, {recordId});
+        bool isParty = false;
+        if (row.next()) {
+            for (int column = 0; column < row.record().count(); ++column)
+                isParty = isParty || (!row.isNull(column) && row.value(column).toLongLong() == memberId);
+        }
+        if (!isParty)
+            return stranger();
+    }
+    ctx.memberId = memberId;
+    return std::nullopt;
 }

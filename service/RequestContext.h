@@ -23,6 +23,9 @@ struct RequestContext
     QSqlDatabase db;
     UploadStore &uploads;
     QDateTime now;
+    // The member whose session token the request carries, once the route's
+    // rule admitted it (0 on routes open to anyone).
+    qint64 memberId = 0;
 
     qint64 nowSecs() const { return now.toSecsSinceEpoch(); }
 

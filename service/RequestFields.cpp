@@ -1,6 +1,7 @@
 #include "RequestFields.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 constexpr qint64 kMaxId = (qint64(1) << 53);
@@ -8,6 +9,37 @@ constexpr qint64 kMaxAmount = 1000000000;
 } // namespace
 
 RequestFields::RequestFields(const ServiceRequest &request) : m_request(request) {}
+
+QString RequestFields::readSignedAddress(ServiceRequest &request)
+{
+    request.fields.clear();
+    const QString &text = request.signedText;
+    const qsizetype mark = text.indexOf(QLatin1Char('?'));
+    request.path = text.left(mark);
+    if (mark < 0 || mark == text.size() - 1)
+        return QString();
+    const QString query = text.mid(mark + 1);
+    if (query.contains(QLatin1Char('?')))
+        return QStringLiteral("请求地址格式错误");
+    for (const QString &piece : query.split(QLatin1Char('&'))) {
+        const qsizetype equals = piece.indexOf(QLatin1Char('='));
+        if (equals <= 0)
+            return QStringLiteral("请求地址格式错误");
+        request.fields.append({piece.left(equals), piece.mid(equals + 1)});
+    }
+    return checkNames(request.fields);
+}
+
+QString RequestFields::checkNames(const QList<QPair<QString, QString>> &fields)
+{
+    QSet<QString> seen;
+    for (const auto &field : fields) {
+        if (seen.contains(field.first))
+            return QStringLiteral("参数重复：%1").arg(field.first);
+        seen.insert(field.first);
+    }
+    return QString();
+}
 
 const QString *RequestFields::find(const QString &name)
 {

@@ -14,6 +14,14 @@ class RequestFields
 public:
     explicit RequestFields(const ServiceRequest &request);
 
+    // Fills a GET's path and fields from its signedText, the very text the
+    // signature covers, so a handler never reads anything the signature did
+    // not. Answers why the address is refused (empty when it is sound): a
+    // second "?", a query piece that is not name=value, a repeated name.
+    static QString readSignedAddress(ServiceRequest &request);
+    // Why a form is refused (empty when sound): a repeated name.
+    static QString checkNames(const QList<QPair<QString, QString>> &fields);
+
     // An id: decimal digits only, 1 ... 2^53 (what a JSON number carries exactly).
     qint64 id(const QString &name);
     // A whole amount in yuan: decimal digits only, 0 ... 1e9.

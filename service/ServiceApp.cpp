@@ -2,6 +2,8 @@
 
 #include "ArticleRequests.h"
 #include "DemoData.h"
+#include "MemberGuard.h"
+#include "RequestFields.h"
 #include "Sql.h"
 #include "MessageRequests.h"
 #include "OrderRequests.h"
@@ -46,8 +48,10 @@ bool ServiceApp::open(QString *error)
     return true;
 }
 
-ServiceReply ServiceApp::handle(const ServiceRequest &request)
+ServiceReply ServiceApp::handle(ServiceRequest request)
 {
+    const QString malformed = request.method == QLatin1String("GET") ? RequestFields::readSignedAddress(request)
+                                                                     : RequestFields::checkNames(request.fields);
     const ServiceRouter::Route *route = m_router.find(request.method, request.path);
     if (!route || route->access == ServiceRouter::Access::Signed) {
         if (request.intruder != "ios")
@@ -55,6 +59,8 @@ ServiceReply ServiceApp::handle(const ServiceRequest &request)
         if (!RequestSignature::matches(request, m_privateKey))
             return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("签名错误"), QJsonValue(), {}, 403);
     }
+    if (!malformed.isEmpty())
+        return ServiceReply::badRequest(malformed);
 
     if (auto scripted = m_overrides.take(request.path)) {
         if (scripted->delayMs > 0)
@@ -72,6 +78,8 @@ ServiceReply ServiceApp::handle(const ServiceRequest &request)
     if (!context.db.isOpen())
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 503);
     try {
+        if (auto refusal = MemberGuard::admit(context, route->who))
+            return *refusal;
         return route->handler(context);
     } catch (const std::exception &e) {
         // The transaction has rolled back; the member may simply try again.

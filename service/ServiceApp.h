@@ -23,9 +23,12 @@ public:
     // Opens the database (creating the demo data in a new one).
     bool open(QString *error = nullptr);
 
-    ServiceReply handle(const ServiceRequest &request);
+    // A GET's path and fields are read here from its signed text (whatever
+    // the caller filled in), so every route reads what the signature covers.
+    ServiceReply handle(ServiceRequest request);
 
     ReplyOverrides &overrides() { return m_overrides; }
+    ServiceRouter &router() { return m_router; }
     ServiceDatabase &database() { return m_database; }
     const UploadStore &uploads() const { return m_uploads; }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <vector>
 
@@ -116,6 +118,19 @@ const char *const kSchema[] = {
     R"(CREATE TABLE IF NOT EXISTS settings (
         name TEXT PRIMARY KEY,
         value INTEGER NOT NULL))",
+    // The session token is looked up by its hash on every request that acts for a member.
+    R"(CREATE INDEX IF NOT EXISTS users_by_token ON users (token_hash) WHERE token_hash IS NOT NULL)",
+    // The open offers in the order the grab list pages through them: a page
+    // far down skips index entries only, never reading the rows it passes.
+    R"(CREATE INDEX IF NOT EXISTS orders_open_offers ON orders (offer_deadline, id)
+        WHERE state = 0 AND offer_deadline IS NOT NULL)",
+    // Failed logins per phone number (known or not) within the current window;
+    // a number with too many is locked until locked_until.
+    R"(CREATE TABLE IF NOT EXISTS login_failures (
+        code TEXT PRIMARY KEY,
+        failures INTEGER NOT NULL,
+        window_start INTEGER NOT NULL,
+        locked_until INTEGER NOT NULL DEFAULT 0))",
 };
 } // namespace
 
@@ -161,6 +176,19 @@ bool ServiceDatabase::open(const QDateTime &now, QString *error, bool *seeded)
         if (error)
             *error = QStringLiteral("cannot create the folder of %1").arg(m_filePath);
         return false;
+    }
+    // Members' data: readable by the service's user only. The file is made
+    // before SQLite opens it (SQLite gives its journal files the same mode);
+    // one made by an earlier version is narrowed.
+    const QFile::Permissions privateFile = QFile::ReadOwner | QFile::WriteOwner;
+    if (!QFileInfo::exists(m_filePath)) {
+        const int fd = ::open(QFile::encodeName(m_filePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(m_filePath + suffix) && QFile::permissions(m_filePath + suffix) != privateFile)
+            QFile::setPermissions(m_filePath + suffix, privateFile);
     }
     QSqlDatabase db = connection();
     if (!db.isOpen()) {

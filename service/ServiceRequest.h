@@ -25,10 +25,11 @@ struct ServiceRequest
     // GET: the whole relative address (path and query) percent-decoded back into
     // the text the client signed. POST: unused.
     QString signedText;
-    // GET: the query parameters; POST: the form fields (for an upload, the
-    // non-file parts), in the order received.
+    // GET: the query parameters, read by the service from signedText alone;
+    // POST: the form fields (for an upload, the non-file parts), in the order received.
     QList<QPair<QString, QString>> fields;
     QList<UploadedFile> files;
     QByteArray intruder; // header "intruder"
     QByteArray sign;     // header "sign"
+    QByteArray token;    // header "token": the session of the member the client acts for
 };

@@ -1,8 +1,9 @@
 #include "ServiceRouter.h"
 
-void ServiceRouter::add(const QString &method, const QString &path, RequestHandler handler, Access access)
+void ServiceRouter::add(const QString &method, const QString &path, RequestHandler handler, Access access,
+                        const MemberGuard::Rule &who)
 {
-    m_routes.insert(method + QLatin1Char(' ') + path, Route{method, path, std::move(handler), access});
+    m_routes.insert(method + QLatin1Char(' ') + path, Route{method, path, std::move(handler), access, who});
     m_paths.insert(path);
 }
 

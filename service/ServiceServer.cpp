@@ -1,5 +1,7 @@
 #include "ServiceServer.h"
 
+#include "ConnectionPool.h"
+#include "ConnectionWatch.h"
 #include "Credentials.h"
 #include "ServiceApp.h"
 #include "ServiceRequest.h"
@@ -10,7 +12,9 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <sys/socket.h>
 #include <cstdio>
 
@@ -18,8 +22,14 @@ namespace {
 // Uploads are images of a few hundred KiB; nothing the client sends comes near.
 constexpr size_t kMaxPayload = 8 * 1024 * 1024;
 constexpr int kMaxScriptedDelayMs = 30000;
-constexpr size_t kWorkers = 48;
+// Threads serve connections, one each while it is open; beyond this many open
+// connections a new one waits for a thread.
+constexpr size_t kMaxConnections = 512;
 constexpr size_t kKeepAliveRequests = 1000;
+// Seconds a kept-alive connection may stay idle, and that each read of a
+// request (a TLS handshake included) may wait for its next bytes.
+constexpr time_t kKeepAliveSeconds = 5;
+constexpr time_t kReadSeconds = 5;
 
 QString fromPercent(const std::string &text)
 {
@@ -38,7 +48,25 @@ ServiceReply controlRefusal(int httpStatus, const QString &msg)
 }
 } // namespace
 
-ServiceServer::ServiceServer(ServiceApp &app, const Options &options) : m_app(app), m_options(options)
+namespace {
+// The pool whose connections are watched while they wait for a request.
+class WatchedPool : public ConnectionPool
+{
+public:
+    WatchedPool(ConnectionWatch &watch, size_t minThreads, size_t maxThreads)
+        : ConnectionPool(minThreads, maxThreads), m_watch(watch)
+    {
+    }
+    void enqueue(std::function<void()> task) override { ConnectionPool::enqueue(m_watch.watch(std::move(task))); }
+
+private:
+    ConnectionWatch &m_watch;
+};
+} // namespace
+
+ServiceServer::ServiceServer(ServiceApp &app, const Options &options)
+    : m_app(app), m_options(options),
+      m_watch(std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.requestArrivalMs)))
 {
     if (options.tls) {
         m_server = std::make_unique<httplib::SSLServer>(options.certificatePath.toLocal8Bit().constData(),
@@ -67,14 +95,19 @@ ServiceRequest ServiceServer::toServiceRequest(const httplib::Request &req)
     const std::string root = RootPath;
     const std::string relative = req.target.compare(0, root.size(), root) == 0 ? req.target.substr(root.size())
                                                                                : std::string();
-    const size_t query = relative.find('?');
-    request.path = fromPercent(relative.substr(0, query));
+    request.token = QByteArray::fromStdString(req.get_header_value("token"));
 
     if (req.method == "GET") {
+        // The path and the fields are read from this text alone (by the
+        // service, see RequestFields::readSignedAddress), never from the
+        // library's own parse of the address: a handler reads exactly what
+        // the signature covers.
         request.signedText = fromPercent(relative);
-        for (const auto &param : req.params)
-            request.fields.append({QString::fromStdString(param.first), QString::fromStdString(param.second)});
-    } else if (req.is_multipart_form_data()) {
+        request.path = request.signedText.section(QLatin1Char('?'), 0, 0);
+        return request;
+    }
+    request.path = fromPercent(relative.substr(0, relative.find('?')));
+    if (req.is_multipart_form_data()) {
         for (const auto &part : req.files) {
             const httplib::MultipartFormData &data = part.second;
             if (data.filename.empty()) {
@@ -98,13 +131,22 @@ void ServiceServer::installHandlers()
 {
     httplib::Server &svr = *m_server;
     svr.set_payload_max_length(kMaxPayload);
-    // A kept-alive connection holds one worker for its whole life, so the pool
-    // is sized for the connections of several clients, and a connection serves
-    // many requests before it is closed (a new TLS handshake costs far more
-    // than a request).
-    svr.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // A connection holds its thread for as long as it is open, so threads are
+    // started as connections arrive (one per core kept ready): idle, slow or
+    // busy connections never make another wait for them to close. A
+    // connection serves many requests before it is closed, since a new TLS
+    // handshake costs far more than a request.
+    svr.new_task_queue = [this] {
+        return new WatchedPool(*m_watch, std::max(2u, std::thread::hardware_concurrency()), kMaxConnections);
+    };
+    svr.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
+        ConnectionWatch::requestArrived();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // Called once a reply has been written.
+    svr.set_logger([](const httplib::Request &, const httplib::Response &) { ConnectionWatch::replySent(); });
     svr.set_keep_alive_max_count(kKeepAliveRequests);
-    svr.set_keep_alive_timeout(5);
+    svr.set_keep_alive_timeout(kKeepAliveSeconds);
     // Headers and body go out in separate writes; without this each reply
     // waits for the client's delayed acknowledgement.
     svr.set_tcp_nodelay(true);
@@ -114,7 +156,7 @@ void ServiceServer::installHandlers()
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
-    svr.set_read_timeout(10);
+    svr.set_read_timeout(kReadSeconds);
     svr.set_write_timeout(10);
 
     const auto serve = [this](const httplib::Request &req, httplib::Response &res) {

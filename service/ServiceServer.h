@@ -11,6 +11,7 @@ class Server;
 struct Request;
 } // namespace httplib
 
+class ConnectionWatch;
 class ServiceApp;
 struct ServiceRequest;
 
@@ -29,6 +30,9 @@ public:
         // Enables the loopback control that scripts replies for tests; every
         // control request must carry it in the header "X-Control-Token".
         QByteArray controlToken;
+        // How long a request may take to arrive once the connection is ready
+        // for it (accepted, or its last reply sent).
+        int requestArrivalMs = 10000;
     };
 
     static constexpr const char *Host = "127.0.0.1";
@@ -55,6 +59,7 @@ private:
 
     ServiceApp &m_app;
     Options m_options;
+    std::unique_ptr<ConnectionWatch> m_watch;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;

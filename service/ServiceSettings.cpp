@@ -13,6 +13,9 @@ QList<QPair<QString, qint64>> ServiceSettings::defaults()
         {ObtainBonusMax, 5000},
         {OfferSeconds, 2 * 86400},
         {PaySeconds, 86400},
+        {LoginMaxFailures, 5},
+        {LoginLockSeconds, 15 * 60},
+        {LoginFailureDelayMs, 200},
     };
 }
 

@@ -25,6 +25,12 @@ public:
     static inline const QString OfferSeconds = QStringLiteral("offer_seconds");
     static inline const QString PaySeconds = QStringLiteral("pay_seconds");
 
+    // Login guessing: this many failed logins for one phone number within
+    // the window lock that number for the same time; every failure waits a little.
+    static inline const QString LoginMaxFailures = QStringLiteral("login_max_failures");
+    static inline const QString LoginLockSeconds = QStringLiteral("login_lock_seconds");
+    static inline const QString LoginFailureDelayMs = QStringLiteral("login_failure_delay_ms");
+
     static QList<QPair<QString, qint64>> defaults();
     // The stored value, or the default when the row is missing.
     static qint64 value(QSqlDatabase &db, const QString &name);

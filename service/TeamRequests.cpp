@@ -1,5 +1,6 @@
 #include "TeamRequests.h"
 
+#include "MemberGuard.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
 #include "Sql.h"
@@ -8,7 +9,7 @@
 
 void TeamRequests::registerRoutes(ServiceRouter &router)
 {
-    router.get(QStringLiteral("team/checkVersion"), &TeamRequests::checkVersion);
+    router.get(QStringLiteral("team/checkVersion"), &TeamRequests::checkVersion, MemberGuard::open());
 }
 
 ServiceReply TeamRequests::checkVersion(RequestContext &ctx)

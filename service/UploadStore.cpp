@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -44,11 +46,24 @@ QString UploadStore::store(const QString &folder, const QByteArray &data, QStrin
         return refuse(QStringLiteral("图片尺寸过大"));
 
     const QDir dir(QDir(m_rootDir).filePath(folder));
-    if (!QDir().mkpath(dir.path()))
+    if (!makePrivateFolder(dir.path()))
         return refuse(QStringLiteral("图片保存失败"));
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extension;
     QSaveFile file(dir.filePath(name));
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         return refuse(QStringLiteral("图片保存失败"));
     return urlPrefix() + QLatin1Char('/') + folder + QLatin1Char('/') + name;
+}
+
+bool UploadStore::makePrivateFolder(const QString &path)
+{
+    const QString absolute = QDir(path).absolutePath();
+    if (QFileInfo(absolute).isDir())
+        return true;
+    const QString parent = QFileInfo(absolute).absolutePath();
+    if (parent != absolute && !makePrivateFolder(parent))
+        return false;
+    // The mode is given at creation, so the folder is never open to others.
+    return QDir().mkdir(absolute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || QFileInfo(absolute).isDir();
 }

@@ -22,6 +22,9 @@ public:
     QString store(const QString &folder, const QByteArray &data, QString *error) const;
 
     QString rootDir() const { return m_rootDir; }
+    // Creates `path` and any missing parents readable by the service's user
+    // only (0700, whatever the umask); an existing folder keeps its mode.
+    static bool makePrivateFolder(const QString &path);
     // The prefix under which stored files are served: "upload".
     static QString urlPrefix() { return QStringLiteral("upload"); }
 

@@ -5,14 +5,18 @@
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
 #include "ServiceRouter.h"
+#include "ServiceSettings.h"
 #include "ServiceTime.h"
 #include "Sql.h"
 
 #include <QSqlRecord>
 
+#include <chrono>
+#include <thread>
+
 void UserRequests::registerRoutes(ServiceRouter &router)
 {
-    router.post(QStringLiteral("user/judgeUserBycp"), &UserRequests::judgeUserBycp);
+    router.post(QStringLiteral("user/judgeUserBycp"), &UserRequests::judgeUserBycp, MemberGuard::open());
     router.post(QStringLiteral("user/judgeCodeByState"), &UserRequests::judgeCodeByState);
     // The password-less "user/login?code=" is deliberately not offered: it would
     // hand out any member's record for a phone number alone.
@@ -56,14 +60,36 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
         return in.refusal();
 
     const QString wrong = QStringLiteral("手机号或密码错误");
+    const qint64 now = ctx.nowSecs();
+    const auto lockedText = [](qint64 seconds) {
+        return QStringLiteral("该手机号登录失败次数过多，请%1分钟后再试").arg(qMax<qint64>(1, (seconds + 59) / 60));
+    };
+    // A locked number is refused whatever the password, without checking it.
+    const qint64 lockedUntil = Sql::value(ctx.db, QStringLiteral("SELECT locked_until FROM login_failures WHERE code = ?"),
+                                          {code}).toLongLong();
+    if (lockedUntil > now)
+        return ServiceReply::refused(lockedText(lockedUntil - now));
+
     QSqlQuery query = Sql::exec(ctx.db, QStringLiteral("SELECT id, password FROM users WHERE code = ?"), {code});
     const bool found = query.next();
     const qint64 userId = found ? query.value(0).toLongLong() : 0;
     const QString stored = found ? query.value(1).toString() : QString();
     query.finish();
-    // An unknown number costs the same check as a wrong password.
-    if (!Credentials::verify(stored, pwd) || !found)
-        return ServiceReply::refused(wrong);
+    // An unknown number costs the same check as a wrong password, and counts
+    // the same towards its lock.
+    if (!Credentials::verify(stored, pwd) || !found) {
+        const qint64 lockSeconds = recordFailedLogin(ctx, code);
+        const qint64 delayMs = ServiceSettings::value(ctx.db, ServiceSettings::LoginFailureDelayMs);
+        if (delayMs > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(qMin<qint64>(delayMs, 5000)));
+        return ServiceReply::refused(lockSeconds > 0 ? lockedText(lockSeconds) : wrong);
+    }
+    if (Sql::value(ctx.db, QStringLiteral("SELECT 1 FROM login_failures WHERE code = ?"), {code}).isValid()) {
+        ctx.database.write([&](QSqlDatabase &db) {
+            Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
+            return true;
+        });
+    }
 
     // A new login replaces the member's token: an older session stops working.
     const QString token = Credentials::newToken();
@@ -76,6 +102,35 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
                                       {userId}).isNull();
     return ServiceReply::ok(memberRecord(ctx.db, userId), QStringLiteral("登录成功"),
                             {{QStringLiteral("token"), token}, {QStringLiteral("isSetPwd"), isSetPwd}});
+}
+
+qint64 UserRequests::recordFailedLogin(RequestContext &ctx, const QString &code)
+{
+    const qint64 now = ctx.nowSecs();
+    qint64 lockSeconds = 0;
+    ctx.database.write([&](QSqlDatabase &db) {
+        const qint64 window = ServiceSettings::value(db, ServiceSettings::LoginLockSeconds);
+        const qint64 maxFailures = ServiceSettings::value(db, ServiceSettings::LoginMaxFailures);
+        // Windows that have run out, for any number, so guesses at many
+        // numbers leave no lasting rows.
+        Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE window_start <= ? AND locked_until <= ?"),
+                  {now - window, now});
+        QSqlQuery row = Sql::exec(db, QStringLiteral("SELECT failures FROM login_failures WHERE code = ?"), {code});
+        const qint64 failures = (row.next() ? row.value(0).toLongLong() : 0) + 1;
+        row.finish();
+        if (failures >= maxFailures) {
+            lockSeconds = window;
+            Sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO login_failures (code, failures, window_start, locked_until) "
+                                         "VALUES (?, 0, ?, ?)"), {code, now, now + window});
+        } else if (failures == 1) {
+            Sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO login_failures (code, failures, window_start, locked_until) "
+                                         "VALUES (?, 1, ?, 0)"), {code, now});
+        } else {
+            Sql::exec(db, QStringLiteral("UPDATE login_failures SET failures = ? WHERE code = ?"), {failures, code});
+        }
+        return true;
+    });
+    return lockSeconds;
 }
 
 ServiceReply UserRequests::judgeCodeByState(RequestContext &ctx)

@@ -20,4 +20,7 @@ public:
 private:
     static ServiceReply judgeUserBycp(RequestContext &ctx);
     static ServiceReply judgeCodeByState(RequestContext &ctx);
+    // Counts a failed login for the number; answers how long it is now
+    // locked, in seconds (0 while it is not).
+    static qint64 recordFailedLogin(RequestContext &ctx, const QString &code);
 };

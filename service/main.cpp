@@ -5,12 +5,15 @@
 // Listens on 127.0.0.1 only. Prints "listening on <root address>" once ready
 // (with --port 0 the port is a free one). HTTPS unless --http is given.
 // The environment variable QX_SERVICE_CONTROL_TOKEN, when set, enables the
-// loopback control that scripts replies for tests.
+// loopback control that scripts replies for tests. With --exit-with-stdin the
+// service stops when its standard input ends: a test fixture keeps the other
+// end of that pipe, so the service ends with the test process however it ends.
 
 #include "QXConfig.h"
 #include "ServiceApp.h"
 #include "ServiceDatabase.h"
 #include "ServiceServer.h"
+#include "UploadStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,6 +27,8 @@
 #include <thread>
 #include <cstdio>
 #include <pthread.h>
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 int fail(const QString &message)
@@ -63,7 +68,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption httpOption(QStringLiteral("http"), QStringLiteral("Serve plain HTTP instead of HTTPS."));
     const QCommandLineOption resetOption(QStringLiteral("reset"),
                                          QStringLiteral("Delete the database first and start with fresh demo data."));
-    parser.addOptions({portOption, dbOption, certOption, keyOption, uploadsOption, httpOption, resetOption});
+    const QCommandLineOption stdinOption(QStringLiteral("exit-with-stdin"),
+                                         QStringLiteral("Stop when standard input reaches its end."));
+    parser.addOptions({portOption, dbOption, certOption, keyOption, uploadsOption, httpOption, resetOption,
+                       stdinOption});
     parser.process(app);
 
     bool portOk = false;
@@ -79,7 +87,7 @@ int main(int argc, char *argv[])
     const QString uploads = parser.isSet(uploadsOption)
         ? QFileInfo(parser.value(uploadsOption)).absoluteFilePath()
         : QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("uploads"));
-    if (!QDir().mkpath(uploads))
+    if (!UploadStore::makePrivateFolder(uploads))
         return fail(QStringLiteral("cannot create the uploads folder %1").arg(uploads));
 
     QString error;
@@ -103,6 +111,20 @@ int main(int argc, char *argv[])
 
     std::printf("listening on %s\n", server.rootUrl().toUtf8().constData());
     std::fflush(stdout);
+
+    if (parser.isSet(stdinOption)) {
+        // Reads (and drops) whatever arrives; at the end of input, or when
+        // reading fails, stops the service as SIGTERM would.
+        std::thread([] {
+            char buffer[256];
+            while (true) {
+                const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+                if (n == 0 || (n < 0 && errno != EINTR))
+                    break;
+            }
+            ::kill(::getpid(), SIGTERM);
+        }).detach();
+    }
 
     int received = 0;
     sigwait(&stopSignals, &received);

@@ -1,6 +1,7 @@
 #include "QXNetworkingApi.h"
 
 #include "QXConfig.h"
+#include "VLMUserManager.h"
 
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
@@ -247,6 +248,11 @@ QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QSt
     request.setRawHeader("intruder", "ios");
     if (sendsSignature)
         request.setRawHeader("sign", signature.toUtf8());
+    // While a member is logged in every request proves who it acts for; the
+    // service accepts a member's requests only with that member's token.
+    const QString token = VLMUserManager::defaultUserManager()->token();
+    if (!token.isEmpty())
+        request.setRawHeader("token", token.toUtf8());
     return request;
 }
 

@@ -26,7 +26,8 @@ class QHttpMultiPart;
 // failure callback as the single text "网络不给力哦", exactly once.
 //
 // Each request carries its own "sign" and "intruder" headers, so requests in
-// flight never see each other's signature.
+// flight never see each other's signature, and, while a member is logged in,
+// the member's session token in the header "token".
 //
 // `owner` (optional) ties a request to an object: cancel(owner) cancels only
 // its requests, and once the owner is destroyed its requests are aborted and

@@ -1,8 +1,10 @@
 #include "QXNetworkingApi.h"
+#include "VLMUserManager.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QNetworkReply>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -252,6 +254,8 @@ class TestQXNetworkingApi : public QObject
 private slots:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(VLMUserManager::saveUser(std::nullopt));
         qputenv("QX_PRIVATE_KEY", kKey);
         QVERIFY(QXNetworkingApi::sharedNetworking());
         QCOMPARE(QXNetworkingApi::sharedNetworking(), QXNetworkingApi::sharedNetworking());
@@ -316,6 +320,34 @@ private slots:
         QCOMPARE(request.target, target);
         QCOMPARE(request.headers.value("sign"), sign.toUtf8());
         QCOMPARE(request.headers.value("intruder"), QByteArray("ios"));
+    }
+
+    // Signed or not, every request of a logged-in member says whose session it
+    // acts in; before login and after logout none does.
+    void sessionTokenGoesWithEveryRequestWhileLoggedIn()
+    {
+        const auto sendAll = [] {
+            Outcome get, post, upload;
+            QXNetworkingApi::GET("Wallet/selectByPrimaryKey?userId=12", get.success(), get.failure());
+            QXNetworkingApi::POST("order/odChRe", {{"userId", 12}}, post.success(), post.failure());
+            QXNetworkingApi::uploadWithPOST("x/up", {}, QByteArray("img"), "a.png", upload.success(), upload.failure());
+            QTRY_COMPARE(get.calls() + post.calls() + upload.calls(), 3);
+        };
+        sendAll();
+        VLMUser member;
+        member.userId = qint64(12);
+        member.token = QStringLiteral("0A1B2C3D4E5F60718293A4B5C6D7E8F9");
+        QVERIFY(VLMUserManager::saveUser(member));
+        sendAll();
+        QVERIFY(VLMUserManager::saveUser(std::nullopt));
+        QXNetworkingApi::GET("x?userId=12", {}, {});
+        QTRY_COMPARE(server->requests.size(), 7);
+        for (int i = 0; i < server->requests.size(); ++i) {
+            const bool loggedIn = i >= 3 && i < 6;
+            QCOMPARE(server->requests.at(i).headers.value("token"),
+                     loggedIn ? member.token.toUtf8() : QByteArray());
+            QCOMPARE(server->requests.at(i).headers.contains("token"), loggedIn);
+        }
     }
 
     void postSendsSignedFormBody()

@@ -62,7 +62,7 @@ private slots:
     {
         QTest::addColumn<QString>("userId");
         QTest::addColumn<QString>("prepare"); // SQL run first, or empty
-        QTest::addColumn<int>("codes");       // what Wallet/findUserJcode answers (-1: refused)
+        QTest::addColumn<int>("codes");       // what Wallet/findUserJcode answers (-1: nobody's session)
         QTest::addColumn<int>("activated");   // status of user/judgeCodeByState
         QTest::addColumn<QString>("msg");
         QTest::addColumn<int>("stateAfter");  // -1: no such member
@@ -71,7 +71,8 @@ private slots:
         QTest::newRow("not activated, no code")
             << "3" << "UPDATE users SET activation_codes = 0 WHERE id = 3" << 0 << 0 << "您还没有激活码" << 4 << 0;
         QTest::newRow("already active") << "1" << "" << 3 << 0 << "帐号已激活，无需再次激活" << 1 << 3;
-        QTest::newRow("no such member") << "99" << "" << -1 << 0 << "用户不存在" << -1 << 0;
+        // Nobody can hold the session of a member who does not exist.
+        QTest::newRow("no such member") << "99" << "" << -1 << -1 << "登录已失效，请重新登录" << -1 << 0;
     }
     void activation()
     {
@@ -87,7 +88,7 @@ private slots:
             service.exec(prepare);
         const QJsonObject count = service.post("Wallet/findUserJcode", {{"userId", userId}});
         if (codes < 0) {
-            QCOMPARE(status(count), 0);
+            QCOMPARE(status(count), -1);
         } else {
             QCOMPARE(status(count), 1);
             QCOMPARE(count.value("result").toInt(), codes);
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(status(count), 1);
         QCOMPARE(count.value("result").toInt(),
                  service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = 1 AND is_read = 0"));
-        QCOMPARE(status(service.get("message/findNewsCount?userId=99")), 0);
+        QCOMPARE(status(service.get("message/findNewsCount?userId=99")), -1); // nobody's session
 
         const QJsonObject version = service.get("team/checkVersion?versionId=1");
         QCOMPARE(status(version), 1);

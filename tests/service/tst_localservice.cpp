@@ -15,11 +15,17 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUrlQuery>
 #include <QtTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 QByteArray signGet(const QString &address)
@@ -53,12 +59,20 @@ class Client
 public:
     explicit Client(const LocalService &service) : m_root(service.rootUrl()) {}
 
+    // The session token sent in the header "token" (none while empty).
+    QByteArray token;
+
+    // Logs the demo member in and keeps the session token; the member's id.
+    qint64 logIn(const DemoData::Member &member);
+
     QNetworkReply *startGet(const QString &address, const QByteArray &sign)
     {
         QNetworkRequest request(QUrl::fromEncoded(m_root.toUtf8() + QXNetworkingApi::escapedPath(address),
                                                   QUrl::StrictMode));
         request.setRawHeader("intruder", "ios");
         request.setRawHeader("sign", sign);
+        if (!token.isEmpty())
+            request.setRawHeader("token", token);
         return m_manager.get(request);
     }
     Answer get(const QString &address) { return wait(startGet(address, signGet(address))); }
@@ -73,6 +87,8 @@ public:
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
         request.setRawHeader("intruder", "ios");
         request.setRawHeader("sign", QXNetworkingApi::signatureWithPramaters(fields, QXConfig::privateKey()).toUtf8());
+        if (!token.isEmpty())
+            request.setRawHeader("token", token);
         return wait(m_manager.post(request, body.query(QUrl::FullyEncoded).toUtf8()));
     }
 
@@ -85,9 +101,27 @@ private:
     QNetworkAccessManager m_manager;
 };
 
+// Whether the process runs (an ended one may stay a zombie until reaped).
+bool serviceRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close > 0 && text.size() > close + 2 && text.at(close + 2) != 'Z' && text.at(close + 2) != 'X';
+}
+
 QString digest(const QString &typed)
 {
     return QXStringExtension::md5String16(typed);
+}
+
+qint64 Client::logIn(const DemoData::Member &member)
+{
+    const QJsonObject login = post("user/judgeUserBycp", {{"code", member.code}, {"pwd", digest(member.password)}}).json();
+    token = login.value("token").toString().toLatin1();
+    return login.value("result").toObject().value("userId").toInteger();
 }
 } // namespace
 
@@ -111,7 +145,9 @@ private slots:
         QCOMPARE(login.value("status").toInt(), 1);
         QVERIFY(!login.value("token").toString().isEmpty());
         QVERIFY(login.contains("isSetPwd"));
+        client.token = login.value("token").toString().toLatin1();
         const int userId = login.value("result").toObject().value("userId").toInt();
+        QCOMPARE(client.get(QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(userId + 1)).httpStatus, 403);
         // The demo avatar is named relative to the server root and served there.
         const QString headImg = login.value("result").toObject().value("headImg").toString();
         QVERIFY(headImg.startsWith("upload/head/"));
@@ -154,6 +190,15 @@ private slots:
         QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("会员规则")));
     }
 
+    // The running service's own files: members' data for its user alone.
+    void filesAtRestArePrivate()
+    {
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther;
+        for (const QString &path : {m_service.databasePath(), m_service.uploadsDir()})
+            QVERIFY2(QFileInfo::exists(path) && !(QFileInfo(path).permissions() & others), qPrintable(path));
+    }
+
     void imagesAreServedFromTheServerRoot()
     {
         QVERIFY(QDir().mkpath(m_service.uploadsDir() + "/head"));
@@ -184,6 +229,7 @@ private slots:
     void scriptedReplies()
     {
         Client client(m_service);
+        QCOMPARE(client.logIn(LocalService::demoMembers().at(0)), 1);
         QVERIFY(m_service.scriptReply("order/gainOrder", {{"status", 2}, {"msg", QStringLiteral("请重新登录")}}, 200, 1));
         const QJsonObject scripted = client.get("order/gainOrder?userId=1&orderId=4").json();
         QCOMPARE(scripted.value("status").toInt(), 2);
@@ -202,7 +248,10 @@ private slots:
 
     void concurrentGrabsMatchOnce()
     {
-        Client client(m_service);
+        Client client(m_service), first(m_service), fifth(m_service);
+        QCOMPARE(client.logIn(LocalService::demoMembers().at(1)), 2);
+        QCOMPARE(first.logIn(LocalService::demoMembers().at(0)), 1);
+        QCOMPARE(fifth.logIn(LocalService::demoMembers().at(4)), 5);
         const QJsonArray offers = client.get("order/selectGainOrder?userId=2").json().value("result").toObject().value("list2").toArray();
         qint64 orderId = 0;
         for (const QJsonValue &offer : offers) {
@@ -213,7 +262,7 @@ private slots:
         QList<QNetworkReply *> replies;
         for (int i = 0; i < 16; ++i) {
             const QString address = QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(i % 2 ? 1 : 5).arg(orderId);
-            replies << client.startGet(address, signGet(address));
+            replies << (i % 2 ? first : fifth).startGet(address, signGet(address));
         }
         int done = 0, refused = 0;
         for (QNetworkReply *reply : replies) {
@@ -238,6 +287,49 @@ private slots:
         }
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase("check");
+    }
+
+    // Connections that open and then send nothing (a TLS handshake that
+    // never starts) hold no one else up.
+    void slowConnectionsHoldNoOneUp()
+    {
+        std::vector<std::unique_ptr<QTcpSocket>> slow;
+        for (int i = 0; i < 200; ++i) {
+            slow.push_back(std::make_unique<QTcpSocket>());
+            slow.back()->connectToHost(QHostAddress::LocalHost, quint16(m_service.port()));
+        }
+        for (auto &socket : slow)
+            QVERIFY(socket->state() == QAbstractSocket::ConnectedState || socket->waitForConnected(5000));
+        QTest::qWait(200); // every one accepted and waiting
+        Client client(m_service);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(client.get("team/checkVersion?versionId=1").json().value("status").toInt(), 1);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // The fixture's service ends with the process that started it, even one
+    // killed without a chance to stop it.
+    void serviceEndsWithItsTestProcess()
+    {
+        QProcess fixture;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QX_LOCAL_SERVICE_CHILD", "1");
+        fixture.setProcessEnvironment(environment);
+        fixture.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(fixture.waitForStarted(5000));
+        QByteArray line;
+        QDeadlineTimer deadline(20000);
+        while (!line.contains('\n') && !deadline.hasExpired() && fixture.state() == QProcess::Running) {
+            fixture.waitForReadyRead(200);
+            line += fixture.readAllStandardOutput();
+        }
+        const qint64 servicePid = line.trimmed().toLongLong();
+        QVERIFY2(servicePid > 0, line.constData());
+        QVERIFY(serviceRuns(servicePid));
+        fixture.kill();
+        QVERIFY(fixture.waitForFinished(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(!serviceRuns(servicePid), 5000);
     }
 
     void secondServiceOnTheSamePortIsRefused()
@@ -270,5 +362,29 @@ private:
     LocalService m_service;
 };
 
-QTEST_GUILESS_MAIN(TestLocalService)
+// As a test process that is killed: starts the fixture's service, says its
+// process id and waits to be killed.
+int runFixtureChild(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    LocalService service;
+    if (!service.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(service.errorString()));
+        return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(service.processId()));
+    std::fflush(stdout);
+    QThread::sleep(60);
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("QX_LOCAL_SERVICE_CHILD"))
+        return runFixtureChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestLocalService test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_localservice.moc"

@@ -2,6 +2,7 @@
 // (md5sum over the literal texts), so a fault in the checker cannot hide behind
 // a matching fault in a signer.
 
+#include "InProcessService.h"
 #include "RequestSignature.h"
 #include "ServiceRequest.h"
 #include "ServiceServer.h"
@@ -114,6 +115,45 @@ private slots:
         QCOMPARE(request.path, path);
         QCOMPARE(request.intruder, QByteArray("ios"));
         QCOMPARE(RequestSignature::matches(request, kKey), accepted);
+    }
+
+    // The handler reads the very fields the signature covers: anything the
+    // signed text leaves ambiguous is refused before a handler runs. All sent
+    // by member 2 for themself, so only the address decides.
+    void addressIsReadFromTheSignedTextOnly_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("signedText");
+        QTest::addColumn<int>("httpStatus");
+        const QByteArray wallet = "/VelmoraFine/Wallet/selectByPrimaryKey";
+        QTest::newRow("plain") << wallet + "?userId=2" << "userId=2&privateKey=" << 200;
+        // Signed as an empty query, read by a looser parser as userId=2.
+        QTest::newRow("escaped second ?") << wallet + "?%3F&userId=2" << "&privateKey=" << 400;
+        QTest::newRow("second ?") << wallet + "?userId=2?userId=2" << "userId=2&privateKey=" << 400;
+        QTest::newRow("repeated read name") << wallet + "?userId=2&userId=2" << "userId=2&userId=2&privateKey=" << 400;
+        QTest::newRow("repeated other name") << wallet + "?userId=2&x=1&x=2" << "userId=2&x=1&x=2&privateKey=" << 400;
+        QTest::newRow("piece without =") << wallet + "?userId=2&junk" << "junk&userId=2&privateKey=" << 400;
+        QTest::newRow("empty piece") << wallet + "?userId=2&" << "&userId=2&privateKey=" << 400;
+        QTest::newRow("not an id") << wallet + "?userId=2%20OR%201=1" << "userId=2 OR 1=1&privateKey=" << 400;
+    }
+    void addressIsReadFromTheSignedTextOnly()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, signedText);
+        QFETCH(int, httpStatus);
+        InProcessService service;
+        httplib::Request http;
+        http.method = "GET";
+        http.target = target.toStdString();
+        http.headers.emplace("intruder", "ios");
+        http.headers.emplace("sign", RequestSignature::digest(signedText + InProcessService::privateKey()).toStdString());
+        http.headers.emplace("token", service.tokenFor(2).toStdString());
+        const ServiceReply reply = service.app->handle(ServiceServer::toServiceRequest(http));
+        QCOMPARE(reply.httpStatus, httpStatus);
+        const QJsonObject envelope = reply.json();
+        QCOMPARE(envelope.value("status").toInt(), httpStatus == 200 ? 1 : 0);
+        if (httpStatus != 200)
+            QVERIFY(envelope.value("result").isNull());
     }
 
     void formPostSignsBodyFieldsOnly()

@@ -10,12 +10,14 @@
 #include "UploadStore.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -110,6 +112,56 @@ private slots:
             QVERIFY2(!user.contains(key), key);
     }
 
+    // Five failures for one number within the window lock it for the window,
+    // the right password included; other numbers are not affected; failures
+    // further apart never add up. On the service's clock.
+    void loginGuessingLocksTheNumber()
+    {
+        Service service;
+        service.exec("UPDATE settings SET value = 0 WHERE name = 'login_failure_delay_ms'");
+        const auto login = [&](const QString &code, const QString &password) {
+            return service.post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json();
+        };
+        const QString locked = QStringLiteral("该手机号登录失败次数过多，请%1分钟后再试");
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(login("13800000001", "wrong").value("msg").toString(), QStringLiteral("手机号或密码错误"));
+        service.now = service.now.addSecs(60);
+        QCOMPARE(login("13800000001", "wrong").value("msg").toString(), locked.arg(15));
+        const QJsonObject refused = login("13800000001", "abc123");
+        QCOMPARE(refused.value("status").toInt(), 0);
+        QCOMPARE(refused.value("msg").toString(), locked.arg(15));
+        QVERIFY(!refused.contains("token"));
+        QCOMPARE(login("13800000002", "abc123").value("status").toInt(), 1);
+
+        service.now = service.now.addSecs(14 * 60 + 30);
+        QCOMPARE(login("13800000001", "abc123").value("msg").toString(), locked.arg(1));
+        service.now = service.now.addSecs(30);
+        QCOMPARE(login("13800000001", "abc123").value("status").toInt(), 1);
+
+        // Four, a pause longer than the window, four more: no lock.
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(login("13800000001", "wrong").value("msg").toString(), QStringLiteral("手机号或密码错误"));
+            service.now = service.now.addSecs(15 * 60);
+        }
+        QCOMPARE(login("13800000001", "abc123").value("status").toInt(), 1);
+
+        // A number nobody has is locked like any other.
+        for (int i = 0; i < 5; ++i)
+            login("13900000000", "wrong");
+        QCOMPARE(login("13900000000", "wrong").value("msg").toString(), locked.arg(15));
+    }
+
+    void failedLoginIsSlowed()
+    {
+        Service service;
+        service.exec("UPDATE settings SET value = 150 WHERE name = 'login_failure_delay_ms'");
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(status(service.post("user/judgeUserBycp", {{"code", "13800000001"}, {"pwd", digest("wrong")}})), 0);
+        QVERIFY(timer.elapsed() >= 150);
+    }
+
     void passwordDigestIsStoredSaltedNotAsSent()
     {
         Service service;
@@ -193,7 +245,6 @@ private slots:
         QTest::newRow("unknown order") << 1 << 999 << QStringLiteral("订单不存在");
         QTest::newRow("not activated") << 3 << 1 << QStringLiteral("您的帐号未激活，请先激活");
         QTest::newRow("first-login data missing") << 4 << 1 << QStringLiteral("请先完善个人资料");
-        QTest::newRow("unknown member") << 77 << 1 << QStringLiteral("用户不存在");
     }
     void grabRefusals()
     {
@@ -413,22 +464,21 @@ private slots:
         plain.method = "GET";
         plain.path = "artical/shareArticle";
         plain.signedText = "artical/shareArticle?articleId=9";
-        plain.fields = {{"articleId", "9"}};
         const ServiceReply page = service.app->handle(plain);
         QCOMPARE(page.httpStatus, 200);
         QVERIFY(page.contentType.startsWith("text/html"));
         QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("提供帮助说明")));
 
-        plain.fields = {{"articleId", "404"}};
+        plain.signedText = "artical/shareArticle?articleId=404";
         QCOMPARE(service.app->handle(plain).httpStatus, 404);
-        plain.fields = {{"articleId", "<script>"}};
+        plain.signedText = "artical/shareArticle?articleId=<script>";
         const ServiceReply bad = service.app->handle(plain);
         QCOMPARE(bad.httpStatus, 400);
         QVERIFY(!bad.body.contains("<script>"));
 
         QSqlDatabase db = service.app->database().connection();
         Sql::exec(db, "UPDATE articles SET content = ? WHERE id = 3", {QStringLiteral("<b>粗体</b> & 更多")});
-        plain.fields = {{"articleId", "3"}};
+        plain.signedText = "artical/shareArticle?articleId=3";
         const QString escaped = QString::fromUtf8(service.app->handle(plain).body);
         QVERIFY(escaped.contains(QStringLiteral("&lt;b&gt;粗体&lt;/b&gt; &amp; 更多")));
     }
@@ -485,9 +535,11 @@ private slots:
         QFETCH(bool, signIt);
         QFETCH(int, httpStatus);
         Service service;
+        // As member 1's client sends them: these are refused for what they say, not for who sends them.
+        const QString token = service.tokenFor(1);
         ServiceRequest request = method == "GET"
-                                     ? InProcessService::signedGet(address, signIt)
-                                     : InProcessService::signedPost(address.section('?', 0, 0), fields, signIt);
+                                     ? InProcessService::signedGet(address, signIt, token)
+                                     : InProcessService::signedPost(address.section('?', 0, 0), fields, signIt, token);
         request.intruder = intruder;
         const qint64 money = service.scalar("SELECT SUM(balance + interest + bonus) FROM wallets");
         const qint64 orders = service.scalar("SELECT COUNT(*) FROM orders");
@@ -523,6 +575,25 @@ private slots:
         QVERIFY(service.open(path));
         QVERIFY(listed(service.grabList(), 1));
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), DemoData::members().size());
+    }
+
+    // Members' data is the service user's alone, whatever the umask.
+    void filesAtRestArePrivate()
+    {
+        const mode_t previous = ::umask(0);
+        Service service;
+        QCOMPARE(status(service.post("user/judgeCodeByState", {{"userId", "3"}})), 1); // written through the WAL
+        const QString stored = service.app->uploads().store("proof", DemoData::avatar(), nullptr);
+        ::umask(previous);
+        QVERIFY(!stored.isEmpty());
+        const QString database = service.app->database().filePath();
+        const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner;
+        for (const QString &path : {database, database + "-wal", database + "-shm"})
+            QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser), owner);
+        const QString uploads = service.app->uploads().rootDir();
+        for (const QString &folder : {uploads, uploads + "/proof"})
+            QCOMPARE(QFileInfo(folder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                     owner | QFile::ExeOwner);
     }
 
     void databaseOfAnotherSchemaIsRefused()

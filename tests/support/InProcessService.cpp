@@ -1,8 +1,10 @@
 #include "InProcessService.h"
 
+#include "Credentials.h"
 #include "RequestSignature.h"
 #include "Sql.h"
 
+#include <QJsonObject>
 #include <QtGlobal>
 
 QString InProcessService::privateKey()
@@ -25,21 +27,20 @@ bool InProcessService::open(const QString &databasePath, QString *error)
     return app->open(error);
 }
 
-ServiceRequest InProcessService::signedGet(const QString &address, bool sign)
+ServiceRequest InProcessService::signedGet(const QString &address, bool sign, const QString &token)
 {
+    // The service reads the path and the fields from the signed text itself.
     ServiceRequest request;
     request.method = "GET";
     request.signedText = address;
     request.path = address.section(QLatin1Char('?'), 0, 0);
-    const QString query = address.section(QLatin1Char('?'), 1, 1);
-    for (const QString &piece : query.split(QLatin1Char('&'), Qt::SkipEmptyParts))
-        request.fields.append({piece.section(QLatin1Char('='), 0, 0), piece.section(QLatin1Char('='), 1)});
     request.intruder = "ios";
     request.sign = sign ? RequestSignature::forGet(address, privateKey()) : QByteArray("0");
+    request.token = token.toLatin1();
     return request;
 }
 
-ServiceRequest InProcessService::signedPost(const QString &path, const Fields &fields, bool sign)
+ServiceRequest InProcessService::signedPost(const QString &path, const Fields &fields, bool sign, const QString &token)
 {
     ServiceRequest request;
     request.method = "POST";
@@ -47,17 +48,76 @@ ServiceRequest InProcessService::signedPost(const QString &path, const Fields &f
     request.fields = fields;
     request.intruder = "ios";
     request.sign = sign ? RequestSignature::forPost(fields, privateKey()) : QByteArray("0");
+    request.token = token.toLatin1();
     return request;
 }
 
+namespace {
+qint64 namedMember(const InProcessService::Fields &fields)
+{
+    for (const auto &field : fields) {
+        if (field.first == QLatin1String("userId"))
+            return field.second.toLongLong();
+    }
+    return 0;
+}
+} // namespace
+
 ServiceReply InProcessService::get(const QString &address, bool sign)
 {
-    return app->handle(signedGet(address, sign));
+    InProcessService::Fields fields;
+    for (const QString &piece : address.section(QLatin1Char('?'), 1).split(QLatin1Char('&'), Qt::SkipEmptyParts))
+        fields.append({piece.section(QLatin1Char('='), 0, 0), piece.section(QLatin1Char('='), 1)});
+    const qint64 member = namedMember(fields);
+    return app->handle(signedGet(address, sign, member > 0 ? tokenFor(member) : QString()));
 }
 
 ServiceReply InProcessService::post(const QString &path, const Fields &fields)
 {
-    return app->handle(signedPost(path, fields));
+    const qint64 member = namedMember(fields);
+    return remember(path, app->handle(signedPost(path, fields, true, member > 0 ? tokenFor(member) : QString())));
+}
+
+ServiceReply InProcessService::getAs(qint64 memberId, const QString &address)
+{
+    return app->handle(signedGet(address, true, memberId > 0 ? tokenFor(memberId) : QString()));
+}
+
+ServiceReply InProcessService::postAs(qint64 memberId, const QString &path, const Fields &fields)
+{
+    return remember(path, app->handle(signedPost(path, fields, true, memberId > 0 ? tokenFor(memberId) : QString())));
+}
+
+ServiceReply InProcessService::remember(const QString &path, const ServiceReply &reply)
+{
+    if (path == QLatin1String("user/judgeUserBycp")) {
+        const QJsonObject answer = reply.json();
+        const qint64 member = answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("userId")).toInteger();
+        if (member > 0 && answer.value(QStringLiteral("status")).toInt() == 1) {
+            std::lock_guard<std::mutex> lock(m_tokensMutex);
+            m_tokens.insert(member, answer.value(QStringLiteral("token")).toString());
+        }
+    }
+    return reply;
+}
+
+QString InProcessService::tokenFor(qint64 memberId)
+{
+    std::lock_guard<std::mutex> lock(m_tokensMutex);
+    QSqlDatabase db = app->database().connection();
+    const QByteArray stored = Sql::value(db, QStringLiteral("SELECT token_hash FROM users WHERE id = ?"), {memberId})
+                                  .toByteArray();
+    const QString known = m_tokens.value(memberId);
+    if (!known.isEmpty() && Credentials::tokenHash(known) == stored)
+        return known;
+    const QString token = Credentials::newToken();
+    app->database().write([&](QSqlDatabase &conn) {
+        Sql::exec(conn, QStringLiteral("UPDATE users SET token_hash = ? WHERE id = ?"),
+                  {QString::fromLatin1(Credentials::tokenHash(token)), memberId});
+        return true;
+    });
+    m_tokens.insert(memberId, token);
+    return token;
 }
 
 qint64 InProcessService::scalar(const QString &sql, const QVariantList &values)

@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QVariantList>
 
+#include <QHash>
+
 #include <memory>
+#include <mutex>
 
 // The service's request handling in this process, without sockets, over a
 // fresh demo database in a temporary folder. Requests are signed with the
@@ -40,11 +43,23 @@ public:
     bool open(const QString &databasePath, QString *error = nullptr);
 
     // A GET of the address as the client writes it (before escaping), signed
-    // unless `sign` is false; a POST of form fields, signed likewise.
-    static ServiceRequest signedGet(const QString &address, bool sign = true);
-    static ServiceRequest signedPost(const QString &path, const Fields &fields, bool sign = true);
+    // unless `sign` is false; a POST of form fields, signed likewise. Both
+    // carry `token` in the header "token" when it is given.
+    static ServiceRequest signedGet(const QString &address, bool sign = true, const QString &token = QString());
+    static ServiceRequest signedPost(const QString &path, const Fields &fields, bool sign = true,
+                                     const QString &token = QString());
+    // As a logged-in client sends them: with the session token of the member
+    // the request names in "userId" (none when it names nobody).
     ServiceReply get(const QString &address, bool sign = true);
     ServiceReply post(const QString &path, const Fields &fields);
+    // As member `memberId`'s client sends them (0: as a client before login).
+    ServiceReply getAs(qint64 memberId, const QString &address);
+    ServiceReply postAs(qint64 memberId, const QString &path, const Fields &fields);
+
+    // The member's current session token: the one their last login through
+    // post() handed out while it is still current, otherwise a new one stored
+    // behind the service's back (as if the member had just logged in).
+    QString tokenFor(qint64 memberId);
 
     // Reads or changes the database behind the service's back.
     qint64 scalar(const QString &sql, const QVariantList &values = {});
@@ -53,4 +68,10 @@ public:
     QTemporaryDir dir;
     QDateTime now;
     std::unique_ptr<ServiceApp> app;
+
+private:
+    ServiceReply remember(const QString &path, const ServiceReply &reply);
+
+    std::mutex m_tokensMutex;
+    QHash<qint64, QString> m_tokens;
 };

@@ -82,8 +82,11 @@ bool LocalService::start()
     m_controlToken = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
                      + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 
+    // The service stops when its standard input ends: this process holds the
+    // other end of that pipe, so a test that is killed or times out leaves no
+    // service behind.
     QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), m_databasePath,
-                          QStringLiteral("--uploads"), m_uploadsDir};
+                          QStringLiteral("--uploads"), m_uploadsDir, QStringLiteral("--exit-with-stdin")};
     if (m_options.tls) {
         arguments << QStringLiteral("--cert") << QDir(certs).filePath(QStringLiteral("server.pem"))
                   << QStringLiteral("--key") << QDir(certs).filePath(QStringLiteral("server.key"));

@@ -13,7 +13,8 @@
 // The local service for end-to-end tests: starts the built qx-service
 // ($QX_TEST_BINARY_DIR/service/qx-service) on a free loopback port with a
 // database of fresh demo data in a temporary folder and the build's TLS
-// certificates, and stops it on destruction.
+// certificates, and stops it on destruction. The service also ends by itself
+// when this process ends, however it ends.
 //
 // Once started it points the client at itself: QX_SERVICE_ROOT and
 // QX_CA_CERTIFICATE are set in this process's environment and
@@ -45,6 +46,7 @@ public:
     bool start();
     void stop();
     bool isRunning() const;
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString errorString() const { return m_error; }
 
     int port() const { return m_port; }
