@@ -1,6 +1,6 @@
 // The local service's reading of a request on arbitrary input: the address and
-// its query, the form fields of a POST and the signature check, then the field
-// reads the handlers make. Nothing a client sends may fault the service.
+// its query, the form fields of a POST, the names and the signature check, then
+// the field reads the handlers make. Nothing a client sends may fault the service.
 //
 // An input is lines: the method, the request target (the address as sent), the
 // Content-Type, the "sign" header, then the body (the rest, newlines included).
@@ -36,7 +36,8 @@ httplib::Request libraryRequest(std::string_view input)
     req.target = std::string(takeLine(input));
     req.set_header("Content-Type", std::string(takeLine(input)));
     req.set_header("sign", std::string(takeLine(input)));
-    req.set_header("intruder", "iOS");
+    req.set_header("intruder", "ios");
+    req.set_header("token", "0123456789abcdef");
     req.body = std::string(input);
 
     size_t piece = 0;
@@ -71,7 +72,13 @@ void readFields(const ServiceRequest &request)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const httplib::Request req = libraryRequest(std::string_view(reinterpret_cast<const char *>(data), size));
-    const ServiceRequest request = ServiceServer::toServiceRequest(req);
+    ServiceRequest request = ServiceServer::toServiceRequest(req);
+    // As the service reads it: a GET's path and fields from its signed text,
+    // a form's names checked, then the signature.
+    if (request.method == QLatin1String("GET"))
+        RequestFields::readSignedAddress(request);
+    else
+        RequestFields::checkNames(request.fields);
     RequestSignature::matches(request, QString::fromLatin1(QXBuildConfig::privateKey));
     readFields(request);
     return 0;
