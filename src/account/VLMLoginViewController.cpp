@@ -2,17 +2,22 @@
 #include "VLMReplyEnvelope.h"
 
 #include "Dispatch.h"
+#include "MemberState.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
+#include "PasswordFormType.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXJsonRecord.h"
 #include "QXBarButtonItemExtension.h"
+#include "QXDigitsOnly.h"
+#include "QXJsonRecord.h"
 #include "QXNavgationBar.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
 #include "QXStringExtension.h"
 #include "QXTabBarController.h"
+#include "QXTheme.h"
 #include "QXTypedText.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
@@ -107,8 +112,7 @@ void VLMLoginViewController::buildLayout()
 
     auto *logo = new QLabel(QStringLiteral("登录"), content);
     logo->setAlignment(Qt::AlignCenter);
-    QFont f = logo->font();
-    f.setPixelSize(26);
+    QFont f = QXTheme::systemFont(26);
     f.setBold(true);
     logo->setFont(f);
     layout->addWidget(logo);
@@ -119,6 +123,7 @@ void VLMLoginViewController::buildLayout()
     m_phoneTf->setProperty(kTag, 0);
     m_phoneTf->setPlaceholderText(QStringLiteral("请输入手机号"));
     m_phoneTf->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    QXDigitsOnly::apply(m_phoneTf);
     m_phoneTf->setMinimumHeight(44);
     layout->addWidget(m_phoneTf);
 
@@ -140,8 +145,8 @@ void VLMLoginViewController::buildLayout()
     m_loginBtn = new QPushButton(QStringLiteral("登录"), content);
     m_loginBtn->setObjectName(QStringLiteral("loginBtn"));
     m_loginBtn->setMinimumHeight(44);
-    m_loginBtn->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(255, 81, 1); color: white; border: none; border-radius: 4px; }"));
+    m_loginBtn->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+        "QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }")));
     layout->addWidget(m_loginBtn);
 
     m_forgetPwdBtn = new QPushButton(QStringLiteral("忘记密码？"), content);
@@ -236,6 +241,8 @@ void VLMLoginViewController::loginAction()
         problem = QStringLiteral("密码长度必须为6-16位");
     else if (!QXNetworkActivity::isReachable())
         problem = QStringLiteral("网络不给力啊");
+    if (m_loggingIn)
+        return;
     if (!problem.isEmpty()) {
         ProgressHUD::showInfoWithStatus(problem);
         return;
@@ -247,22 +254,54 @@ void VLMLoginViewController::loginAction()
         {QStringLiteral("code"), m_phoneNumber},
         {QStringLiteral("pwd"), QXStringExtension::md5String16(m_password)},
     };
+    // Not tied to the screen: a login the service accepted is kept even when
+    // the screen went meanwhile.
+    m_loggingIn = true;
     QPointer<VLMLoginViewController> self(this);
+    const QString phone = m_phoneNumber;
     QXNetworkingApi::POST(
         QStringLiteral("user/judgeUserBycp"), fields,
-        [self](QNetworkReply *, const QJsonObject &reply) {
+        [self, phone](QNetworkReply *, const QJsonObject &reply) {
             QXNetworkActivity::setIndicatorVisible(false);
-            if (!self)
-                return;
-            if (VLMReplyEnvelope::status(reply) < 1)
-                self->loginRefused(VLMReplyEnvelope::msg(reply));
-            else
+            if (self)
+                self->m_loggingIn = false;
+            if (VLMReplyEnvelope::status(reply) < 1) {
+                if (self)
+                    self->loginRefused(VLMReplyEnvelope::msg(reply));
+            } else if (self) {
                 self->loginSucceeded(reply);
+            } else {
+                storeSession(reply);
+                finishSession(phone);
+            }
         },
-        [](QNetworkReply *, const QString &message) {
+        [self](QNetworkReply *, const QString &message) {
             QXNetworkActivity::setIndicatorVisible(false);
+            if (self)
+                self->m_loggingIn = false;
             ProgressHUD::showInfoWithStatus(message);
         });
+}
+
+VLMUser VLMLoginViewController::storeSession(const QJsonObject &reply)
+{
+    VLMUser user = QXJsonRecord::fromJson<VLMUser>(reply.value(QStringLiteral("result")).toObject());
+    user.token = reply.value(QStringLiteral("token")).toString(); // absent: none
+    if (reply.contains(QStringLiteral("isSetPwd")))
+        user.isSetPwd = QXJsonRecord::valueAs<bool>(reply.value(QStringLiteral("isSetPwd")));
+    VLMUserManager::saveUser(user);
+    return user;
+}
+
+void VLMLoginViewController::finishSession(const QString &phone)
+{
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->setObject(phone, kCodeKey);
+    defaults->synchronize();
+    ProgressHUD::setDefaultStyle(HUDStyle::Light);
+    // The push alias follows the member now logged in.
+    if (VLMAppDelegate *app = VLMAppDelegate::appDelegate())
+        app->updatePushAlias();
 }
 
 void VLMLoginViewController::loginRefused(const QString &msg)
@@ -271,7 +310,7 @@ void VLMLoginViewController::loginRefused(const QString &msg)
         // The refusal speaks in the dark style; the next login attempt sets
         // the light one back.
         ProgressHUD::setDefaultStyle(HUDStyle::Custom);
-        ProgressHUD::setBackgroundColor(QColor(43, 43, 43, qRound(0.7 * 255)));
+        ProgressHUD::setBackgroundColor(QXTheme::darkPanel());
         ProgressHUD::setForegroundColor(Qt::white);
         ProgressHUD::showErrorWithStatus(msg);
     });
@@ -279,18 +318,12 @@ void VLMLoginViewController::loginRefused(const QString &msg)
 
 void VLMLoginViewController::loginSucceeded(const QJsonObject &reply)
 {
-    VLMUser user = QXJsonRecord::fromJson<VLMUser>(reply.value(QStringLiteral("result")).toObject());
-    user.token = reply.value(QStringLiteral("token")).toString(); // absent: none
-    if (reply.contains(QStringLiteral("isSetPwd")))
-        user.isSetPwd = QXJsonRecord::valueAs<bool>(reply.value(QStringLiteral("isSetPwd")));
-    VLMUserManager::saveUser(user);
-
-    UserDefaults *defaults = UserDefaults::standard();
-    const QString previousCode = defaults->stringForKey(kCodeKey);
+    const VLMUser user = storeSession(reply);
+    const QString previousCode = UserDefaults::standard()->stringForKey(kCodeKey);
     const quint64 enterFrom = m_enterFrom;
     const QString phone = m_phoneNumber;
 
-    if (user.state == 0) {
+    if (user.state == MemberStateIncomplete) {
         perfectInfoAction();
     } else if (enterFrom == LoginEnterFromDefault || enterFrom == LoginEnterFromNotification) {
         // The new shell replaces this screen (deleted later, after this callback).
@@ -307,12 +340,7 @@ void VLMLoginViewController::loginSucceeded(const QJsonObject &reply)
         customBack();
     }
 
-    defaults->setObject(phone, kCodeKey);
-    defaults->synchronize();
-    ProgressHUD::setDefaultStyle(HUDStyle::Light);
-    // The push alias follows the member now logged in.
-    if (VLMAppDelegate *app = VLMAppDelegate::appDelegate())
-        app->updatePushAlias();
+    finishSession(phone);
 }
 
 void VLMLoginViewController::customBack()
@@ -329,17 +357,17 @@ void VLMLoginViewController::customBack()
 void VLMLoginViewController::perfectInfoAction()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMAPefectUserInfoViewController"),
-                                                                 {{QStringLiteral("title"), QStringLiteral("个人信息完善")}}),
+        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::FirstLoginForm,
+                                                                 {{QXScreenArg::title, QStringLiteral("个人信息完善")}}),
                                 true);
 }
 
 void VLMLoginViewController::forgetPwdAction()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"),
-                                                                 {{QStringLiteral("type"), 2},
-                                                                  {QStringLiteral("title"), QStringLiteral("找回密码")}}),
+        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::PasswordForm,
+                                                                 {{QXScreenArg::type, PasswordFormTypeFindLogin},
+                                                                  {QXScreenArg::title, QStringLiteral("找回密码")}}),
                                 true);
 }
 

@@ -12,6 +12,7 @@
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class VLMUser;
 
 // The login screen: an 11-character phone number and a 6 to 16 character
 // password, sent as "user/judgeUserBycp". A successful reply becomes the stored
@@ -76,6 +77,11 @@ private:
     void textValueChanged(QLineEdit *field);
     void loginSucceeded(const QJsonObject &reply);
     void loginRefused(const QString &msg);
+    // What an accepted login keeps, whether or not its screen is still there:
+    // the member record.
+    static VLMUser storeSession(const QJsonObject &reply);
+    // And, after the screen has routed: "code", the overlay's light style, the push alias.
+    static void finishSession(const QString &phone);
     void registerSucceed(const QString &phone);
     void endEdit();
 
@@ -86,6 +92,7 @@ private:
     QString m_pwd;
     QString m_phoneNumber;
     QString m_password;
+    bool m_loggingIn = false; // a login is on its way: the button sends no second one
 
     QScrollArea *m_scrollView = nullptr;
     QLineEdit *m_phoneTf = nullptr;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 
-// Registers every screen class the application has built with the
-// ScreenRegistry, and QXNavigationController as the navigation controller of
-// every stack the registry makes. Screens not built yet stay placeholders.
+// Registers every subsystem's screens (each subsystem registers its own: a
+// new screen is added there, not here) and the application's navigation
+// controller for every stack the registry makes.
 class QXAppScreens
 {
 public:
     static void registerAll();
 
-    // The class names registered by registerAll (for tests and the gallery).
+    // The class names registered (for tests and the gallery).
     static QStringList registeredClassNames();
 };

@@ -20,10 +20,15 @@ void QXButtonExtension::centerImageAndTitle(QToolButton *button)
     centerImageAndTitle(button, 6.0f);
 }
 
+namespace {
+const char *kSelected = "qxSelected";
+const char *kTitles = "qxTitles"; // normal, selected
+const char *kIcons = "qxIcons";   // normal, selected
+} // namespace
+
 static void styleRounded(QPushButton *button, const QString &background)
 {
-    button->setCheckable(true);
-    button->setChecked(false);
+    button->setProperty(kSelected, false);
     button->setGeometry(0, 0, 0, 0);
     button->setStyleSheet(QStringLiteral("QPushButton { %1 color: white; font-size: 16px; border-radius: 15px; }")
                               .arg(background));
@@ -33,8 +38,7 @@ QPushButton *QXButtonExtension::buttonWithTitle(const QString &title, const QStr
 {
     auto *button = new QPushButton(title, parent);
     styleRounded(button, QStringLiteral("background-color: rgb(177, 51, 200);"));
-    QObject::connect(button, &QPushButton::toggled, button,
-                     [button, title, selectedTitle](bool on) { button->setText(on ? selectedTitle : title); });
+    button->setProperty(kTitles, QStringList{title, selectedTitle});
     return button;
 }
 
@@ -43,9 +47,27 @@ QPushButton *QXButtonExtension::buttonWithImageNamed(const QString &imageName, c
 {
     auto *button = new QPushButton(parent);
     styleRounded(button, QString());
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(Images::named(imageName)), QIcon::Normal, QIcon::Off);
-    icon.addPixmap(QPixmap::fromImage(Images::named(selectedImageName)), QIcon::Normal, QIcon::On);
-    button->setIcon(icon);
+    const QIcon normal(QPixmap::fromImage(Images::named(imageName)));
+    const QIcon selected(QPixmap::fromImage(Images::named(selectedImageName)));
+    button->setProperty(kIcons, QVariantList{QVariant::fromValue(normal), QVariant::fromValue(selected)});
+    button->setIcon(normal);
     return button;
+}
+
+void QXButtonExtension::setSelected(QPushButton *button, bool selected)
+{
+    if (!button)
+        return;
+    button->setProperty(kSelected, selected);
+    const QStringList titles = button->property(kTitles).toStringList();
+    if (titles.size() == 2)
+        button->setText(titles.at(selected ? 1 : 0));
+    const QVariantList icons = button->property(kIcons).toList();
+    if (icons.size() == 2)
+        button->setIcon(icons.at(selected ? 1 : 0).value<QIcon>());
+}
+
+bool QXButtonExtension::isSelected(const QPushButton *button)
+{
+    return button && button->property(kSelected).toBool();
 }

@@ -7,9 +7,9 @@
 
 class ImageView;
 
-// Rounded images for image views. The rounded copy of a network image is
-// cached under the address (memory and disk), so a later view showing the same
-// address gets the stored copy as it was rounded the first time.
+// Rounded images for image views. The rounded copy of a network image is kept
+// by the image loader under the address (memory and disk), so a later view
+// showing the same address gets the stored copy as it was rounded the first time.
 class QXImageViewExtension
 {
 public:
@@ -18,8 +18,4 @@ public:
 
     static void qx_setImageWithUrl(ImageView *view, const QUrl &url, qreal radius,
                                    std::function<void(const QImage &image)> completed = {});
-
-    // Test hooks: where the rounded copies are kept, and emptying the memory part.
-    static QString roundedCacheDirectory();
-    static void clearRoundedMemoryCache();
 };

@@ -11,6 +11,7 @@
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "PushClient.h"
+#include "QXScreenNames.h"
 #include "Reachability.h"
 #include "ScreenRegistry.h"
 #include "ShareClient.h"
@@ -74,7 +75,7 @@ bool VLMAppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOpti
     m_window->setPalette(palette);
     m_window->setAutoFillBackground(true);
     ScreenRegistry *screens = ScreenRegistry::shared();
-    m_window->setRootViewController(screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
+    m_window->setRootViewController(screens->createNavigation(screens->create(QXScreen::Login)));
     m_window->makeKeyAndVisible();
 
     if (!defaults->stringForKey(kCodeKey).isEmpty())

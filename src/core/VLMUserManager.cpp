@@ -1,12 +1,12 @@
 #include "VLMUserManager.h"
 
 #include "QXStringExtension.h"
+#include "UserDefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -77,9 +77,9 @@ bool VLMUserManager::saveUser(const std::optional<VLMUser> &user)
 
 void VLMUserManager::saveUserWithUserId(const QVariant &userId)
 {
-    QSettings defaults;
-    defaults.setValue(QStringLiteral("userId"), userId);
-    defaults.sync();
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->setObject(userId, QStringLiteral("userId"));
+    defaults->synchronize();
 }
 
 std::optional<VLMUser> VLMUserManager::user() const

@@ -1,5 +1,7 @@
 #include "VLMHXAnnounceCell.h"
 
+#include "QXTheme.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -7,10 +9,8 @@ VLMHXAnnounceCell::VLMHXAnnounceCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    QFont titleFont;
-    titleFont.setPixelSize(13);
-    QFont timeFont;
-    timeFont.setPixelSize(10);
+    QFont titleFont = QXTheme::systemFont(13);
+    QFont timeFont = QXTheme::systemFont(10);
     for (int i = 0; i < 3; ++i) {
         auto *control = new QPushButton(this);
         control->setObjectName(QStringLiteral("announceControl%1").arg(i + 1));
@@ -21,12 +21,12 @@ VLMHXAnnounceCell::VLMHXAnnounceCell(QWidget *parent)
         connect(control, &QPushButton::clicked, this, [this, control] { click(control); });
         auto *title = new QLabel(control);
         title->setFont(titleFont);
-        title->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
+        title->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@body;")));
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *time = new QLabel(control);
         time->setFont(timeFont);
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        time->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
+        time->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@secondary;")));
         time->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_controls << control;
         m_titles << title;

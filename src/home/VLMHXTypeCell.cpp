@@ -2,6 +2,7 @@
 
 #include "Images.h"
 #include "PhoneWindow.h"
+#include "QXTheme.h"
 
 #include <QToolButton>
 
@@ -23,10 +24,9 @@ VLMHXTypeCell::VLMHXTypeCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(QColor(238, 238, 243));
+    setBackgroundColor(QXTheme::greyBackground());
     const int w = (PhoneWindow::mainScreenBounds().width() - 1) / 2;
-    QFont font;
-    font.setPixelSize(15);
+    QFont font = QXTheme::systemFont(15);
     const QList<Entry> all = entries();
     for (int i = 0; i < all.size(); ++i) {
         auto *button = new QToolButton(this);
@@ -40,8 +40,8 @@ VLMHXTypeCell::VLMHXTypeCell(QWidget *parent)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFont(font);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QToolButton{background:white;border:none;color:rgb(102,102,102);}"
-                                             "QToolButton:pressed{background:rgb(245,245,245);}"));
+        button->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QToolButton{background:white;border:none;color:@secondary;}"
+                                             "QToolButton:pressed{background:@light;}")));
         connect(button, &QToolButton::clicked, this, [this, tag] {
             if (VLMHXTypeCellDelegate *d = m_delegate.get())
                 d->cliclkIcon(this, tag);

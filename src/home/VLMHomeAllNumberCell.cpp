@@ -1,5 +1,7 @@
 #include "VLMHomeAllNumberCell.h"
 
+#include "QXTheme.h"
+
 #include <QLabel>
 
 VLMHomeAllNumberCell::VLMHomeAllNumberCell(QWidget *parent)
@@ -8,19 +10,17 @@ VLMHomeAllNumberCell::VLMHomeAllNumberCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     m_titleLabel = new QLabel(QStringLiteral("平台会员总数"), this);
     m_titleLabel->setObjectName(QStringLiteral("allNumberTitleLabel"));
-    QFont font;
-    font.setPixelSize(15);
+    QFont font = QXTheme::systemFont(15);
     m_titleLabel->setFont(font);
-    m_titleLabel->setStyleSheet(QStringLiteral("color:rgb(51,51,51);"));
+    m_titleLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@body;")));
 
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
-    QFont countFont;
-    countFont.setPixelSize(17);
+    QFont countFont = QXTheme::systemFont(17);
     countFont.setBold(true);
     m_countLabel->setFont(countFont);
     m_countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_countLabel->setStyleSheet(QStringLiteral("color:rgb(177,51,200);"));
+    m_countLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@theme;")));
     awakeFromNib();
 }
 

@@ -1,5 +1,7 @@
 #include "VLMHomeNormalCell.h"
 
+#include "QXTheme.h"
+
 #include <QLabel>
 
 VLMHomeNormalCell::VLMHomeNormalCell(QWidget *parent)
@@ -9,10 +11,9 @@ VLMHomeNormalCell::VLMHomeNormalCell(QWidget *parent)
     m_label = new QLabel(QStringLiteral("诚信互助  ·  按时打款  ·  共建栖蓝世界"), this);
     m_label->setObjectName(QStringLiteral("normalCellLabel"));
     m_label->setAlignment(Qt::AlignCenter);
-    QFont font;
-    font.setPixelSize(13);
+    QFont font = QXTheme::systemFont(13);
     m_label->setFont(font);
-    m_label->setStyleSheet(QStringLiteral("color:rgb(102,102,102);"));
+    m_label->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@secondary;")));
     awakeFromNib();
 }
 

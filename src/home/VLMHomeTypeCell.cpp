@@ -1,6 +1,7 @@
 #include "VLMHomeTypeCell.h"
 
 #include "PhoneWindow.h"
+#include "QXTheme.h"
 #include "VLMHXTypeCell.h"
 
 #include <QPushButton>
@@ -9,9 +10,8 @@ VLMHomeTypeCell::VLMHomeTypeCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(QColor(238, 238, 243));
-    QFont font;
-    font.setPixelSize(15);
+    setBackgroundColor(QXTheme::greyBackground());
+    QFont font = QXTheme::systemFont(15);
     const auto entries = VLMHXTypeCell::entries();
     for (int i = 0; i < entries.size(); ++i) {
         auto *button = new QPushButton(QString::fromUtf8(entries.at(i).caption), this);
@@ -19,7 +19,7 @@ VLMHomeTypeCell::VLMHomeTypeCell(QWidget *parent)
         button->setProperty("tag", i + 1);
         button->setFont(font);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton{background:white;border:none;color:rgb(102,102,102);}"));
+        button->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton{background:white;border:none;color:@secondary;}")));
         connect(button, &QPushButton::clicked, this, [this, button] { click(button); });
         m_buttons << button;
     }

@@ -3,17 +3,22 @@
 
 #include "AlertController.h"
 #include "Dispatch.h"
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
+#include "LoginEnterFrom.h"
+#include "MemberState.h"
+#include "MessageType.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
-#include "QXMaskView.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
+#include "QXBasicViewModel.h"
 #include "QXJsonRecord.h"
+#include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
 #include "QXTabBarController.h"
 #include "QXVersionHelper.h"
 #include "ScreenRegistry.h"
@@ -33,9 +38,6 @@ namespace {
 const QString kUserInfoKey = QStringLiteral("userInfo");
 const QString kUserInfoCodeKey = QStringLiteral("userInfoCode");
 constexpr int kStoredAlertDelayMs = 1000;
-constexpr int kForcedLogoutType = 9;
-constexpr qint64 kNotActivated = 4;
-constexpr qint64 kActivated = 1;
 
 std::function<void(qint64, qint64)> &notificationRouter()
 {
@@ -117,34 +119,25 @@ void VLMHomeViewController::resizeEvent(QResizeEvent *event)
 
 void VLMHomeViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        maskSetTitleType(MaskTitleTypeNoNetwork);
-        QXNetworkActivity::setIndicatorVisible(false);
+    if (!beginLoad())
         return;
-    }
-
-    QPointer<VLMHomeViewController> self(this);
-    QXNetworkingApi::GET(
+    if (!m_viewModel)
+        m_viewModel = new QXBasicViewModel({}, this);
+    // The request belongs to the view model, which goes with this screen.
+    m_viewModel->fetchReply(
         QStringLiteral("artical/selectTopArticle"),
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            QXNetworkActivity::setIndicatorVisible(false);
-            if (!self)
-                return;
+        [this](const QJsonObject &reply) {
             ProgressHUD::dismiss();
-            self->maskStopAnimating();
-            self->showTopArticles(reply);
+            endLoad(QXLoadOutcome::loaded());
+            showTopArticles(reply);
         },
-        [self](QNetworkReply *, const QString &) {
-            QXNetworkActivity::setIndicatorVisible(false);
-            if (!self)
-                return;
-            self->maskStopAnimating();
-            self->maskSetTitleType(MaskTitleTypeLoadFailed);
-            // The table keeps what it showed before.
-            self->maskRemoveFromSuperview();
-        },
-        this);
+        [this](const QXLoadOutcome &outcome) {
+            endLoad(outcome);
+            if (outcome.kind == QXLoadOutcome::Refused)
+                ProgressHUD::dismiss();
+            else
+                hideLoadOverlay(); // the table keeps what it showed before
+        });
 }
 
 void VLMHomeViewController::showTopArticles(const QJsonObject &reply)
@@ -251,12 +244,12 @@ void VLMHomeViewController::didSelectRow(TableView *tableView, IndexPath indexPa
 VLMHomeViewController::Function VLMHomeViewController::function(qint64 tag)
 {
     switch (tag) {
-    case 1: return {"VLMHReceviceViewController", "提供帮助"};
-    case 2: return {"VLMHOfferViewController", "获取帮助"};
-    case 3: return {"VLMHKnockViewController", "抢单区"};
-    case 4: return {"VLMHRegistViewController", "分享栖蓝"};
-    case 5: return {"VLMHSignInViewController", "签到"};
-    case 6: return {"VLMHTeamViewController", "我的团队"};
+    case 1: return {QXScreen::ProvideForm, "提供帮助"};
+    case 2: return {QXScreen::GetForm, "获取帮助"};
+    case 3: return {QXScreen::GrabList, "抢单区"};
+    case 4: return {QXScreen::Invite, "分享栖蓝"};
+    case 5: return {QXScreen::SignIn, "签到"};
+    case 6: return {QXScreen::Team, "我的团队"};
     default: return {nullptr, nullptr};
     }
 }
@@ -287,7 +280,7 @@ void VLMHomeViewController::push(ViewController *screen)
 void VLMHomeViewController::cliclkIcon(VLMHXTypeCell *cell, qint64 tag)
 {
     Q_UNUSED(cell)
-    if (VLMUserManager::defaultUserManager()->state() == kNotActivated && needsActivation(tag)) {
+    if (VLMUserManager::defaultUserManager()->state() == MemberStateInactive && needsActivation(tag)) {
         checkCodeCount();
         return;
     }
@@ -296,16 +289,15 @@ void VLMHomeViewController::cliclkIcon(VLMHXTypeCell *cell, qint64 tag)
         return;
     const QString title = QString::fromUtf8(f.title);
     ViewController *screen = ScreenRegistry::shared()->create(QString::fromLatin1(f.className),
-                                                              {{QStringLiteral("title"), title}});
+                                                              {{QXScreenArg::title, title}});
     screen->setTitle(title);
     push(screen);
 }
 
 void VLMHomeViewController::openWebPage(qint64 articleId, const QString &title)
 {
-    ViewController *page = ScreenRegistry::shared()->create(
-        QStringLiteral("VLMXWebViewController"),
-        {{QStringLiteral("articleId"), articleId}, {QStringLiteral("title"), title}});
+    ViewController *page = ScreenRegistry::shared()->create(QXScreen::WebPage,
+        {{QXScreenArg::articleId, articleId}, {QXScreenArg::title, title}});
     page->setTitle(title);
     push(page);
 }
@@ -340,20 +332,26 @@ void VLMHomeViewController::announceCell(VLMHXAnnounceCell *cell, IndexPath inde
 
 void VLMHomeViewController::checkCodeCount()
 {
-    QPointer<VLMHomeViewController> self(this);
+    if (m_checkingCodes)
+        return;
+    m_checkingCodes = true;
     const QVariant userId = VLMUserManager::defaultUserManager()->userId();
+    // Owned by this screen: the reply never reaches a screen that is gone.
     QXNetworkingApi::POST(
         QStringLiteral("Wallet/findUserJcode"), {{QStringLiteral("userId"), userId}},
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
+        [this](QNetworkReply *, const QJsonObject &reply) {
+            m_checkingCodes = false;
             if (VLMReplyEnvelope::status(reply) != 0) {
-                self->showActivationAlert(QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("result"))));
+                showActivationAlert(QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("result"))));
             } else {
                 ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
             }
         },
-        [](QNetworkReply *, const QString &message) { ProgressHUD::showInfoWithStatus(message); }, this);
+        [this](QNetworkReply *, const QString &message) {
+            m_checkingCodes = false;
+            ProgressHUD::showInfoWithStatus(message);
+        },
+        this);
 }
 
 void VLMHomeViewController::showActivationAlert(qint64 codeCount)
@@ -379,11 +377,18 @@ void VLMHomeViewController::activate()
         ProgressHUD::showInfoWithStatus(QStringLiteral("您还没有激活码"));
         return;
     }
+    if (m_activating)
+        return;
+    m_activating = true;
     ProgressHUD::show();
     const QVariant userId = VLMUserManager::defaultUserManager()->userId();
+    // Not tied to the screen: an activation the service made is kept.
+    QPointer<VLMHomeViewController> self(this);
     QXNetworkingApi::POST(
         QStringLiteral("user/judgeCodeByState"), {{QStringLiteral("userId"), userId}},
-        [userId](QNetworkReply *, const QJsonObject &reply) {
+        [self, userId](QNetworkReply *, const QJsonObject &reply) {
+            if (self)
+                self->m_activating = false;
             if (VLMReplyEnvelope::status(reply) == 0) {
                 ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
                 return;
@@ -392,11 +397,15 @@ void VLMHomeViewController::activate()
             // The grid opens every function from now on, also after a restart.
             auto user = VLMUserManager::defaultUserManager()->user();
             if (user && user->userId == userId) {
-                user->state = kActivated;
+                user->state = MemberStateActivated;
                 VLMUserManager::saveUser(user);
             }
         },
-        [](QNetworkReply *, const QString &message) { ProgressHUD::showInfoWithStatus(message); });
+        [self](QNetworkReply *, const QString &message) {
+            if (self)
+                self->m_activating = false;
+            ProgressHUD::showInfoWithStatus(message);
+        });
 }
 
 void VLMHomeViewController::alertView(int tag, int buttonIndex)
@@ -446,7 +455,7 @@ void VLMHomeViewController::showStoredNotification()
     const qint64 type = payloadInteger(payload, QStringLiteral("type"));
     const qint64 taskId = payloadInteger(payload, QStringLiteral("task_id"));
 
-    if (type == kForcedLogoutType) {
+    if (type == MessageTypeForcedLogout) {
         auto *alert = AlertController::alert(QString(), text);
         QPointer<VLMHomeViewController> self(this);
         alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self] {
@@ -500,7 +509,7 @@ void VLMHomeViewController::returnToLogin()
         window = PhoneWindow::keyWindow();
     if (!window)
         return;
-    ViewController *login = ScreenRegistry::shared()->create(QStringLiteral("VLMLoginViewController"),
-                                                             {{QStringLiteral("enterFrom"), 0}});
+    ViewController *login = ScreenRegistry::shared()->create(QXScreen::Login,
+                                                             {{QXScreenArg::enterFrom, LoginEnterFromDefault}});
     window->setRootViewController(new QXNavigationController(login));
 }

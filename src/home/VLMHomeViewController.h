@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <functional>
 
+class QXBasicViewModel;
 class TableView;
 
 // The root screen of the first tab ("首页"): the member count, the latest
@@ -111,6 +112,9 @@ private:
     void push(ViewController *screen);
 
     TableView *m_tableView = nullptr;
+    QXBasicViewModel *m_viewModel = nullptr;
+    bool m_checkingCodes = false; // the activation-code count is on its way
+    bool m_activating = false;    // an activation is on its way
     QList<VLMHome> m_dataArray;
     qint64 m_count = 0;
     qint64 m_codeCount = 0;

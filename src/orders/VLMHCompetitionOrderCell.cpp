@@ -1,5 +1,7 @@
 #include "VLMHCompetitionOrderCell.h"
 
+#include "QXTheme.h"
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -8,8 +10,7 @@ QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &co
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
+    QFont f = QXTheme::systemFont(pixelSize);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
@@ -38,9 +39,9 @@ VLMHCompetitionOrderCell::VLMHCompetitionOrderCell(QWidget *parent)
     m_robButton = new QPushButton(QStringLiteral("抢单"), this);
     m_robButton->setObjectName(QStringLiteral("robButton"));
     m_robButton->setFocusPolicy(Qt::NoFocus);
-    m_robButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(255, 81, 1); color: white; border: none; border-radius: 4px; }"
-        "QPushButton:disabled { background: rgb(200, 200, 200); }"));
+    m_robButton->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+        "QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }"
+        "QPushButton:disabled { background: @disabled; }")));
     connect(m_robButton, &QPushButton::clicked, this, &VLMHCompetitionOrderCell::click);
     setSelectionStyle(SelectionStyle::None);
     layoutContent();

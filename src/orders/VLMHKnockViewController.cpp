@@ -1,11 +1,12 @@
 #include "VLMHKnockViewController.h"
 
+#include "ImageView.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXCountdown.h"
-#include "ImageView.h"
 #include "QXEmptyCell.h"
 #include "QXNetworkActivity.h"
+#include "QXTheme.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
 #include "VLMHKnockViewModel.h"
@@ -20,15 +21,6 @@ VLMHKnockViewController::VLMHKnockViewController(QWidget *parent)
     setObjectName(QStringLiteral("VLMHKnockViewController"));
 }
 
-VLMHKnockViewController::~VLMHKnockViewController()
-{
-    // The table asks its data source while it goes; it must not ask this one.
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
-
 void VLMHKnockViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
@@ -41,7 +33,7 @@ void VLMHKnockViewController::viewDidLoad()
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setBackgroundColor(QXTheme::greyBackground());
     m_tableView->registerCell(VLMHCompetitionOrderCell::kReuseIdentifier,
                               [] { return new VLMHCompetitionOrderCell; });
     m_tableView->setDataSource(this);
@@ -95,53 +87,21 @@ void VLMHKnockViewController::startTimer()
     m_allTime->start(deadlines);
 }
 
-void VLMHKnockViewController::endHeaderRefreshing()
-{
-    if (RefreshHeader *header = m_tableView->refreshHeader())
-        header->endRefreshing();
-}
-
 void VLMHKnockViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        maskSetTitleType(0);
-        QXNetworkActivity::setIndicatorVisible(false);
-        ProgressHUD::dismiss();
-        // A pull started while offline must not spin for ever.
-        if (m_tableView)
-            endHeaderRefreshing();
+    if (!beginLoad())
         return;
-    }
-    QPointer<VLMHKnockViewController> self(this);
-    m_viewModel->fetchDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->fetchDidSucceed();
-        },
-        [self](const QString &) {
-            if (self)
-                self->loadFailed();
-        });
+    // The view model's request dies with it, and it with this screen.
+    m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
+                                  [this](const QString &msg) { endLoad(QXLoadOutcome::failed(msg)); });
 }
 
 void VLMHKnockViewController::fetchDidSucceed()
 {
-    QXNetworkActivity::setIndicatorVisible(false);
-    endHeaderRefreshing();
-    maskStopAnimating();
-    maskRemoveFromSuperview();
+    endLoad(QXLoadOutcome::loaded());
     cancleTimer();
     startTimer();
     m_tableView->reloadData();
-}
-
-void VLMHKnockViewController::loadFailed()
-{
-    QXNetworkActivity::setIndicatorVisible(false);
-    endHeaderRefreshing();
-    maskStopAnimating();
-    maskSetTitleType(1);
 }
 
 int VLMHKnockViewController::numberOfSections()
@@ -248,6 +208,10 @@ void VLMHKnockViewController::robBillForCompetitionOrderCell(VLMHCompetitionOrde
         ProgressHUD::showInfoWithStatus(QStringLiteral("自己的订单，不能抢喔"));
         return;
     }
+    // The spinner lets taps through: one grab at a time.
+    if (m_grabbing)
+        return;
+    m_grabbing = true;
     ProgressHUD::show();
     QPointer<VLMHKnockViewController> self(this);
     m_viewModel->robBillsection(
@@ -255,12 +219,15 @@ void VLMHKnockViewController::robBillForCompetitionOrderCell(VLMHCompetitionOrde
         [self](const QString &msg) {
             if (!self)
                 return;
+            self->m_grabbing = false;
             ProgressHUD::showInfoWithStatus(msg);
             self->cancleTimer();
             self->startRequest();
         },
         [self](const QString &msg) {
-            if (self)
-                ProgressHUD::showInfoWithStatus(msg);
+            if (!self)
+                return;
+            self->m_grabbing = false;
+            ProgressHUD::showInfoWithStatus(msg);
         });
 }

@@ -21,7 +21,6 @@ class VLMHKnockViewController : public QXBasicViewController,
     Q_OBJECT
 public:
     explicit VLMHKnockViewController(QWidget *parent = nullptr);
-    ~VLMHKnockViewController() override;
 
     void startRequest() override;
     QWidget *refreshHeaderInView(RefreshHeader *header) override;
@@ -59,10 +58,9 @@ protected:
 private:
     void competitionOrderCell(VLMHCompetitionOrderCell *cell, IndexPath indexPath);
     void writeCountdown(VLMHCompetitionOrderCell *cell);
-    void endHeaderRefreshing();
-    void loadFailed();
 
     TableView *m_tableView = nullptr;
     VLMHKnockViewModel *m_viewModel = nullptr;
     QXCountdown *m_allTime = nullptr;
+    bool m_grabbing = false; // a grab is on its way
 };

@@ -6,8 +6,10 @@
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
 
-#include <QJsonArray>
-#include <QPointer>
+namespace {
+// Where the rows of "order/selectGainOrder" stand in its "result".
+const QString kListKey = QStringLiteral("list2");
+} // namespace
 
 VLMHKnockViewModel::VLMHKnockViewModel(QObject *parent)
     : QXBasicViewModel(QVariant(), parent)
@@ -27,14 +29,6 @@ void VLMHKnockViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
               [this](QList<VLMHXRobBill> rows) { replaceRows(std::move(rows)); }, success, failure);
 }
 
-std::optional<QList<VLMHXRobBill>> VLMHKnockViewModel::rowsOf(const QJsonObject &reply)
-{
-    if (VLMReplyEnvelope::status(reply) == 0)
-        return std::nullopt;
-    const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
-    return QXJsonRecord::fillList<VLMHXRobBill>(result.value(QStringLiteral("list2")).toArray());
-}
-
 void VLMHKnockViewModel::replaceRows(QList<VLMHXRobBill> rows)
 {
     m_dataArray = std::move(rows);
@@ -43,10 +37,9 @@ void VLMHKnockViewModel::replaceRows(QList<VLMHXRobBill> rows)
 
 bool VLMHKnockViewModel::applyListReply(const QJsonObject &reply)
 {
-    std::optional<QList<VLMHXRobBill>> rows = rowsOf(reply);
-    if (!rows)
+    if (!accepts(reply, Accept::NonZero))
         return false;
-    replaceRows(std::move(*rows));
+    replaceRows(QXJsonRecord::fillList<VLMHXRobBill>(rowsOf(reply, kListKey)));
     return true;
 }
 
@@ -65,26 +58,17 @@ void VLMHKnockViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock 
 void VLMHKnockViewModel::fetchRows(const QString &path, std::function<void(QList<VLMHXRobBill>)> take,
                                    SuccessBlock success, FailedBlock failure)
 {
-    // `take` runs only while the view model lives: the request is tied to it.
-    QPointer<VLMHKnockViewModel> self(this);
-    QXNetworkingApi::GET(
-        path,
-        [self, take, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            if (std::optional<QList<VLMHXRobBill>> rows = rowsOf(reply)) {
-                take(std::move(*rows));
-                if (success)
-                    success(self);
-            } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
-            }
+    fetchList<VLMHXRobBill>(
+        path, kListKey,
+        [this, take = std::move(take), success](QList<VLMHXRobBill> rows, const QJsonObject &) {
+            take(std::move(rows));
+            if (success)
+                success(this);
         },
-        [self, failure](QNetworkReply *, const QString &message) {
-            if (self && failure)
-                failure(message);
-        },
-        this);
+        [failure](const QXLoadOutcome &outcome) {
+            if (failure)
+                failure(outcome.msg);
+        });
 }
 
 void VLMHKnockViewModel::robBillsection(int section, MessageBlock success, MessageBlock failure)

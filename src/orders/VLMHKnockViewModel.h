@@ -7,7 +7,6 @@
 #include <QList>
 
 #include <functional>
-#include <optional>
 
 // Fetches the orders on offer and sends the grab request.
 class VLMHKnockViewModel : public QXBasicViewModel
@@ -49,8 +48,6 @@ public:
     static qint64 sessionUserId();
 
 private:
-    // The rows of a "order/selectGainOrder" reply; none when its status refuses it.
-    static std::optional<QList<VLMHXRobBill>> rowsOf(const QJsonObject &reply);
     void replaceRows(QList<VLMHXRobBill> rows);
     // GETs a page of rows: `take` stores them, then `success` runs; a refusal
     // or a transport failure goes to `failure` with its text.

@@ -2,8 +2,10 @@
 
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
+#include "QXDigitsOnly.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkActivity.h"
+#include "QXTheme.h"
 #include "VLMMoneyForm.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
@@ -20,6 +22,7 @@
 
 namespace {
 const char *kTag = "tag";
+constexpr int kFieldHeight = 40;
 
 // The whole yuan of a balance; an absent one counts as 0.
 qint64 wholeBalance(const QJsonObject &result, const char *key)
@@ -40,7 +43,7 @@ QString balanceText(const QJsonObject &result, const char *key)
 } // namespace
 
 VLMHOfferViewController::VLMHOfferViewController(QWidget *parent)
-    : ViewController(parent)
+    : QXRefreshingViewController(parent)
 {
     setObjectName(QStringLiteral("VLMHOfferViewController"));
     m_money = new VLMMoneyForm(this, QStringLiteral("获取成功"));
@@ -55,7 +58,7 @@ VLMPayPasswordFlow *VLMHOfferViewController::passwordFlow() const
 
 void VLMHOfferViewController::viewDidLoad()
 {
-    ViewController::viewDidLoad();
+    QXRefreshingViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -110,15 +113,23 @@ void VLMHOfferViewController::buildLayout()
         f->setProperty(kTag, tag);
         f->setPlaceholderText(placeholder);
         f->setInputMethodHints(Qt::ImhDigitsOnly);
-        f->setMinimumHeight(40);
+        QXDigitsOnly::apply(f);
+        f->setMinimumHeight(kFieldHeight);
         return f;
+    };
+    // A caption as tall as its field, its text in the middle of it.
+    const auto caption = [this](const QString &text) {
+        auto *l = new QLabel(text, m_content);
+        l->setMinimumHeight(kFieldHeight);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        return l;
     };
     m_textField1 = makeField("textField1", 1, QStringLiteral("1000的倍数"));
     m_textField2 = makeField("textField2", 2, QStringLiteral("200的倍数"));
     m_textField3 = makeField("textField3", 3, QStringLiteral("500的倍数"));
-    amounts->addRow(QStringLiteral("本金获取："), m_textField1);
-    amounts->addRow(QStringLiteral("利息获取："), m_textField2);
-    amounts->addRow(QStringLiteral("奖金获取："), m_textField3);
+    amounts->addRow(caption(QStringLiteral("本金获取：")), m_textField1);
+    amounts->addRow(caption(QStringLiteral("利息获取：")), m_textField2);
+    amounts->addRow(caption(QStringLiteral("奖金获取：")), m_textField3);
     layout->addLayout(amounts);
 
     m_allPriceLabel = new QLabel(QStringLiteral("合计金额：0元"), m_content);
@@ -186,36 +197,41 @@ void VLMHOfferViewController::moveContent(int y)
 
 void VLMHOfferViewController::startRequest()
 {
-    const bool sent = m_money->load(
+    if (!beginLoad())
+        return;
+    m_money->load(
         QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
-        nullptr, [this](const QJsonObject &reply) { balancesLoaded(reply); }, [this] { balancesFailed(); });
-    if (!sent && m_makView)
-        m_makView->setTitleTpye(0);
+        [this](const QJsonObject &reply) { balancesLoaded(reply); },
+        [this](const QString &message) { endLoad(QXLoadOutcome::failed(message)); });
+}
+
+void VLMHOfferViewController::showLoadError(MaskTitleType type)
+{
+    if (!m_makView)
+        return;
+    m_makView->stopAnimating();
+    m_makView->setTitleTpye(type);
+}
+
+void VLMHOfferViewController::hideLoadOverlay()
+{
+    if (!m_makView)
+        return;
+    m_makView->stopAnimating();
+    m_makView->removeFromSuperview();
 }
 
 void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
 {
     m_resultDic = reply.value(QStringLiteral("result")).toObject();
-    if (m_makView)
-        m_makView->stopAnimating();
     if (VLMReplyEnvelope::status(reply) == 0) {
-        if (m_makView)
-            m_makView->setTitleTpye(1);
+        endLoad(QXLoadOutcome::refused(VLMReplyEnvelope::msg(reply)));
         return;
     }
-    if (m_makView)
-        m_makView->removeFromSuperview();
+    endLoad(QXLoadOutcome::loaded());
     m_principalLabel->setText(priceForString(balanceText(m_resultDic, "balance")));
     m_bonusLabel->setText(priceForString(balanceText(m_resultDic, "bonus")));
     m_interestLabel->setText(priceForString(balanceText(m_resultDic, "interest")));
-}
-
-void VLMHOfferViewController::balancesFailed()
-{
-    if (m_makView) {
-        m_makView->stopAnimating();
-        m_makView->setTitleTpye(1);
-    }
 }
 
 void VLMHOfferViewController::maskViewDidReloadData(VLMMaskView *maskView)
@@ -226,7 +242,7 @@ void VLMHOfferViewController::maskViewDidReloadData(VLMMaskView *maskView)
 
 QString VLMHOfferViewController::priceForString(const QString &value)
 {
-    return QStringLiteral("<span style=\"color: rgb(255, 81, 1);\">%1 </span>元").arg(value.toHtmlEscaped());
+    return QXTheme::styleSheet(QStringLiteral("<span style=\"color: @orange;\">%1 </span>元")).arg(value.toHtmlEscaped());
 }
 
 void VLMHOfferViewController::amountEdited(QLineEdit *field)

@@ -5,8 +5,8 @@
 #include "QXActivityIndicatorView.h"
 #include <QLabel>
 #include <QPushButton>
+#include "QXRefreshingViewController.h"
 #include "VLMMaskView.h"
-#include "ViewController.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -17,15 +17,16 @@ class VLMPayPasswordFlow;
 
 // The get-help form: amounts taken from the principal, interest and bonus
 // balances, each in its own steps and under its own cap, after the
-// second-level password.
-class VLMHOfferViewController : public ViewController, public RWMaskViewDelegate
+// second-level password. Not a base screen: its overlay is a VLMMaskView,
+// driven by the base's begin and end of a load.
+class VLMHOfferViewController : public QXRefreshingViewController, public RWMaskViewDelegate
 {
     Q_OBJECT
 public:
     explicit VLMHOfferViewController(QWidget *parent = nullptr);
     ~VLMHOfferViewController() override;
 
-    Q_INVOKABLE void startRequest();
+    void startRequest() override;
 
     // Actions of the layout.
     void sureClick();
@@ -56,6 +57,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void showLoadError(MaskTitleType type) override;
+    void hideLoadOverlay() override;
     void viewWillDisappear(bool animated) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,7 +67,6 @@ private:
     void buildLayout();
     void amountEdited(QLineEdit *field);
     void balancesLoaded(const QJsonObject &reply);
-    void balancesFailed();
     void moveContent(int y);
 
     QWidget *m_content = nullptr;

@@ -2,10 +2,14 @@
 
 #include "NavigationController.h"
 #include "ProgressHUD.h"
+#include "QXDigitsOnly.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
+#include "QXTheme.h"
 #include "ScreenRegistry.h"
+#include "StockType.h"
 #include "VLMMoneyForm.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
@@ -38,7 +42,7 @@ void VLMHReceviceViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    p.setColor(QPalette::Window, QXTheme::greyBackground());
     setPalette(p);
     buildLayout();
     connect(m_textField, &QLineEdit::textEdited, this, &VLMHReceviceViewController::amountEdited);
@@ -66,6 +70,7 @@ void VLMHReceviceViewController::buildLayout()
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setPlaceholderText(QStringLiteral("请输入提供金额"));
     m_textField->setInputMethodHints(Qt::ImhDigitsOnly);
+    QXDigitsOnly::apply(m_textField);
     m_textField->setMinimumHeight(44);
     layout->addWidget(m_textField);
 
@@ -73,7 +78,7 @@ void VLMHReceviceViewController::buildLayout()
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setWordWrap(true);
     QPalette p = m_titleLabel->palette();
-    p.setColor(QPalette::WindowText, QColor(136, 136, 136));
+    p.setColor(QPalette::WindowText, QXTheme::hintText());
     m_titleLabel->setPalette(p);
     layout->addWidget(m_titleLabel);
 
@@ -106,18 +111,18 @@ void VLMHReceviceViewController::mousePressEvent(QMouseEvent *event)
 
 void VLMHReceviceViewController::startRequest()
 {
-    const bool sent = m_money->load(
+    if (!beginLoad())
+        return;
+    m_money->load(
         QStringLiteral("order/judgeFirst?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
-        this, [this](const QJsonObject &reply) { limitsLoaded(reply); }, [this] { limitsFailed(); });
-    if (!sent)
-        maskSetTitleType(0);
+        [this](const QJsonObject &reply) { limitsLoaded(reply); },
+        [this](const QString &message) { endLoad(QXLoadOutcome::failed(message)); });
 }
 
 void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
 {
-    maskStopAnimating();
     if (VLMReplyEnvelope::status(reply) == 0) {
-        maskSetTitleType(1);
+        endLoad(QXLoadOutcome::refused(VLMReplyEnvelope::msg(reply)));
         return;
     }
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
@@ -130,13 +135,7 @@ void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
     m_countLabel->setText(QStringLiteral("提供券：%1张").arg(m_ticketCount));
     m_titleLabel->setText(QStringLiteral("温馨提示：帮助金额只能在1000到%1之间")
                               .arg(m_isFirstOffer ? m_firstMaxPrice : m_otherMaxPrice));
-    maskRemoveFromSuperview();
-}
-
-void VLMHReceviceViewController::limitsFailed()
-{
-    maskStopAnimating();
-    maskSetTitleType(1);
+    endLoad(QXLoadOutcome::loaded());
 }
 
 void VLMHReceviceViewController::amountEdited()
@@ -188,8 +187,8 @@ void VLMHReceviceViewController::infoDetail()
 void VLMHReceviceViewController::offerStock()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMFinanceStockViewController"),
-                                                                 {{QStringLiteral("type"), 0},
-                                                                  {QStringLiteral("title"), QStringLiteral("提供券")}}),
+        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::Stock,
+                                                                 {{QXScreenArg::type, StockTypeProvideCoupon},
+                                                                  {QXScreenArg::title, QStringLiteral("提供券")}}),
                                 true);
 }

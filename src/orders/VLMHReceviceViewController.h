@@ -57,7 +57,6 @@ private:
     void amountEdited();
     void sendProvide(const QString &payPwd);
     void limitsLoaded(const QJsonObject &reply);
-    void limitsFailed();
 
     QLineEdit *m_textField = nullptr;
     QLabel *m_countLabel = nullptr;

@@ -4,9 +4,11 @@
 #include "ProgressHUD.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
+#include "QXTheme.h"
 #include "ScreenRegistry.h"
-#include "VLMAmountText.h"
 #include "ViewController.h"
+#include "VLMAmountText.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -21,32 +23,15 @@ VLMMoneyForm::VLMMoneyForm(ViewController *form, const QString &successText)
 
 VLMMoneyForm::~VLMMoneyForm() = default;
 
-bool VLMMoneyForm::load(const QString &path, QObject *owner, Loaded loaded, std::function<void()> failed)
+void VLMMoneyForm::load(const QString &path, Loaded loaded, Failed failed)
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        QXNetworkActivity::setIndicatorVisible(false);
-        return false;
-    }
-    // A child of the form: gone with it, and its callbacks with it.
-    QPointer<VLMMoneyForm> self(this);
     QXNetworkingApi::GET(
         path,
-        [self, loaded](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            QXNetworkActivity::setIndicatorVisible(false);
+        [loaded = std::move(loaded)](QNetworkReply *, const QJsonObject &reply) {
             ProgressHUD::dismiss();
             loaded(reply);
         },
-        [self, failed](QNetworkReply *, const QString &) {
-            if (!self)
-                return;
-            QXNetworkActivity::setIndicatorVisible(false);
-            failed();
-        },
-        owner);
-    return true;
+        [failed = std::move(failed)](QNetworkReply *, const QString &message) { failed(message); }, this);
 }
 
 void VLMMoneyForm::submit(const QString &failure, VLMPayPasswordFlow::Sender send)
@@ -79,9 +64,9 @@ void VLMMoneyForm::post(const QString &path, const QVariantMap &fields, QObject 
 void VLMMoneyForm::showArticle(int articleId, const QString &title)
 {
     if (NavigationController *nav = m_form->navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMXWebViewController"),
-                                                                 {{QStringLiteral("articleId"), articleId},
-                                                                  {QStringLiteral("title"), title}}),
+        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::WebPage,
+                                                                 {{QXScreenArg::articleId, articleId},
+                                                                  {QXScreenArg::title, title}}),
                                 true);
 }
 
@@ -92,8 +77,8 @@ QPushButton *VLMMoneyForm::button(const QString &title, const char *name, QWidge
     b->setFocusPolicy(Qt::NoFocus);
     if (filled) {
         b->setMinimumHeight(44);
-        b->setStyleSheet(QStringLiteral(
-            "QPushButton { background: rgb(255, 81, 1); color: white; border: none; border-radius: 4px; }"));
+        b->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+            "QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }")));
     } else {
         b->setFlat(true);
     }

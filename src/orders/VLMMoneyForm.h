@@ -23,18 +23,18 @@ class VLMMoneyForm : public QObject
     Q_OBJECT
 public:
     using Loaded = std::function<void(const QJsonObject &reply)>;
+    using Failed = std::function<void(const QString &message)>;
 
     VLMMoneyForm(ViewController *form, const QString &successText);
     ~VLMMoneyForm() override;
 
     VLMPayPasswordFlow *passwordFlow() const { return m_flow; }
 
-    // GETs what the form shows with the activity indicator on meanwhile; once
-    // answered the indicator is off, the spinner gone, and `loaded` (with the
-    // reply, whatever its status) or `failed` runs while the form lives.
-    // False, with nothing sent, when the network is out of reach. `owner`
-    // ties the request to an object (null: not tied).
-    bool load(const QString &path, QObject *owner, Loaded loaded, std::function<void()> failed);
+    // GETs what the form shows (the form begins and ends the load). The
+    // request belongs to this helper, so neither callback runs once the form
+    // is gone: `loaded` gets the reply whatever its status (the status overlay
+    // dismissed first), `failed` the transport's text.
+    void load(const QString &path, Loaded loaded, Failed failed);
 
     // The send button: nothing while a request is on its way; a check's
     // failure is shown; else the password prompt, which sends with `send`.

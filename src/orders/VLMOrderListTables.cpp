@@ -1,5 +1,7 @@
 #include "VLMOrderListTables.h"
 
+#include "QXTheme.h"
+
 QString VLMOrderListTables::listTitle(qint64 type)
 {
     switch (type) {
@@ -83,8 +85,8 @@ QString VLMOrderListTables::stateText(qint64 state)
 QColor VLMOrderListTables::stateColor(qint64 state)
 {
     switch (normalizedState(state)) {
-    case OrderListStateInProgress: return QColor(255, 1, 1);
-    case OrderListStateCompleted: return QColor(255, 81, 1);
+    case OrderListStateInProgress: return QXTheme::red();
+    case OrderListStateCompleted: return QXTheme::orange();
     default: return QColor();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrderListState.h"
 #include "OrderListType.h"
 
 #include <QColor>

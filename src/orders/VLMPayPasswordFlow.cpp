@@ -3,13 +3,15 @@
 #include "AlertController.h"
 #include "Dispatch.h"
 #include "NavigationController.h"
+#include "PasswordFormType.h"
 #include "ProgressHUD.h"
+#include "QXScreenNames.h"
 #include "QXStringExtension.h"
 #include "QXTypedText.h"
 #include "ScreenRegistry.h"
+#include "ViewController.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
-#include "ViewController.h"
 
 #include <QLineEdit>
 
@@ -41,9 +43,9 @@ void VLMPayPasswordFlow::requestPassword(Sender send)
     m_send = std::move(send);
     if (!VLMUserManager::defaultUserManager()->isSetPwd()) {
         if (NavigationController *nav = m_form->navigationController())
-            nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"),
-                                                                     {{QStringLiteral("type"), 3},
-                                                                      {QStringLiteral("title"), QStringLiteral("设置二级密码")}}),
+            nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::PasswordForm,
+                                                                     {{QXScreenArg::type, PasswordFormTypeSecondLevel},
+                                                                      {QXScreenArg::title, QStringLiteral("设置二级密码")}}),
                                     true);
         return;
     }
@@ -83,15 +85,20 @@ void VLMPayPasswordFlow::finished(const QJsonObject &reply)
     const qint64 status = VLMReplyEnvelope::status(reply);
     const QString msg = VLMReplyEnvelope::msg(reply);
     if (status == 1) {
-        // Stays "sending": the form is on its way out and must not send again.
+        // Stays "sending" while the form is on its way out; a form that could
+        // not close (it was not on top) is usable again.
         ProgressHUD::showInfoWithStatus(m_successText);
-        ViewController *form = m_form;
-        if (form) {
-            Dispatch::after(1000, form, [form] {
-                if (NavigationController *nav = form->navigationController())
-                    if (nav->topViewController() == form)
-                        nav->popViewController(true);
+        if (ViewController *form = m_form) {
+            QPointer<VLMPayPasswordFlow> self(this);
+            Dispatch::after(1000, form, [self, form] {
+                NavigationController *nav = form->navigationController();
+                if (nav && nav->topViewController() == form)
+                    nav->popViewController(true);
+                else if (self)
+                    self->m_sending = false;
             });
+        } else {
+            m_sending = false;
         }
         return;
     }
@@ -119,7 +126,7 @@ void VLMPayPasswordFlow::showReLoginAlert(const QString &msg)
     QPointer<ViewController> form(m_form);
     alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [form] {
         if (form)
-            form->presentViewController(ScreenRegistry::shared()->create(QStringLiteral("VLMLoginViewController")),
+            form->presentViewController(ScreenRegistry::shared()->create(QXScreen::Login),
                                         true, [] {});
     });
     alert->show(m_form);

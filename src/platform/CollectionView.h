@@ -4,6 +4,7 @@
 
 #include "IndexPath.h"
 #include "ScrollView.h"
+#include "WeakInterface.h"
 
 #include <QHash>
 #include <QList>
@@ -26,9 +27,9 @@ public:
     ~CollectionView() override;
 
     void setDataSource(CollectionViewDataSource *dataSource);
-    CollectionViewDataSource *dataSource() const { return m_dataSource; }
+    CollectionViewDataSource *dataSource() const { return m_dataSource.get(); }
     void setDelegate(CollectionViewDelegate *delegate);
-    CollectionViewDelegate *delegate() const { return m_delegate; }
+    CollectionViewDelegate *delegate() const { return m_delegate.get(); }
 
     void reloadData();
     CollectionViewCell *dequeueReusableCell(const QString &identifier);
@@ -55,8 +56,9 @@ private:
     int globalIndex(IndexPath ip) const;
     IndexPath indexPathOfGlobal(int index) const;
 
-    CollectionViewDataSource *m_dataSource = nullptr;
-    CollectionViewDelegate *m_delegate = nullptr;
+    // Held weakly: a destroyed data source or delegate is never asked.
+    WeakInterfacePtr<CollectionViewDataSource> m_dataSource;
+    WeakInterfacePtr<CollectionViewDelegate> m_delegate;
     std::vector<int> m_sectionFirst; // global index of each section's first item
     std::vector<int> m_sectionCount;
     std::vector<QRectF> m_rects;     // content rect of each item (global order)

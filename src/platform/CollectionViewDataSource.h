@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WeakInterface.h"
+
 #include "IndexPath.h"
 
 #include <QMarginsF>
@@ -9,7 +11,7 @@ class CollectionView;
 class CollectionViewCell;
 
 // What a CollectionView shows: items laid out left to right in rows that wrap.
-class CollectionViewDataSource
+class CollectionViewDataSource : public WeakInterface
 {
 public:
     virtual ~CollectionViewDataSource() = default;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "WeakInterface.h"
+
 #include "IndexPath.h"
 
 class CollectionView;
 
-class CollectionViewDelegate
+class CollectionViewDelegate : public WeakInterface
 {
 public:
     virtual ~CollectionViewDelegate() = default;

@@ -1,5 +1,6 @@
 #include "ImageLoader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QNetworkAccessManager>
@@ -43,7 +44,7 @@ ImageLoader::ImageLoader(const QString &cacheDirectory, QObject *parent)
 
 ImageLoader::~ImageLoader() = default;
 
-void ImageLoader::load(const QUrl &url, QObject *context, Completion done)
+void ImageLoader::load(const QUrl &url, QObject *context, Completion done, Caching caching)
 {
     Waiter waiter{context, context != nullptr, std::move(done)};
     auto complete = [](const Waiter &w, const QImage &image) {
@@ -65,17 +66,15 @@ void ImageLoader::load(const QUrl &url, QObject *context, Completion done)
         return;
     }
 
-    if (std::unique_ptr<QIODevice> stored{m_disk->data(url)}) {
-        const QImage image = QImage::fromData(stored->readAll());
-        if (!image.isNull()) {
-            m_memory.insert(url, new QImage(image), costOf(image));
-            complete(waiter, image);
-            return;
-        }
-        m_disk->remove(url); // unreadable entry: fetch it again
+    const QImage stored = storedImage(url);
+    if (!stored.isNull()) {
+        complete(waiter, stored);
+        return;
     }
 
     m_waiting.insert(url, {waiter});
+    if (caching == Caching::MemoryOnly)
+        m_memoryOnly.insert(url);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -100,24 +99,59 @@ void ImageLoader::finished(QNetworkReply *reply)
         image = QImage::fromData(bytes);
         if (!image.isNull()) {
             m_memory.insert(url, new QImage(image), costOf(image));
-            // The cache location may have been emptied from outside (the
-            // settings screen clears it whole): lay the folders out again.
-            if (!QDir(m_disk->cacheDirectory()).exists(QStringLiteral("prepared")))
-                m_disk->setCacheDirectory(m_disk->cacheDirectory());
-            QNetworkCacheMetaData meta;
-            meta.setUrl(url);
-            meta.setSaveToDisk(true);
-            meta.setLastModified(QDateTime::currentDateTimeUtc());
-            if (QIODevice *device = m_disk->prepare(meta)) {
-                device->write(bytes);
-                m_disk->insert(device);
-            }
+            if (!m_memoryOnly.contains(url))
+                writeToDisk(url, bytes);
         }
     }
+    m_memoryOnly.remove(url);
     for (const Waiter &w : waiters) {
         if (w.done && (!w.hadContext || w.context))
             w.done(image);
     }
+}
+
+void ImageLoader::writeToDisk(const QUrl &url, const QByteArray &bytes)
+{
+    // The cache location may have been emptied from outside (the settings
+    // screen clears it whole): lay the folders out again.
+    if (!QDir(m_disk->cacheDirectory()).exists(QStringLiteral("prepared")))
+        m_disk->setCacheDirectory(m_disk->cacheDirectory());
+    m_disk->remove(url);
+    QNetworkCacheMetaData meta;
+    meta.setUrl(url);
+    meta.setSaveToDisk(true);
+    meta.setLastModified(QDateTime::currentDateTimeUtc());
+    if (QIODevice *device = m_disk->prepare(meta)) {
+        device->write(bytes);
+        m_disk->insert(device);
+    }
+}
+
+QImage ImageLoader::storedImage(const QUrl &url)
+{
+    if (const QImage *hit = m_memory.object(url))
+        return *hit;
+    if (std::unique_ptr<QIODevice> stored{m_disk->data(url)}) {
+        const QImage image = QImage::fromData(stored->readAll());
+        if (!image.isNull()) {
+            m_memory.insert(url, new QImage(image), costOf(image));
+            return image;
+        }
+        m_disk->remove(url); // unreadable entry: fetch it again
+    }
+    return {};
+}
+
+void ImageLoader::store(const QUrl &url, const QImage &image)
+{
+    if (!url.isValid() || image.isNull())
+        return;
+    m_memory.insert(url, new QImage(image), costOf(image));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.save(&buffer, "PNG"))
+        writeToDisk(url, bytes);
 }
 
 QImage ImageLoader::cachedImage(const QUrl &url) const

@@ -2,6 +2,7 @@
 
 #include <QCache>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,8 @@ class ImageLoader : public QObject
     Q_OBJECT
 public:
     using Completion = std::function<void(const QImage &image)>;
+    // Where a downloaded image is kept: memory and disk, or memory only.
+    enum class Caching { MemoryAndDisk, MemoryOnly };
 
     static ImageLoader *shared();
 
@@ -32,9 +35,14 @@ public:
 
     // `done` is not called once `context` is destroyed (context may be null).
     // A memory-cache hit completes synchronously.
-    void load(const QUrl &url, QObject *context, Completion done);
+    void load(const QUrl &url, QObject *context, Completion done, Caching caching = Caching::MemoryAndDisk);
 
     QImage cachedImage(const QUrl &url) const; // memory cache only
+    // The image kept under the address, from memory, else from disk (then
+    // kept in memory too); null when neither holds one. No download.
+    QImage storedImage(const QUrl &url);
+    // Keeps an image (a prepared copy) under the address, in memory and on disk.
+    void store(const QUrl &url, const QImage &image);
     void clearMemory();
     void clearDisk();
     qint64 diskCacheSize() const;
@@ -50,6 +58,7 @@ public:
 
 private:
     void finished(QNetworkReply *reply);
+    void writeToDisk(const QUrl &url, const QByteArray &bytes);
 
     struct Waiter
     {
@@ -61,6 +70,7 @@ private:
     QNetworkDiskCache *m_disk = nullptr;
     QCache<QUrl, QImage> m_memory;
     QHash<QUrl, QList<Waiter>> m_waiting;
+    QSet<QUrl> m_memoryOnly; // downloads on their way that stay off the disk
     int m_timeout = 15000;
     std::optional<QSslConfiguration> m_ssl;
     int m_networkRequests = 0;

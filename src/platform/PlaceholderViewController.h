@@ -4,8 +4,12 @@
 
 class QLabel;
 
-// Stands in for a screen that is not built yet: its title, centred.
-// objectName "placeholderScreen"; the label "placeholderTitle".
+// Stands in for a screen that is not built yet: its title, centred, under a
+// navigation bar that is always shown, with a way back: the navigation
+// controller's back item when pushed, a back item that closes the stack when
+// it is the first screen of a presented one.
+// objectName "placeholderScreen"; the label "placeholderTitle"; the back item
+// of a presented one "placeholderBackButton".
 class PlaceholderViewController : public ViewController
 {
     Q_OBJECT
@@ -20,6 +24,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     QString m_className;

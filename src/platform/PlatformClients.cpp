@@ -4,10 +4,6 @@
 #include "LocalPushClient.h"
 #include "LocalShareClient.h"
 #include "LocalSmsClient.h"
-#include "RecordingAnalyticsClient.h"
-#include "RecordingPushClient.h"
-#include "RecordingShareClient.h"
-#include "RecordingSmsClient.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -82,27 +78,6 @@ void PlatformClients::setSms(SmsClient *client)
 void PlatformClients::setAnalytics(AnalyticsClient *client)
 {
     g_analytics.replace(client);
-}
-
-void PlatformClients::useRecordingDoubles(RecordingPushClient **push, RecordingShareClient **share,
-                                          RecordingSmsClient **sms, RecordingAnalyticsClient **analytics)
-{
-    auto *p = new RecordingPushClient;
-    auto *sh = new RecordingShareClient;
-    auto *sm = new RecordingSmsClient;
-    auto *a = new RecordingAnalyticsClient;
-    setPush(p);
-    setShare(sh);
-    setSms(sm);
-    setAnalytics(a);
-    if (push)
-        *push = p;
-    if (share)
-        *share = sh;
-    if (sms)
-        *sms = sm;
-    if (analytics)
-        *analytics = a;
 }
 
 void PlatformClients::reset()

@@ -4,15 +4,12 @@ class PushClient;
 class ShareClient;
 class SmsClient;
 class AnalyticsClient;
-class RecordingPushClient;
-class RecordingShareClient;
-class RecordingSmsClient;
-class RecordingAnalyticsClient;
 
 // The four platform clients the application talks to. Local implementations
-// by default (made on first use); tests put recording doubles in their place.
-// The setters take ownership (the previous client is deleted later);
-// nullptr goes back to the local implementation.
+// by default (made on first use); a setter installs another client (tests
+// install their recording doubles, PlatformDoubles in tests/support). The
+// setters take ownership (the previous client is deleted later); nullptr goes
+// back to the local implementation.
 class PlatformClients
 {
 public:
@@ -26,11 +23,6 @@ public:
     static void setSms(SmsClient *client);
     static void setAnalytics(AnalyticsClient *client);
 
-    // Tests: installs fresh recording doubles for all four and returns them
-    // through the pointers given (any may be null).
-    static void useRecordingDoubles(RecordingPushClient **push = nullptr, RecordingShareClient **share = nullptr,
-                                    RecordingSmsClient **sms = nullptr,
-                                    RecordingAnalyticsClient **analytics = nullptr);
     // Back to the local implementations.
     static void reset();
 };

@@ -90,11 +90,14 @@ Reachability::Status Reachability::statusFor(QNetworkInformation::Reachability r
     switch (reachability) {
     case QNetworkInformation::Reachability::Unknown:
         return Unknown;
+    // A network whose internet check failed (a local or site network, a
+    // captive portal, a blocked probe) still routes to the service, as the
+    // phone's general-route check says: reachable.
     case QNetworkInformation::Reachability::Online:
-        return medium == QNetworkInformation::TransportMedium::Cellular ? ViaWWAN : ViaWiFi;
-    case QNetworkInformation::Reachability::Disconnected:
     case QNetworkInformation::Reachability::Local:
     case QNetworkInformation::Reachability::Site:
+        return medium == QNetworkInformation::TransportMedium::Cellular ? ViaWWAN : ViaWiFi;
+    case QNetworkInformation::Reachability::Disconnected:
         break;
     }
     return NotReachable;

@@ -2,6 +2,7 @@
 
 #include "NavigationController.h"
 #include "PlaceholderViewController.h"
+#include "ViewController.h"
 
 ScreenRegistry *ScreenRegistry::shared()
 {
@@ -9,17 +10,42 @@ ScreenRegistry *ScreenRegistry::shared()
     return &registry;
 }
 
+namespace {
+const QString kTitle = QStringLiteral("title");
+}
+
 void ScreenRegistry::registerScreen(const QString &className, Factory factory)
 {
-    if (factory)
-        m_factories.insert(className, std::move(factory));
-    else
-        m_factories.remove(className);
+    if (!factory) {
+        unregisterScreen(className);
+        return;
+    }
+    m_factories.insert(className, std::move(factory));
+    if (!m_order.contains(className))
+        m_order.append(className);
+}
+
+void ScreenRegistry::registerPlaceholder(const QString &className, const QString &title)
+{
+    registerScreen(className, [className, title](const QVariantMap &args) -> ViewController * {
+        const QString given = args.value(kTitle).toString();
+        auto *placeholder = new PlaceholderViewController(given.isEmpty() ? title : given, className);
+        placeholder->setArguments(args);
+        return placeholder;
+    });
 }
 
 void ScreenRegistry::unregisterScreen(const QString &className)
 {
     m_factories.remove(className);
+    m_order.removeAll(className);
+}
+
+ViewController *ScreenRegistry::titled(ViewController *screen, const QVariantMap &args)
+{
+    if (screen && args.contains(kTitle))
+        screen->setTitle(args.value(kTitle).toString());
+    return screen;
 }
 
 bool ScreenRegistry::isRegistered(const QString &className) const
@@ -34,7 +60,7 @@ ViewController *ScreenRegistry::create(const QString &className, const QVariantM
         if (ViewController *screen = (*it)(args))
             return screen;
     }
-    const QString title = args.value(QStringLiteral("title")).toString();
+    const QString title = args.value(kTitle).toString();
     auto *placeholder = new PlaceholderViewController(title.isEmpty() ? className : title, className);
     placeholder->setArguments(args);
     return placeholder;
@@ -57,5 +83,6 @@ NavigationController *ScreenRegistry::createNavigation(ViewController *root)
 void ScreenRegistry::clear()
 {
     m_factories.clear();
+    m_order.clear();
     m_navigationFactory = nullptr;
 }

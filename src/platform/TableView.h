@@ -4,6 +4,7 @@
 
 #include "IndexPath.h"
 #include "ScrollView.h"
+#include "WeakInterface.h"
 
 #include <QList>
 #include <QMap>
@@ -35,9 +36,9 @@ public:
 
     // Neither is owned.
     void setDataSource(TableViewDataSource *dataSource);
-    TableViewDataSource *dataSource() const { return m_dataSource; }
+    TableViewDataSource *dataSource() const { return m_dataSource.get(); }
     void setDelegate(TableViewDelegate *delegate);
-    TableViewDelegate *delegate() const { return m_delegate; }
+    TableViewDelegate *delegate() const { return m_delegate.get(); }
 
     void reloadData();
     void reloadRows(const QList<IndexPath> &rows);
@@ -120,8 +121,9 @@ private:
                           qreal viewBottom);
 
     Style m_style;
-    TableViewDataSource *m_dataSource = nullptr;
-    TableViewDelegate *m_delegate = nullptr;
+    // Held weakly: a destroyed data source or delegate is never asked.
+    WeakInterfacePtr<TableViewDataSource> m_dataSource;
+    WeakInterfacePtr<TableViewDelegate> m_delegate;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     int m_separatorInset = 15;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WeakInterface.h"
+
 #include "IndexPath.h"
 
 #include <QtGlobal>
@@ -11,7 +13,7 @@ class TableViewCell;
 // What a TableView shows. Heights are in points; rows are asked for only when
 // they come on screen. Views returned for headers and footers are owned (and
 // deleted) by the table: return a new widget on each call, or nullptr.
-class TableViewDataSource
+class TableViewDataSource : public WeakInterface
 {
 public:
     virtual ~TableViewDataSource() = default;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "WeakInterface.h"
+
 #include "IndexPath.h"
 
 class TableView;
 
-class TableViewDelegate
+class TableViewDelegate : public WeakInterface
 {
 public:
     virtual ~TableViewDelegate() = default;

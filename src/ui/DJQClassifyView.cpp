@@ -1,6 +1,7 @@
 #include "DJQClassifyView.h"
 
 #include "PhoneWindow.h"
+#include "QXTheme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,8 +66,7 @@ void DJQClassifyView::initButtons()
     const qreal w = count < 6 ? qreal(width()) / count
                               : qreal(PhoneWindow::mainScreenBounds().width()) / kScreenfulOfButtons;
     m_content->resize(qRound(w * count), kHeight);
-    QFont font;
-    font.setPixelSize(15);
+    QFont font = QXTheme::systemFont(15);
     for (int i = 0; i < count; ++i) {
         auto *button = new QPushButton(m_array.at(i), m_content);
         button->setObjectName(QStringLiteral("classifyButton%1").arg(i + 1));
@@ -75,7 +75,7 @@ void DJQClassifyView::initButtons()
         button->setFont(font);
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgb(102,102,102);}"));
+        button->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:@secondary;}")));
         button->setChecked(i == 0);
         button->setProperty("tag", i + 1);
         connect(button, &QPushButton::clicked, this, [this, button] { click(button); });
@@ -95,7 +95,7 @@ void DJQClassifyView::initLines()
         line->setObjectName(QStringLiteral("classifyLine%1").arg(i));
         line->setGeometry(step * i, 10, 1, height() - 20);
         line->setAutoFillBackground(true);
-        line->setStyleSheet(QStringLiteral("background:rgb(211,211,211);"));
+        line->setStyleSheet(QXTheme::styleSheet(QStringLiteral("background:@separator;")));
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QXWeakDelegate.h"
+#include "QXTheme.h"
 
 #include <QColor>
 #include <QLabel>
@@ -41,7 +42,7 @@ public:
     KMVRSelectView(const QColor &color, const QStringList &titles, qint64 tag, QWidget *parent = nullptr);
     static KMVRSelectView *KMVRSelectViewWithColor(const QColor &color, const QStringList &titles, qint64 tag);
 
-    static QColor selectionColor() { return QColor(255, 81, 1); }
+    static QColor selectionColor() { return QXTheme::orange(); }
 
     // Shows each element's text on the subview tagged index + 4 (hidden for 0),
     // where there is one; the strip itself makes none.

@@ -25,13 +25,6 @@ QXBasicTableViewController::QXBasicTableViewController(QXBasicViewModel *viewMod
     Q_UNUSED(viewModel)
 }
 
-QXBasicTableViewController::~QXBasicTableViewController()
-{
-    // The table may still ask for rows while it is torn down.
-    m_tableView->setDataSource(nullptr);
-    m_tableView->setDelegate(nullptr);
-}
-
 void QXBasicTableViewController::viewDidLoad()
 {
     QXRefreshingViewController::viewDidLoad();

@@ -20,7 +20,6 @@ public:
     explicit QXBasicTableViewController(QWidget *parent = nullptr);
     // The base ignores the view model.
     explicit QXBasicTableViewController(QXBasicViewModel *viewModel, QWidget *parent = nullptr);
-    ~QXBasicTableViewController() override;
 
     TableView *tableView() const { return m_tableView; }
 

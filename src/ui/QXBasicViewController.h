@@ -9,6 +9,45 @@ class QXBasicViewModel;
 // calls didLoadSubViews(): the loading overlay goes on top, startRequest()
 // runs at once, and the refresh controls the hooks ask for are attached.
 // maskView() is null until then (and for screens that never call it).
+//
+// How a new screen uses the base layer
+// ------------------------------------
+//   class VLMXyzViewController : public QXBasicViewController,
+//                                public TableViewDataSource, public TableViewDelegate
+//   {
+//       void viewDidLoad() override
+//       {
+//           QXBasicViewController::viewDidLoad();
+//           m_viewModel = new VLMXyzViewModel(this);   // a child: gone with the screen
+//           m_table = new TableView(TableView::Style::Grouped, this);
+//           m_table->setBackgroundColor(QXTheme::greyBackground());
+//           m_table->setDataSource(this);               // held weakly: no unhooking later
+//           m_table->setDelegate(this);
+//           didLoadSubViews();                          // overlay, first startRequest, controls
+//       }
+//       QWidget *refreshHeaderInView(RefreshHeader *) override { return m_table; } // pull to refresh
+//       void startRequest() override
+//       {
+//           if (!beginLoad())
+//               return;
+//           m_viewModel->fetchDataSuccess(
+//               [this](QXBasicViewModel *) { endLoad(QXLoadOutcome::loaded()); m_table->reloadData(); },
+//               [this](const QString &msg) { endLoad(QXLoadOutcome::failed(msg)); });
+//       }
+//       // Only when the push router may present it, or it takes over its back item:
+//       bool respondsToCustomBackAction() const override { return true; }
+//       void customBackAction() override { QXBackAction::backFromNotification(this); }
+//   };
+//
+// - The load: beginLoad()/endLoad() (QXRefreshingViewController.h); the
+//   view model's fetchList()/fetchReply() (QXBasicViewModel.h).
+// - Opening another screen: ScreenRegistry and the names and keys of
+//   QXScreenNames.h; registering this one: its subsystem's XyzScreens.cpp.
+// - Enums shared between subsystems (LoginEnterFrom, OrderListType, PaySide,
+//   MessageType, PasswordFormType, MaskTitleType, StockType, MemberState,
+//   MemberLevel): one header each in src/core.
+// - Colours and fonts: QXTheme.h.
+// - Going back: QXBackAction.h.
 class QXBasicViewController : public QXRefreshingViewController, public QXViewControllerRefreshable
 {
     Q_OBJECT

@@ -1,5 +1,8 @@
 #include "QXBasicViewModel.h"
 
+#include "QXNetworkingApi.h"
+#include "VLMReplyEnvelope.h"
+
 #include <QPointer>
 #include <QScopedValueRollback>
 
@@ -69,4 +72,36 @@ void QXBasicViewModel::setDelegate(QXBasicViewModelDelegate *delegate)
 QXBasicViewModelDelegate *QXBasicViewModel::delegate() const
 {
     return m_delegate.get();
+}
+
+void QXBasicViewModel::fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept)
+{
+    // Owned by this view model: no callback runs once it is gone.
+    QXNetworkingApi::GET(
+        path,
+        [loaded = std::move(loaded), failed, accept](QNetworkReply *, const QJsonObject &reply) {
+            if (accepts(reply, accept)) {
+                if (loaded)
+                    loaded(reply);
+            } else if (failed) {
+                failed(QXLoadOutcome::refused(VLMReplyEnvelope::msg(reply)));
+            }
+        },
+        [failed](QNetworkReply *, const QString &message) {
+            if (failed)
+                failed(QXLoadOutcome::failed(message));
+        },
+        this);
+}
+
+bool QXBasicViewModel::accepts(const QJsonObject &reply, Accept accept)
+{
+    const qint64 status = VLMReplyEnvelope::status(reply);
+    return accept == Accept::NonZero ? status != 0 : status >= 1;
+}
+
+QJsonArray QXBasicViewModel::rowsOf(const QJsonObject &reply, const QString &listKey)
+{
+    const QJsonValue result = reply.value(QStringLiteral("result"));
+    return (listKey.isEmpty() ? result : result.toObject().value(listKey)).toArray();
 }

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "QXJsonRecord.h"
+#include "QXLoadOutcome.h"
 #include "QXWeakDelegate.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -24,7 +29,26 @@ public:
 };
 
 // Base of the screens' view models. It keeps the callbacks of the first fetch
-// and fetches again, reporting to them, at every assignment of loadType.
+// and fetches again, reporting to them, at every assignment of loadType; and
+// it sends the screens' loads in one way.
+//
+// How a new view model loads its list (the whole of a typical fetch):
+//
+//   void VLMXyzViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
+//   {
+//       QXBasicViewModel::fetchDataSuccess(success, failure);
+//       fetchList<VLMXyzRecord>(
+//           QStringLiteral("xyz/list?userId=%1").arg(userId), QStringLiteral("list"),
+//           [this, success](QList<VLMXyzRecord> rows, const QJsonObject &) {
+//               m_dataArray = std::move(rows);
+//               if (success) success(this);
+//           },
+//           [failure](const QXLoadOutcome &outcome) { if (failure) failure(outcome.msg); });
+//   }
+//
+// The request belongs to the view model: it is cancelled when the view model
+// goes (with its screen), and its callbacks never run after that, so they may
+// use `this` without a guard.
 class QXBasicViewModel : public QObject
 {
     Q_OBJECT
@@ -34,6 +58,14 @@ class QXBasicViewModel : public QObject
 public:
     using SuccessBlock = std::function<void(QXBasicViewModel *viewModel)>;
     using FailedBlock = std::function<void(const QString &errorMsg)>;
+    template <typename Row>
+    using RowsBlock = std::function<void(QList<Row> rows, const QJsonObject &reply)>;
+    using ReplyBlock = std::function<void(const QJsonObject &reply)>;
+    using OutcomeBlock = std::function<void(const QXLoadOutcome &outcome)>;
+
+    // How a reply's "status" is judged: every value but 0 accepts, or only
+    // 1 and above (negative values refuse too).
+    enum class Accept { NonZero, AtLeastOne };
 
     // The record the view model works on (a record value or a QObject*); null for most.
     explicit QXBasicViewModel(const QVariant &model = {}, QObject *parent = nullptr);
@@ -47,6 +79,31 @@ public:
     void fetchData();
     // Subclasses cancel their running requests.
     virtual void cancel() {}
+
+    // GET `path` (query filled with raw values), owned by this view model. An
+    // accepted reply's rows, the array "result" (or "result"."<listKey>"),
+    // filled by QXJsonRecord, go to `loaded` with the whole reply; a refusal
+    // goes to `failed` with its "msg", a transport failure with its text.
+    template <typename Row>
+    void fetchList(const QString &path, const QString &listKey, RowsBlock<Row> loaded, OutcomeBlock failed,
+                   Accept accept = Accept::NonZero)
+    {
+        fetchReply(
+            path,
+            [listKey, loaded = std::move(loaded)](const QJsonObject &reply) {
+                if (loaded)
+                    loaded(QXJsonRecord::fillList<Row>(rowsOf(reply, listKey)), reply);
+            },
+            std::move(failed), accept);
+    }
+    // The same for a reply that holds no list: `loaded` gets the accepted reply.
+    void fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept = Accept::NonZero);
+
+    // Whether a reply's status accepts it.
+    static bool accepts(const QJsonObject &reply, Accept accept);
+    // The array of rows: "result" itself when `listKey` is empty, else
+    // "result"."<listKey>"; empty when it is no array.
+    static QJsonArray rowsOf(const QJsonObject &reply, const QString &listKey);
 
     qint64 loadType() const { return m_loadType; }
     // Every assignment, also of the value held, fetches again: with the kept

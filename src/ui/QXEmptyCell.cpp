@@ -1,7 +1,8 @@
 #include "QXEmptyCell.h"
 
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
+#include "QXTheme.h"
 #include "TableView.h"
 
 #include <QLabel>
@@ -11,7 +12,7 @@ QXEmptyCell::QXEmptyCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
 {
     setObjectName(QStringLiteral("emptyCell"));
-    setBackgroundColor(QColor(238, 238, 243));
+    setBackgroundColor(QXTheme::greyBackground());
     setSelectionStyle(SelectionStyle::None);
 
     auto *image = new ImageView(this);
@@ -22,8 +23,7 @@ QXEmptyCell::QXEmptyCell(const QString &reuseIdentifier, QWidget *parent)
     m_emptyLabel = new QLabel(this);
     m_emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
     m_emptyLabel->setAlignment(Qt::AlignCenter);
-    QFont font = m_emptyLabel->font();
-    font.setPixelSize(16);
+    QFont font = QXTheme::systemFont(16);
     m_emptyLabel->setFont(font);
     QPalette pal = m_emptyLabel->palette();
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -31,8 +31,8 @@ QXEmptyCell::QXEmptyCell(const QString &reuseIdentifier, QWidget *parent)
 
     m_button = new QPushButton(this);
     m_button->setObjectName(QStringLiteral("emptyButton"));
-    m_button->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: rgb(102, 99, 192); color: white; border-radius: 6px; }"));
+    m_button->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+        "QPushButton { background-color: @emptyButton; color: white; border-radius: 6px; }")));
     m_button->hide();
 
     layoutContent();

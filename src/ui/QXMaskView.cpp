@@ -1,9 +1,10 @@
 #include "QXMaskView.h"
 
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "QXActivityIndicatorView.h"
 #include "QXInvoke.h"
+#include "QXTheme.h"
 
 #include <QPushButton>
 
@@ -20,7 +21,7 @@ QXMaskView::QXMaskView(QWidget *parent)
     setObjectName(QStringLiteral("maskView"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(238, 238, 243));
+    pal.setColor(QPalette::Window, QXTheme::greyBackground());
     setPalette(pal);
 
     m_activityIndicator = new QXActivityIndicatorView(this);
@@ -34,8 +35,8 @@ QXMaskView::QXMaskView(QWidget *parent)
     m_reloadBtn = new QPushButton(QStringLiteral("重新加载"), this);
     m_reloadBtn->setObjectName(QStringLiteral("maskReloadButton"));
     m_reloadBtn->setCursor(Qt::PointingHandCursor);
-    m_reloadBtn->setStyleSheet(QStringLiteral(
-        "QPushButton { background-color: rgb(177, 51, 200); color: white; border-radius: 4px; font-size: 15px; }"));
+    m_reloadBtn->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+        "QPushButton { background-color: @theme; color: white; border-radius: 4px; font-size: 15px; }")));
     m_reloadBtn->hide();
     connect(m_reloadBtn, &QPushButton::clicked, this, [this] { reloadAction(m_reloadBtn); });
 

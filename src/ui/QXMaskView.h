@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MaskTitleType.h"
 #include "QXOverlayView.h"
 
 #include <QImage>
@@ -10,12 +11,6 @@ class ImageView;
 class QLabel;
 class QPushButton;
 class QXActivityIndicatorView;
-
-// The error kind a screen shows on its overlay; the image is "offline_<value>".
-enum MaskTitleType : int {
-    MaskTitleTypeNoNetwork = 0,
-    MaskTitleTypeLoadFailed = 1,
-};
 
 // The loading / error overlay of the base screens. A new overlay shows the
 // loading state (spinner running; image and reload button hidden). Its reload

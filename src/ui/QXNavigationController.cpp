@@ -4,22 +4,17 @@
 #include "NavigationItem.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXNavigationBarExtension.h"
+#include "QXTheme.h"
 
 #include <QFont>
 
 namespace {
-QFont systemFont(int pixelSize, bool bold = false)
-{
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
+using QXTheme::systemFont;
 
 void styleBar(NavigationBar *bar)
 {
     bar->setTitleTextAttributes(Qt::white, systemFont(17, true));
-    bar->setItemTextAttributes(Qt::white, systemFont(16), QColor(209, 209, 209), systemFont(14));
+    bar->setItemTextAttributes(Qt::white, systemFont(16), QXTheme::disabledBarItem(), systemFont(14));
     QXNavigationBarExtension::qx_setBackgroundColor(bar, QXNavigationController::themeColor());
 }
 } // namespace
@@ -33,7 +28,7 @@ QXNavigationController::QXNavigationController(ViewController *root, QWidget *pa
 
 QColor QXNavigationController::themeColor()
 {
-    return QColor(177, 51, 200);
+    return QXTheme::theme();
 }
 
 void QXNavigationController::initializeAppearance()
@@ -44,7 +39,7 @@ void QXNavigationController::initializeAppearance()
     done = true;
     NavigationBar::setDefaultBarColor(themeColor());
     NavigationBar::setDefaultTitleTextAttributes(Qt::white, systemFont(17, true));
-    NavigationBar::setDefaultItemTextAttributes(Qt::white, systemFont(16), QColor(209, 209, 209), systemFont(14));
+    NavigationBar::setDefaultItemTextAttributes(Qt::white, systemFont(16), QXTheme::disabledBarItem(), systemFont(14));
 }
 
 void QXNavigationController::pushViewController(ViewController *vc, bool animated)

@@ -1,5 +1,6 @@
 #include "QXRefreshingViewController.h"
 
+#include "ProgressHUD.h"
 #include "QXNetworkActivity.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
@@ -49,6 +50,7 @@ RefreshHeader *QXRefreshingViewController::makeRefreshHeader()
             self->reloadNewdata(*holder);
     });
     *holder = header;
+    m_header = header;
     header->setObjectName(QStringLiteral("refreshHeader"));
     header->setLastUpdatedTimeHidden(true);
     return header;
@@ -63,6 +65,7 @@ RefreshFooter *QXRefreshingViewController::makeRefreshFooter(const QString &noMo
             self->reloadPagedata(*holder);
     });
     *holder = footer;
+    m_footer = footer;
     footer->setObjectName(QStringLiteral("refreshFooter"));
     footer->setNoMoreDataTitle(noMoreDataTitle);
     return footer;
@@ -84,4 +87,50 @@ void QXRefreshingViewController::reloadPagedata(RefreshFooter *sender)
 {
     if (sender && sender->isRefreshing())
         refreshForPageData();
+}
+
+bool QXRefreshingViewController::beginLoad()
+{
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (QXNetworkActivity::isReachable())
+        return true;
+    showLoadError(MaskTitleTypeNoNetwork);
+    QXNetworkActivity::setIndicatorVisible(false);
+    ProgressHUD::dismiss();
+    // A pull started while offline must not spin for ever.
+    endRefreshing();
+    return false;
+}
+
+void QXRefreshingViewController::endLoad(const QXLoadOutcome &outcome)
+{
+    QXNetworkActivity::setIndicatorVisible(false);
+    endRefreshing();
+    if (outcome.isLoaded())
+        hideLoadOverlay();
+    else
+        showLoadError(MaskTitleTypeLoadFailed);
+}
+
+void QXRefreshingViewController::showLoadError(MaskTitleType type)
+{
+    if (m_maskView)
+        m_maskView->setTitleType(type);
+}
+
+void QXRefreshingViewController::hideLoadOverlay()
+{
+    if (!m_maskView)
+        return;
+    m_maskView->stopAnimating();
+    m_maskView->removeFromSuperview();
+}
+
+void QXRefreshingViewController::endRefreshing()
+{
+    // A footer that shows "no more data" keeps saying so.
+    if (m_header && m_header->isRefreshing())
+        m_header->endRefreshing();
+    if (m_footer && m_footer->isRefreshing())
+        m_footer->endRefreshing();
 }

@@ -1,18 +1,39 @@
 #pragma once
 
+#include "MaskTitleType.h"
+#include "QXLoadOutcome.h"
 #include "QXMaskView.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
 #include "ViewController.h"
 
 #include <QPointer>
 
 class QRect;
-class RefreshFooter;
-class RefreshHeader;
 
 // What the plain and the table base screens share: the loading overlay whose
 // reload button runs startRequest(), the pull-to-refresh header and load-more
-// footer that call back into the screen, and the refresh operations those
-// controls run. Each base decides where and when they are installed.
+// footer that call back into the screen, the refresh operations those
+// controls run, the one way a load begins and ends, and the one back action.
+// Each base decides where and when the overlay and controls are installed.
+//
+// How a new screen loads its data (the whole of a typical startRequest):
+//
+//   void VLMXyzViewController::startRequest()
+//   {
+//       if (!beginLoad())   // offline: no-network state shown, controls ended
+//           return;
+//       m_viewModel->fetchDataSuccess(
+//           [this](QXBasicViewModel *) { endLoad(QXLoadOutcome::loaded()); m_table->reloadData(); },
+//           [this](const QString &msg) { endLoad(QXLoadOutcome::failed(msg)); });
+//   }
+//
+// The view model's request has the view model as its owner, so it is
+// cancelled with the screen and its callbacks never outlive it: no QPointer
+// is needed around `this`. A screen whose overlay is not the base's maskView
+// (a VLMMaskView) overrides showLoadError() and hideLoadOverlay().
+//
+// How a screen goes back: see QXBackAction.h (one helper for every screen).
 class QXRefreshingViewController : public ViewController
 {
     Q_OBJECT
@@ -33,8 +54,30 @@ public:
     virtual void reloadNewdata(RefreshHeader *sender);
     virtual void reloadPagedata(RefreshFooter *sender);
 
+    // The controls the base made for this screen (null when none or dropped).
+    RefreshHeader *refreshHeader() const { return m_header; }
+    RefreshFooter *refreshFooter() const { return m_footer; }
+
+    // The start of a load: the activity indicator on; answers whether to
+    // send. Offline it shows the no-network state, turns the indicator off,
+    // dismisses the status overlay, ends the refresh controls and answers no.
+    bool beginLoad();
+    // The end of a load: the indicator off, the refresh controls ended; then
+    // loaded: the overlay goes for good; refused or failed: its load-failed
+    // state with the reload button. An overlay once gone never comes back, so
+    // a failed reload leaves what the screen shows. The "msg" of a refusal is
+    // not shown here: a screen whose rule shows it does so.
+    void endLoad(const QXLoadOutcome &outcome);
+
 protected:
     explicit QXRefreshingViewController(QWidget *parent = nullptr);
+
+    // The overlay's error state (the base's maskView; skipped without one).
+    virtual void showLoadError(MaskTitleType type);
+    // The overlay's spinner stopped and the overlay taken off for good.
+    virtual void hideLoadOverlay();
+    // Ends the refreshing of both controls.
+    void endRefreshing();
 
     // Makes the overlay (its reload action holds the screen weakly), keeps it
     // as maskView() and shows it on top of `host` at `frame`.
@@ -46,4 +89,6 @@ protected:
 
 private:
     QPointer<QXMaskView> m_maskView;
+    QPointer<RefreshHeader> m_header;
+    QPointer<RefreshFooter> m_footer;
 };

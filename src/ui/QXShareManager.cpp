@@ -3,6 +3,7 @@
 #include "Images.h"
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
+#include "QXTheme.h"
 #include "ShareClient.h"
 
 QXShareManager::QXShareManager(const QString &shareTitle, const QString &content, const QString &imageUrl,
@@ -47,5 +48,5 @@ void QXShareManager::showShareActionSheet(ViewController *view, std::function<vo
             break;
         }
     });
-    PlatformClients::share()->setEditorStyle(QColor(177, 51, 200), Qt::white);
+    PlatformClients::share()->setEditorStyle(QXTheme::theme(), Qt::white);
 }

@@ -2,6 +2,8 @@
 
 #include "Images.h"
 #include "QXNavigationController.h"
+#include "QXScreenNames.h"
+#include "QXTheme.h"
 #include "ScreenRegistry.h"
 #include "TabBar.h"
 #include "TabBarItem.h"
@@ -23,10 +25,10 @@ QXTabBarController::QXTabBarController(QWidget *parent)
 QList<QXTabBarController::Tab> QXTabBarController::tabs()
 {
     return {
-        {"VLMHomeViewController", "首页", "tab_home_n", "tab_home_s"},
-        {"VLMAccountViewController", "账户", "tab_account_n", "tab_account_s"},
-        {"VLMFinanceViewController", "财务", "tab_finance_n", "tab_finance_s"},
-        {"VLMArchiveViewController", "档案", "tab_archive_n", "tab_archive_s"},
+        {QXScreen::HomeTab, "首页", "tab_home_n", "tab_home_s"},
+        {QXScreen::AccountTab, "账户", "tab_account_n", "tab_account_s"},
+        {QXScreen::FinanceTab, "财务", "tab_finance_n", "tab_finance_s"},
+        {QXScreen::ArchiveTab, "档案", "tab_archive_n", "tab_archive_s"},
     };
 }
 
@@ -36,7 +38,7 @@ void QXTabBarController::viewDidLoad()
     ScreenRegistry *screens = ScreenRegistry::shared();
     for (const Tab &tab : tabs()) {
         const QString title = QString::fromUtf8(tab.title);
-        ViewController *root = screens->create(QString::fromLatin1(tab.className), {{QStringLiteral("title"), title}});
+        ViewController *root = screens->create(QString::fromLatin1(tab.className), {{QXScreenArg::title, title}});
         addChildViewController(root, title, QString::fromLatin1(tab.image), QString::fromLatin1(tab.selectedImage));
     }
 }
@@ -49,7 +51,7 @@ void QXTabBarController::addChildViewController(ViewController *vc, const QStrin
     item->setTitle(title);
     item->setImage(Images::named(image));
     item->setSelectedImage(Images::named(selectedImage));
-    tabBar()->setTitleColors(QColor(153, 153, 153), QXNavigationController::themeColor());
+    tabBar()->setTitleColors(QXTheme::tabTitle(), QXNavigationController::themeColor());
     addChildViewController(new QXNavigationController(vc));
 }
 

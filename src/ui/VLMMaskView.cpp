@@ -1,10 +1,11 @@
 #include "VLMMaskView.h"
 
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "PhoneWindow.h"
 #include "QXActivityIndicatorView.h"
 #include "QXInvoke.h"
+#include "QXTheme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +16,7 @@ VLMMaskView::VLMMaskView(QWidget *parent)
     setObjectName(QStringLiteral("vlmMaskView"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(238, 238, 243));
+    pal.setColor(QPalette::Window, QXTheme::greyBackground());
     setPalette(pal);
 }
 
@@ -116,11 +117,10 @@ void VLMMaskView::setupBackground()
     auto *label = new QLabel(QStringLiteral("服务器开了点小差，请稍后再试"), this);
     label->setObjectName(QStringLiteral("maskTitleLabel"));
     label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPixelSize(17);
+    QFont font = QXTheme::systemFont(17);
     label->setFont(font);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(43, 43, 43));
+    pal.setColor(QPalette::WindowText, QXTheme::darkText());
     label->setPalette(pal);
     label->hide();
     m_titleLab = label;
@@ -129,7 +129,7 @@ void VLMMaskView::setupBackground()
     button->setObjectName(QStringLiteral("maskReloadButton"));
     const QString picture = Images::path(QStringLiteral("loadmore_button"));
     button->setStyleSheet(
-        QStringLiteral("QPushButton { background-color: rgb(177, 51, 200); color: white; border-radius: 4px;%1 }")
+        QXTheme::styleSheet(QStringLiteral("QPushButton { background-color: @theme; color: white; border-radius: 4px;%1 }"))
             .arg(picture.isEmpty() ? QString() : QStringLiteral(" border-image: url(%1);").arg(picture)));
     connect(button, &QPushButton::clicked, this, &VLMMaskView::reloadData);
     button->show();

@@ -5,6 +5,7 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "ProgressHUD.h"
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
@@ -15,6 +16,7 @@
 #include "VLMUserManager.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -52,7 +54,7 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        PlatformClients::useRecordingDoubles(&m_push);
+        PlatformDoubles::install(&m_push);
         m_phone.open();
     }
 
@@ -110,14 +112,21 @@ private slots:
         QVERIFY(!ScreenDriver::spinnerShown());
     }
 
-    // An 11-character number of letters passes the screen's checks; the service decides.
-    void lengthIsAllThatIsChecked()
+    // The phone field takes ASCII digits only: letters are never typed, and
+    // beyond that only the length is checked.
+    void phoneFieldTakesDigitsOnly()
     {
         auto *screen = showLogin(LoginEnterFromDefault);
         login(screen, QStringLiteral("abcdefghijk"), kPassword);
-        QVERIFY(ScreenDriver::spinnerShown());
-        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Error, 5000);
-        QVERIFY(!VLMUserManager::account());
+        QCOMPARE(screen->phoneTf()->text(), QString());
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("请输入手机号"));
+        ScreenDriver::type(screen->phoneTf(), QStringLiteral("1x5"));
+        QCOMPARE(screen->phoneTf()->text(), QStringLiteral("15"));
+        // Other scripts' digits are no phone number either (pasted, as no key types them).
+        screen->phoneTf()->insert(QStringLiteral("１３"));
+        QCOMPARE(screen->phoneTf()->text(), QStringLiteral("15"));
+        login(screen, QStringLiteral("1380000000"), kPassword);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("请输入11位手机号码"));
     }
 
     void liveRules()
@@ -295,6 +304,45 @@ private slots:
         QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kFirstLogin));
         QCOMPARE(under->presentedViewController(), screen);
         QCOMPARE(m_phone.window()->rootViewController(), under);
+    }
+
+    // The reply holds on to what it must keep: a login the service accepted
+    // is stored even when its screen went before the reply.
+    void releasedScreenStillKeepsTheSession()
+    {
+        QVERIFY(m_service.scriptReply(QStringLiteral("user/judgeUserBycp"),
+                                      {{QStringLiteral("status"), 1},
+                                       {QStringLiteral("msg"), QStringLiteral("登录成功")},
+                                       {QStringLiteral("token"), QStringLiteral("T0KEN")},
+                                       {QStringLiteral("result"),
+                                        QJsonObject{{QStringLiteral("userId"), 41},
+                                                    {QStringLiteral("code"), QString::fromLatin1(kMember)},
+                                                    {QStringLiteral("state"), 1}}}},
+                                      200, 1, 300));
+        QPointer<VLMLoginViewController> screen = showLogin(LoginEnterFromDefault);
+        login(screen, kMember, kPassword);
+        m_phone.window()->setRootViewController(new ViewController);
+        QTRY_VERIFY(screen.isNull());
+
+        QTRY_VERIFY_WITH_TIMEOUT(VLMUserManager::account().has_value(), 5000);
+        QCOMPARE(VLMUserManager::account()->userId.toLongLong(), 41);
+        QCOMPARE(VLMUserManager::account()->token, QStringLiteral("T0KEN"));
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kMember));
+    }
+
+    // While a login is on its way a second tap sends nothing: the scripted
+    // refusal is the only answer, no real login follows it.
+    void secondTapWhileLoggingInSendsNothing()
+    {
+        QVERIFY(m_service.scriptReply(QStringLiteral("user/judgeUserBycp"),
+                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("稍后再试")}},
+                                      200, 1, 300));
+        auto *screen = showLogin(LoginEnterFromDefault);
+        login(screen, kMember, kPassword);
+        QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("稍后再试"), 5000);
+        QVERIFY(!VLMUserManager::account());
+        QCOMPARE(m_phone.window()->rootViewController()->metaObject()->className(), "QXNavigationController");
     }
 
     void transportFailure()

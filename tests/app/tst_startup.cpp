@@ -1,6 +1,7 @@
 #include "NavigationBar.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
+#include "PlatformDoubles.h"
 #include "VLMLoginViewController.h"
 #include "PlatformClients.h"
 #include "QXAppScreens.h"
@@ -60,7 +61,7 @@ void TestStartup::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     ViewController::setAnimationsEnabled(false);
-    PlatformClients::useRecordingDoubles();
+    PlatformDoubles::install();
     QXAppScreens::registerAll();
 }
 

@@ -5,6 +5,7 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "ProgressHUD.h"
 #include "PushClient.h"
 #include "QXBuildConfig.h"
@@ -67,7 +68,7 @@ void TestAppDelegate::init()
     ScreenRegistry::shared()->clear();
     ProgressHUD::dismiss();
     ProgressHUD::resetHistory();
-    PlatformClients::useRecordingDoubles(&m_push, &m_share, &m_sms, &m_analytics);
+    PlatformDoubles::install(&m_push, &m_share, &m_sms, &m_analytics);
     Clock::setFixedNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
     m_reachability = new Reachability(false);
     m_delegate = new VLMAppDelegate;

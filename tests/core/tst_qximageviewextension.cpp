@@ -1,3 +1,4 @@
+#include "ImageLoader.h"
 #include "ImageView.h"
 #include "QXButtonExtension.h"
 #include "QXImageViewExtension.h"
@@ -49,8 +50,10 @@ private slots:
         QCOMPARE(got.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(view.image(), got);
 
-        // The stored rounded copy comes back at once, also from disk alone.
-        QXImageViewExtension::clearRoundedMemoryCache();
+        // The stored rounded copy comes back at once, also from the loader's
+        // disk cache alone; the original was never written there.
+        ImageLoader::shared()->clearMemory();
+        const int downloads = ImageLoader::shared()->networkRequestCount();
         ImageView other;
         other.resize(80, 80);
         QImage again;
@@ -58,6 +61,7 @@ private slots:
         QVERIFY(!again.isNull());
         QCOMPARE(again.size(), got.size());
         QCOMPARE(again.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(ImageLoader::shared()->networkRequestCount(), downloads);
     }
 
     void missingImageCompletesWithNothing()
@@ -79,14 +83,27 @@ private slots:
     void buttons()
     {
         std::unique_ptr<QPushButton> button(QXButtonExtension::buttonWithTitle("签到", "已签到"));
-        QCOMPARE(button->geometry().size(), QSize(0, 0));
-        QVERIFY(!button->isChecked());
+        button->resize(80, 30);
         QCOMPARE(button->text(), QStringLiteral("签到"));
-        button->setChecked(true);
+        QVERIFY(!QXButtonExtension::isSelected(button.get()));
+        // A tap runs the action and leaves the selected state alone.
+        int taps = 0;
+        QObject::connect(button.get(), &QPushButton::clicked, [&] { ++taps; });
+        QTest::mouseClick(button.get(), Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        QVERIFY(!QXButtonExtension::isSelected(button.get()));
+        QCOMPARE(button->text(), QStringLiteral("签到"));
+        QXButtonExtension::setSelected(button.get(), true);
+        QCOMPARE(button->text(), QStringLiteral("已签到"));
+        QTest::mouseClick(button.get(), Qt::LeftButton);
+        QVERIFY(QXButtonExtension::isSelected(button.get()));
         QCOMPARE(button->text(), QStringLiteral("已签到"));
 
         std::unique_ptr<QPushButton> pictured(QXButtonExtension::buttonWithImageNamed("a", "b"));
-        QVERIFY(!pictured->isChecked());
+        pictured->resize(80, 30);
+        QTest::mouseClick(pictured.get(), Qt::LeftButton);
+        QVERIFY(!QXButtonExtension::isSelected(pictured.get()));
+        QVERIFY(!pictured->isCheckable());
 
         QToolButton tool;
         tool.setText("首页");

@@ -1,4 +1,5 @@
 #include "QXJsonRecord.h"
+#include "UserDefaults.h"
 #include "VLMAccountManager.h"
 #include "VLMUserManager.h"
 
@@ -496,7 +497,10 @@ private slots:
     void saveUserWithUserIdWritesDefaults()
     {
         VLMUserManager::saveUserWithUserId(qint64(31));
-        QCOMPARE(QSettings().value("userId").toLongLong(), 31);
+        QCOMPARE(UserDefaults::standard()->integerForKey(QStringLiteral("userId")), 31);
+        // Written to storage, where a new start reads it.
+        UserDefaults stored(UserDefaults::standardFilePath());
+        QCOMPARE(stored.integerForKey(QStringLiteral("userId")), 31);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "ProgressHUD.h"
 #include "QXAppScreens.h"
 #include "QXMaskView.h"
@@ -129,7 +130,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         ViewController::setAnimationsEnabled(false);
-        PlatformClients::useRecordingDoubles();
+        PlatformDoubles::install();
         QXAppScreens::registerAll();
         VLMHomeViewController::setRemoteNotificationRouter(
             [this](qint64 taskId, qint64 type) { m_routed << qMakePair(taskId, type); });

@@ -178,6 +178,36 @@ private slots:
         QVERIFY(m_screen->allTime()->isRunning());
     }
 
+    // While a grab is on its way (the spinner lets taps through) a second tap
+    // sends nothing: the one scripted answer is the only one, and no real
+    // grab follows it.
+    void secondTapWhileGrabbingSendsNothing()
+    {
+        const qint64 now = fixNow();
+        scriptList({bill(1, now + 600, 99), bill(2, now + 600, 99)});
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        QVERIFY(m_service.scriptReply(QStringLiteral("order/gainOrder"),
+                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("慢一点")}},
+                                      200, 1, 300));
+        ProgressHUD::resetHistory();
+        QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
+        QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
+        QTest::mouseClick(row(1)->robButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("慢一点"), 5000);
+        int answers = 0;
+        for (const auto &entry : ProgressHUD::history())
+            answers += entry.first == HUDKind::Info ? 1 : 0;
+        QCOMPARE(answers, 1);
+
+        // Once answered, the next tap sends again.
+        QVERIFY(m_service.scriptReply(QStringLiteral("order/gainOrder"),
+                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("再试")}},
+                                      200, 1));
+        QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("再试"), 5000);
+    }
+
     // Texts and button states of the countdowns, tick by tick.
     void countdownTextsAndButtons()
     {

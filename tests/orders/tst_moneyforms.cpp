@@ -16,6 +16,7 @@
 #include "VLMHReceviceViewController.h"
 #include "VLMPayPasswordFlow.h"
 
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -160,7 +161,8 @@ private slots:
         QTest::newRow("later, over the limit") << false << 5000 << 3 << 0 << 5 << "21000" << "输入金额应在1000到20000之间";
         QTest::newRow("first, within its own but over the other")
             << true << 50000 << 3 << 0 << 5 << "21000" << "输入金额应在1000到20000之间";
-        QTest::newRow("negative") << false << 5000 << 3 << 0 << 5 << "-1000" << "输入金额应在1000到20000之间";
+        // The field takes digits only: the sign never reaches the amount.
+        QTest::newRow("minus sign not typed") << false << 5000 << 3 << 0 << 5 << "-1000" << "";
         QTest::newRow("zero thousand") << false << 5000 << 3 << 0 << 5 << "0000" << "获取金额不能为空，请输入金额";
     }
     void provideChecks()
@@ -368,8 +370,9 @@ private slots:
         QTest::addColumn<QString>("bonus");
         QTest::addColumn<QString>("info"); // empty: the password prompt opens
         QTest::newRow("nothing") << 50000 << "" << "" << "" << "获取金额不能为空，请输入金额";
-        QTest::newRow("negative principal") << 50000 << "-1000" << "" << "" << "获取金额不能为负数";
-        QTest::newRow("negative evened out") << 50000 << "-1000" << "1000" << "" << "获取金额不能为负数";
+        // The fields take digits only: no amount can be negative.
+        QTest::newRow("minus sign not typed") << 50000 << "-1000" << "" << "" << "";
+        QTest::newRow("minus sign not typed, two fields") << 50000 << "-1000" << "1000" << "" << "";
         QTest::newRow("principal 1500") << 50000 << "1500" << "" << "" << "本金获取输入的金额应为1000的倍数";
         QTest::newRow("interest 300") << 50000 << "1000" << "300" << "" << "利息获取输入的金额应为200的倍数";
         QTest::newRow("bonus 700") << 50000 << "" << "" << "700" << "奖金获取输入的金额应为500的倍数";
@@ -452,6 +455,79 @@ private slots:
         QCOMPARE(provide->maskView()->imageName(), QStringLiteral("offline_0"));
         auto *get = showForm<VLMHOfferViewController>();
         QCOMPARE(get->makView()->imageName(), QStringLiteral("offline_0"));
+    }
+
+    // Amount fields take ASCII digits only, as typed: "abc" or "1x5" can no
+    // longer be read as 0 or 1.
+    void amountFieldsTakeDigitsOnly_data()
+    {
+        QTest::addColumn<int>("field"); // 0: the provide form's; 1 to 3: the get form's
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        for (int field = 0; field <= 3; ++field) {
+            QTest::addRow("%d: letters", field) << field << "abc" << "";
+            QTest::addRow("%d: 1x5", field) << field << "1x5" << "15";
+            QTest::addRow("%d: full-width and other digits, pasted", field) << field << "１２٣4" << "4";
+            QTest::addRow("%d: sign, point and spaces", field) << field << "-2 000.5" << "20005";
+        }
+    }
+    void amountFieldsTakeDigitsOnly()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QLineEdit *input = nullptr;
+        if (field == 0) {
+            input = provideReadyToSend()->textField();
+        } else {
+            scriptWallet({{QStringLiteral("balance"), 50000}});
+            input = showGet()->textField(field);
+        }
+        ScreenDriver::type(input, typed.contains(QStringLiteral("１")) ? QString() : typed);
+        if (typed.contains(QStringLiteral("１"))) {
+            // No key types these: they come pasted, one at a time here.
+            for (const QChar c : typed)
+                input->insert(QString(c));
+        }
+        QCOMPARE(input->text(), shown);
+    }
+
+    // The get form's captions stand in the middle of their fields' height.
+    void getCaptionsAreCentredOnTheirFields()
+    {
+        scriptWallet({{QStringLiteral("balance"), 50000}});
+        auto *form = showGet();
+        for (int tag = 1; tag <= 3; ++tag) {
+            QLineEdit *field = form->textField(tag);
+            QLabel *caption = nullptr;
+            for (QFormLayout *rows : form->findChildren<QFormLayout *>())
+                if (!caption)
+                    caption = qobject_cast<QLabel *>(rows->labelForField(field));
+            QVERIFY(caption);
+            QVERIFY(caption->alignment() & Qt::AlignVCenter);
+            QCOMPARE(caption->geometry().center().y(), field->geometry().center().y());
+        }
+    }
+
+    // A success that could not close the form (another screen covered it by
+    // then) leaves the form usable again.
+    void successUnderAnotherScreenLeavesTheFormUsable()
+    {
+        Clock::setFixedNow(QDateTime::currentDateTimeUtc());
+        QVERIFY(m_service.scriptReply(QStringLiteral("order/addProvideOrder"),
+                                      {{QStringLiteral("status"), 1}, {QStringLiteral("msg"), QStringLiteral("")}}));
+        auto *form = provideReadyToSend();
+        tap(form, "receviceBtn");
+        QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("提供成功"), 5000);
+        m_nav->pushViewController(new PlaceholderViewController(QStringLiteral("提供券")), false);
+        Clock::advance(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form->passwordFlow()->isSending(), 3000);
+        QCOMPARE(m_nav->viewControllers().size(), 3);
+        m_nav->popViewController(false);
+        QCoreApplication::processEvents();
+        tap(form, "receviceBtn");
+        QVERIFY(AlertController::current());
     }
 
     void digestOfTheTrimmedEntry()

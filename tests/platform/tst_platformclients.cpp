@@ -14,6 +14,7 @@
 #include "PhotoPicker.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "ProgressHUD.h"
 #include "RecordingAnalyticsClient.h"
 #include "RecordingPushClient.h"
@@ -72,7 +73,7 @@ private slots:
         RecordingShareClient *share = nullptr;
         RecordingSmsClient *sms = nullptr;
         RecordingAnalyticsClient *analytics = nullptr;
-        PlatformClients::useRecordingDoubles(&push, &share, &sms, &analytics);
+        PlatformDoubles::install(&push, &share, &sms, &analytics);
         QCOMPARE(PlatformClients::push(), push);
         QCOMPARE(PlatformClients::share(), share);
         QCOMPARE(PlatformClients::sms(), sms);

@@ -18,8 +18,10 @@ private slots:
         QTest::newRow("unknown") << R::Unknown << M::Unknown << int(Reachability::Unknown);
         QTest::newRow("unknown wifi") << R::Unknown << M::WiFi << int(Reachability::Unknown);
         QTest::newRow("disconnected") << R::Disconnected << M::Unknown << int(Reachability::NotReachable);
-        QTest::newRow("local only") << R::Local << M::Ethernet << int(Reachability::NotReachable);
-        QTest::newRow("site only") << R::Site << M::WiFi << int(Reachability::NotReachable);
+        // The internet check failed, yet the network routes: the service may answer.
+        QTest::newRow("local only") << R::Local << M::Ethernet << int(Reachability::ViaWiFi);
+        QTest::newRow("site only") << R::Site << M::WiFi << int(Reachability::ViaWiFi);
+        QTest::newRow("site over cellular") << R::Site << M::Cellular << int(Reachability::ViaWWAN);
         QTest::newRow("online wifi") << R::Online << M::WiFi << int(Reachability::ViaWiFi);
         QTest::newRow("online ethernet") << R::Online << M::Ethernet << int(Reachability::ViaWiFi);
         QTest::newRow("online medium unknown") << R::Online << M::Unknown << int(Reachability::ViaWiFi);

@@ -410,6 +410,62 @@ private slots:
         table.show();
         QCOMPARE(table.visibleCells().size(), 3);
     }
+
+    // Data source and delegate are held weakly: once gone they are never
+    // asked again, and a screen that owns its table needs not unhook it.
+    void dataSourceAndDelegateAreHeldWeakly()
+    {
+        TableView table;
+        table.resize(375, 603);
+        CollectionView grid;
+        grid.resize(375, 603);
+        {
+            Source source;
+            table.setDataSource(&source);
+            table.setDelegate(&source);
+            table.show();
+            QCOMPARE(table.dataSource(), &source);
+            QCOMPARE(table.delegate(), &source);
+            QVERIFY(source.cellCalls > 0);
+        }
+        QCOMPARE(table.dataSource(), nullptr);
+        QCOMPARE(table.delegate(), nullptr);
+        table.reloadData();
+        QCOMPARE(table.numberOfSections(), 0);
+
+        struct Items : CollectionViewDataSource, CollectionViewDelegate
+        {
+            int numberOfItems(int) override { return 0; }
+            CollectionViewCell *cellForItem(CollectionView *, IndexPath) override { return nullptr; }
+            void didSelectItem(CollectionView *, IndexPath) override {}
+        };
+        {
+            Items items;
+            grid.setDataSource(&items);
+            grid.setDelegate(&items);
+            QCOMPARE(grid.dataSource(), &items);
+        }
+        QCOMPARE(grid.dataSource(), nullptr);
+        QCOMPARE(grid.delegate(), nullptr);
+        grid.reloadData();
+    }
+
+    // A screen that is its table's data source goes without unhooking it.
+    void screenOwningItsTableGoesCleanly()
+    {
+        struct Screen : ViewController, Source
+        {
+            TableView *table = new TableView(TableView::Style::Plain, this);
+        };
+        auto *screen = new Screen;
+        screen->resize(375, 603);
+        screen->table->resize(375, 603);
+        screen->table->setDataSource(screen);
+        screen->table->setDelegate(screen);
+        screen->show();
+        QVERIFY(screen->cellCalls > 0);
+        delete screen;
+    }
 };
 
 QTEST_MAIN(TestTableView)

@@ -3,6 +3,7 @@
 #include "NavigationItem.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
+#include "QXBackAction.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXNavigationBarExtension.h"
 #include "QXNavigationController.h"
@@ -99,6 +100,9 @@ private slots:
     void messageBadge_data();
     void messageBadge();
     void barButtonItems();
+    void backAction_data();
+    void backAction();
+    void placeholderAlwaysHasAWayBack();
 
 private:
     PhoneWindow *showInWindow(ViewController *root);
@@ -461,6 +465,87 @@ void TestNavigation::barButtonItems()
     delete rightButton;
     delete right;
     delete titled;
+}
+
+
+void TestNavigation::backAction_data()
+{
+    QTest::addColumn<bool>("presented"); // the screen's stack was presented over the tab stack
+    QTest::addColumn<bool>("pushed");    // the screen lies over another in its stack
+    QTest::addColumn<bool>("mark");      // "push" holds "push"
+    QTest::addColumn<QString>("top");    // the window's top screen afterwards
+
+    QTest::newRow("pushed") << false << true << false << "root";
+    // A mark left by a reload is cleared, and the tap still goes back.
+    QTest::newRow("pushed, marked") << false << true << true << "root";
+    QTest::newRow("presented") << true << false << false << "root";
+    QTest::newRow("presented, marked") << true << false << true << "root";
+    QTest::newRow("pushed in a presented stack") << true << true << false << "modalRoot";
+    // Opened from a notification and pushed on: the whole presented stack closes.
+    QTest::newRow("pushed in a presented stack, marked") << true << true << true << "root";
+}
+
+void TestNavigation::backAction()
+{
+    QFETCH(bool, presented);
+    QFETCH(bool, pushed);
+    QFETCH(bool, mark);
+    QFETCH(QString, top);
+
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->setObject(mark ? QStringLiteral("push") : QStringLiteral(""), QStringLiteral("push"));
+    auto *root = new LoggingScreen(QStringLiteral("root"), nullptr);
+    auto *nav = new QXNavigationController(root);
+    showInWindow(nav);
+    NavigationController *stack = nav;
+    if (presented) {
+        stack = new QXNavigationController(new LoggingScreen(QStringLiteral("modalRoot"), nullptr));
+        root->presentViewController(stack, true);
+    } else {
+        nav->pushViewController(new LoggingScreen(QStringLiteral("below"), nullptr), true);
+    }
+    ViewController *screen = stack->topViewController();
+    if (pushed) {
+        screen = new LoggingScreen(QStringLiteral("screen"), nullptr);
+        stack->pushViewController(screen, true);
+    }
+    if (!presented && pushed)
+        top = QStringLiteral("below");
+
+    QXBackAction::backFromNotification(screen);
+    ViewController::finishRunningTransitions();
+
+    QCOMPARE(m_window->topViewController()->objectName(), top);
+    QCOMPARE(defaults->stringForKey(QStringLiteral("push")), QString());
+}
+
+void TestNavigation::placeholderAlwaysHasAWayBack()
+{
+    // The login screen hides the bar; a screen not built yet shows it again,
+    // with the back item.
+    auto *login = new LoggingScreen(QStringLiteral("login"), nullptr);
+    auto *nav = new QXNavigationController(login);
+    showInWindow(nav);
+    nav->setNavigationBarHidden(true);
+    nav->pushViewController(ScreenRegistry::shared()->create(QStringLiteral("NotBuiltYet")), true);
+    QVERIFY(!nav->isNavigationBarHidden());
+    QAbstractButton *back = backButtonOf(nav);
+    QVERIFY(back);
+    QTest::mouseClick(back, Qt::LeftButton);
+    ViewController::finishRunningTransitions();
+    QCOMPARE(nav->topViewController(), login);
+
+    // Presented as the first screen of its own stack: its back item closes the stack.
+    ScreenRegistry::shared()->registerPlaceholder(QStringLiteral("NotBuiltEither"), QStringLiteral("消息"));
+    auto *modal = new QXNavigationController(ScreenRegistry::shared()->create(QStringLiteral("NotBuiltEither")));
+    login->presentViewController(modal, true);
+    QCOMPARE(modal->topViewController()->title(), QStringLiteral("消息"));
+    QVERIFY(!modal->isNavigationBarHidden());
+    auto *close = modal->navigationBar()->findChild<QAbstractButton *>(QStringLiteral("placeholderBackButton"));
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    ViewController::finishRunningTransitions();
+    QCOMPARE(m_window->topViewController(), login);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -1,7 +1,9 @@
 #include "CollectionView.h"
 #include "NavigationController.h"
 #include "PhoneApplication.h"
+#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
+#include "ProgressHUD.h"
 #include "QXActivityIndicatorView.h"
 #include "QXBasicTableViewController.h"
 #include "QXBasicViewController.h"
@@ -121,6 +123,25 @@ protected:
     {
         QXBasicTableViewController::viewDidLoad();
         requestsAtLoad = requests;
+    }
+};
+
+// A list screen that loads through the base's one begin and one end.
+class LoadingScreen : public QXBasicViewController
+{
+    Q_OBJECT
+public:
+    TableView *table = nullptr;
+    QWidget *refreshHeaderInView(RefreshHeader *) override { return table; }
+    QWidget *refreshFooterInView(RefreshFooter *) override { return table; }
+
+protected:
+    void viewDidLoad() override
+    {
+        QXBasicViewController::viewDidLoad();
+        table = new TableView(TableView::Style::Plain, this);
+        table->resize(320, 480);
+        didLoadSubViews();
     }
 };
 
@@ -307,6 +328,78 @@ private slots:
         table->refreshFooter()->beginRefreshing();
         QCOMPARE(screen->pages, 1);
         QCOMPARE(screen->numberOfRows(0), 0);
+    }
+
+    void loadBeginsAndEnds_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("reload"); // after a first load, pulled down
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("errorImage"); // empty: no overlay on screen
+
+        for (const bool reload : {false, true}) {
+            const char *when = reload ? "reload" : "first load";
+            QTest::addRow("%s, offline", when) << false << reload << -1 << (reload ? "" : "offline_0");
+            QTest::addRow("%s, loaded", when) << true << reload << int(QXLoadOutcome::Loaded) << "";
+            // Once gone the overlay stays gone: a failed reload keeps what the screen shows.
+            QTest::addRow("%s, refused", when) << true << reload << int(QXLoadOutcome::Refused)
+                                               << (reload ? "" : "offline_1");
+            QTest::addRow("%s, failed", when) << true << reload << int(QXLoadOutcome::Failed)
+                                              << (reload ? "" : "offline_1");
+        }
+    }
+
+    void loadBeginsAndEnds()
+    {
+        QFETCH(bool, online);
+        QFETCH(bool, reload);
+        QFETCH(int, outcome);
+        QFETCH(QString, errorImage);
+
+        PhoneUnderTest phone;
+        phone.open();
+        QVERIFY(online ? phone.goOnline() : phone.goOffline());
+        LoadingScreen screen;
+        screen.resize(320, 568);
+        screen.show();
+        screen.loadViewIfNeeded();
+        QXMaskView *mask = screen.maskView();
+        if (reload) {
+            screen.endLoad(QXLoadOutcome::loaded());
+            screen.refreshHeader()->beginRefreshing();
+            screen.refreshFooter()->beginRefreshing();
+        }
+        ProgressHUD::show();
+        PhoneApplication *app = PhoneApplication::shared();
+
+        const bool sent = screen.beginLoad();
+        QCOMPARE(sent, online);
+        if (sent) {
+            QVERIFY(app->networkActivityIndicatorVisible());
+            screen.endLoad({QXLoadOutcome::Kind(outcome), QStringLiteral("msg")});
+        } else {
+            QVERIFY(!ProgressHUD::isVisible());
+        }
+
+        QVERIFY(!app->networkActivityIndicatorVisible());
+        QVERIFY(!screen.refreshHeader()->isRefreshing());
+        QVERIFY(!screen.refreshFooter()->isRefreshing());
+        QCOMPARE(mask->superview() != nullptr, !errorImage.isEmpty());
+        if (!errorImage.isEmpty()) {
+            QCOMPARE(mask->imageName(), errorImage);
+            QVERIFY(!mask->activityIndicator()->isAnimating());
+            QVERIFY(mask->reloadBtn()->isVisibleTo(mask));
+        }
+        ProgressHUD::dismiss();
+    }
+
+    void loadEndKeepsAFooterThatHasNoMoreData()
+    {
+        LoadingScreen screen;
+        screen.loadViewIfNeeded();
+        screen.refreshFooter()->endRefreshingWithNoMoreData();
+        screen.endLoad(QXLoadOutcome::loaded());
+        QCOMPARE(screen.refreshFooter()->state(), RefreshFooter::State::NoMoreData);
     }
 
     void tableScreenReloadButton()

@@ -1,5 +1,7 @@
+#include "LocalService.h"
 #include "QXBasicViewModel.h"
 
+#include <QJsonArray>
 #include <QtTest>
 
 // A view model as the screens' are written: keep the callbacks through the
@@ -42,10 +44,158 @@ struct Record
 };
 Q_DECLARE_METATYPE(Record)
 
+struct Row
+{
+    Q_GADGET
+    Q_PROPERTY(qint64 orderId MEMBER orderId)
+    Q_PROPERTY(QString orderNo MEMBER orderNo)
+public:
+    qint64 orderId = 0;
+    QString orderNo;
+};
+
+// A list view model written the way the screens' are: the typed fetch of the base.
+class ListViewModel : public QXBasicViewModel
+{
+    Q_OBJECT
+public:
+    QList<Row> rows;
+    QList<QXLoadOutcome> failures;
+    Accept accept = Accept::NonZero;
+
+    void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override
+    {
+        QXBasicViewModel::fetchDataSuccess(success, failure);
+        fetchList<Row>(
+            QStringLiteral("test/rows?userId=7"), QStringLiteral("list"),
+            [this, success](QList<Row> fetched, const QJsonObject &) {
+                rows = std::move(fetched);
+                if (success)
+                    success(this);
+            },
+            [this, failure](const QXLoadOutcome &outcome) {
+                failures << outcome;
+                if (failure)
+                    failure(outcome.msg);
+            },
+            accept);
+    }
+};
+
 class TestQXBasicViewModel : public QObject
 {
     Q_OBJECT
+
+    LocalService m_service;
+
+    void scriptRows(int status, const QJsonArray &rows, int httpStatus = 200, int delayMs = 0)
+    {
+        QVERIFY(m_service.scriptReply(QStringLiteral("test/rows"),
+                                      {{QStringLiteral("status"), status},
+                                       {QStringLiteral("msg"), QStringLiteral("没有权限")},
+                                       {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), rows}}}},
+                                      httpStatus, 1, delayMs));
+    }
+
+    static QJsonArray someRows(int count)
+    {
+        QJsonArray rows;
+        for (int i = 1; i <= count; ++i)
+            rows.append(QJsonObject{{QStringLiteral("orderId"), i}, {QStringLiteral("orderNo"), QStringLiteral("NO%1").arg(i)}});
+        return rows;
+    }
+
 private slots:
+    void initTestCase() { QVERIFY2(m_service.start(), qPrintable(m_service.errorString())); }
+
+    void typedListFetch_data()
+    {
+        QTest::addColumn<bool>("reload");       // a second fetch, through loadType, after three rows came
+        QTest::addColumn<int>("status");        // of the reply; -1 with httpStatus 500: no reply
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<bool>("atLeastOne");   // the rule that counts negative statuses as refused
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("msg");
+        QTest::addColumn<int>("rowsAfter");
+
+        for (const bool reload : {false, true}) {
+            const char *when = reload ? "reload" : "first load";
+            const int kept = reload ? 3 : 0; // a failed fetch leaves the rows as they were
+            QTest::addRow("%s, loaded", when) << reload << 1 << 200 << false << int(QXLoadOutcome::Loaded) << "" << 2;
+            QTest::addRow("%s, refused", when) << reload << 0 << 200 << false << int(QXLoadOutcome::Refused)
+                                               << "没有权限" << kept;
+            QTest::addRow("%s, negative accepted", when) << reload << -1 << 200 << false
+                                                         << int(QXLoadOutcome::Loaded) << "" << 2;
+            QTest::addRow("%s, negative refused", when) << reload << -1 << 200 << true
+                                                        << int(QXLoadOutcome::Refused) << "没有权限" << kept;
+            QTest::addRow("%s, failed", when) << reload << 1 << 500 << false << int(QXLoadOutcome::Failed)
+                                              << "网络不给力哦" << kept;
+        }
+    }
+
+    void typedListFetch()
+    {
+        QFETCH(bool, reload);
+        QFETCH(int, status);
+        QFETCH(int, httpStatus);
+        QFETCH(bool, atLeastOne);
+        QFETCH(int, outcome);
+        QFETCH(QString, msg);
+        QFETCH(int, rowsAfter);
+
+        ListViewModel model;
+        model.accept = atLeastOne ? QXBasicViewModel::Accept::AtLeastOne : QXBasicViewModel::Accept::NonZero;
+        int succeeded = 0;
+        QStringList failed;
+        if (reload) {
+            scriptRows(1, someRows(3));
+            model.fetchDataSuccess([&](QXBasicViewModel *) { ++succeeded; }, [&](const QString &m) { failed << m; });
+            QTRY_COMPARE(succeeded, 1);
+            QCOMPARE(model.rows.size(), 3);
+            succeeded = 0;
+        }
+
+        scriptRows(status, someRows(2), httpStatus);
+        if (reload)
+            model.setLoadType(0); // reports to the callbacks of the first fetch
+        else
+            model.fetchDataSuccess([&](QXBasicViewModel *) { ++succeeded; }, [&](const QString &m) { failed << m; });
+
+        QTRY_COMPARE(succeeded + failed.size(), 1);
+        if (outcome == QXLoadOutcome::Loaded) {
+            QCOMPARE(succeeded, 1);
+            QCOMPARE(model.rows.at(1).orderId, 2);
+            QCOMPARE(model.rows.at(1).orderNo, QStringLiteral("NO2"));
+        } else {
+            QCOMPARE(failed, QStringList{msg});
+            QCOMPARE(int(model.failures.constLast().kind), outcome);
+        }
+        QCOMPARE(model.rows.size(), rowsAfter);
+    }
+
+    void rowsOfTakesTheResultOrAListInIt()
+    {
+        const QJsonArray rows = someRows(2);
+        QCOMPARE(QXBasicViewModel::rowsOf({{QStringLiteral("result"), rows}}, {}), rows);
+        QCOMPARE(QXBasicViewModel::rowsOf({{QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), rows}}}},
+                                          QStringLiteral("list")),
+                 rows);
+        // A result of the wrong shape has no rows, and no crash.
+        QVERIFY(QXBasicViewModel::rowsOf({{QStringLiteral("result"), QStringLiteral("")}}, QStringLiteral("list")).isEmpty());
+        QVERIFY(QXBasicViewModel::rowsOf({{QStringLiteral("result"), QJsonObject{}}}, {}).isEmpty());
+    }
+
+    void aFetchEndsWithItsViewModel()
+    {
+        scriptRows(1, someRows(2), 200, 200);
+        auto *model = new ListViewModel;
+        bool called = false;
+        model->fetchDataSuccess([&](QXBasicViewModel *) { called = true; }, [&](const QString &) { called = true; });
+        delete model;
+        QTest::qWait(300);
+        QVERIFY(!called);
+    }
+
     void defaults()
     {
         QXBasicViewModel vm;

@@ -1,6 +1,7 @@
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
 #include "QXNavigationController.h"
@@ -158,7 +159,7 @@ void TestWebPage::init()
 {
     ProgressHUD::dismiss();
     ProgressHUD::resetHistory();
-    PlatformClients::useRecordingDoubles(nullptr, &m_share);
+    PlatformDoubles::install(nullptr, &m_share);
 }
 
 void TestWebPage::cleanup()

@@ -9,12 +9,3 @@ enum OrderListType : qint64 {
     OrderListTypeGet = 1,     // the member is paid
     OrderListTypeGrab = 2,    // grabbed: the member pays
 };
-
-// The state of an order of the member. Every value the service may add beyond
-// these counts as completed.
-enum OrderListState : qint64 {
-    OrderListStateWaiting = 0,
-    OrderListStateMatched = 1,
-    OrderListStateInProgress = 5,
-    OrderListStateCompleted = 6,
-};

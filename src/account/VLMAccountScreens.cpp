@@ -1,0 +1,35 @@
+#include "VLMAccountScreens.h"
+
+#include "QXScreenNames.h"
+#include "ScreenRegistry.h"
+#include "VLMLoginViewController.h"
+
+void VLMAccountScreens::registerScreens()
+{
+    ScreenRegistry *screens = ScreenRegistry::shared();
+    // enterFrom (LoginEnterFrom); msgType and taskId (the kept notification);
+    // phone and pwd (the prefill after a password change).
+    screens->registerScreen(QXScreen::Login, [](const QVariantMap &args) {
+        auto *screen = VLMLoginViewController::initWithLoginVCEnterFrom(args.value(QXScreenArg::enterFrom).toULongLong());
+        if (args.contains(QXScreenArg::msgType))
+            screen->setMsgType(args.value(QXScreenArg::msgType).toLongLong());
+        if (args.contains(QXScreenArg::taskId))
+            screen->setTaskId(args.value(QXScreenArg::taskId).toLongLong());
+        if (args.contains(QXScreenArg::phone))
+            screen->setPhone(args.value(QXScreenArg::phone).toString());
+        if (args.contains(QXScreenArg::pwd))
+            screen->setPwd(args.value(QXScreenArg::pwd).toString());
+        return screen;
+    });
+
+    // type (PasswordFormType), title.
+    screens->registerPlaceholder(QXScreen::PasswordForm, QStringLiteral("设置密码"));
+    screens->registerPlaceholder(QXScreen::FirstLoginForm, QStringLiteral("个人信息完善"));
+    screens->registerPlaceholder(QXScreen::Settings, QStringLiteral("设置"));
+    screens->registerPlaceholder(QXScreen::ArchiveTab, QStringLiteral("档案"));
+    screens->registerPlaceholder(QXScreen::ProfileEdit, QStringLiteral("个人信息"));
+    screens->registerPlaceholder(QXScreen::MessageList, QStringLiteral("消息"));
+    screens->registerPlaceholder(QXScreen::CustomerService, QStringLiteral("客服中心"));
+    screens->registerPlaceholder(QXScreen::AboutMarket, QStringLiteral("关于我们"));
+    screens->registerPlaceholder(QXScreen::MemberRules, QStringLiteral("会员制度"));
+}
