@@ -12,9 +12,16 @@
 // delivered before the clock stops). Figures are process CPU time; run pinned
 // to one core (taskset -c 2) on a shared machine.
 //
-// Limits: a tick at most 2 ms of CPU, a load at most 50 ms.
+// The first load (the one a member waits for after opening the list: nothing
+// warmed, no rows to reuse) is reported apart from the median of the later ones.
+// A tick that repaints no row at all is a failure, however fast: the countdowns
+// on screen must move every second.
+//
+// Limits: a tick at most 2 ms of CPU; the first load at 1,000 rows at most 10 ms;
+// the median load at most 50 ms (at 10,000 rows as well: bench_grablist 10000).
 
 #include "Clock.h"
+#include "BenchMeasure.h"
 #include "PhoneWindow.h"
 #include "QXCountdown.h"
 #include "QXNavigationController.h"
@@ -38,22 +45,6 @@
 #include <ctime>
 
 namespace {
-double cpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
-
-long residentKiB()
-{
-    QFile f(QStringLiteral("/proc/self/statm"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> parts = f.readAll().split(' ');
-    return parts.size() > 1 ? parts.at(1).toLong() * 4 : -1;
-}
-
 // Counts paint events of the rows' countdown labels and of whole rows.
 class PaintCounter : public QObject
 {
@@ -93,12 +84,9 @@ QJsonObject replyWith(int rows, qint64 now)
             {QStringLiteral("result"), QJsonObject{{QStringLiteral("list2"), list}}}};
 }
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
 } // namespace
+
+using namespace BenchMeasure;
 
 int main(int argc, char **argv)
 {
@@ -129,14 +117,21 @@ int main(int argc, char **argv)
     const long rssBefore = residentKiB();
 
     // Loading: rows taken from the reply, countdowns anew, table reloaded and painted.
-    QList<double> loadMs;
+    QList<double> loadMs, decodeMs, fillMs, screenMs;
     for (int i = 0; i < loads; ++i) {
         const double t0 = cpuMs();
-        screen->viewModel()->applyListReply(QJsonDocument::fromJson(body).object());
+        const QJsonObject reply = QJsonDocument::fromJson(body).object();
+        const double t1 = cpuMs();
+        screen->viewModel()->applyListReply(reply);
+        const double t2 = cpuMs();
         screen->fetchDidSucceed();
         window.repaint();
         QCoreApplication::processEvents();
-        loadMs << cpuMs() - t0;
+        const double t3 = cpuMs();
+        loadMs << t3 - t0;
+        decodeMs << t1 - t0;
+        fillMs << t2 - t1;
+        screenMs << t3 - t2;
     }
     const long rssAfter = residentKiB();
 
@@ -148,6 +143,7 @@ int main(int argc, char **argv)
     // Ticks: the clock moves one second; the timer fires, then the paints are delivered.
     QList<double> tickMs;
     int maxLabels = 0;
+    int ticksWithoutRepaint = 0;
     for (int i = 0; i < ticks; ++i) {
         counter.labels = counter.rows = 0;
         const double t0 = cpuMs();
@@ -155,25 +151,41 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         tickMs << cpuMs() - t0;
         maxLabels = std::max(maxLabels, counter.labels);
+        if (counter.labels == 0 && counter.rows == 0)
+            ++ticksWithoutRepaint;
     }
     const double tickMedian = median(tickMs);
     const double tickMax = *std::max_element(tickMs.begin(), tickMs.end());
+    const double firstLoad = loadMs.isEmpty() ? 0 : loadMs.takeFirst();
+    const double firstParts[3] = {decodeMs.value(0), fillMs.value(0), screenMs.value(0)};
+    if (!decodeMs.isEmpty()) {
+        decodeMs.removeFirst();
+        fillMs.removeFirst();
+        screenMs.removeFirst();
+    }
     const double loadMedian = median(loadMs);
-    const double loadMax = *std::max_element(loadMs.begin(), loadMs.end());
+    const double loadMax = loadMs.isEmpty() ? 0 : *std::max_element(loadMs.begin(), loadMs.end());
 
     std::printf("rows: %d (reply %lld bytes), on screen: %lld\n", rows, static_cast<long long>(body.size()),
                 static_cast<long long>(visible.size()));
-    std::printf("load (reply body decoded to painted list), CPU ms: median %.2f, max %.2f  (limit 50)\n", loadMedian, loadMax);
+    std::printf("first load (reply body decoded to painted list), CPU ms: %.2f  (limit 10 at 1,000 rows)\n", firstLoad);
+    std::printf("  of which: JSON decode %.2f, records filled %.2f, countdowns, table and paint %.2f\n", firstParts[0],
+                firstParts[1], firstParts[2]);
+    std::printf("later loads, CPU ms: median %.2f, max %.2f  (limit 50)\n", loadMedian, loadMax);
+    std::printf("  of which (medians): JSON decode %.2f, records filled %.2f, countdowns, table and paint %.2f\n",
+                median(decodeMs), median(fillMs), median(screenMs));
     std::printf("tick (all entries, visible rows written and repainted), CPU ms: median %.3f, max %.3f  (limit 2)\n",
                 tickMedian, tickMax);
-    std::printf("countdown labels repainted per tick: at most %d (rows on screen %lld)\n", maxLabels,
-                static_cast<long long>(visible.size()));
+    std::printf("countdown labels repainted per tick: at most %d (rows on screen %lld); ticks repainting no row: %d\n",
+                maxLabels, static_cast<long long>(visible.size()), ticksWithoutRepaint);
     std::printf("resident memory: %ld KiB before the list, %ld KiB with it loaded (+%ld KiB); "
                 "records %lld x %zu bytes, countdown entries %lld\n",
                 rssBefore, rssAfter, rssAfter - rssBefore,
                 static_cast<long long>(screen->viewModel()->numberOfSection()), sizeof(VLMHXRobBill),
                 static_cast<long long>(screen->allTime()->entries().size()));
-    const bool ok = tickMedian <= 2.0 && loadMedian <= 50.0 && maxLabels <= visible.size();
+    const bool firstOk = rows > 1000 || firstLoad <= 10.0;
+    const bool ok = tickMedian <= 2.0 && firstOk && loadMedian <= 50.0 && maxLabels <= visible.size()
+                 && ticksWithoutRepaint == 0;
     std::printf("%s\n", ok ? "within the limits" : "OVER A LIMIT");
     return ok ? 0 : 1;
 }

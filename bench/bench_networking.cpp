@@ -1,12 +1,14 @@
-// Cost of the request client over a bare QNetworkAccessManager GET.
+// Cost of the request client over a bare QNetworkAccessManager GET doing the
+// same work.
 //
 // A loopback HTTP/1.1 endpoint with keep-alive, in its own thread, answers a
 // small JSON object. Each round sends N sequential GETs of the same address through
-// QXNetworkingApi (signing, escaping, per-request headers, JSON decoding,
-// hand-back) and N through a plain QNetworkAccessManager; the side that goes
-// first alternates from round to round, so drift and warm caches hit both
-// sides alike. The median of the per-round ratios is the figure to read on a
-// busy machine.
+// QXNetworkingApi (signing, escaping, per-request headers, deadlines and size
+// watch, JSON decoding, hand-back) and N through a plain QNetworkAccessManager
+// that sets the same headers and time-out and decodes the same JSON; the side
+// that goes first alternates from round to round, so drift and warm caches hit
+// both sides alike. Reported: the client's overhead in microseconds per request
+// (median of the rounds; goal at most 15 us) and the ratio of the two.
 //
 //   bench_networking [requests-per-round=200] [rounds=25]
 //
@@ -19,6 +21,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
@@ -91,10 +95,15 @@ qint64 timePlain(QNetworkAccessManager &manager, const QUrl &url, int count)
     timer.start();
     for (int i = 0; i < count; ++i) {
         QEventLoop loop;
-        QNetworkReply *reply = manager.get(QNetworkRequest(url));
+        QNetworkRequest request(url);
+        request.setTransferTimeout(QXNetworkingApi::timeoutInterval());
+        request.setRawHeader("intruder", "ios");
+        request.setRawHeader("sign", "0123456789ABCDEF0123456789ABCDEF");
+        QNetworkReply *reply = manager.get(request);
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
-        const bool ok = reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty();
+        const bool ok = reply->error() == QNetworkReply::NoError
+                     && QJsonDocument::fromJson(reply->readAll()).object().contains(QLatin1String("status"));
         reply->deleteLater();
         if (!ok) {
             std::fprintf(stderr, "plain request failed\n");
@@ -133,6 +142,7 @@ int main(int argc, char **argv)
     timePlain(plain, plainUrl, 100);
 
     QList<double> ratios;
+    QList<double> overheadsUs;
     qint64 clientTotal = 0;
     qint64 plainTotal = 0;
     for (int round = 0; round < rounds; ++round) {
@@ -148,17 +158,21 @@ int main(int argc, char **argv)
         clientTotal += c;
         plainTotal += p;
         ratios << double(c) / double(p);
+        overheadsUs << double(c - p) / 1000.0 / perRound;
     }
     std::sort(ratios.begin(), ratios.end());
+    std::sort(overheadsUs.begin(), overheadsUs.end());
+    const double overhead = overheadsUs.at(overheadsUs.size() / 2);
     const int total = perRound * rounds;
     std::printf("requests per side: %d (%d rounds of %d, sequential, loopback HTTP)\n", total, rounds,
                 perRound);
     std::printf("QXNetworkingApi GET:       %8.1f us/request\n", clientTotal / 1000.0 / total);
-    std::printf("plain QNAM GET:            %8.1f us/request\n", plainTotal / 1000.0 / total);
+    std::printf("plain QNAM GET, same work: %8.1f us/request\n", plainTotal / 1000.0 / total);
+    std::printf("client overhead (median of rounds): %6.1f us/request (goal <= 15 us)\n", overhead);
     std::printf("ratio (totals):            %8.3f\n", double(clientTotal) / double(plainTotal));
     std::printf("ratio (median of rounds):  %8.3f\n", ratios.at(ratios.size() / 2));
 
     serverThread.quit();
     serverThread.wait();
-    return 0;
+    return overhead <= 15.0 ? 0 : 1;
 }

@@ -1,7 +1,11 @@
-// One session read: a VLMUserManager field getter decodes the member archive
-// file anew each time. Goal: at most 30 microseconds per read.
+// One session read: a VLMUserManager field getter answers what the member
+// archive file holds now. It looks at the file every time (identity, size and
+// times) and decodes it only when it is not the file last decoded, or when it
+// changed so recently that its times cannot tell a further change. Reported:
+// reads of a settled file (the goal: at most 10 microseconds per read) and reads
+// just after a write, which decode the file each time.
 //
-//   cmake --build <build> --target bench_session && <build>/bench/bench_session [reads]
+//   cmake --build <build> --target bench_session && taskset -c 2 <build>/bench/bench_session [reads]
 //
 // The archive is written under the test-mode data location (~/.qttest), not the real one.
 #include "VLMUserManager.h"
@@ -9,7 +13,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
+#include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -51,16 +57,26 @@ int main(int argc, char **argv)
 
     auto *manager = VLMUserManager::defaultUserManager();
     qint64 sum = 0;
-    for (int i = 0; i < 200; ++i) // warm the page cache and the allocator
-        sum += manager->userId().toLongLong();
+    const auto timeReads = [&](int count) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < count; ++i)
+            sum += manager->userId().toLongLong();
+        return double(timer.nsecsElapsed()) / 1000.0 / count;
+    };
 
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < reads; ++i)
-        sum += manager->userId().toLongLong();
-    const double micros = double(timer.nsecsElapsed()) / 1000.0 / reads;
+    // Just written: every read decodes (a few thousand reads fit in the window).
+    const int freshReads = std::min(reads, 2000);
+    const double fresh = timeReads(freshReads);
 
-    std::printf("session read (VLMUserManager::userId): %.2f us per read over %d reads (goal <= 30 us)%s\n",
-                micros, reads, sum == qint64(reads + 200) * 100234 ? "" : " [WRONG VALUE]");
-    return 0;
+    // Settled, as the session is from a little after login on.
+    QThread::msleep(VLMUserManager::kDefaultTimeGranularityNs / 1000000 + 100);
+    timeReads(200); // warm the cache lines and the allocator
+    const double settled = timeReads(reads);
+
+    const bool right = sum == qint64(freshReads + 200 + reads) * 100234;
+    std::printf("session read just after a write (decodes): %.2f us per read over %d reads\n", fresh, freshReads);
+    std::printf("session read of a settled file: %.2f us per read over %d reads (goal <= 10 us)%s\n", settled,
+                reads, right ? "" : " [WRONG VALUE]");
+    return right && settled <= 10.0 ? 0 : 1;
 }

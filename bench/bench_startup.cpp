@@ -4,7 +4,7 @@
 // Widgets window (bench_bare_window) in turn, each from process start to its
 // first screen painted, and compares the medians; also the resident memory at
 // that moment. Uses the display of the environment (QT_QPA_PLATFORM=offscreen
-// or xcb under xvfb-run). Goal: the client within 1.5 times the bare window.
+// or xcb under xvfb-run). Goal: the client within 1.35 times the bare window.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -120,7 +120,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "platform: " << env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("(display)")) << ", rounds: "
         << rounds << "\n";
-    out << QStringLiteral("start to first paint (median): bare window %1 ms, client %2 ms, ratio %3 (goal <= 1.50)\n")
+    out << QStringLiteral("start to first paint (median): bare window %1 ms, client %2 ms, ratio %3 (goal <= 1.35)\n")
                .arg(bt, 0, 'f', 1)
                .arg(ct, 0, 'f', 1)
                .arg(ratio, 0, 'f', 2);
@@ -128,6 +128,6 @@ int main(int argc, char *argv[])
                .arg(br / 1024, 0, 'f', 1)
                .arg(cr / 1024, 0, 'f', 1)
                .arg(cr / br, 0, 'f', 2);
-    out << (ratio <= 1.5 ? "start-up goal met\n" : "start-up goal MISSED\n");
-    return 0;
+    out << (ratio <= 1.35 ? "start-up goal met\n" : "start-up goal MISSED\n");
+    return ratio <= 1.35 ? 0 : 1;
 }

@@ -7,12 +7,15 @@ BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 
-# The local service on loopback, HTTPS with the CA made for this machine. Its
-# demo data live in var/demo.sqlite; DEMO_RESET=1 starts them afresh.
+# The local service on loopback, HTTPS with the CA made for this machine, and
+# its push channels (WSS) on the next port. Its demo data live in
+# var/demo.sqlite; DEMO_RESET=1 starts them afresh. DEMO_SECOND_CLIENT=1 opens
+# a second client window with a data folder of its own (var/client-b), so two
+# members can be logged in at once and see notifications travel.
 PORT=${DEMO_PORT:-8443}
 mkdir -p var
 SERVICE_ARGS=(--port "$PORT" --db var/demo.sqlite --uploads var/uploads
-              --cert "$BUILD_DIR/certs/server.pem" --key "$BUILD_DIR/certs/server.key")
+              --cert "$BUILD_DIR/certs/server.pem" --key "$BUILD_DIR/certs/server.key" --dev)
 if [ "${DEMO_RESET:-0}" = 1 ]; then SERVICE_ARGS+=(--reset); fi
 "$BUILD_DIR/service/qx-service" "${SERVICE_ARGS[@]}" > var/service.log 2>&1 &
 SERVICE_PID=$!
@@ -30,13 +33,28 @@ if [ -z "$LISTENING" ]; then
 fi
 echo "demo: $LISTENING"
 export QX_SERVICE_ROOT="${LISTENING#listening on }"
+PUSH_LINE=$(grep -m1 '^push channels on ' var/service.log || true)
+echo "demo: $PUSH_LINE"
+export QX_PUSH_URL="${PUSH_LINE#push channels on }"
 QX_CA_CERTIFICATE="$(cd "$BUILD_DIR" && pwd)/certs/ca.pem"
 export QX_CA_CERTIFICATE
 
 CLIENT="$BUILD_DIR/src/app/member-client"
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+run_clients() {
+  if [ "${DEMO_SECOND_CLIENT:-0}" = 1 ]; then
+    mkdir -p var/client-b/config var/client-b/data var/client-b/cache
+    XDG_CONFIG_HOME="$PWD/var/client-b/config" XDG_DATA_HOME="$PWD/var/client-b/data" \
+      XDG_CACHE_HOME="$PWD/var/client-b/cache" "$CLIENT" "$@" &
+    SECOND_PID=$!
+    trap 'kill "$SERVICE_PID" "$SECOND_PID" 2>/dev/null || true' EXIT
+  fi
   "$CLIENT" "$@"
+}
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  run_clients "$@"
 else
   echo "demo: no display; running the client under xvfb-run"
-  xvfb-run -a "$CLIENT" "$@"
+  export -f run_clients
+  export CLIENT SERVICE_PID
+  xvfb-run -a bash -c 'run_clients "$@"' run_clients "$@"
 fi

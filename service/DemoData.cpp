@@ -1,10 +1,13 @@
 #include "DemoData.h"
 
 #include "Credentials.h"
+#include "Ledger.h"
 #include "OrderRequests.h"
+#include "PaymentRequests.h"
 #include "QXConfig.h"
 #include "ServiceSettings.h"
 #include "Sql.h"
+#include "Stock.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -50,6 +53,138 @@ void addArticle(QSqlDatabase &db, qint64 id, int type, const QString &title, con
                                  "VALUES (?, ?, ?, ?, ?, ?)"),
               {id, title, QStringLiteral("栖蓝运营团队"), content, type, at});
 }
+// How far back the demo members' history reaches.
+constexpr qint64 kHistoryDays = 180;
+constexpr qint64 kDay = 86400;
+
+// The demo members' money and stock history, booked through the ledger, so the
+// balances are exactly what the bills add up to: the planned bills, then per
+// member one opening credit sized so each balance ends at the profile's figure.
+class DemoLedger
+{
+public:
+    void getOrder(qint64 user, qint64 orderId, qint64 money, qint64 at)
+    {
+        add({user, Ledger::GetHelp, Ledger::Principal, Ledger::Out, money, Ledger::Pending, at, orderId});
+    }
+
+    void provideOrder(qint64 user, qint64 orderId, qint64 money, qint64 at, bool settled, qint64 settledAt = 0)
+    {
+        m_spends.append({user, orderId, at});
+        if (!settled) {
+            add({user, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, Ledger::Pending, at, orderId});
+            return;
+        }
+        add({user, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, Ledger::Done, at, orderId});
+        add({user, Ledger::ProvideHelp, Ledger::Interest, Ledger::In, money / 10, Ledger::Done, settledAt, orderId});
+    }
+
+    // Bills of every kind over the months; answers the plan index of the
+    // interest credit a wallet message names.
+    int history(qint64 zhang, qint64 li, qint64 zhao, qint64 t)
+    {
+        const qint64 hour = 3600;
+        for (int k = 0; k < 6; ++k) {
+            const qint64 at = t - k * 30 * kDay;
+            add({zhang, Ledger::TeamBonus, Ledger::Bonus, Ledger::In, 100 + 50 * k, Ledger::Done, at - kDay - 2 * hour});
+            add({zhang, Ledger::SignIn, Ledger::SignInReward, Ledger::In, 2, Ledger::Done, at - 3 * kDay});
+            add({zhang, Ledger::SignIn, Ledger::SignInReward, Ledger::In, 5, Ledger::Done, at - 10 * kDay});
+            if (k % 2 == 0) {
+                add({zhang, Ledger::GetHelp, Ledger::Principal, Ledger::Out, 2000, Ledger::Done, at - 12 * kDay});
+                add({zhang, Ledger::GetHelp, Ledger::Bonus, Ledger::Out, 300, Ledger::Done, at - 12 * kDay});
+            } else {
+                add({zhang, Ledger::GetHelp, Ledger::Interest, Ledger::Out, 400, Ledger::Done, at - 15 * kDay});
+            }
+            add({li, Ledger::SignIn, Ledger::SignInReward, Ledger::In, 2, Ledger::Done, at - 4 * kDay});
+        }
+        add({zhang, Ledger::Registration, Ledger::Bonus, Ledger::In, 100, Ledger::Done, t - 35 * kDay});
+        add({zhang, Ledger::ComplaintRefund, Ledger::Principal, Ledger::In, 1000, Ledger::Done, t - 67 * kDay});
+        add({zhang, Ledger::SystemChange, Ledger::Interest, Ledger::In, 50, Ledger::Done, t - 95 * kDay});
+        add({zhang, Ledger::SystemChange, Ledger::Principal, Ledger::Out, 500, Ledger::Frozen, t - 8 * kDay});
+        add({zhao, Ledger::SystemChange, Ledger::Bonus, Ledger::In, 20, Ledger::Frozen, t - 9 * kDay});
+        add({zhang, Ledger::ProvideHelp, Ledger::Interest, Ledger::In, 300, Ledger::Done, t - 6 * hour});
+        return m_plan.size() - 1;
+    }
+
+    // The opening credits that make the member's balances end at `targets`
+    // (principal, interest, bonus).
+    void open(qint64 user, const QList<qint64> &targets, qint64 at)
+    {
+        for (int source = Ledger::Principal; source <= Ledger::Bonus; ++source) {
+            qint64 net = 0;
+            for (const Ledger::Bill &bill : std::as_const(m_plan)) {
+                if (bill.userId != user || bill.source != source)
+                    continue;
+                if (bill.direction == Ledger::Out)
+                    net -= bill.money;
+                else if (bill.state == Ledger::Done)
+                    net += bill.money;
+            }
+            const qint64 opening = targets.at(source) - net;
+            if (opening < 0)
+                throw SqlError(QStringLiteral("demo history of member %1 overdraws source %2").arg(user).arg(source));
+            if (opening > 0)
+                m_openings.append({user, Ledger::SystemChange, Ledger::Source(source), Ledger::In, opening, Ledger::Done, at});
+        }
+    }
+
+    // Openings first, then money in, then money out: no balance dips below zero
+    // on the way, whatever the bills' times.
+    void book(QSqlDatabase &db)
+    {
+        for (const Ledger::Bill &bill : std::as_const(m_openings))
+            Ledger::record(db, bill);
+        m_ids.resize(m_plan.size());
+        for (const auto direction : {Ledger::In, Ledger::Out}) {
+            for (int i = 0; i < m_plan.size(); ++i) {
+                if (m_plan.at(i).direction == direction)
+                    m_ids[i] = Ledger::record(db, m_plan.at(i));
+            }
+        }
+    }
+
+    qint64 billId(int planIndex) const { return m_ids.value(planIndex); }
+
+    // Coupons and activation codes over the months, ending at the profiles' stock.
+    void stock(QSqlDatabase &db, const QList<qint64> &ids, qint64 t)
+    {
+        const qint64 zhang = ids.at(0), li = ids.at(1), fang = ids.at(2), zhao = ids.at(4);
+        for (int k = 0; k < 6; ++k) {
+            Stock::issueCoupons(db, zhang, 1, t - k * 30 * kDay - 2 * kDay);
+            Stock::issueCoupons(db, zhang, 1, t - k * 30 * kDay - 16 * kDay);
+        }
+        for (int k = 0; k < 5; ++k)
+            Stock::issueCoupons(db, li, 1, t - k * 30 * kDay - 4 * kDay);
+        Stock::issueCoupons(db, fang, 1, t - 50 * kDay);
+        for (int k : {1, 3, 5})
+            Stock::giveCoupons(db, li, zhang, 1, t - k * 30 * kDay - kDay);
+        for (int k : {0, 2, 4})
+            Stock::giveCoupons(db, zhang, zhao, 1, t - k * 30 * kDay - 20 * kDay);
+        Stock::giveCoupons(db, zhao, li, 1, t - 55 * kDay);
+        for (const Spend &spend : std::as_const(m_spends))
+            Stock::spendCoupon(db, spend.user, spend.orderId, spend.at);
+
+        for (int i = 0; i < 23; ++i)
+            Stock::issueCodes(db, zhang, 1, t - (170 - 7 * i) * kDay);
+        for (int i = 0; i < 20; ++i)
+            Stock::useCode(db, zhang, t - (160 - 7 * i) * kDay);
+        Stock::issueCodes(db, li, 1, t - 40 * kDay);
+        Stock::issueCodes(db, fang, 2, t - 30 * kDay);
+    }
+
+private:
+    struct Spend
+    {
+        qint64 user, orderId, at;
+    };
+
+    void add(const Ledger::Bill &bill) { m_plan.append(bill); }
+
+    QList<Ledger::Bill> m_plan;
+    QList<Ledger::Bill> m_openings;
+    QList<qint64> m_ids;
+    QList<Spend> m_spends;
+};
 } // namespace
 
 QByteArray DemoData::avatar()
@@ -123,8 +258,8 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         const qint64 id = Sql::insert(db, QStringLiteral(
             "INSERT INTO users (code, password, pay_password, nickName, headImg, alipayName, email, realName, "
             "bankName, bankBranch, bankCode, bankNumber, alipayNumber, wxnumber, inviteCode, ownCode, inviteMan, "
-            "registered_at, type1, type, state, ticket_count, activation_codes) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "registered_at, type1, type, state) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {m.code, Credentials::protect(clientDigest(m.password)),
              m.payPassword.isEmpty() ? QVariant() : QVariant(Credentials::protect(clientDigest(m.payPassword))),
              orNull(p.nickName), QVariant(), orNull(p.alipayName), QVariant(), orNull(p.realName),
@@ -132,34 +267,63 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
              orNull(p.alipayNumber), orNull(p.wxnumber),
              i == 0 ? QVariant() : QVariant(QStringLiteral("QX100001")), ownCode,
              ids.isEmpty() ? QVariant() : QVariant(ids.first()),
-             t - (60 - i) * day, 0, p.type, m.state, p.tickets, p.activationCodes});
-        Sql::exec(db, QStringLiteral("INSERT INTO wallets (user_id, balance, interest, bonus) VALUES (?, ?, ?, ?)"),
-                  {id, p.balance, p.interest, p.bonus});
+             t - (kHistoryDays - i) * day, 0, p.type, m.state});
+        // The balances come from the ledger's history below.
+        Sql::exec(db, QStringLiteral("INSERT INTO wallets (user_id, balance, interest, bonus) VALUES (?, 0, 0, 0)"), {id});
         ids << id;
     }
     const qint64 zhang = ids.at(0), li = ids.at(1), zhao = ids.at(4);
 
     // Get orders on offer in the grab area, deadlines ahead of now (one of them
     // the first member's own, one already expired and no longer listed).
-    addOrder(db, li, 1, 0, 3000, 0, t - 3 * hour, {}, {}, t + 2 * hour);
-    addOrder(db, zhao, 1, 0, 5000, 0, t - 2 * hour, {}, {}, t + 5 * hour + 30 * 60);
-    addOrder(db, li, 1, 0, 1000, 0, t - hour, {}, {}, t + 20 * hour);
-    addOrder(db, zhang, 1, 0, 2000, 0, t - 30 * 60, {}, {}, t + 30 * hour);
-    addOrder(db, zhao, 1, 0, 8000, 0, t - 10 * 60, {}, {}, t + 50 * 60);
-    addOrder(db, li, 1, 0, 4000, 0, t - 2 * day, {}, {}, t - hour);
+    DemoLedger ledger;
+    ledger.getOrder(li, addOrder(db, li, 1, 0, 3000, 0, t - 3 * hour, {}, {}, t + 2 * hour), 3000, t - 3 * hour);
+    ledger.getOrder(zhao, addOrder(db, zhao, 1, 0, 5000, 0, t - 2 * hour, {}, {}, t + 5 * hour + 30 * 60), 5000, t - 2 * hour);
+    ledger.getOrder(li, addOrder(db, li, 1, 0, 1000, 0, t - hour, {}, {}, t + 20 * hour), 1000, t - hour);
+    ledger.getOrder(zhang, addOrder(db, zhang, 1, 0, 2000, 0, t - 30 * 60, {}, {}, t + 30 * hour), 2000, t - 30 * 60);
+    ledger.getOrder(zhao, addOrder(db, zhao, 1, 0, 8000, 0, t - 10 * 60, {}, {}, t + 50 * 60), 8000, t - 10 * 60);
+    ledger.getOrder(li, addOrder(db, li, 1, 0, 4000, 0, t - 2 * day, {}, {}, t - hour), 4000, t - 2 * day);
 
     // The first member's own orders in each state.
-    addOrder(db, zhang, 0, 0, 10000, 0, t - 2 * day, {}, {}, {});
+    ledger.provideOrder(zhang, addOrder(db, zhang, 0, 0, 10000, 0, t - 2 * day, {}, {}, {}), 10000, t - 2 * day, false);
     const qint64 matchedProvide = addOrder(db, zhang, 0, 1, 5000, 5000, t - 3 * day, t - 14 * hour, t + 10 * hour, {});
+    ledger.provideOrder(zhang, matchedProvide, 5000, t - 3 * day, false);
     const qint64 liGet = addOrder(db, li, 1, 1, 5000, 5000, t - 4 * day, t - 14 * hour, t + 10 * hour, {});
+    ledger.getOrder(li, liGet, 5000, t - 4 * day);
     OrderRequests::createPair(db, matchedProvide, liGet, zhang, li, 5000, t - 14 * hour, t + 10 * hour);
-    addOrder(db, zhang, 1, 5, 3000, 1000, t - 5 * day, t - 4 * day, t - 3 * day, {});
-    addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day);
+    ledger.getOrder(zhang, addOrder(db, zhang, 1, 5, 3000, 1000, t - 5 * day, t - 4 * day, t - 3 * day, {}), 3000, t - 5 * day);
+    ledger.provideOrder(zhang, addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day),
+                        2000, t - 40 * day, true, t - 38 * day);
+    // Earlier months: one settled provide order a month, each with its interest.
+    for (int month = 2; month <= 5; ++month) {
+        const qint64 at = t - month * 30 * day - 3 * day;
+        const qint64 money = 1000 + month * 1000;
+        ledger.provideOrder(zhang, addOrder(db, zhang, 0, 2, money, money, at, at + day, at + 2 * day, {}, at + 2 * day),
+                            money, at, true, at + 2 * day);
+    }
+    const int interestBill = ledger.history(zhang, li, zhao, t);
+    const QList<qint64> targets[] = {
+        {profiles.at(0).balance, profiles.at(0).interest, profiles.at(0).bonus},
+        {profiles.at(1).balance, profiles.at(1).interest, profiles.at(1).bonus},
+        {profiles.at(2).balance, profiles.at(2).interest, profiles.at(2).bonus},
+        {profiles.at(3).balance, profiles.at(3).interest, profiles.at(3).bonus},
+        {profiles.at(4).balance, profiles.at(4).interest, profiles.at(4).bonus},
+    };
+    for (int i = 0; i < ids.size(); ++i)
+        ledger.open(ids.at(i), targets[i], t - (kHistoryDays - i) * day + hour);
+    ledger.book(db);
+    ledger.stock(db, ids, t);
+    for (int i = 0; i < ids.size(); ++i) {
+        if (Stock::coupons(db, ids.at(i)) != profiles.at(i).tickets
+            || Stock::unusedCodes(db, ids.at(i)) != profiles.at(i).activationCodes)
+            throw SqlError(QStringLiteral("demo stock of member %1 does not add up").arg(ids.at(i)));
+    }
 
     addMessage(db, zhang, 0, 0, QStringLiteral("欢迎加入"), QStringLiteral("欢迎您加入栖蓝互助平台，祝您使用愉快！"), t - 50 * day, true);
     addMessage(db, zhang, 1, matchedProvide, QStringLiteral("提供订单已匹配"),
                QStringLiteral("您的提供订单已匹配成功，请在24小时内完成打款。"), t - 14 * hour, false);
-    addMessage(db, zhang, 3, 0, QStringLiteral("钱包变动"), QStringLiteral("您的利息余额增加了300元。"), t - 6 * hour, false);
+    addMessage(db, zhang, 3, ledger.billId(interestBill), QStringLiteral("钱包变动"), QStringLiteral("您的利息余额增加了300元。"),
+               t - 6 * hour, false);
     addMessage(db, li, 2, liGet, QStringLiteral("获取订单已匹配"),
                QStringLiteral("您的获取订单已匹配成功，请留意对方的打款。"), t - 14 * hour, false);
 
@@ -207,4 +371,32 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     Sql::exec(db, QStringLiteral("INSERT INTO versions (id, versionNum, url, mandatoryUpdate, content) VALUES (?, ?, ?, ?, ?)"),
               {1, QXConfig::appVersion(), QStringLiteral("https://downloads.example.com/member-client"), 0,
                QStringLiteral("修复了已知问题，提升了稳定性。")});
+
+    // Child orders in every payment state, the first member paying and being paid.
+    PaymentRequests::seedDemo(db, t, zhang, li, zhao);
+    // The message list: the first member's older messages, already read, of
+    // every type (7 is one the client does not know), so the list pages.
+    {
+        const qint64 pair = Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children WHERE payer_id = ?"),
+                                       {zhang}).toLongLong();
+        struct Older
+        {
+            int type;
+            qint64 taskId;
+            QString title, content;
+            qint64 hoursAgo;
+        };
+        const QList<Older> older = {
+            {4, pair, QStringLiteral("打款通知"), QStringLiteral("请向李华打款5000元，并上传打款凭证。"), 20},
+            {5, pair, QStringLiteral("收款通知"), QStringLiteral("您的提供订单已上传打款凭证，请留意对方确认收款。"), 30},
+            {2, liGet, QStringLiteral("获取订单已匹配"), QStringLiteral("您关注的获取订单已匹配。"), 40},
+            {3, 1, QStringLiteral("钱包变动"), QStringLiteral("您的本金余额增加了2000元。"), 60},
+            {0, 0, QStringLiteral("系统通知"), QStringLiteral("平台将于本周日凌晨进行系统升级。"), 80},
+            {7, 0, QStringLiteral("活动通知"), QStringLiteral("会员活动即将开始，敬请期待。"), 100},
+            {1, matchedProvide, QStringLiteral("提供申请已提交"), QStringLiteral("您提供帮助5000元的申请已提交，请等待匹配。"), 120},
+            {0, 0, QStringLiteral("实名提醒"), QStringLiteral("请确认您的银行卡、支付宝和微信信息准确无误。"), 200},
+        };
+        for (const Older &m : older)
+            addMessage(db, zhang, m.type, m.taskId, m.title, m.content, t - m.hoursAgo * hour, true);
+    }
 }

@@ -1,20 +1,22 @@
 #include "MessageRequests.h"
 
 #include "MemberGuard.h"
+#include "RequestFields.h"
+#include "ServiceDatabase.h"
 #include "ServiceRouter.h"
+#include "ServiceTime.h"
 #include "Sql.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 
 void MessageRequests::registerRoutes(ServiceRouter &router)
 {
     router.get(QStringLiteral("message/findNewsCount"), &MessageRequests::findNewsCount);
-}
-
-void MessageRequests::notify(QSqlDatabase &db, qint64 userId, int type, qint64 taskId, const QString &title,
-                             const QString &content, qint64 at)
-{
-    Sql::exec(db, QStringLiteral("INSERT INTO messages (user_id, type, task_id, title, content, created_at, is_read) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, 0)"),
-              {userId, type, taskId, title, content, at});
+    router.get(QStringLiteral("message/selectByPrimaryKey"), &MessageRequests::selectByPrimaryKey);
+    // Only the member the message was sent to may delete it.
+    router.get(QStringLiteral("message/delMessById"), &MessageRequests::delMessById,
+               MemberGuard::partyTo(QStringLiteral("messageId"), MemberGuard::messageOwner()));
 }
 
 ServiceReply MessageRequests::findNewsCount(RequestContext &ctx)
@@ -25,4 +27,54 @@ ServiceReply MessageRequests::findNewsCount(RequestContext &ctx)
     const qint64 unread = Sql::value(ctx.db, QStringLiteral(
         "SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"), {userId}).toLongLong();
     return ServiceReply::ok(unread);
+}
+
+ServiceReply MessageRequests::selectByPrimaryKey(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    const qint64 userId = in.id(QStringLiteral("userId"));
+    const qint64 page = in.integer(QStringLiteral("currentPage"), 1, 1000000);
+    const qint64 pageSize = in.integer(QStringLiteral("pageSize"), 1, MaxPageSize);
+    if (!in.ok())
+        return in.refusal();
+    if (auto refusal = MemberGuard::requireMember(ctx, userId))
+        return *refusal;
+
+    // Newest first; the id breaks ties so that pages never overlap.
+    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
+        "SELECT id, type, task_id, title, content, created_at FROM messages WHERE user_id = ? "
+        "ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"), {userId, pageSize, (page - 1) * pageSize});
+    QJsonArray rows;
+    while (query.next()) {
+        rows.append(QJsonObject{
+            {QStringLiteral("messageId"), query.value(0).toLongLong()},
+            {QStringLiteral("type"), query.value(1).toInt()},
+            {QStringLiteral("taskId"), query.value(2).toLongLong()},
+            {QStringLiteral("title"), query.value(3).toString()},
+            {QStringLiteral("content"), query.value(4).toString()},
+            {QStringLiteral("time"), ServiceTime::text(query.value(5).toLongLong())},
+        });
+    }
+    query.finish();
+    // The list's first page is where the member reads them: the unread count goes to 0.
+    if (page == 1) {
+        ctx.database.write([userId](QSqlDatabase &db) {
+            Sql::exec(db, QStringLiteral("UPDATE messages SET is_read = 1 WHERE user_id = ? AND is_read = 0"), {userId});
+            return true;
+        });
+    }
+    return ServiceReply::ok(rows);
+}
+
+ServiceReply MessageRequests::delMessById(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    const qint64 messageId = in.id(QStringLiteral("messageId"));
+    if (!in.ok())
+        return in.refusal();
+    return ctx.writeUnlessRefused(QStringLiteral("删除成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
+        if (Sql::change(db, QStringLiteral("DELETE FROM messages WHERE id = ?"), {messageId}) != 1)
+            return QStringLiteral("消息不存在");
+        return std::nullopt;
+    });
 }

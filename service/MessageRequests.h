@@ -5,18 +5,17 @@
 
 class ServiceRouter;
 
-// "message/...": the member's messages.
+// "message/...": the member's messages (Messages creates them).
 class MessageRequests
 {
 public:
     static void registerRoutes(ServiceRouter &router);
 
-    // Adds an unread message for the member (inside the caller's transaction).
-    // `type` is the message type shared with push notifications; `taskId` names
-    // the record it is about.
-    static void notify(QSqlDatabase &db, qint64 userId, int type, qint64 taskId, const QString &title,
-                       const QString &content, qint64 at);
+    // The most a page may ask for.
+    static constexpr qint64 MaxPageSize = 50;
 
 private:
     static ServiceReply findNewsCount(RequestContext &ctx);
+    static ServiceReply selectByPrimaryKey(RequestContext &ctx);
+    static ServiceReply delMessById(RequestContext &ctx);
 };

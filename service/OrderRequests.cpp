@@ -1,12 +1,14 @@
 #include "OrderRequests.h"
 
+#include "Ledger.h"
 #include "MemberGuard.h"
-#include "MessageRequests.h"
+#include "Messages.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
 #include "ServiceSettings.h"
 #include "ServiceTime.h"
 #include "Sql.h"
+#include "Stock.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -139,8 +141,10 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
             return QStringLiteral("该订单已被抢走了");
         const qint64 grabId = createOrder(db, userId, Grab, Matched, money, money, now, now, payDeadline);
         createPair(db, grabId, orderId, userId, owner, money, now, payDeadline);
-        MessageRequests::notify(db, owner, 2, orderId, QStringLiteral("获取订单已匹配"),
-                                QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。"), now);
+        // What the grabber pays returns as principal once the receipt is confirmed.
+        Ledger::record(db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, Ledger::Pending, now, grabId});
+        Messages::create(ctx, db, {owner, Messages::GetOrder, orderId, QStringLiteral("获取订单已匹配"),
+                                   QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。")});
         return std::nullopt;
     });
 }
@@ -183,8 +187,7 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
             return QStringLiteral("本月的提供数量已用完");
         if (sum == 0)
             return QStringLiteral("请输入提供金额");
-        const qint64 tickets = Sql::value(db, QStringLiteral("SELECT ticket_count FROM users WHERE id = ?"), {userId}).toLongLong();
-        if (tickets < 1)
+        if (Stock::coupons(db, userId) < 1)
             return QStringLiteral("您的提供券已不足");
         if (sum % kProvideStep != 0)
             return QStringLiteral("请输入1000倍数");
@@ -195,10 +198,13 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
         if (sum < kProvideStep || sum > max)
             return QStringLiteral("输入金额应在1000到%1之间").arg(max);
 
-        Sql::exec(db, QStringLiteral("UPDATE users SET ticket_count = ticket_count - 1 WHERE id = ?"), {userId});
         const qint64 orderId = createOrder(db, userId, Provide, Waiting, sum, 0, now);
-        MessageRequests::notify(db, userId, 1, orderId, QStringLiteral("提供申请已提交"),
-                                QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum), now);
+        if (!Stock::spendCoupon(db, userId, orderId, now))
+            return QStringLiteral("您的提供券已不足");
+        // What the member provides returns as principal once the receipt is confirmed.
+        Ledger::record(db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, sum, Ledger::Pending, now, orderId});
+        Messages::create(ctx, db, {userId, Messages::ProvideOrder, orderId, QStringLiteral("提供申请已提交"),
+                                   QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum)});
         return std::nullopt;
     });
 }
@@ -249,13 +255,22 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
         if (const qint64 cap = ServiceSettings::value(db, ServiceSettings::ObtainBonusMax); bonus > cap)
             return QStringLiteral("奖金获取金额不能超过%1").arg(cap);
 
-        Sql::exec(db, QStringLiteral("UPDATE wallets SET balance = balance - ?, interest = interest - ?, "
-                                     "bonus = bonus - ? WHERE user_id = ?"),
-                  {balance, interest, bonus, userId});
         const qint64 offerUntil = now + ServiceSettings::value(db, ServiceSettings::OfferSeconds);
-        createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {}, offerUntil, type1);
-        MessageRequests::notify(db, userId, 3, 0, QStringLiteral("钱包变动"),
-                                QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus), now);
+        const qint64 orderId = createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {},
+                                           offerUntil, type1);
+        // One withdrawal bill per balance touched; each is done once the order is paid in full.
+        qint64 firstBill = 0;
+        for (const auto &[source, money] : {std::pair{Ledger::Principal, balance}, std::pair{Ledger::Interest, interest},
+                                            std::pair{Ledger::Bonus, bonus}}) {
+            if (money == 0)
+                continue;
+            const qint64 billId = Ledger::record(db, {userId, Ledger::GetHelp, source, Ledger::Out, money, Ledger::Pending,
+                                                      now, orderId});
+            if (firstBill == 0)
+                firstBill = billId;
+        }
+        Ledger::notifyWallet(db, firstBill, QStringLiteral("钱包变动"),
+                             QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus), now);
         return std::nullopt;
     });
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class PushOutlet;
 class ServiceDatabase;
 class UploadStore;
 
@@ -26,6 +27,8 @@ struct RequestContext
     // The member whose session token the request carries, once the route's
     // rule admitted it (0 on routes open to anyone).
     qint64 memberId = 0;
+    // Where the messages a request creates are pushed; none in some tests.
+    PushOutlet *push = nullptr;
 
     qint64 nowSecs() const { return now.toSecsSinceEpoch(); }
 

@@ -7,10 +7,13 @@
 #include "Sql.h"
 #include "MessageRequests.h"
 #include "OrderRequests.h"
+#include "PaymentRequests.h"
 #include "RequestSignature.h"
 #include "TeamRequests.h"
 #include "UserRequests.h"
 #include "WalletRequests.h"
+#include "FinanceRequests.h"
+#include "StockRequests.h"
 
 #include <QDebug>
 
@@ -27,6 +30,9 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     MessageRequests::registerRoutes(m_router);
     TeamRequests::registerRoutes(m_router);
     ArticleRequests::registerRoutes(m_router);
+    PaymentRequests::registerRoutes(m_router);
+    FinanceRequests::registerRoutes(m_router);
+    StockRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)
@@ -44,6 +50,9 @@ bool ServiceApp::open(QString *error)
             Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
                       {path, DemoData::members().constFirst().code});
         }
+        // The demo children that show a payment proof.
+        QSqlDatabase db = m_database.connection();
+        PaymentRequests::storeDemoProofs(db, m_uploads);
     }
     return true;
 }
@@ -74,7 +83,7 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("请求不存在"), QJsonValue(), {}, 404);
     }
 
-    RequestContext context{request, m_database, m_database.connection(), m_uploads, now()};
+    RequestContext context{request, m_database, m_database.connection(), m_uploads, now(), 0, m_push};
     if (!context.db.isOpen())
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 503);
     try {

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class PushOutlet;
+
 // The service's logic without the network: checks every request's headers and
 // signature, applies scripted replies, routes to the request families and turns
 // any failure into a plain refusal. Safe to call from many threads at once.
@@ -29,6 +31,9 @@ public:
 
     ReplyOverrides &overrides() { return m_overrides; }
     ServiceRouter &router() { return m_router; }
+    // Where the messages that requests create are pushed (not owned; may be null).
+    void setPushOutlet(PushOutlet *outlet) { m_push = outlet; }
+    PushOutlet *pushOutlet() const { return m_push; }
     ServiceDatabase &database() { return m_database; }
     const UploadStore &uploads() const { return m_uploads; }
 
@@ -43,4 +48,5 @@ private:
     ServiceRouter m_router;
     ReplyOverrides m_overrides;
     std::function<QDateTime()> m_clock;
+    PushOutlet *m_push = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "ServiceDatabase.h"
 
 #include "DemoData.h"
+#include "PaymentRequests.h"
 #include "Sql.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@
 namespace {
 // Raised whenever a table changes; a file of another version is refused (start
 // with --reset for fresh demo data) rather than served with missing columns.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 std::atomic<quint64> g_nextDatabaseId{1};
 std::atomic<quint64> g_nextConnectionId{1};
@@ -36,6 +37,9 @@ struct ThreadConnections
 };
 thread_local ThreadConnections t_connections;
 
+// The work waiting for the commit of the write transaction on this thread.
+thread_local std::vector<std::function<void()>> *t_afterCommit = nullptr;
+
 const char *const kSchema[] = {
     R"(CREATE TABLE IF NOT EXISTS users (
         id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -52,8 +56,7 @@ const char *const kSchema[] = {
         type1 INTEGER NOT NULL DEFAULT 0,
         type INTEGER NOT NULL DEFAULT 0 CHECK (type BETWEEN 0 AND 3),
         state INTEGER NOT NULL DEFAULT 0,
-        ticket_count INTEGER NOT NULL DEFAULT 0 CHECK (ticket_count >= 0),
-        activation_codes INTEGER NOT NULL DEFAULT 0 CHECK (activation_codes >= 0)))",
+        ticket_count INTEGER NOT NULL DEFAULT 0 CHECK (ticket_count >= 0)))",
     R"(CREATE TABLE IF NOT EXISTS wallets (
         user_id INTEGER PRIMARY KEY REFERENCES users(id),
         balance INTEGER NOT NULL DEFAULT 0 CHECK (balance >= 0),
@@ -131,6 +134,43 @@ const char *const kSchema[] = {
         failures INTEGER NOT NULL,
         window_start INTEGER NOT NULL,
         locked_until INTEGER NOT NULL DEFAULT 0))",
+    // The ledger (see Ledger.h): one row per movement of a member's money.
+    // symbol: 1 in, 0 out. state: 0 pending, 1 done, 2 frozen.
+    R"(CREATE TABLE IF NOT EXISTS bills (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        billNo TEXT UNIQUE,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        type INTEGER NOT NULL,
+        payStyle INTEGER NOT NULL CHECK (payStyle BETWEEN 0 AND 3),
+        symbol INTEGER NOT NULL CHECK (symbol IN (0, 1)),
+        money INTEGER NOT NULL CHECK (money > 0),
+        state INTEGER NOT NULL CHECK (state IN (0, 1, 2)),
+        created_at INTEGER NOT NULL,
+        order_id INTEGER REFERENCES orders(id),
+        child_id INTEGER REFERENCES order_children(id)))",
+    R"(CREATE INDEX IF NOT EXISTS bills_by_user ON bills (user_id, created_at, id))",
+    R"(CREATE INDEX IF NOT EXISTS bills_by_source ON bills (user_id, payStyle, created_at, id))",
+    R"(CREATE INDEX IF NOT EXISTS bills_by_order ON bills (order_id) WHERE order_id IS NOT NULL)",
+    // Provide coupons moved in or out of a member's stock (users.ticket_count).
+    // type: 0 given, 1 received, 2 spent on a provide order, 3 issued by the service.
+    R"(CREATE TABLE IF NOT EXISTS coupon_records (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        type INTEGER NOT NULL CHECK (type BETWEEN 0 AND 3),
+        count INTEGER NOT NULL CHECK (count > 0),
+        counterpart_id INTEGER REFERENCES users(id),
+        order_id INTEGER REFERENCES orders(id),
+        created_at INTEGER NOT NULL))",
+    R"(CREATE INDEX IF NOT EXISTS coupon_records_by_user ON coupon_records (user_id, created_at, id))",
+    // One row per activation code. state: 0 unused, 1 used.
+    R"(CREATE TABLE IF NOT EXISTS activation_codes (
+        id INTEGER PRIMARY KEY AUTOINCREMENT,
+        number TEXT NOT NULL UNIQUE,
+        user_id INTEGER NOT NULL REFERENCES users(id),
+        state INTEGER NOT NULL DEFAULT 0 CHECK (state IN (0, 1)),
+        created_at INTEGER NOT NULL,
+        used_at INTEGER))",
+    R"(CREATE INDEX IF NOT EXISTS activation_codes_by_user ON activation_codes (user_id, state, id))",
 };
 } // namespace
 
@@ -232,25 +272,45 @@ void ServiceDatabase::createSchema(QSqlDatabase &db)
 {
     for (const char *statement : kSchema)
         Sql::exec(db, QString::fromUtf8(statement));
+    // Payment times of the child orders and the complaints.
+    PaymentRequests::createSchema(db);
 }
 
 bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)
 {
-    std::lock_guard<std::mutex> lock(m_writeMutex);
-    QSqlDatabase db = connection();
-    Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-    try {
-        if (work(db)) {
-            Sql::exec(db, QStringLiteral("COMMIT"));
-            return true;
+    std::vector<std::function<void()>> committed;
+    {
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        QSqlDatabase db = connection();
+        Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+        std::vector<std::function<void()>> pending;
+        t_afterCommit = &pending;
+        try {
+            const bool commit = work(db);
+            t_afterCommit = nullptr;
+            Sql::exec(db, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+            if (!commit)
+                return false;
+            committed.swap(pending);
+        } catch (...) {
+            t_afterCommit = nullptr;
+            // Whatever failed, the connection must not stay inside the transaction.
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw;
         }
-        Sql::exec(db, QStringLiteral("ROLLBACK"));
-        return false;
-    } catch (...) {
-        // Whatever failed, the connection must not stay inside the transaction.
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        throw;
     }
+    // Outside the write lock: the work only hands things on.
+    for (const auto &run : committed)
+        run();
+    return true;
+}
+
+void ServiceDatabase::afterCommit(std::function<void()> work)
+{
+    if (t_afterCommit)
+        t_afterCommit->push_back(std::move(work));
+    else
+        work();
 }
 
 std::optional<QString> ServiceDatabase::writeUnlessRefused(

@@ -40,6 +40,11 @@ public:
     // (committed). Answers the refusal, if any.
     std::optional<QString> writeUnlessRefused(const std::function<std::optional<QString>(QSqlDatabase &)> &work);
 
+    // Runs `work` once the write transaction running on this thread commits,
+    // and drops it when that transaction rolls back; at once outside one.
+    // What a transaction tells the outside world (a push) waits for its commit.
+    static void afterCommit(std::function<void()> work);
+
     QString filePath() const { return m_filePath; }
 
     // Deletes the database file with its WAL and shared-memory companions.

@@ -3,8 +3,11 @@
 #include "ConnectionPool.h"
 #include "ConnectionWatch.h"
 #include "Credentials.h"
+#include "Messages.h"
+#include "PushOutlet.h"
 #include "ServiceApp.h"
 #include "ServiceRequest.h"
+#include "Sql.h"
 
 #include <httplib.h>
 
@@ -216,6 +219,9 @@ void ServiceServer::installHandlers()
         });
     }
 
+    if (m_options.devEndpoints)
+        installDevEndpoints();
+
     // Anything else (unknown addresses and methods, over-long bodies): a plain
     // envelope, unless a handler already wrote its own reply.
     svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
@@ -229,6 +235,58 @@ void ServiceServer::installHandlers()
         res.status = 500;
         res.set_content(ServiceReply::envelope(0, QStringLiteral("服务器繁忙，请稍后再试")).body.toStdString(),
                         "application/json; charset=utf-8");
+    });
+}
+
+void ServiceServer::installDevEndpoints()
+{
+    // {"alias": phone | "tag": tag, "payload": {...}}: delivers the payload as it is.
+    // {"alias": phone, "message": {"type", "taskId", "title", "content"}}: creates
+    // the message for that member, which pushes it as any request's would.
+    // {"channels": the open push channels}.
+    m_server->Get("/__dev/push", [this](const httplib::Request &req, httplib::Response &res) {
+        const QString peer = QString::fromStdString(req.remote_addr);
+        if (!peer.startsWith(QLatin1String("127.")) && peer != QLatin1String("::1"))
+            return send(res, controlRefusal(403, QStringLiteral("loopback only")));
+        send(res, ServiceReply::ok(QJsonObject{{QStringLiteral("channels"), m_pushChannels ? m_pushChannels() : -1}}));
+    });
+    m_server->Post("/__dev/push", [this](const httplib::Request &req, httplib::Response &res) {
+        const QString peer = QString::fromStdString(req.remote_addr);
+        if (!peer.startsWith(QLatin1String("127.")) && peer != QLatin1String("::1"))
+            return send(res, controlRefusal(403, QStringLiteral("loopback only")));
+        PushOutlet *outlet = m_app.pushOutlet();
+        if (!outlet)
+            return send(res, controlRefusal(503, QStringLiteral("no push channel")));
+        const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+        const QString alias = body.value(QStringLiteral("alias")).toString();
+        const QString tag = body.value(QStringLiteral("tag")).toString();
+        if (body.value(QStringLiteral("payload")).isObject() && (!alias.isEmpty() || !tag.isEmpty())) {
+            const QJsonObject payload = body.value(QStringLiteral("payload")).toObject();
+            if (!alias.isEmpty())
+                outlet->deliverToAlias(alias, payload);
+            else
+                outlet->deliverToTag(tag, payload);
+            return send(res, ServiceReply::ok(QJsonValue()));
+        }
+        const QJsonObject message = body.value(QStringLiteral("message")).toObject();
+        if (alias.isEmpty() || message.isEmpty())
+            return send(res, controlRefusal(400, QStringLiteral("alias with payload or message wanted")));
+        qint64 messageId = 0;
+        const bool found = m_app.database().write([&](QSqlDatabase &db) {
+            const QVariant userId = Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {alias});
+            if (!userId.isValid())
+                return false;
+            messageId = Messages::create(db, outlet,
+                                         {userId.toLongLong(), message.value(QStringLiteral("type")).toInt(),
+                                          message.value(QStringLiteral("taskId")).toInteger(),
+                                          message.value(QStringLiteral("title")).toString(QStringLiteral("通知")),
+                                          message.value(QStringLiteral("content")).toString()},
+                                         m_app.now().toSecsSinceEpoch());
+            return true;
+        });
+        if (!found)
+            return send(res, controlRefusal(404, QStringLiteral("no such member")));
+        send(res, ServiceReply::ok(messageId));
     });
 }
 

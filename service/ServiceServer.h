@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -17,7 +18,8 @@ struct ServiceRequest;
 
 // The HTTP(S) front of ServiceApp on the loopback address: the service root
 // "/VelmoraFine/", the stored uploads under "/upload/" at the server root, and,
-// when a control token is given, the test control "/__control/...".
+// when a control token is given, the test control "/__control/...", and when
+// asked, the development endpoint "/__dev/push".
 class ServiceServer
 {
 public:
@@ -30,6 +32,9 @@ public:
         // Enables the loopback control that scripts replies for tests; every
         // control request must carry it in the header "X-Control-Token".
         QByteArray controlToken;
+        // Enables "/__dev/push", which delivers a payload or creates a message
+        // for a member from a loopback caller (the demo and benchmarks).
+        bool devEndpoints = false;
         // How long a request may take to arrive once the connection is ready
         // for it (accepted, or its last reply sent).
         int requestArrivalMs = 10000;
@@ -51,11 +56,15 @@ public:
     void start();
     void stop();
 
+    // What "/__dev/push" reports as the number of open push channels.
+    void setPushChannelCount(std::function<int()> count) { m_pushChannels = std::move(count); }
+
     // The request as the service logic sees it (public for tests).
     static ServiceRequest toServiceRequest(const httplib::Request &request);
 
 private:
     void installHandlers();
+    void installDevEndpoints();
 
     ServiceApp &m_app;
     Options m_options;
@@ -63,4 +72,5 @@ private:
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     int m_port = 0;
+    std::function<int()> m_pushChannels;
 };

@@ -16,6 +16,8 @@ QList<QPair<QString, qint64>> ServiceSettings::defaults()
         {LoginMaxFailures, 5},
         {LoginLockSeconds, 15 * 60},
         {LoginFailureDelayMs, 200},
+        {InterestPercent, 10},
+        {TeamBonusPercent, 5},
     };
 }
 

@@ -24,6 +24,10 @@ public:
     // pair has to pay, in seconds.
     static inline const QString OfferSeconds = QStringLiteral("offer_seconds");
     static inline const QString PaySeconds = QStringLiteral("pay_seconds");
+    // What a settled provide order earns: the payer's interest and the payer's
+    // inviter's team bonus, in percent of its amount.
+    static inline const QString InterestPercent = QStringLiteral("interest_percent");
+    static inline const QString TeamBonusPercent = QStringLiteral("team_bonus_percent");
 
     // Login guessing: this many failed logins for one phone number within
     // the window lock that number for the same time; every failure waits a little.

@@ -8,6 +8,7 @@
 #include "ServiceSettings.h"
 #include "ServiceTime.h"
 #include "Sql.h"
+#include "Stock.h"
 
 #include <QSqlRecord>
 
@@ -140,17 +141,12 @@ ServiceReply UserRequests::judgeCodeByState(RequestContext &ctx)
         return *refusal;
 
     return ctx.writeUnlessRefused(QStringLiteral("帐号已激活"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        QSqlQuery row = Sql::exec(db, QStringLiteral("SELECT state, activation_codes FROM users WHERE id = ?"), {userId});
-        row.next();
-        const int state = row.value(0).toInt();
-        const qint64 codes = row.value(1).toLongLong();
-        row.finish();
+        const int state = Sql::value(db, QStringLiteral("SELECT state FROM users WHERE id = ?"), {userId}).toInt();
         if (state != 4)
             return QStringLiteral("帐号已激活，无需再次激活");
-        if (codes < 1)
+        if (!Stock::useCode(db, userId, ctx.nowSecs()))
             return QStringLiteral("您还没有激活码");
-        Sql::exec(db, QStringLiteral("UPDATE users SET state = 1, activation_codes = activation_codes - 1 WHERE id = ?"),
-                  {userId});
+        Sql::exec(db, QStringLiteral("UPDATE users SET state = 1 WHERE id = ?"), {userId});
         return std::nullopt;
     });
 }

@@ -4,6 +4,7 @@
 #include "RequestFields.h"
 #include "ServiceRouter.h"
 #include "Sql.h"
+#include "Stock.h"
 
 #include <QJsonObject>
 
@@ -37,8 +38,7 @@ ServiceReply WalletRequests::findUserJcode(RequestContext &ctx)
     const qint64 userId = in.id(QStringLiteral("userId"));
     if (!in.ok())
         return in.refusal();
-    const QVariant codes = Sql::value(ctx.db, QStringLiteral("SELECT activation_codes FROM users WHERE id = ?"), {userId});
-    if (!codes.isValid())
-        return ServiceReply::refused(QStringLiteral("用户不存在"));
-    return ServiceReply::ok(codes.toLongLong());
+    if (auto refusal = MemberGuard::requireMember(ctx, userId))
+        return *refusal;
+    return ServiceReply::ok(Stock::unusedCodes(ctx.db, userId));
 }

@@ -1,9 +1,13 @@
 // qx-service: the local service for the demo and the end-to-end tests.
 //
-//   qx-service --port N --db PATH --cert PEM --key PEM --uploads DIR [--http] [--reset]
+//   qx-service --port N --db PATH --cert PEM --key PEM --uploads DIR [--push-port N]
+//              [--http] [--reset] [--dev]
 //
-// Listens on 127.0.0.1 only. Prints "listening on <root address>" once ready
-// (with --port 0 the port is a free one). HTTPS unless --http is given.
+// Listens on 127.0.0.1 only. Prints "push channels on <address>" and then
+// "listening on <root address>" once ready (with --port 0 the ports are free
+// ones; the push channels take --push-port, by default the port after --port).
+// HTTPS and WSS unless --http is given. --dev enables the development
+// endpoint that delivers pushes.
 // The environment variable QX_SERVICE_CONTROL_TOKEN, when set, enables the
 // loopback control that scripts replies for tests. With --exit-with-stdin the
 // service stops when its standard input ends: a test fixture keeps the other
@@ -12,6 +16,7 @@
 #include "QXConfig.h"
 #include "ServiceApp.h"
 #include "ServiceDatabase.h"
+#include "PushHub.h"
 #include "ServiceServer.h"
 #include "UploadStore.h"
 
@@ -68,10 +73,16 @@ int main(int argc, char *argv[])
     const QCommandLineOption httpOption(QStringLiteral("http"), QStringLiteral("Serve plain HTTP instead of HTTPS."));
     const QCommandLineOption resetOption(QStringLiteral("reset"),
                                          QStringLiteral("Delete the database first and start with fresh demo data."));
+    const QCommandLineOption pushPortOption(QStringLiteral("push-port"),
+                                            QStringLiteral("Port of the push channels (default: --port + 1; "
+                                                           "0: any free port)."),
+                                            QStringLiteral("N"));
+    const QCommandLineOption devOption(QStringLiteral("dev"),
+                                       QStringLiteral("Enable the loopback development endpoint /__dev/push."));
     const QCommandLineOption stdinOption(QStringLiteral("exit-with-stdin"),
                                          QStringLiteral("Stop when standard input reaches its end."));
     parser.addOptions({portOption, dbOption, certOption, keyOption, uploadsOption, httpOption, resetOption,
-                       stdinOption});
+                       pushPortOption, devOption, stdinOption});
     parser.process(app);
 
     bool portOk = false;
@@ -98,17 +109,36 @@ int main(int argc, char *argv[])
     if (!service.open(&error))
         return fail(QStringLiteral("cannot open %1: %2").arg(dbPath, error));
 
+    int pushPort = port == 0 || port == 65535 ? 0 : port + 1;
+    if (parser.isSet(pushPortOption)) {
+        pushPort = parser.value(pushPortOption).toInt(&portOk);
+        if (!portOk || pushPort < 0 || pushPort > 65535)
+            return fail(QStringLiteral("--push-port wants a number from 0 to 65535"));
+    }
+    PushHub::Options pushOptions;
+    pushOptions.port = pushPort;
+    pushOptions.tls = tls;
+    pushOptions.certificatePath = parser.value(certOption);
+    pushOptions.keyPath = parser.value(keyOption);
+    PushHub push(service.database(), pushOptions);
+    if (!push.start(&error))
+        return fail(error);
+    service.setPushOutlet(&push);
+
     ServiceServer::Options options;
     options.port = port;
     options.tls = tls;
     options.certificatePath = parser.value(certOption);
     options.keyPath = parser.value(keyOption);
     options.controlToken = qgetenv("QX_SERVICE_CONTROL_TOKEN");
+    options.devEndpoints = parser.isSet(devOption);
     ServiceServer server(service, options);
+    server.setPushChannelCount([&push] { return push.channelCount(); });
     if (!server.bind(&error))
         return fail(error);
     server.start();
 
+    std::printf("push channels on %s\n", push.url().toUtf8().constData());
     std::printf("listening on %s\n", server.rootUrl().toUtf8().constData());
     std::fflush(stdout);
 
@@ -132,8 +162,9 @@ int main(int argc, char *argv[])
     // keep-alive connections: every change is committed per transaction, so
     // leaving after a short grace period loses nothing.
     std::promise<void> stopped;
-    std::thread stopper([&server, &stopped] {
+    std::thread stopper([&server, &push, &stopped] {
         server.stop();
+        push.stop();
         stopped.set_value();
     });
     if (stopped.get_future().wait_for(std::chrono::milliseconds(500)) != std::future_status::ready) {

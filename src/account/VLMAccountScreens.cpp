@@ -2,6 +2,7 @@
 
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
+#include "VLMAMsgViewController.h"
 #include "VLMLoginViewController.h"
 
 void VLMAccountScreens::registerScreens()
@@ -28,8 +29,13 @@ void VLMAccountScreens::registerScreens()
     screens->registerPlaceholder(QXScreen::Settings, QStringLiteral("设置"));
     screens->registerPlaceholder(QXScreen::ArchiveTab, QStringLiteral("档案"));
     screens->registerPlaceholder(QXScreen::ProfileEdit, QStringLiteral("个人信息"));
-    screens->registerPlaceholder(QXScreen::MessageList, QStringLiteral("消息"));
     screens->registerPlaceholder(QXScreen::CustomerService, QStringLiteral("客服中心"));
     screens->registerPlaceholder(QXScreen::AboutMarket, QStringLiteral("关于我们"));
     screens->registerPlaceholder(QXScreen::MemberRules, QStringLiteral("会员制度"));
+
+    // The message list: pushed by the tabs, presented for a system-message
+    // notification.
+    screens->registerScreen(QXScreen::MessageList, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMAMsgViewController, args);
+    });
 }

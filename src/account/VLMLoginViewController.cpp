@@ -270,8 +270,7 @@ void VLMLoginViewController::loginAction()
                     self->loginRefused(VLMReplyEnvelope::msg(reply));
             } else if (self) {
                 self->loginSucceeded(reply);
-            } else {
-                storeSession(reply);
+            } else if (storeSession(reply)) {
                 finishSession(phone);
             }
         },
@@ -283,13 +282,18 @@ void VLMLoginViewController::loginAction()
         });
 }
 
-VLMUser VLMLoginViewController::storeSession(const QJsonObject &reply)
+// A member id that is not exact would act for another member, and a session
+// that was not stored would leave the member half logged in: either way the
+// login fails as a transport failure does, and the previous session stays.
+std::optional<VLMUser> VLMLoginViewController::storeSession(const QJsonObject &reply)
 {
-    VLMUser user = QXJsonRecord::fromJson<VLMUser>(reply.value(QStringLiteral("result")).toObject());
+    VLMUser user;
+    const bool exactIds = QXJsonRecord::fill(user, reply.value(QStringLiteral("result")).toObject());
     user.token = reply.value(QStringLiteral("token")).toString(); // absent: none
     if (reply.contains(QStringLiteral("isSetPwd")))
         user.isSetPwd = QXJsonRecord::valueAs<bool>(reply.value(QStringLiteral("isSetPwd")));
-    VLMUserManager::saveUser(user);
+    if (!exactIds || !VLMUserManager::saveUser(user))
+        return std::nullopt;
     return user;
 }
 
@@ -318,7 +322,12 @@ void VLMLoginViewController::loginRefused(const QString &msg)
 
 void VLMLoginViewController::loginSucceeded(const QJsonObject &reply)
 {
-    const VLMUser user = storeSession(reply);
+    const std::optional<VLMUser> stored = storeSession(reply);
+    if (!stored) {
+        ProgressHUD::showInfoWithStatus(QXNetworkingApi::errorMsgFromeErrorMsg(QString()));
+        return;
+    }
+    const VLMUser &user = *stored;
     const QString previousCode = UserDefaults::standard()->stringForKey(kCodeKey);
     const quint64 enterFrom = m_enterFrom;
     const QString phone = m_phoneNumber;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "VLMUser.h"
+
+#include <optional>
+
 #include "LoginEnterFrom.h"
 #include "ViewController.h"
 
@@ -12,7 +16,6 @@
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class VLMUser;
 
 // The login screen: an 11-character phone number and a 6 to 16 character
 // password, sent as "user/judgeUserBycp". A successful reply becomes the stored
@@ -79,7 +82,7 @@ private:
     void loginRefused(const QString &msg);
     // What an accepted login keeps, whether or not its screen is still there:
     // the member record.
-    static VLMUser storeSession(const QJsonObject &reply);
+    static std::optional<VLMUser> storeSession(const QJsonObject &reply);
     // And, after the screen has routed: "code", the overlay's light style, the push alias.
     static void finishSession(const QString &phone);
     void registerSucceed(const QString &phone);

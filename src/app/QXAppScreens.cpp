@@ -4,8 +4,11 @@
 #include "QXUIScreens.h"
 #include "ScreenRegistry.h"
 #include "TNNewMessageManager.h"
+#include "TNRemoteNotificatiionManager.h"
 #include "VLMAccountScreens.h"
 #include "VLMHomeScreens.h"
+#include "VLMHomeViewController.h"
+#include "VLMLoginViewController.h"
 #include "VLMOrderScreens.h"
 
 void QXAppScreens::registerAll()
@@ -17,6 +20,14 @@ void QXAppScreens::registerAll()
     VLMOrderScreens::registerScreens();
     VLMAccountScreens::registerScreens();
     VLMHomeScreens::registerScreens();
+
+    // Push notifications: the login screen and the home tab hand a notification
+    // kept over a login to the push router's replay.
+    const auto replay = [](qint64 taskId, qint64 type) {
+        TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->replayRemoteNotificationWithTaskId(taskId, type);
+    };
+    VLMLoginViewController::setNotificationRouter(replay);
+    VLMHomeViewController::setRemoteNotificationRouter(replay);
 }
 
 QStringList QXAppScreens::registeredClassNames()

@@ -1,12 +1,15 @@
 #include "PhoneWindow.h"
+#include "PlatformClients.h"
 #include "QXAppScreens.h"
 #include "QXConfig.h"
 #include "QXStartupProbe.h"
 #include "VLMAppDelegate.h"
 #include "VLMXWebViewController.h"
 #include "ViewController.h"
+#include "WebSocketPushClient.h"
 
 #include <QApplication>
+#include <QUrl>
 
 #include <cstdio>
 
@@ -20,8 +23,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("member-client"));
     QApplication::setApplicationVersion(QXConfig::appVersion());
 
-    if (!QXConfig::installTrustedCertificate())
-        std::fprintf(stderr, "member-client: no certificate in %s\n", qPrintable(QXConfig::caCertificatePath()));
 
     // QX_STARTUP_PROBE=1 (set by bench_startup): report the first screen's paint.
     if (qEnvironmentVariableIsSet("QX_STARTUP_PROBE")) {
@@ -38,8 +39,19 @@ int main(int argc, char *argv[])
     }
 
     QXAppScreens::registerAll();
+    // Notifications travel over the local service's push channel.
+    PlatformClients::setPush(new WebSocketPushClient(QUrl(QXConfig::pushUrl())));
 
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});
+    // The login screen sends nothing: the TLS set-up (which the request client
+    // also makes on its first request) waits until the screen is painted.
+    if (PhoneWindow *window = PhoneWindow::keyWindow()) {
+        window->callAfterFirstPaint(&app, [] {
+            if (!QXConfig::installTrustedCertificate())
+                std::fprintf(stderr, "member-client: no certificate in %s\n",
+                             qPrintable(QXConfig::caCertificatePath()));
+        });
+    }
     return app.exec();
 }

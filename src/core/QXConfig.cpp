@@ -4,6 +4,7 @@
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QUrl>
 #include <QtGlobal>
 
 namespace {
@@ -26,6 +27,20 @@ QString QXConfig::serverRoot()
     if (root.endsWith(tail))
         root.chop(tail.size());
     return root;
+}
+
+QString QXConfig::pushUrl()
+{
+    const QByteArray fromEnv = qgetenv("QX_PUSH_URL");
+    if (!fromEnv.isEmpty())
+        return QString::fromUtf8(fromEnv);
+    const QUrl root(serviceRoot());
+    QUrl push;
+    push.setScheme(root.scheme() == QLatin1String("http") ? QStringLiteral("ws") : QStringLiteral("wss"));
+    push.setHost(root.host());
+    push.setPort(root.port(root.scheme() == QLatin1String("http") ? 80 : 443) + 1);
+    push.setPath(QStringLiteral("/push"));
+    return push.toString();
 }
 
 QString QXConfig::privateKey()

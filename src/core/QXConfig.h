@@ -4,7 +4,7 @@
 
 // Build-time settings with run-time overrides from the environment, so the
 // local service and the tests can point one binary at another address and key:
-//   QX_SERVICE_ROOT, QX_PRIVATE_KEY, QX_CA_CERTIFICATE.
+//   QX_SERVICE_ROOT, QX_PRIVATE_KEY, QX_CA_CERTIFICATE, QX_PUSH_URL.
 class QXConfig
 {
 public:
@@ -12,6 +12,9 @@ public:
     // The server root: the service root without its "VelmoraFine/" path.
     static QString serverRoot();
     static QString privateKey();
+    // The push channel: QX_PUSH_URL, else the service's host on the port after
+    // the service's, path "/push", "wss" beside "https" ("ws" beside "http").
+    static QString pushUrl();
     static QString caCertificatePath();
     static QString appVersion();
 

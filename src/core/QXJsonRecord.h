@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <optional>
 #include <type_traits>
 
 // Fills plain records from the service's JSON objects by matching keys to
@@ -47,16 +48,30 @@
 // (null text, 0, false, invalid QVariant). A key absent from the object leaves the field
 // as it is, so fill a freshly made record to get "absent = empty". MEMBER properties
 // skip writes of an equal value, so "" never replaces a null text: treat both as empty.
+//
+// Ids are strict: an integer or number-object property named "id" or ending in "Id"
+// (userId, orderChildId), or named in the record's class info "QXJsonRecordIds"
+// (space-separated), takes only an exact integer in the 64-bit range, as a number or
+// a text ("12", 12, 12.0; never 1.5, 2^63 + 5 or true). Anything else empties the field
+// and fill() answers false, so an id can never be rounded into another member's.
+//
+// The properties of a record type are looked up once, into a field table that every
+// later fill of that type uses.
 class QXJsonRecord
 {
 public:
+    struct FieldTable;
+
+    // False when an id was refused (that field is left empty; the others are filled).
     template <typename T>
-    static void fill(T &record, const QJsonObject &object)
+    static bool fill(T &record, const QJsonObject &object)
     {
-        if constexpr (std::is_base_of_v<QObject, T>)
-            fillObject(&record, object);
-        else
-            fillGadget(T::staticMetaObject, &record, object);
+        if constexpr (std::is_base_of_v<QObject, T>) {
+            return fillObject(&record, object);
+        } else {
+            static const FieldTable &table = fieldTable(T::staticMetaObject);
+            return fillFromTable(table, &record, object);
+        }
     }
 
     template <typename T>
@@ -89,8 +104,8 @@ public:
             return gadgetToJson(T::staticMetaObject, &record);
     }
 
-    static void fillGadget(const QMetaObject &metaObject, void *gadget, const QJsonObject &object);
-    static void fillObject(QObject *target, const QJsonObject &object);
+    static bool fillGadget(const QMetaObject &metaObject, void *gadget, const QJsonObject &object);
+    static bool fillObject(QObject *target, const QJsonObject &object);
     static QJsonObject gadgetToJson(const QMetaObject &metaObject, const void *gadget);
     static QJsonObject objectToJson(const QObject *source);
 
@@ -107,4 +122,16 @@ public:
 
     // Whether a meta type id is one of the built-in integer types, char included.
     static bool isIntegerType(int typeId);
+
+    // The exact integer a JSON value or a number object holds, by the id rule above;
+    // nothing for a fraction, a value out of range, a boolean, junk or null. Requests
+    // read the ids they carry through this.
+    static std::optional<qint64> exactInteger(const QJsonValue &value);
+    static std::optional<qint64> exactInteger(const QVariant &value);
+    // Whether the record's property is an id by the rule above.
+    static bool isIdProperty(const QMetaObject &metaObject, int propertyIndex);
+
+    // The record type's fields, built on first use and kept for the process.
+    static const FieldTable &fieldTable(const QMetaObject &metaObject);
+    static bool fillFromTable(const FieldTable &table, void *gadget, const QJsonObject &object);
 };

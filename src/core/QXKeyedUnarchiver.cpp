@@ -2,7 +2,9 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 struct QXKeyedUnarchiver::Private
 {
@@ -36,14 +38,145 @@ struct QXKeyedUnarchiver::Private
     }
 };
 
+namespace {
+
+// Big-endian unsigned integer of `width` (1 to 8) bytes.
+quint64 bigEndian(const uchar *bytes, int width)
+{
+    quint64 value = 0;
+    for (int i = 0; i < width; ++i)
+        value = (value << 8) | bytes[i];
+    return value;
+}
+
+} // namespace
+
+bool QXKeyedUnarchiver::isWithinLimits(const QByteArray &data)
+{
+    // Layout: "bplist00", the objects, the offset table, a 32-byte trailer.
+    constexpr qsizetype kHeader = 8;
+    constexpr qsizetype kTrailer = 32;
+    if (data.size() < kHeader + kTrailer + 1 || !data.startsWith("bplist00"))
+        return false;
+    const auto *bytes = reinterpret_cast<const uchar *>(data.constData());
+    const quint64 size = quint64(data.size());
+    const uchar *trailer = bytes + size - kTrailer;
+    const int offsetSize = trailer[6];
+    const int refSize = trailer[7];
+    const quint64 objectCount = bigEndian(trailer + 8, 8);
+    const quint64 top = bigEndian(trailer + 16, 8);
+    const quint64 tableOffset = bigEndian(trailer + 24, 8);
+    if (offsetSize < 1 || offsetSize > 8 || refSize < 1 || refSize > 8)
+        return false;
+    if (objectCount == 0 || objectCount > kMaxObjects || top >= objectCount)
+        return false;
+    const quint64 objectsEnd = tableOffset; // objects lie between the header and the table
+    if (tableOffset < quint64(kHeader) || tableOffset > size - kTrailer
+        || objectCount * quint64(offsetSize) > size - kTrailer - tableOffset)
+        return false;
+
+    const auto offsetOf = [&](quint64 object) {
+        return bigEndian(bytes + tableOffset + object * quint64(offsetSize), offsetSize);
+    };
+    // The references of a container object (array, set, dict) as [first, count) in
+    // the file; count 0 for any other object. False when the object is malformed.
+    struct Refs
+    {
+        quint64 first = 0;
+        quint64 count = 0;
+    };
+    const auto refsOf = [&](quint64 object, Refs *refs) {
+        const quint64 at = offsetOf(object);
+        if (at < quint64(kHeader) || at >= objectsEnd)
+            return false;
+        const int type = bytes[at] >> 4;
+        if (type != 0xA && type != 0xB && type != 0xC && type != 0xD) {
+            *refs = {};
+            return true;
+        }
+        quint64 count = bytes[at] & 0x0F;
+        quint64 next = at + 1;
+        if (count == 0x0F) { // the count follows as an integer object
+            if (next >= objectsEnd || (bytes[next] >> 4) != 0x1)
+                return false;
+            const int width = 1 << (bytes[next] & 0x0F);
+            if (width > 8 || next + 1 + quint64(width) > objectsEnd)
+                return false;
+            count = bigEndian(bytes + next + 1, width);
+            next += 1 + quint64(width);
+        }
+        if (type == 0xD) {
+            if (count > objectsEnd) // keys and values
+                return false;
+            count *= 2;
+        }
+        if (count > (objectsEnd - next) / quint64(refSize))
+            return false;
+        *refs = {next, count};
+        return true;
+    };
+
+    // Depth-first from the top object without recursion; each object is walked
+    // once and remembers its height, so shared objects cost nothing twice and a
+    // container that contains itself is refused.
+    constexpr int kUnseen = -1;
+    constexpr int kOnPath = -2;
+    std::vector<int> height(objectCount, kUnseen);
+    struct Frame
+    {
+        quint64 object;
+        Refs refs;
+        quint64 next;
+        int tallest;
+    };
+    std::vector<Frame> path;
+    path.reserve(kMaxDepth + 1);
+    Refs topRefs;
+    if (!refsOf(top, &topRefs))
+        return false;
+    path.push_back({top, topRefs, 0, 0});
+    height[top] = kOnPath;
+    while (!path.empty()) {
+        Frame &frame = path.back();
+        if (frame.next == frame.refs.count) {
+            const int own = frame.tallest + 1;
+            if (own > kMaxDepth)
+                return false;
+            height[frame.object] = own;
+            path.pop_back();
+            if (!path.empty())
+                path.back().tallest = std::max(path.back().tallest, own);
+            continue;
+        }
+        const quint64 child =
+            bigEndian(bytes + frame.refs.first + frame.next * quint64(refSize), refSize);
+        ++frame.next;
+        if (child >= objectCount || height[child] == kOnPath)
+            return false;
+        if (height[child] != kUnseen) {
+            frame.tallest = std::max(frame.tallest, height[child]);
+            continue;
+        }
+        Refs refs;
+        if (!refsOf(child, &refs))
+            return false;
+        if (path.size() >= size_t(kMaxDepth))
+            return false;
+        height[child] = kOnPath;
+        path.push_back({child, refs, 0, 0}); // `frame` is not used past this point
+    }
+    return true;
+}
+
 QXKeyedUnarchiver::QXKeyedUnarchiver(const QByteArray &data)
     : d(new Private)
 {
     if (data.isEmpty() || data.size() > std::numeric_limits<uint32_t>::max())
         return;
     // Only the binary form: that is what the archiver writes, and an XML or text
-    // plist in its place is a foreign file.
-    if (!plist_is_binary(data.constData(), uint32_t(data.size())))
+    // plist in its place is a foreign file. Its size and shape are bounded first:
+    // the parser recurses per nesting level and allocates per object.
+    if (!plist_is_binary(data.constData(), uint32_t(data.size())) || !isWithinLimits(data))
         return;
     plist_from_bin(data.constData(), uint32_t(data.size()), &d->archive);
     if (!d->archive || plist_get_node_type(d->archive) != PLIST_DICT)

@@ -19,6 +19,15 @@ class QXKeyedUnarchiver
 {
 public:
     explicit QXKeyedUnarchiver(const QByteArray &data);
+
+    // Limits of what is decoded at all: a session archive holds a few dozen objects
+    // three levels deep, so anything far beyond is not ours and is refused before
+    // the property-list parser (which recurses per level) ever sees it.
+    static constexpr quint64 kMaxObjects = 4096;
+    static constexpr int kMaxDepth = 32;
+    // Whether `data` is a binary property list whose object table and container
+    // nesting stay within the limits above, checked without recursion.
+    static bool isWithinLimits(const QByteArray &data);
     ~QXKeyedUnarchiver();
     QXKeyedUnarchiver(const QXKeyedUnarchiver &) = delete;
     QXKeyedUnarchiver &operator=(const QXKeyedUnarchiver &) = delete;

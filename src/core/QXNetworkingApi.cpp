@@ -3,6 +3,8 @@
 #include "QXConfig.h"
 #include "VLMUserManager.h"
 
+#include "Clock.h"
+#include "Dispatch.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
 #include "Reachability.h"
@@ -99,6 +101,8 @@ struct QXNetworkingApi::Pending
     bool hasOwner = false;
     QPointer<QObject> owner;
     QMetaObject::Connection ownerConnection;
+    qint64 dueMs = 0; // on the Clock
+    bool oversize = false;
 
     // A request whose owner is gone says nothing any more.
     bool mayCallBack() const { return !hasOwner || !owner.isNull(); }
@@ -108,6 +112,9 @@ QXNetworkingApi::QXNetworkingApi(QObject *parent)
     : QObject(parent)
     , m_httpSession(new QNetworkAccessManager(this))
 {
+    // A redirect elsewhere would carry the signature, the headers and the
+    // member's id to a host that is not the service.
+    m_httpSession->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 QXNetworkingApi::~QXNetworkingApi()
@@ -235,7 +242,13 @@ QByteArray QXNetworkingApi::escapedPath(const QString &path)
 
 QByteArray QXNetworkingApi::encodedAddress(const QByteArray &escaped) const
 {
-    return QUrl(QXConfig::serviceRoot()).toEncoded() + escaped;
+    // The root is parsed once for as long as the setting stays the same.
+    const QString root = QXConfig::serviceRoot();
+    if (root != m_root) {
+        m_root = root;
+        m_encodedRoot = QUrl(root).toEncoded();
+    }
+    return m_encodedRoot + escaped;
 }
 
 QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QString &signature,
@@ -340,7 +353,7 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
                 if (error)
                     error(message);
             },
-            owner);
+            owner, kUploadDeadlineMs);
     }, owner);
 }
 
@@ -355,7 +368,7 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
         QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
         multiPart->append(filePart("file", multipartTimeStamp() + QFileInfo(filePath).fileName(),
                                    getMIMEType(filePath), data));
-        api->start(api->postMultipart(request, multiPart), success, failure, owner);
+        api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
     }, owner);
 }
 
@@ -376,14 +389,14 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
             multiPart->append(filePart("image", stamp + QString::number(i) + QStringLiteral(".png"),
                                        QStringLiteral("image/png"), datas.at(i)));
         }
-        api->start(api->postMultipart(request, multiPart), success, failure, owner);
+        api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
     }, owner);
 }
 
 // -------------------------------------------------------- reply hand-back
 
 void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure,
-                            QObject *owner)
+                            QObject *owner, int deadlineMs)
 {
     auto pending = std::make_shared<Pending>();
     pending->reply = reply;
@@ -397,6 +410,61 @@ void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureB
     }
     m_pending.insert(reply, pending);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
+
+    // The transfer time-out restarts with every byte; this one does not.
+    pending->dueMs = Clock::nowMSecs() + deadlineMs;
+    scheduleDeadlineCheck(pending->dueMs);
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid())
+            refuseOversize(reply, length.toLongLong());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this,
+            [this, reply](qint64 received, qint64) { refuseOversize(reply, received); });
+}
+
+void QXNetworkingApi::scheduleDeadlineCheck(qint64 dueMs)
+{
+    // One check at the earliest deadline serves every request: a timer per
+    // request would cost more than the rest of the client's work together.
+    if (m_nextDeadlineCheckMs != 0 && m_nextDeadlineCheckMs <= dueMs)
+        return;
+    m_nextDeadlineCheckMs = dueMs;
+    Dispatch::after(int(std::max<qint64>(0, dueMs - Clock::nowMSecs())), this, [this, dueMs] {
+        if (m_nextDeadlineCheckMs == dueMs)
+            m_nextDeadlineCheckMs = 0;
+        checkDeadlines();
+    });
+}
+
+void QXNetworkingApi::checkDeadlines()
+{
+    const qint64 now = Clock::nowMSecs();
+    qint64 next = 0;
+    QList<QNetworkReply *> expired;
+    for (const std::shared_ptr<Pending> &pending : std::as_const(m_pending)) {
+        if (pending->dueMs <= now)
+            expired << pending->reply;
+        else if (next == 0 || pending->dueMs < next)
+            next = pending->dueMs;
+    }
+    for (QNetworkReply *reply : std::as_const(expired)) {
+        if (reply->isRunning())
+            reply->abort(); // reported through finished, as a failure
+    }
+    if (next != 0)
+        scheduleDeadlineCheck(next);
+}
+
+void QXNetworkingApi::refuseOversize(QNetworkReply *reply, qint64 announcedOrReceived)
+{
+    if (announcedOrReceived <= kMaxReplyBytes)
+        return;
+    // Marked first: the whole body may already be in, with finished on its way.
+    if (const std::shared_ptr<Pending> pending = m_pending.value(reply))
+        pending->oversize = true;
+    if (reply->isRunning())
+        reply->abort(); // reported through finished, as a failure
 }
 
 std::shared_ptr<QXNetworkingApi::Pending> QXNetworkingApi::takePending(QNetworkReply *reply)
@@ -416,7 +484,7 @@ void QXNetworkingApi::replyFinished(QNetworkReply *reply)
         return;
 
     QJsonObject object;
-    bool ok = reply->error() == QNetworkReply::NoError;
+    bool ok = reply->error() == QNetworkReply::NoError && !pending->oversize;
     if (ok) {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         ok = status >= 200 && status <= 299 && acceptedContentType(reply);

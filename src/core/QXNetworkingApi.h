@@ -85,9 +85,15 @@ public:
     // the other query delimiters stay, "%" and "+" are escaped).
     static QByteArray escapedPath(const QString &path);
 
-    // Per-request time-out in milliseconds (10 000). Tests shorten it.
+    // Per-request time-out in milliseconds (10 000) without any progress. Tests shorten it.
     static int timeoutInterval();
     static void setTimeoutInterval(int msecs);
+    // However steadily a reply trickles in, a request ends in failure after this
+    // long (on the application's Clock): 60 s, an image upload 5 minutes.
+    static constexpr int kRequestDeadlineMs = 60 * 1000;
+    static constexpr int kUploadDeadlineMs = 5 * 60 * 1000;
+    // A reply body bigger than this is refused as it arrives, never held whole.
+    static constexpr qint64 kMaxReplyBytes = 16 * 1024 * 1024;
 
     // The client's own reachability watch (screens ask the application
     // delegate instead). Each call starts a monitor whose reports set
@@ -124,12 +130,19 @@ private:
     QHttpMultiPart *multipartWithFields(const Fields &fields) const;
     QNetworkReply *postMultipart(const QNetworkRequest &request, QHttpMultiPart *multiPart);
 
-    void start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure, QObject *owner);
+    void start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure, QObject *owner,
+               int deadlineMs = kRequestDeadlineMs);
+    void refuseOversize(QNetworkReply *reply, qint64 announcedOrReceived);
+    void scheduleDeadlineCheck(qint64 dueMs);
+    void checkDeadlines();
     void replyFinished(QNetworkReply *reply);
     void ownerDestroyed(QNetworkReply *reply);
     void cancelMatching(QObject *owner, bool all);
     std::shared_ptr<Pending> takePending(QNetworkReply *reply);
 
     QNetworkAccessManager *m_httpSession = nullptr;
+    qint64 m_nextDeadlineCheckMs = 0;
+    mutable QString m_root;
+    mutable QByteArray m_encodedRoot;
     QHash<QNetworkReply *, std::shared_ptr<Pending>> m_pending;
 };

@@ -80,6 +80,10 @@ inline constexpr char type[] = "type";
 // The record a detail screen shows (integers).
 inline constexpr char orderId[] = "orderId";
 inline constexpr char orderChildId[] = "orderChildId";
+// The complaint form: the child order's state (ChildOrderState).
+inline constexpr char childState[] = "childState";
 inline constexpr char billId[] = "billId";
+// The stock transfer: the stock the member holds (integer).
+inline constexpr char allCount[] = "allCount";
 
 } // namespace QXScreenArg

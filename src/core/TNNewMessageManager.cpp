@@ -4,7 +4,7 @@
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "UserDefaults.h"
-#include "VLMAccountManager.h"
+#include "VLMUserManager.h"
 
 #include <QJsonObject>
 
@@ -15,8 +15,7 @@ QString TNNewMessageManager::countKey()
 
 void TNNewMessageManager::getNewMessageCount(std::function<void()> finished)
 {
-    const auto account = VLMAccountManager::account();
-    const qint64 userId = account ? account->userId.toLongLong() : 0;
+    const qint64 userId = VLMUserManager::defaultUserManager()->requestUserId();
     QXNetworkingApi::GET(
         QStringLiteral("message/findNewsCount?userId=%1").arg(userId),
         [finished](QNetworkReply *, const QJsonObject &reply) {

@@ -2,9 +2,16 @@
 
 #include "QXBuildConfig.h"
 #include "QXConfig.h"
+#include "TNNewMessageManager.h"
+#include "TNRemoteNotificatiionManager.h"
+#include "VLMAccountManager.h"
+
+#include "AlertController.h"
 
 #include "AnalyticsClient.h"
 #include "Dispatch.h"
+#include "LoginEnterFrom.h"
+#include "MessageType.h"
 #include "NavigationController.h"
 #include "PhoneApplication.h"
 #include "PhoneWindow.h"
@@ -13,6 +20,7 @@
 #include "PushClient.h"
 #include "QXScreenNames.h"
 #include "Reachability.h"
+#include "PlaceholderViewController.h"
 #include "ScreenRegistry.h"
 #include "ShareClient.h"
 #include "SmsClient.h"
@@ -77,9 +85,15 @@ bool VLMAppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOpti
     ScreenRegistry *screens = ScreenRegistry::shared();
     m_window->setRootViewController(screens->createNavigation(screens->create(QXScreen::Login)));
     m_window->makeKeyAndVisible();
+    // The reachability monitor runs from step 4 on; only its platform plugin,
+    // which the login screen does not need, loads once that screen is painted.
+    if (!m_reachability)
+        m_window->callAfterFirstPaint(this, [] { Reachability::shared()->loadBackend(); });
 
     if (!defaults->stringForKey(kCodeKey).isEmpty())
         registerNotificationWithFinishLaunchingWithOptions(launchOptions);
+    else
+        connectPushClient(); // a notification still reaches the program
     // Sharing is registered at every launch: a member who logs in for the
     // first time on this device must be able to share the invitation link
     // before the program is started again.
@@ -119,6 +133,8 @@ void VLMAppDelegate::checkNetWork()
 void VLMAppDelegate::connectPushClient()
 {
     PushClient *push = PlatformClients::push();
+    connect(push, &PushClient::remoteNotificationReceived, this, &VLMAppDelegate::pushClientDidReceive,
+            Qt::UniqueConnection);
     connect(push, &PushClient::deviceTokenReceived, this,
             &VLMAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken, Qt::UniqueConnection);
     connect(push, &PushClient::registrationFailed, this,
@@ -140,8 +156,17 @@ void VLMAppDelegate::registerNotificationWithFinishLaunchingWithOptions(const QV
 
 void VLMAppDelegate::sendPushAlias()
 {
+    sendPushAlias(UserDefaults::standard()->stringForKey(kCodeKey));
+}
+
+void VLMAppDelegate::sendPushAlias(const QString &alias)
+{
     QPointer<VLMAppDelegate> self(this);
-    PlatformClients::push()->setTags({kPushTag}, UserDefaults::standard()->stringForKey(kCodeKey),
+    // The archived session proves the alias; the service refuses a stale one.
+    const auto account = VLMAccountManager::account();
+    PushClient *push = PlatformClients::push();
+    push->setAliasCredential(account ? account->token : QString());
+    push->setTags({kPushTag}, alias,
                                      [self](int code, const QSet<QString> &tags, const QString &alias) {
                                          if (self)
                                              self->tagsAliasCallback(code, tags, alias);
@@ -150,13 +175,21 @@ void VLMAppDelegate::sendPushAlias()
 
 void VLMAppDelegate::updatePushAlias()
 {
-    if (UserDefaults::standard()->stringForKey(kCodeKey).isEmpty())
-        return;
+    const QString code = UserDefaults::standard()->stringForKey(kCodeKey);
+    const bool loggedIn = VLMAccountManager::account().has_value();
     if (!m_pushSetUp) {
-        registerNotificationWithFinishLaunchingWithOptions(m_launchOptions);
+        if (loggedIn && !code.isEmpty())
+            registerNotificationWithFinishLaunchingWithOptions(m_launchOptions);
         return;
     }
-    sendPushAlias();
+    sendPushAlias(loggedIn ? code : QString());
+}
+
+void VLMAppDelegate::endSession()
+{
+    VLMAccountManager::logout();
+    if (VLMAppDelegate *app = appDelegate())
+        app->updatePushAlias();
 }
 
 void VLMAppDelegate::configureSharePlatform()
@@ -205,4 +238,101 @@ void VLMAppDelegate::applicationWillEnterForeground()
     PhoneApplication *app = PhoneApplication::shared();
     app->setApplicationIconBadgeNumber(0);
     app->cancelAllLocalNotifications();
+}
+
+QString VLMAppDelegate::notificationText(const QVariantMap &payload)
+{
+    const QVariant alert = payload.value(QStringLiteral("aps")).toMap().value(QStringLiteral("alert"));
+    // An alert may come as {"body": ...}; anything else shows nothing rather than "(null)".
+    if (alert.typeId() == QMetaType::QVariantMap)
+        return alert.toMap().value(QStringLiteral("body")).toString();
+    return alert.typeId() == QMetaType::QString ? alert.toString() : QString();
+}
+
+qint64 VLMAppDelegate::notificationInteger(const QVariantMap &payload, const QString &key)
+{
+    // Missing or not a number counts as 0.
+    const QVariant value = payload.value(key);
+    bool ok = false;
+    const qint64 number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
+                                                                : value.toLongLong(&ok);
+    return ok ? number : 0;
+}
+
+void VLMAppDelegate::pushClientDidReceive(const QVariantMap &payload, bool openedFromOutside)
+{
+    didReceiveRemoteNotification(payload, openedFromOutside);
+}
+
+void VLMAppDelegate::didReceiveRemoteNotification(const QVariantMap &payload)
+{
+    PlatformClients::push()->handleRemoteNotification(payload);
+}
+
+void VLMAppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, bool openedFromOutside,
+                                                  const std::function<void(bool)> &completion)
+{
+    PlatformClients::push()->handleRemoteNotification(payload);
+    if (completion)
+        completion(true);
+
+    const QString text = notificationText(payload);
+    const qint64 type = notificationInteger(payload, QStringLiteral("type"));
+    const qint64 taskId = notificationInteger(payload, QStringLiteral("task_id"));
+    const bool loggedIn = VLMAccountManager::account().has_value();
+
+    if (openedFromOutside) {
+        if (loggedIn) {
+            TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->handleRemoteNotificationWithTaskId(taskId, type);
+        } else if (m_window) {
+            ScreenRegistry *screens = ScreenRegistry::shared();
+            m_window->setRootViewController(screens->createNavigation(screens->create(
+                QXScreen::Login,
+                {{QXScreenArg::enterFrom, LoginEnterFromNotification}, {QXScreenArg::msgType, type}, {QXScreenArg::taskId, taskId}})));
+        }
+        return;
+    }
+
+    QPointer<VLMAppDelegate> self(this);
+    if (type == MessageTypeForcedLogout) {
+        auto *alert = AlertController::alert(QString(), text);
+        alert->setObjectName(QStringLiteral("forcedLogoutAlert"));
+        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self, taskId, type] {
+            if (self)
+                self->alertViewDidDismiss(PushAlert::ForcedLogout, 0, taskId, type);
+        });
+        alert->show();
+        return;
+    }
+    if (!loggedIn) {
+        keepNotificationForNextLogin(payload);
+        return;
+    }
+    auto *alert = AlertController::alert(QStringLiteral("新消息"), text);
+    alert->setObjectName(QStringLiteral("newMessageAlert"));
+    alert->setProperty("alertType", type);
+    alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel, [self, taskId, type] {
+        if (self)
+            self->alertViewDidDismiss(PushAlert::Message, 0, taskId, type);
+    });
+    alert->addAction(QStringLiteral("阅读"), AlertActionStyle::Default, [self, taskId, type] {
+        if (self)
+            self->alertViewDidDismiss(PushAlert::Message, 1, taskId, type);
+    });
+    alert->show();
+}
+
+void VLMAppDelegate::alertViewDidDismiss(PushAlert alert, int buttonIndex, qint64 taskId, qint64 type)
+{
+    if (alert == PushAlert::ForcedLogout) {
+        TNRemoteNotificatiionManager::returnToLogin();
+        return;
+    }
+    if (buttonIndex == 1) {
+        TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->handleRemoteNotificationWithTaskId(taskId, type);
+        return;
+    }
+    UserDefaults *defaults = UserDefaults::standard();
+    defaults->setObject(defaults->integerForKey(TNNewMessageManager::countKey()) + 1, TNNewMessageManager::countKey());
+    defaults->synchronize();
 }

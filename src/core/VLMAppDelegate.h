@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 #include "PhoneWindow.h"
 #include "Reachability.h"
 
@@ -52,18 +54,42 @@ public:
 
     void applicationWillEnterForeground();
 
-    // Called by the login screen after every successful login, once "code"
-    // holds the member's phone number: the push alias follows the member who
-    // is logged in now. Sets the push client up first when this run has not.
+    // Every notification the push client hands over: arrived while the
+    // program was active, or opened by the member from outside it. The
+    // completion (if any) is told at once that new data came.
+    void didReceiveRemoteNotification(const QVariantMap &payload, bool openedFromOutside,
+                                      const std::function<void(bool newData)> &completion = {});
+    // The older form: only hands the payload to the push client.
+    void didReceiveRemoteNotification(const QVariantMap &payload);
+
+    // The two alerts of a notification that arrived while active.
+    enum class PushAlert { Message, ForcedLogout };
+    // Message alert: button 0 "忽略", 1 "阅读"; forced-logout alert: its one button.
+    void alertViewDidDismiss(PushAlert alert, int buttonIndex, qint64 taskId, qint64 type);
+
+    // The payload's parts as the handling reads them.
+    static QString notificationText(const QVariantMap &payload);
+    static qint64 notificationInteger(const QVariantMap &payload, const QString &key);
+
+    // Called after every login and logout: the push alias follows the member
+    // who is logged in now ("code" with that member's session token as its
+    // proof), and is cleared when nobody is. Sets the push client up first
+    // when this run has not and a member is logged in.
     void updatePushAlias();
     bool isPushSetUp() const { return m_pushSetUp; }
+    // A forced end of the session (logged in elsewhere, a stale token): the
+    // archive is emptied, the phone number under "code" stays so the login
+    // screen is prefilled, and the push alias is cleared.
+    static void endSession();
 
     // Tests: the monitor to watch instead of Reachability::shared().
     void setReachability(Reachability *reachability) { m_reachability = reachability; }
 
 private:
     void connectPushClient();
+    void pushClientDidReceive(const QVariantMap &payload, bool openedFromOutside);
     void sendPushAlias();
+    void sendPushAlias(const QString &alias);
 
     QPointer<PhoneWindow> m_window;
     QPointer<Reachability> m_reachability;

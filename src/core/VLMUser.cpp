@@ -1,5 +1,6 @@
 #include "VLMUser.h"
 
+#include "QXJsonRecord.h"
 #include "QXKeyedArchiver.h"
 #include "QXKeyedUnarchiver.h"
 
@@ -34,9 +35,20 @@ QByteArray VLMUser::archivedData(const std::optional<VLMUser> &user)
         case QMetaType::Bool:
             archiver.encodeBool(value.toBool(), key);
             break;
-        default: // texts and number objects
+        case QMetaType::QString:
             archiver.encodeObject(isNeverStored(key) ? QVariant() : value, key);
             break;
+        default: { // member ids
+            if (!value.isValid()) {
+                archiver.encodeObject(QVariant(), key);
+                break;
+            }
+            const std::optional<qint64> id = QXJsonRecord::exactInteger(value);
+            if (!id)
+                return {};
+            archiver.encodeObject(QVariant(*id), key);
+            break;
+        }
         }
     }
     return archiver.archivedData(QString::fromLatin1(kClassName));
@@ -78,11 +90,10 @@ std::optional<VLMUser> VLMUser::unarchive(const QByteArray &data)
             else if (value.typeId() != QMetaType::QString)
                 return std::nullopt;
             break;
-        default: // number objects
+        default: // member ids: whole numbers only
             if (!unarchiver.decodeObject(key, &value))
                 return std::nullopt;
-            if (value.isValid() && value.typeId() != QMetaType::LongLong
-                && value.typeId() != QMetaType::Double)
+            if (value.isValid() && value.typeId() != QMetaType::LongLong)
                 return std::nullopt;
             break;
         }

@@ -11,11 +11,14 @@
 // (QXJsonRecord) and kept in the member archive (VLMUserManager).
 //
 // The property order is the order in which the archive writes the fields.
-// Texts: an empty QString (null or "") is nothing. userId and inviteMan are number objects:
-// an invalid QVariant is nothing, otherwise a qint64 (or a double).
+// Texts: an empty QString (null or "") is nothing. userId and inviteMan are member ids:
+// an invalid QVariant is nothing, otherwise an exact qint64 (QXJsonRecord refuses any
+// other value when it fills the record, and the archive neither writes nor reads one).
 class VLMUser
 {
     Q_GADGET
+    // The inviter's member id, held to the same rule as userId.
+    Q_CLASSINFO("QXJsonRecordIds", "inviteMan")
     Q_PROPERTY(QString code MEMBER code)
     Q_PROPERTY(QString pwd MEMBER pwd)
     Q_PROPERTY(QString headImg MEMBER headImg)
@@ -76,6 +79,7 @@ public:
     // The keyed archive of a record (rootless when there is none). pwd and payPwd
     // hold password digests that the service takes as the password itself and
     // nothing reads back, so they are never written: their keys hold $null.
+    // Empty for a record whose id is not an exact integer.
     static QByteArray archivedData(const std::optional<VLMUser> &user);
     // The record of an archive; nothing for an archive of nothing and for any file
     // that is not a complete VLMUser archive (wrong type, missing field, damage).

@@ -7,10 +7,12 @@
 
 #include <optional>
 
-// Access to the member session kept in the member archive file. Nothing is kept
-// in memory: every read decodes the file anew, so a record stored by one screen
-// is seen at once by every other. To change a field, take user(), set the field
-// and pass the whole record to saveUser().
+// Access to the member session kept in the member archive file. Every read
+// answers what the file holds at that moment, so a record stored by one screen
+// is seen at once by every other: the last decoded record is kept only together
+// with the file's identity, size and times, and decoded anew when any of them
+// differs (or changed too recently for its times to tell). To change a field,
+// take user(), set the field and pass the whole record to saveUser().
 //
 //   if (const auto user = VLMUserManager::account()) ...            // logged in?
 //   const QVariant id = VLMUserManager::defaultUserManager()->userId();
@@ -22,13 +24,22 @@ class VLMUserManager
 public:
     static VLMUserManager *defaultUserManager();
 
+    // The largest archive read or written, in bytes. Only a regular file is read.
+    static constexpr qint64 kMaxArchiveSize = 1024 * 1024;
+    // A file changed less than this long ago may change again without its times
+    // moving (they tick coarsely), so it is decoded at every read until then.
+    // Two seconds covers the coarsest file systems; tests narrow it.
+    static constexpr qint64 kDefaultTimeGranularityNs = 2'000'000'000;
+    static void setTimeGranularityNs(qint64 ns);
+
     // The stored record when there is one and its userId is set; nothing otherwise
     // (no file, an archive of nothing, an unreadable file). The member counts as
     // logged in exactly when this answers a record.
     static std::optional<VLMUser> account();
     // Stores the record, or an archive of nothing, replacing the file's content
-    // atomically (a failed write leaves the previous content). The file is readable
-    // by its owner only. Answers whether the write succeeded.
+    // atomically (a failed write leaves the previous content). The file and its
+    // folder are the owner's only. A record whose archive would exceed
+    // kMaxArchiveSize is not written. Answers whether the write succeeded.
     static bool saveUser(const std::optional<VLMUser> &user);
     // Stores the id under the user-defaults key "userId" and writes the defaults out.
     static void saveUserWithUserId(const QVariant &userId);
@@ -46,6 +57,9 @@ public:
     QString nickName() const;
     QString alipayName() const;
     QVariant userId() const;
+    // The user id that requests carry: the stored id when it is an exact integer,
+    // 0 without a session.
+    qint64 requestUserId() const;
     QString email() const;
     QString realName() const;
     QString bankName() const;

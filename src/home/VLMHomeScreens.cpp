@@ -2,6 +2,11 @@
 
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
+#include "KRSTLBillDetailViewController.h"
+#include "VLMFBillViewController.h"
+#include "VLMFinanceOfferStockViewController.h"
+#include "VLMFinanceStockViewController.h"
+#include "VLMFinanceViewController.h"
 #include "VLMHomeViewController.h"
 
 void VLMHomeScreens::registerScreens()
@@ -15,11 +20,30 @@ void VLMHomeScreens::registerScreens()
     screens->registerPlaceholder(QXScreen::Invite, QStringLiteral("分享栖蓝"));
     screens->registerPlaceholder(QXScreen::SignIn, QStringLiteral("签到"));
     screens->registerPlaceholder(QXScreen::Team, QStringLiteral("我的团队"));
-    screens->registerPlaceholder(QXScreen::FinanceTab, QStringLiteral("财务"));
-    screens->registerPlaceholder(QXScreen::BillList, QStringLiteral("账单"));
+    // Finance: the tab, the bills and bill detail, both stocks and the transfer.
+    screens->registerScreen(QXScreen::FinanceTab, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMFinanceViewController, args);
+    });
+    // type (BillFilter, all when absent).
+    screens->registerScreen(QXScreen::BillList, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(
+            VLMFBillViewController::initWithBillType(args.value(QXScreenArg::type, 4).toLongLong()), args);
+    });
     // billId, title.
-    screens->registerPlaceholder(QXScreen::BillDetail, QStringLiteral("账单详情"));
+    screens->registerScreen(QXScreen::BillDetail, [](const QVariantMap &args) {
+        auto *screen = new KRSTLBillDetailViewController;
+        screen->setBillId(args.value(QXScreenArg::billId).toLongLong());
+        return ScreenRegistry::titled(screen, args);
+    });
     // type (StockType), title.
-    screens->registerPlaceholder(QXScreen::Stock, QStringLiteral("提供券"));
-    screens->registerPlaceholder(QXScreen::StockTransfer, QStringLiteral("提供券转出"));
+    screens->registerScreen(QXScreen::Stock, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMFinanceStockViewController(args.value(QXScreenArg::type).toLongLong()),
+                                      args);
+    });
+    // type (StockType), allCount (the stock held).
+    screens->registerScreen(QXScreen::StockTransfer, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMFinanceOfferStockViewController(args.value(QXScreenArg::type).toLongLong(),
+                                                                            args.value(QXScreenArg::allCount).toLongLong()),
+                                      args);
+    });
 }

@@ -14,8 +14,6 @@
 #include "ProgressHUD.h"
 #include "QXBasicViewModel.h"
 #include "QXJsonRecord.h"
-#include "QXMaskView.h"
-#include "QXNavigationController.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "QXScreenNames.h"
@@ -421,9 +419,6 @@ void VLMHomeViewController::alertView(int tag, int buttonIndex)
         else if (const auto &router = notificationRouter())
             router(m_pushTaskId, m_pushType);
         break;
-    case ForcedLogoutAlert:
-        returnToLogin();
-        break;
     default:
         break;
     }
@@ -455,14 +450,9 @@ void VLMHomeViewController::showStoredNotification()
     const qint64 type = payloadInteger(payload, QStringLiteral("type"));
     const qint64 taskId = payloadInteger(payload, QStringLiteral("task_id"));
 
+    // A forced logout kept over a login belongs to the session before it:
+    // acting on it now would throw the member out right after logging in.
     if (type == MessageTypeForcedLogout) {
-        auto *alert = AlertController::alert(QString(), text);
-        QPointer<VLMHomeViewController> self(this);
-        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self] {
-            if (self)
-                self->alertView(ForcedLogoutAlert, 0);
-        });
-        alert->show(this);
         forget();
         return;
     }
@@ -500,16 +490,4 @@ void VLMHomeViewController::ignoreNewMessage()
     if (!shell || shell->viewControllers().isEmpty())
         return;
     shell->viewControllers().last()->tabBarItem()->setBadgeValue(count >= 1 ? QString::number(count) : QString());
-}
-
-void VLMHomeViewController::returnToLogin()
-{
-    PhoneWindow *window = qobject_cast<PhoneWindow *>(this->window());
-    if (!window)
-        window = PhoneWindow::keyWindow();
-    if (!window)
-        return;
-    ViewController *login = ScreenRegistry::shared()->create(QXScreen::Login,
-                                                             {{QXScreenArg::enterFrom, LoginEnterFromDefault}});
-    window->setRootViewController(new QXNavigationController(login));
 }

@@ -40,7 +40,7 @@ public:
     enum Section { AllNumber, Advertisement, WebStyle, Normal, Grid, SectionCount };
 
     // Alert tags, as alertView receives them.
-    enum AlertTag { ActivationAlert = 0, StoredNotificationAlert = 100, ForcedLogoutAlert = 1000 };
+    enum AlertTag { ActivationAlert = 0, StoredNotificationAlert = 100 };
 
     explicit VLMHomeViewController(QWidget *parent = nullptr);
     ~VLMHomeViewController() override;
@@ -107,7 +107,6 @@ private:
     void showStoredNotification();
     void showNewMessageAlert(const QString &text, qint64 type, qint64 taskId);
     void ignoreNewMessage();
-    void returnToLogin();
     void openWebPage(qint64 articleId, const QString &title);
     void push(ViewController *screen);
 

@@ -18,7 +18,7 @@ VLMHKnockViewModel::VLMHKnockViewModel(QObject *parent)
 
 qint64 VLMHKnockViewModel::sessionUserId()
 {
-    return VLMUserManager::defaultUserManager()->userId().toLongLong();
+    return VLMUserManager::defaultUserManager()->requestUserId();
 }
 
 void VLMHKnockViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)

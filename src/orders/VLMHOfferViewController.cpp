@@ -200,7 +200,7 @@ void VLMHOfferViewController::startRequest()
     if (!beginLoad())
         return;
     m_money->load(
-        QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
+        QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
         [this](const QJsonObject &reply) { balancesLoaded(reply); },
         [this](const QString &message) { endLoad(QXLoadOutcome::failed(message)); });
 }
@@ -296,7 +296,7 @@ void VLMHOfferViewController::receviceRequest(const QString &payPwd)
 {
     VLMUserManager *session = VLMUserManager::defaultUserManager();
     const QVariantMap fields{
-        {QStringLiteral("userId"), session->userId().toLongLong()},
+        {QStringLiteral("userId"), session->requestUserId()},
         {QStringLiteral("balance"), m_blance},
         {QStringLiteral("interest"), m_interest},
         {QStringLiteral("bonus"), m_bonus},

@@ -114,7 +114,7 @@ void VLMHReceviceViewController::startRequest()
     if (!beginLoad())
         return;
     m_money->load(
-        QStringLiteral("order/judgeFirst?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
+        QStringLiteral("order/judgeFirst?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
         [this](const QJsonObject &reply) { limitsLoaded(reply); },
         [this](const QString &message) { endLoad(QXLoadOutcome::failed(message)); });
 }
@@ -171,7 +171,7 @@ void VLMHReceviceViewController::sendProvide(const QString &payPwd)
 {
     VLMUserManager *session = VLMUserManager::defaultUserManager();
     const QVariantMap fields{
-        {QStringLiteral("userId"), session->userId().toLongLong()},
+        {QStringLiteral("userId"), session->requestUserId()},
         {QStringLiteral("sum"), m_offerPrice},
         {QStringLiteral("token"), session->token()},
         {QStringLiteral("payPwd"), payPwd},

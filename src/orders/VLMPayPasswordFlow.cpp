@@ -9,6 +9,7 @@
 #include "QXStringExtension.h"
 #include "QXTypedText.h"
 #include "ScreenRegistry.h"
+#include "VLMAppDelegate.h"
 #include "ViewController.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
@@ -87,7 +88,7 @@ void VLMPayPasswordFlow::finished(const QJsonObject &reply)
     if (status == 1) {
         // Stays "sending" while the form is on its way out; a form that could
         // not close (it was not on top) is usable again.
-        ProgressHUD::showInfoWithStatus(m_successText);
+        ProgressHUD::showInfoWithStatus(m_successText.isEmpty() ? msg : m_successText);
         if (ViewController *form = m_form) {
             QPointer<VLMPayPasswordFlow> self(this);
             Dispatch::after(1000, form, [self, form] {
@@ -125,6 +126,9 @@ void VLMPayPasswordFlow::showReLoginAlert(const QString &msg)
     alert->setObjectName(QStringLiteral("reLoginAlert"));
     QPointer<ViewController> form(m_form);
     alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [form] {
+        // The session is over: a notification must not open screens over the
+        // login screen with it.
+        VLMAppDelegate::endSession();
         if (form)
             form->presentViewController(ScreenRegistry::shared()->create(QXScreen::Login),
                                         true, [] {});

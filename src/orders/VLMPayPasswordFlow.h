@@ -40,7 +40,8 @@ public:
     // this form is on its way.
     void requestPassword(Sender send);
 
-    // The reply rule: 1 done (success text, then the form closes after a
+    // The reply rule: 1 done (the success text, or the service's "msg" when the
+    // flow was made without one; then the form closes after a
     // second), 0 refused ("msg", the form stays), anything else: after a second
     // an alert titled with "msg" whose "确定" opens the login screen.
     void finished(const QJsonObject &reply);

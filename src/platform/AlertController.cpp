@@ -136,10 +136,11 @@ void AlertController::build()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
-    // Owned by the panel once added; a sheet of buttons alone never makes it.
-    const bool hasTexts = !m_title.isEmpty() || !m_message.isEmpty() || !m_fields.isEmpty();
-    auto *texts = hasTexts ? new QVBoxLayout : nullptr;
-    if (texts) {
+    // Made only when there is text to hold: a layout never added to the panel
+    // would have no owner.
+    QVBoxLayout *texts = nullptr;
+    if (!m_title.isEmpty() || !m_message.isEmpty() || !m_fields.isEmpty()) {
+        texts = new QVBoxLayout;
         texts->setContentsMargins(16, 18, 16, 16);
         texts->setSpacing(6);
         v->addLayout(texts);

@@ -1,9 +1,13 @@
 #include "PhoneWindow.h"
 
 #include "AlertController.h"
+#include "Dispatch.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QList>
 #include <QResizeEvent>
+#include <QTimer>
 
 namespace {
 QSize s_screenSize(375, 667);
@@ -110,6 +114,57 @@ void PhoneWindow::makeKeyAndVisible()
     s_keyWindow = this;
     show();
     appearFront(false);
+}
+
+namespace {
+
+// Watches the application's events only until the window's first paint.
+class FirstPaintWatcher : public QObject
+{
+public:
+    FirstPaintWatcher(PhoneWindow *window, QObject *context, std::function<void()> fn)
+        : QObject(window)
+        , m_window(window)
+        , m_hasContext(context != nullptr)
+        , m_context(context)
+        , m_fn(std::move(fn))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // After the paint has finished and its frame is out (the event loop's
+        // next turns), not inside it.
+        if (!m_hasContext || m_context) {
+            QPointer<QObject> context = m_context;
+            Dispatch::async(m_context, [hasContext = m_hasContext, context, fn = std::move(m_fn)] {
+                QTimer::singleShot(0, QCoreApplication::instance(), [hasContext, context, fn] {
+                    if (!hasContext || context)
+                        fn();
+                });
+            });
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    PhoneWindow *m_window;
+    bool m_hasContext;
+    QPointer<QObject> m_context;
+    std::function<void()> m_fn;
+};
+
+} // namespace
+
+void PhoneWindow::callAfterFirstPaint(QObject *context, std::function<void()> fn)
+{
+    new FirstPaintWatcher(this, context, std::move(fn));
 }
 
 bool PhoneWindow::isKeyWindow() const

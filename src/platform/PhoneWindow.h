@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
+
 
 // The one phone-sized window. Its root screen fills it; presented screens,
 // alerts and the status overlay are stacked above the root inside it.
@@ -29,6 +31,11 @@ public:
 
     void makeKeyAndVisible();
     bool isKeyWindow() const;
+
+    // Calls `fn` once, on the event loop's next turn after anything in this window
+    // has first been painted: work that the first screen does not need waits here.
+    // Dropped when `context` is destroyed first.
+    void callAfterFirstPaint(QObject *context, std::function<void()> fn);
 
     // Follows presented screens, navigation tops and the selected tab.
     ViewController *topViewController() const;

@@ -124,9 +124,14 @@ protected:
         const HUDState &s = state();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
+        // A light panel gets a thin edge, or it would float unseen over a white screen.
+        const QColor edge = ProgressHUD::edgeColor();
+        if (edge.isValid())
+            p.setPen(QPen(edge, 1));
+        else
+            p.setPen(Qt::NoPen);
         p.setBrush(ProgressHUD::backgroundColor());
-        p.drawRoundedRect(rect(), 14, 14);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 
         const QColor fg = ProgressHUD::foregroundColor();
         const QRectF icon = s.status.isEmpty() ? QRectF(width() / 2.0 - 18, height() / 2.0 - 18, 36, 36)
@@ -291,6 +296,12 @@ QColor ProgressHUD::backgroundColor()
     case HUDStyle::Custom: break;
     }
     return state().customBackground;
+}
+
+QColor ProgressHUD::edgeColor()
+{
+    const QColor background = backgroundColor();
+    return background.lightness() >= 200 ? QColor(200, 200, 200) : QColor();
 }
 
 QColor ProgressHUD::foregroundColor()

@@ -34,6 +34,8 @@ public:
     static void setForegroundColor(const QColor &color);
     static QColor backgroundColor();
     static QColor foregroundColor();
+    // The panel's edge: a grey line around a light panel; none (invalid) around a dark one.
+    static QColor edgeColor();
 
     // How long a popup with this text stays (ms).
     static int displayDurationForStatus(const QString &status);

@@ -34,6 +34,10 @@ public:
     // Answers through `callback` (code 0: accepted), later, on the main thread.
     virtual void setTags(const QSet<QString> &tags, const QString &alias, TagsAliasCallback callback) = 0;
     virtual void handleRemoteNotification(const QVariantMap &payload) = 0;
+    // The proof that this device may take the alias given to setTags (the
+    // member's session token); sent with the next setTags. A push service
+    // that binds aliases freely ignores it.
+    virtual void setAliasCredential(const QString &credential) { Q_UNUSED(credential) }
 
     // Delivers a notification to the application: `launchedFromOutside` true
     // when the member opened it from outside the program (the program was not

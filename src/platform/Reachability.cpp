@@ -6,7 +6,7 @@
 
 Reachability *Reachability::shared()
 {
-    static Reachability *reachability = new Reachability(true, QCoreApplication::instance());
+    static Reachability *reachability = new Reachability(false, QCoreApplication::instance());
     return reachability;
 }
 
@@ -14,20 +14,44 @@ Reachability::Reachability(bool loadBackend, QObject *parent)
     : QObject(parent)
 {
     m_forced = statusForSetting(qEnvironmentVariable("QX_REACHABILITY"));
-    if (loadBackend) {
-        QNetworkInformation *info = QNetworkInformation::instance();
-        if (!info && QNetworkInformation::loadDefaultBackend())
-            info = QNetworkInformation::instance();
-        if (!info && QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-            info = QNetworkInformation::instance();
-        if (info && info->supports(QNetworkInformation::Feature::Reachability)) {
-            m_backend = true;
-            connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::backendChanged);
-            connect(info, &QNetworkInformation::transportMediumChanged, this, &Reachability::backendChanged);
-            m_backendStatus = statusFor(info->reachability(), info->transportMedium());
-        }
-    }
     m_current = status();
+    if (loadBackend)
+        this->loadBackend();
+}
+
+void Reachability::loadBackend()
+{
+    if (m_backendLoadAttempted)
+        return;
+    m_backendLoadAttempted = true;
+    QNetworkInformation *info = QNetworkInformation::instance();
+    if (!info && QNetworkInformation::loadDefaultBackend())
+        info = QNetworkInformation::instance();
+    if (!info && QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        info = QNetworkInformation::instance();
+    if (!info || !info->supports(QNetworkInformation::Feature::Reachability) || m_backend)
+        return;
+    m_backend = true;
+    connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::backendChanged);
+    connect(info, &QNetworkInformation::transportMediumChanged, this, &Reachability::backendChanged);
+    m_backendStatus = statusFor(info->reachability(), info->transportMedium());
+    update();
+    // Monitors started before the backend was there still wait for their first report.
+    if (!isKnown())
+        return;
+    QList<quint64> waiting;
+    for (const Monitor &m : m_monitors) {
+        if (m.context && !m.reported)
+            waiting << m.id;
+    }
+    for (quint64 id : std::as_const(waiting)) {
+        auto it = std::find_if(m_monitors.begin(), m_monitors.end(), [id](const Monitor &m) { return m.id == id; });
+        if (it == m_monitors.end() || !it->context || it->reported)
+            continue;
+        it->reported = true;
+        Handler handler = it->handler;
+        handler(status());
+    }
 }
 
 Reachability::Status Reachability::status() const

@@ -20,10 +20,19 @@ public:
 
     using Handler = std::function<void(Status)>;
 
+    // The application's monitor. Its backend (a platform plugin, costly to load)
+    // is not loaded until loadBackend() is called: the application does that after
+    // its first screen has painted. Until then the network counts as reachable.
     static Reachability *shared();
 
-    // `loadBackend` false: behaves as on a machine without a backend (tests).
+    // `loadBackend` false: behaves as on a machine without a backend until
+    // loadBackend() is called.
     explicit Reachability(bool loadBackend = true, QObject *parent = nullptr);
+
+    // Loads the platform's backend once; monitors that have not had their first
+    // report get it now when the status is known, and a change is reported.
+    void loadBackend();
+    bool backendLoadAttempted() const { return m_backendLoadAttempted; }
 
     // The forced status, else the backend's; without a backend ViaWiFi
     // (counted as reachable).
@@ -73,6 +82,7 @@ private:
     std::vector<Monitor> m_monitors;
     std::optional<Status> m_forced;
     bool m_backend = false;
+    bool m_backendLoadAttempted = false;
     Status m_backendStatus = Unknown;
     Status m_current = Unknown;
     quint64 m_nextMonitorId = 1;

@@ -3,8 +3,10 @@
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
+#include "Dispatch.h"
 
 #include <algorithm>
+#include <utility>
 
 TableView::TableView(Style style, QWidget *parent)
     : ScrollView(parent)
@@ -472,10 +474,23 @@ void TableView::pressed(const QPoint &pos)
     m_pressedRow = globalRow(ip);
     if (TableViewCell *cell = m_visible.value(m_pressedRow, nullptr))
         cell->setHighlighted(true);
+    m_longPressFired = false;
+    if (ip.section < 0)
+        return;
+    // Held still (no drag, no release) long enough: a long press of that row.
+    const quint64 generation = ++m_longPressGeneration;
+    Dispatch::after(kLongPressMs, this, [this, generation, ip] {
+        if (generation != m_longPressGeneration || m_pressedRow < 0)
+            return;
+        m_longPressFired = true;
+        if (m_delegate)
+            m_delegate->didLongPressRow(this, ip);
+    });
 }
 
 void TableView::pressCancelled()
 {
+    ++m_longPressGeneration;
     if (TableViewCell *cell = m_visible.value(m_pressedRow, nullptr))
         cell->setHighlighted(false);
     m_pressedRow = -1;
@@ -483,6 +498,8 @@ void TableView::pressCancelled()
 
 void TableView::tapped(const QPoint &pos)
 {
+    if (std::exchange(m_longPressFired, false))
+        return;
     const IndexPath ip = indexPathForRowAt(pos);
     if (ip.section >= 0)
         tapRow(ip);

@@ -28,6 +28,8 @@ public:
     enum class Style { Plain, Grouped };
     enum class SeparatorStyle { None, SingleLine };
     enum class ScrollPosition { None, Top, Middle, Bottom };
+    // How long a press must be held on a row to count as a long press.
+    static constexpr int kLongPressMs = 500;
 
     explicit TableView(Style style = Style::Plain, QWidget *parent = nullptr);
     ~TableView() override;
@@ -140,6 +142,8 @@ private:
     QPointer<QWidget> m_tableFooter;
     int m_selected = -1;
     int m_pressedRow = -1;
+    quint64 m_longPressGeneration = 0;
+    bool m_longPressFired = false;
     int m_createdCells = 0;
     bool m_inLayout = false;
     bool m_rebuilding = false; // the data source is being asked; no layout meanwhile

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -35,6 +37,12 @@ UserDefaults::UserDefaults(const QString &filePath, QObject *parent)
     : QObject(parent)
 {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
+    // The file is made the owner's before anything is written to it: the settings
+    // replace it through a new file on every write but keep its permissions.
+    QFile file(filePath);
+    if (file.open(QIODevice::ReadWrite))
+        file.close();
+    QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_settings = std::make_unique<QSettings>(filePath, QSettings::NativeFormat);
 }
 

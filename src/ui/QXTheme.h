@@ -35,6 +35,8 @@ inline QColor secondaryText() { return QColor(102, 102, 102); }
 inline QColor hintText() { return QColor(136, 136, 136); }
 // Tab titles that are not selected.
 inline QColor tabTitle() { return QColor(153, 153, 153); }
+// The time above a message.
+inline QColor timeText() { return tabTitle(); }
 // A button that cannot be used now.
 inline QColor disabledButton() { return QColor(200, 200, 200); }
 // Bar item titles that are disabled.

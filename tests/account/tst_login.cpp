@@ -345,6 +345,37 @@ private slots:
         QCOMPARE(m_phone.window()->rootViewController()->metaObject()->className(), "QXNavigationController");
     }
 
+    // A reply whose member id is not exact, or whose record could not be stored,
+    // is a failed login: nothing is stored, the previous session stays.
+    void loginWithAnUnusableRecordFails_data()
+    {
+        QTest::addColumn<QByteArray>("result"); // the reply's "result", as JSON text
+        QTest::newRow("userId 1.5") << QByteArray("{\"userId\":1.5,\"code\":\"13800000001\",\"state\":1}");
+        QTest::newRow("userId 2^63 + 5") << QByteArray("{\"userId\":9223372036854775813,\"state\":1}");
+        QTest::newRow("userId as a fraction text") << QByteArray("{\"userId\":\"2.5\",\"state\":1}");
+        QTest::newRow("a nickname over the archive's limit")
+            << QByteArray("{\"userId\":3,\"state\":1,\"nickName\":\"") + QByteArray(2 * 1024 * 1024, 'n')
+                   + QByteArray("\"}");
+    }
+    void loginWithAnUnusableRecordFails()
+    {
+        QFETCH(QByteArray, result);
+        VLMUser previous;
+        previous.userId = qint64(41);
+        previous.code = QStringLiteral("13800000002");
+        QVERIFY(VLMUserManager::saveUser(previous));
+        QVERIFY(m_service.scriptRawReply(QStringLiteral("user/judgeUserBycp"), 200,
+                                         "{\"status\":1,\"msg\":\"登录成功\",\"token\":\"T\",\"result\":" + result + "}",
+                                         "application/json", 1));
+        auto *screen = showLogin(LoginEnterFromDefault);
+        login(screen, kMember, kPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("网络不给力哦"), 5000);
+        QCOMPARE(m_phone.window()->rootViewController()->metaObject()->className(), "QXNavigationController");
+        QCOMPARE(VLMUserManager::defaultUserManager()->requestUserId(), 41);
+        QVERIFY(UserDefaults::standard()->stringForKey(QStringLiteral("code")).isEmpty());
+        QVERIFY(m_service.clearScriptedReplies());
+    }
+
     void transportFailure()
     {
         auto *screen = showLogin(LoginEnterFromDefault);

@@ -7,6 +7,7 @@
 #include "QXAppScreens.h"
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
+#include "Reachability.h"
 #include "ScreenRegistry.h"
 #include "VLMAppDelegate.h"
 #include "VLMXWebViewController.h"
@@ -48,6 +49,8 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    // First: the shared monitor's plugin is loaded once per process.
+    void reachabilityPluginWaitsForTheFirstPaint();
     void launchShowsTheLoginScreen();
     void registeredScreens();
     void webEngineWaitsForTheFirstWebPage();
@@ -108,6 +111,18 @@ void TestStartup::registeredScreens()
 
     for (const QString &name : QXAppScreens::registeredClassNames())
         QVERIFY2(screens->isRegistered(name), qPrintable(name));
+}
+
+void TestStartup::reachabilityPluginWaitsForTheFirstPaint()
+{
+    Reachability *reachability = Reachability::shared();
+    QVERIFY(!reachability->backendLoadAttempted());
+    m_delegate = new VLMAppDelegate;
+    QVERIFY(m_delegate->didFinishLaunchingWithOptions({}));
+    // Watching from the launch on, counted reachable until told otherwise.
+    QVERIFY(m_delegate->isNetworkReachable());
+    QVERIFY(!reachability->backendLoadAttempted());
+    QTRY_VERIFY(reachability->backendLoadAttempted());
 }
 
 void TestStartup::webEngineWaitsForTheFirstWebPage()

@@ -18,6 +18,7 @@
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
 #include "VLMAppDelegate.h"
+#include "VLMUserManager.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -66,6 +67,7 @@ void TestAppDelegate::init()
     for (const char *key : {"code", "userInfo", "userInfoCode"})
         defaults->removeObjectForKey(QString::fromLatin1(key));
     ScreenRegistry::shared()->clear();
+    VLMUserManager::saveUser(std::nullopt);
     ProgressHUD::dismiss();
     ProgressHUD::resetHistory();
     PlatformDoubles::install(&m_push, &m_share, &m_sms, &m_analytics);
@@ -207,26 +209,38 @@ void TestAppDelegate::aliasFollowsEachLogin()
     // First launch: no push client yet.
     launchWith();
     QVERIFY(m_push->calls().isEmpty());
+    const auto logIn = [](const QString &code, const QString &token) {
+        VLMUser user;
+        user.userId = 7;
+        user.code = code;
+        user.token = token;
+        VLMUserManager::saveUser(user);
+        UserDefaults::standard()->setObject(code, QStringLiteral("code"));
+    };
 
     // A login writes "code" and asks for the alias: the push client is set up
-    // now, and the alias follows a second later.
-    UserDefaults::standard()->setObject(QStringLiteral("13800000001"), QStringLiteral("code"));
+    // now, and the alias follows a second later with the session as its proof.
+    logIn(QStringLiteral("13800000001"), QStringLiteral("T1"));
     m_delegate->updatePushAlias();
     QCOMPARE(m_push->callNames(), (QStringList{"registerForRemoteNotifications", "setup"}));
     Clock::advance(1000);
     QCOMPARE(m_push->calls().last().name, QStringLiteral("setTags"));
     QCOMPARE(m_push->calls().last().args.value(1).toString(), QStringLiteral("13800000001"));
+    QCOMPARE(m_push->aliasCredential(), QStringLiteral("T1"));
 
     // Another member logs in: the alias changes at once, no second set-up.
-    UserDefaults::standard()->setObject(QStringLiteral("13900000002"), QStringLiteral("code"));
+    logIn(QStringLiteral("13900000002"), QStringLiteral("T2"));
     m_delegate->updatePushAlias();
     QCOMPARE(m_push->callNames(), (QStringList{"registerForRemoteNotifications", "setup", "setTags", "setTags"}));
     QCOMPARE(m_push->calls().last().args.value(1).toString(), QStringLiteral("13900000002"));
+    QCOMPARE(m_push->aliasCredential(), QStringLiteral("T2"));
 
-    // Without a phone number there is no alias to set.
-    UserDefaults::standard()->removeObjectForKey(QStringLiteral("code"));
+    // A logout keeps "code" but clears the alias: nobody's notifications come here.
+    VLMUserManager::saveUser(std::nullopt);
     m_delegate->updatePushAlias();
-    QCOMPARE(m_push->calls().size(), 4);
+    QCOMPARE(m_push->calls().size(), 5);
+    QCOMPARE(m_push->calls().last().args.value(1).toString(), QString());
+    QCOMPARE(m_push->aliasCredential(), QString());
 }
 
 void TestAppDelegate::sharingConfiguration()

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <limits>
+
 class Row
 {
     Q_GADGET
@@ -33,6 +35,24 @@ class RowObject : public QObject
 public:
     QString text;
     qint64 integer = 0;
+};
+
+// Ids by name (userId, orderChildId, id) and by the record's own list (inviteMan).
+class IdRow
+{
+    Q_GADGET
+    Q_CLASSINFO("QXJsonRecordIds", "inviteMan")
+    Q_PROPERTY(QVariant userId MEMBER userId)
+    Q_PROPERTY(qint64 orderChildId MEMBER orderChildId)
+    Q_PROPERTY(int id MEMBER id)
+    Q_PROPERTY(QVariant inviteMan MEMBER inviteMan)
+    Q_PROPERTY(QVariant money MEMBER money)
+public:
+    QVariant userId;
+    qint64 orderChildId = 0;
+    int id = 0;
+    QVariant inviteMan;
+    QVariant money;
 };
 
 class TestQXJsonRecord : public QObject
@@ -159,6 +179,66 @@ private slots:
         QVERIFY(QXJsonRecord::toJson(row).value("number").isNull());
         QVERIFY(QXJsonRecord::toJson(row).value("text").isNull());
         QCOMPARE(QXJsonRecord::toJson(object).keys(), (QStringList{"integer", "text"}));
+    }
+
+    // An id is an exact integer or nothing: never rounded into another member's.
+    void idsAreExactOrRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("value"); // JSON text
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<qint64>("expected"); // the field afterwards (0 = empty)
+
+        QTest::newRow("integer") << "userId" << QByteArray("12") << true << qint64(12);
+        QTest::newRow("whole double") << "userId" << QByteArray("12.0") << true << qint64(12);
+        QTest::newRow("text") << "userId" << QByteArray("\" 12 \"") << true << qint64(12);
+        QTest::newRow("largest") << "userId" << QByteArray("9223372036854775807") << true
+                                 << std::numeric_limits<qint64>::max();
+        QTest::newRow("largest as text") << "userId" << QByteArray("\"9223372036854775807\"") << true
+                                         << std::numeric_limits<qint64>::max();
+        QTest::newRow("null is no id") << "userId" << QByteArray("null") << true << qint64(0);
+        QTest::newRow("fraction") << "userId" << QByteArray("1.5") << false << qint64(0);
+        QTest::newRow("fraction as text") << "userId" << QByteArray("\"1.5\"") << false << qint64(0);
+        QTest::newRow("2^63 + 5") << "userId" << QByteArray("9223372036854775813") << false << qint64(0);
+        QTest::newRow("2^63 + 5 as text") << "userId" << QByteArray("\"9223372036854775813\"") << false << qint64(0);
+        QTest::newRow("exponent, kept whole by the parser") << "userId" << QByteArray("1e17") << true
+                                                            << qint64(100000000000000000LL);
+        QTest::newRow("text beyond exact doubles") << "userId" << QByteArray("\"1e17\"") << false << qint64(0);
+        QTest::newRow("boolean") << "userId" << QByteArray("true") << false << qint64(0);
+        QTest::newRow("junk") << "userId" << QByteArray("\"12abc\"") << false << qint64(0);
+        QTest::newRow("object") << "userId" << QByteArray("{\"a\":1}") << false << qint64(0);
+        QTest::newRow("integer field") << "orderChildId" << QByteArray("7") << true << qint64(7);
+        QTest::newRow("integer field, fraction") << "orderChildId" << QByteArray("2.9") << false << qint64(0);
+        QTest::newRow("int field, out of its range") << "id" << QByteArray("4294967297") << false << qint64(0);
+        QTest::newRow("named by the record") << "inviteMan" << QByteArray("-0.5") << false << qint64(0);
+        QTest::newRow("named by the record, exact") << "inviteMan" << QByteArray("-3") << true << qint64(-3);
+    }
+    void idsAreExactOrRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, value);
+        QFETCH(bool, exact);
+        QFETCH(qint64, expected);
+
+        IdRow row;
+        row.userId = qint64(99);
+        row.orderChildId = 99;
+        row.id = 99;
+        row.inviteMan = qint64(99);
+        QCOMPARE(QXJsonRecord::fill(row, QJsonObject{{field, json(value.constData())}, {"money", 1.5}}), exact);
+        QCOMPARE(row.money, QVariant(1.5)); // not an id: a number object as it came
+
+        const QVariant actual = IdRow::staticMetaObject
+                                    .property(IdRow::staticMetaObject.indexOfProperty(field.toLatin1().constData()))
+                                    .readOnGadget(&row);
+        if (actual.metaType() == QMetaType::fromType<QVariant>() || field == "userId" || field == "inviteMan") {
+            QCOMPARE(actual.isValid(), expected != 0);
+            if (expected != 0)
+                QCOMPARE(actual.metaType(), QMetaType::fromType<qint64>());
+        }
+        QCOMPARE(actual.toLongLong(), expected);
+        // The accessor that requests use answers the same.
+        QCOMPARE(QXJsonRecord::exactInteger(actual).value_or(0), expected);
     }
 
     void singleValuesFollowTheSameRules()

@@ -1,9 +1,11 @@
 #include "QXJsonRecord.h"
 #include "UserDefaults.h"
+#include "QXKeyedUnarchiver.h"
 #include "VLMAccountManager.h"
 #include "VLMUserManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +22,9 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +85,37 @@ QByteArray mutated(const std::function<void(plist_t, plist_t)> &change)
     plist_to_bin_free(bytes);
     plist_free(archive);
     return out;
+}
+
+// A binary property list of `depth` arrays nested one in the next, written by hand
+// (libplist itself cannot write what it cannot read back).
+QByteArray nestedArrays(quint32 depth)
+{
+    QByteArray data("bplist00");
+    QList<quint32> offsets;
+    const auto appendBigEndian = [&data](quint64 value, int width) {
+        for (int i = width - 1; i >= 0; --i)
+            data.append(char((value >> (8 * i)) & 0xFF));
+    };
+    for (quint32 i = 0; i < depth; ++i) {
+        offsets.append(quint32(data.size()));
+        if (i + 1 < depth) {
+            data.append(char(0xA1)); // an array of one: the next level
+            appendBigEndian(i + 1, 4);
+        } else {
+            data.append(char(0xA0));
+        }
+    }
+    const quint64 table = quint64(data.size());
+    for (const quint32 offset : std::as_const(offsets))
+        appendBigEndian(offset, 4);
+    data.append(QByteArray(6, '\0'));
+    data.append(char(4)); // offset size
+    data.append(char(4)); // reference size
+    appendBigEndian(depth, 8);
+    appendBigEndian(0, 8); // top object
+    appendBigEndian(table, 8);
+    return data;
 }
 
 uint32_t objectCount(plist_t archive)
@@ -354,6 +389,171 @@ private slots:
         // A damaged file is simply replaced by the next save.
         QVERIFY(VLMUserManager::saveUser(fullUser()));
         QVERIFY(VLMUserManager::account());
+    }
+
+    // Files that are not an archive of ours, in the archive's place: each reads as
+    // no session at once, whatever it would cost the parser or the reader.
+    void hostileFilesReadAsNoSessionQuickly_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("100,000 nested arrays") << "nested:100000";
+        QTest::newRow("30,000 nested arrays") << "nested:30000";
+        QTest::newRow("nesting deeper than an archive, few objects") << "nested:100";
+        QTest::newRow("too many objects, flat") << "flat";
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("one byte over the limit") << "oversize";
+    }
+    void hostileFilesReadAsNoSessionQuickly()
+    {
+        QFETCH(QString, kind);
+        const QString path = VLMUserManager::archivePath();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QByteArray name = QFile::encodeName(path);
+        if (kind.startsWith("nested:")) {
+            writeRaw(nestedArrays(kind.section(':', 1).toUInt()));
+        } else if (kind == "flat") {
+            plist_t array = plist_new_array();
+            for (int i = 0; i < 5000; ++i)
+                plist_array_append_item(array, plist_new_uint(uint64_t(i)));
+            char *bytes = nullptr;
+            uint32_t length = 0;
+            plist_to_bin(array, &bytes, &length);
+            writeRaw(QByteArray(bytes, length));
+            plist_to_bin_free(bytes);
+            plist_free(array);
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (kind == "zero") {
+            QCOMPARE(::symlink("/dev/zero", name.constData()), 0);
+        } else if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QByteArray good = VLMUser::archivedData(fullUser());
+            writeRaw(good + QByteArray(VLMUserManager::kMaxArchiveSize + 1 - good.size(), '\0'));
+        }
+
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(!VLMUserManager::account());
+        QVERIFY(VLMUserManager::defaultUserManager()->token().isNull());
+        QVERIFY2(timer.elapsed() < 200, qPrintable(QString::number(timer.elapsed())));
+
+        if (kind == "folder")
+            QVERIFY(QDir(path).removeRecursively());
+        else
+            QVERIFY(QFile::remove(path));
+    }
+
+    // The parser is never handed what the limits refuse, yet every real archive passes.
+    void limitsKeepRealArchives()
+    {
+        QVERIFY(QXKeyedUnarchiver::isWithinLimits(VLMUser::archivedData(fullUser())));
+        QVERIFY(QXKeyedUnarchiver::isWithinLimits(VLMUser::archivedData(std::nullopt)));
+        QVERIFY(QXKeyedUnarchiver::isWithinLimits(nestedArrays(QXKeyedUnarchiver::kMaxDepth)));
+        QVERIFY(!QXKeyedUnarchiver::isWithinLimits(nestedArrays(QXKeyedUnarchiver::kMaxDepth + 1)));
+        // A container that holds itself.
+        QByteArray loop = nestedArrays(1);
+        loop[8] = char(0xA1);
+        loop.insert(9, QByteArray("\0\0\0\0", 4));
+        loop[loop.size() - 1] = char(13); // the offset table moved by the four bytes
+        QVERIFY(!QXKeyedUnarchiver::isWithinLimits(loop));
+    }
+
+    // A record the reader would refuse is never written: the previous session stays.
+    void oversizeRecordIsNotWritten()
+    {
+        QVERIFY(VLMUserManager::saveUser(fullUser()));
+        const QByteArray before = [] {
+            QFile file(VLMUserManager::archivePath());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        VLMUser huge = fullUser();
+        huge.userId = qint64(9);
+        huge.nickName = QString(2 * 1024 * 1024, QLatin1Char('x'));
+        QVERIFY(!VLMUserManager::saveUser(huge));
+
+        QFile file(VLMUserManager::archivePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(VLMUserManager::defaultUserManager()->requestUserId(), 4294967301LL);
+        QCOMPARE(VLMUserManager::defaultUserManager()->nickName(), QStringLiteral("小明"));
+    }
+
+    // An id that is not an exact integer is never written either.
+    void inexactIdIsNotWritten()
+    {
+        QVERIFY(VLMUserManager::saveUser(fullUser()));
+        VLMUser rounded = fullUser();
+        rounded.userId = 1.5;
+        QVERIFY(!VLMUserManager::saveUser(rounded));
+        QCOMPARE(VLMUserManager::defaultUserManager()->requestUserId(), 4294967301LL);
+        // And an archive that holds one (written by another build) is no session.
+        writeRaw(mutated([](plist_t a, plist_t root) {
+            plist_array_append_item(plist_dict_get_item(a, "$objects"), plist_new_real(1.5));
+            plist_dict_set_item(root, "userId", plist_new_uid(objectCount(a) - 1));
+        }));
+        QVERIFY(!VLMUserManager::account());
+        QCOMPARE(VLMUserManager::defaultUserManager()->requestUserId(), 0);
+    }
+
+    // A kept record is used only while the file is exactly the one it came from.
+    void readsFollowTheFileAsItIsNow()
+    {
+        VLMUserManager::setTimeGranularityNs(20'000'000);
+        auto *manager = VLMUserManager::defaultUserManager();
+        VLMUser first = fullUser();
+        first.nickName = "甲";
+        VLMUser second = fullUser();
+        second.nickName = "乙";
+        second.userId = qint64(4294967302LL);
+        const QByteArray secondBytes = VLMUser::archivedData(second);
+        QCOMPARE(secondBytes.size(), VLMUser::archivedData(first).size());
+
+        QVERIFY(VLMUserManager::saveUser(first));
+        QTest::qSleep(40);
+        QCOMPARE(manager->nickName(), QStringLiteral("甲")); // decoded and kept
+
+        // Rewritten in place (same file, same size) and its modification time put
+        // back: only the change time tells.
+        const QByteArray name = QFile::encodeName(VLMUserManager::archivePath());
+        struct stat before {};
+        QCOMPARE(::stat(name.constData(), &before), 0);
+        {
+            QFile file(VLMUserManager::archivePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(secondBytes), secondBytes.size());
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+        QTest::qSleep(40);
+        QCOMPARE(manager->nickName(), QStringLiteral("乙"));
+        QCOMPARE(manager->requestUserId(), 4294967302LL);
+
+        // Read at once after a change, as often as asked.
+        writeRaw(VLMUser::archivedData(first));
+        QCOMPARE(manager->nickName(), QStringLiteral("甲"));
+        writeRaw(secondBytes);
+        QCOMPARE(manager->nickName(), QStringLiteral("乙"));
+        QVERIFY(QFile::remove(VLMUserManager::archivePath()));
+        QVERIFY(manager->nickName().isNull());
+        VLMUserManager::setTimeGranularityNs(VLMUserManager::kDefaultTimeGranularityNs);
+    }
+
+    void folderAndFileAreTheOwnersWhateverTheUmask()
+    {
+        const QString folder = QFileInfo(VLMUserManager::archivePath()).absolutePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        const mode_t previous = ::umask(0);
+        const bool saved = VLMUserManager::saveUser(fullUser());
+        ::umask(previous);
+        QVERIFY(saved);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0700));
+        QCOMPARE(::stat(QFile::encodeName(VLMUserManager::archivePath()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
     }
 
     void everySingleByteChangeReadsSafely()

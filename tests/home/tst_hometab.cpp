@@ -132,12 +132,13 @@ private slots:
         ViewController::setAnimationsEnabled(false);
         PlatformDoubles::install();
         QXAppScreens::registerAll();
-        VLMHomeViewController::setRemoteNotificationRouter(
-            [this](qint64 taskId, qint64 type) { m_routed << qMakePair(taskId, type); });
     }
 
     void init()
     {
+        // Every test: a registration in between installs the application's router.
+        VLMHomeViewController::setRemoteNotificationRouter(
+            [this](qint64 taskId, qint64 type) { m_routed << qMakePair(taskId, type); });
         m_service.clearScriptedReplies();
         m_routed.clear();
         ScreenDriver::closeAlerts();
@@ -507,7 +508,8 @@ private slots:
         QTest::newRow("same member, ignore") << qint64(2) << "13800000001" << "忽略";
         QTest::newRow("other member") << qint64(1) << "13800000002" << "";
         QTest::newRow("kept without its member") << qint64(1) << "" << "";
-        QTest::newRow("type 9, same member") << qint64(9) << "13800000001" << "确定";
+        // A forced logout belongs to the session before this login: never replayed.
+        QTest::newRow("type 9, same member") << qint64(9) << "13800000001" << "";
         QTest::newRow("type 9, other member") << qint64(9) << "13800000002" << "";
     }
     void keptNotification()
@@ -531,17 +533,6 @@ private slots:
         if (answer.isEmpty()) {
             Clock::advance(5000);
             QVERIFY(!AlertController::current());
-        } else if (type == 9) {
-            AlertController *alert = AlertController::current();
-            QVERIFY(alert);
-            QCOMPARE(alert->title(), QString());
-            QCOMPARE(alert->message(), QStringLiteral("您有新的订单消息"));
-            QCOMPARE(alert->actionTitles(), QStringList{"确定"});
-            QVERIFY(alert->triggerAction(answer));
-            QCoreApplication::processEvents();
-            auto *nav = qobject_cast<QXNavigationController *>(m_window->rootViewController());
-            QVERIFY(nav);
-            QCOMPARE(classOf(nav->topViewController()), QStringLiteral("VLMLoginViewController"));
         } else {
             Clock::advance(999);
             QVERIFY(!AlertController::current());

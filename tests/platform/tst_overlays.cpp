@@ -6,8 +6,28 @@
 #include "ViewController.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <set>
+
+// Qt's object hooks (the table debugging tools use): called as every QObject is
+// made and destroyed, so a test can see what outlives its owner.
+extern "C" Q_DECL_IMPORT quintptr qtHookData[];
+
+namespace {
+constexpr int kAddQObjectHook = 3;
+constexpr int kRemoveQObjectHook = 4;
+std::set<QObject *> g_live;
+int g_added = 0;
+void objectAdded(QObject *object)
+{
+    ++g_added;
+    g_live.insert(object);
+}
+void objectRemoved(QObject *object) { g_live.erase(object); }
+} // namespace
 
 class TestOverlays : public QObject
 {
@@ -109,6 +129,69 @@ private slots:
         QVERIFY(cancel->mapTo(&win, QPoint()).y() > win.height() / 2); // at the bottom
         QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(ran, QStringList{"取消"});
+    }
+
+    // The light panel over a white screen: its edge is seen; the dark one needs none.
+    void lightHudHasAVisibleEdge()
+    {
+        PhoneWindow win;
+        auto *white = new ViewController;
+        white->setAutoFillBackground(true);
+        QPalette pal = white->palette();
+        pal.setColor(QPalette::Window, Qt::white);
+        white->setPalette(pal);
+        win.setRootViewController(white);
+        win.makeKeyAndVisible();
+
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+        ProgressHUD::showInfoWithStatus("网络不给力哦~");
+        auto *hud = win.findChild<QWidget *>("progressHUD");
+        QVERIFY(hud && hud->isVisible());
+        const QImage shot = hud->grab().toImage();
+        // Halfway down its left side the panel's edge stands apart from white.
+        const QColor edge = shot.pixelColor(0, shot.height() / 2);
+        QVERIFY2(edge.alpha() > 0 && qGray(edge.rgb()) < 235, qPrintable(edge.name(QColor::HexArgb)));
+        QVERIFY(ProgressHUD::edgeColor().isValid());
+
+        ProgressHUD::setDefaultStyle(HUDStyle::Dark);
+        QVERIFY(!ProgressHUD::edgeColor().isValid());
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+        ProgressHUD::dismiss();
+    }
+
+    // A sheet with buttons only makes no text layout it could lose.
+    void sheetWithoutTextsLeavesNoLayoutBehind()
+    {
+        PhoneWindow win;
+        win.setRootViewController(new ViewController);
+        win.makeKeyAndVisible();
+        const auto showAndClose = [] {
+            auto *sheet = AlertController::actionSheet(QString(), QString());
+            sheet->addAction("拍照", AlertActionStyle::Default, [] {});
+            sheet->addAction("取消", AlertActionStyle::Cancel, [] {});
+            sheet->show();
+            QCoreApplication::processEvents();
+            QVERIFY(sheet->triggerAction("取消"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        showAndClose(); // what is made once per process is made now
+
+        const quintptr added = qtHookData[kAddQObjectHook];
+        const quintptr removed = qtHookData[kRemoveQObjectHook];
+        g_live.clear();
+        g_added = 0;
+        qtHookData[kAddQObjectHook] = reinterpret_cast<quintptr>(&objectAdded);
+        qtHookData[kRemoveQObjectHook] = reinterpret_cast<quintptr>(&objectRemoved);
+        showAndClose();
+        qtHookData[kAddQObjectHook] = added;
+        qtHookData[kRemoveQObjectHook] = removed;
+
+        int layouts = 0;
+        for (QObject *object : g_live)
+            layouts += qobject_cast<QLayout *>(object) != nullptr;
+        g_live.clear();
+        QVERIFY(g_added > 10); // the hooks saw the sheet being made
+        QCOMPARE(layouts, 0);
     }
 
     void hudKindsHistoryAndAutoHide()

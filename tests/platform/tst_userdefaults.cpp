@@ -2,6 +2,8 @@
 
 #include "UserDefaults.h"
 
+#include <sys/stat.h>
+
 class tst_UserDefaults : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,22 @@ private slots:
     {
         UserDefaults::resetStandard();
         QFile::remove(UserDefaults::standardFilePath());
+    }
+
+    // It holds the phone number and kept notifications: the owner's alone,
+    // from the first write on and after every rewrite.
+    void fileIsTheOwnersWhateverTheUmask()
+    {
+        const mode_t previous = ::umask(0);
+        UserDefaults::standard()->setObject(QStringLiteral("13800138000"), "code");
+        const bool written = UserDefaults::standard()->synchronize();
+        UserDefaults::standard()->setInteger(3, "newMsgCount");
+        const bool rewritten = UserDefaults::standard()->synchronize();
+        ::umask(previous);
+        QVERIFY(written && rewritten);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(UserDefaults::standardFilePath()).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0600));
     }
 
     void nestedPayloadSurvivesReopen()

@@ -69,7 +69,7 @@ private slots:
         QTest::addColumn<int>("codesAfter");
         QTest::newRow("not activated, two codes") << "3" << "" << 2 << 1 << "帐号已激活" << 1 << 1;
         QTest::newRow("not activated, no code")
-            << "3" << "UPDATE users SET activation_codes = 0 WHERE id = 3" << 0 << 0 << "您还没有激活码" << 4 << 0;
+            << "3" << "UPDATE activation_codes SET state = 1 WHERE user_id = 3" << 0 << 0 << "您还没有激活码" << 4 << 0;
         QTest::newRow("already active") << "1" << "" << 3 << 0 << "帐号已激活，无需再次激活" << 1 << 3;
         // Nobody can hold the session of a member who does not exist.
         QTest::newRow("no such member") << "99" << "" << -1 << -1 << "登录已失效，请重新登录" << -1 << 0;
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(done.value("msg").toString(), msg);
         if (stateAfter >= 0) {
             QCOMPARE(service.scalar("SELECT state FROM users WHERE id = ?", {userId}), stateAfter);
-            QCOMPARE(service.scalar("SELECT activation_codes FROM users WHERE id = ?", {userId}), codesAfter);
+            QCOMPARE(service.scalar("SELECT COUNT(*) FROM activation_codes WHERE user_id = ? AND state = 0", {userId}), codesAfter);
         }
         // The code spent is gone from the count the home tab shows next.
         if (activated == 1)

@@ -22,10 +22,12 @@ public:
 
     QString state()
     {
-        return QStringLiteral("%1/%2/%3/%4/%5")
+        return QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
             .arg(scalar("SELECT SUM(balance + interest + bonus) FROM wallets"))
             .arg(scalar("SELECT COUNT(*) FROM orders"))
-            .arg(scalar("SELECT SUM(state * 10 + activation_codes + ticket_count) FROM users"))
+            .arg(scalar("SELECT SUM(state * 10 + ticket_count) FROM users"))
+            .arg(scalar("SELECT SUM(user_id * 10 + state) FROM activation_codes"))
+            .arg(scalar("SELECT COUNT(*) FROM bills"))
             .arg(scalar("SELECT COUNT(*) FROM order_children"))
             .arg(scalar("SELECT COUNT(*) FROM messages WHERE is_read = 0"));
     }

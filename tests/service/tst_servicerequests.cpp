@@ -491,7 +491,10 @@ private slots:
         QCOMPARE(status(done), 1);
         QCOMPARE(msg(done), QStringLiteral("帐号已激活"));
         QCOMPARE(service.scalar("SELECT state FROM users WHERE id = 3"), 1);
-        QCOMPARE(service.scalar("SELECT activation_codes FROM users WHERE id = 3"), 1);
+        // The code that activated the account is the member's oldest, now marked used.
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM activation_codes WHERE user_id = 3 AND state = 0"), 1);
+        QCOMPARE(service.scalar("SELECT state FROM activation_codes WHERE user_id = 3 ORDER BY id LIMIT 1"), 1);
+        QVERIFY(service.scalar("SELECT used_at FROM activation_codes WHERE user_id = 3 ORDER BY id LIMIT 1") > 0);
         QCOMPARE(status(service.post("user/judgeCodeByState", {{"userId", "3"}})), 0);
     }
 

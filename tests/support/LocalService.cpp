@@ -13,6 +13,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSslConfiguration>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 LocalService::LocalService() : LocalService(Options{}) {}
 
@@ -53,9 +55,24 @@ bool LocalService::isRunning() const
     return m_process && m_process->state() == QProcess::Running;
 }
 
+bool LocalService::restart()
+{
+    if (!m_dir || m_port == 0)
+        return start();
+    const int port = m_port;
+    const int pushPort = m_pushPort;
+    stopProcess();
+    m_restartPorts = {port, pushPort};
+    const bool ok = start();
+    m_restartPorts = {0, 0};
+    return ok;
+}
+
 bool LocalService::start()
 {
-    stop();
+    const bool restarting = m_restartPorts.first != 0;
+    if (!restarting)
+        stop();
     m_error.clear();
     const auto failed = [this](const QString &why) {
         m_error = why;
@@ -74,19 +91,24 @@ bool LocalService::start()
             return failed(QStringLiteral("cannot make the certificates with %1").arg(script));
     }
 
-    m_dir = std::make_unique<QTemporaryDir>();
-    if (!m_dir->isValid())
-        return failed(QStringLiteral("no temporary folder"));
+    if (!restarting) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        if (!m_dir->isValid())
+            return failed(QStringLiteral("no temporary folder"));
+    }
     m_databasePath = m_dir->filePath(QStringLiteral("service.sqlite"));
     m_uploadsDir = m_dir->filePath(QStringLiteral("uploads"));
     m_controlToken = QByteArray::number(QRandomGenerator::system()->generate64(), 16)
                      + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 
+    // Restarted on the ports it had, so clients find it where they left it.
     // The service stops when its standard input ends: this process holds the
     // other end of that pipe, so a test that is killed or times out leaves no
     // service behind.
-    QStringList arguments{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--db"), m_databasePath,
-                          QStringLiteral("--uploads"), m_uploadsDir, QStringLiteral("--exit-with-stdin")};
+    QStringList arguments{QStringLiteral("--port"), QString::number(m_restartPorts.first), QStringLiteral("--push-port"),
+                          QString::number(m_restartPorts.second), QStringLiteral("--db"), m_databasePath,
+                          QStringLiteral("--uploads"), m_uploadsDir, QStringLiteral("--dev"),
+                          QStringLiteral("--exit-with-stdin")};
     if (m_options.tls) {
         arguments << QStringLiteral("--cert") << QDir(certs).filePath(QStringLiteral("server.pem"))
                   << QStringLiteral("--key") << QDir(certs).filePath(QStringLiteral("server.key"));
@@ -104,6 +126,7 @@ bool LocalService::start()
         return failed(QStringLiteral("cannot start %1: %2").arg(binary, m_process->errorString()));
 
     static const QRegularExpression listening(QStringLiteral("^listening on (\\S+)"));
+    static const QRegularExpression pushLine(QStringLiteral("^push channels on (\\S+)"));
     QDeadlineTimer deadline(20000);
     QByteArray output;
     while (!deadline.hasExpired()) {
@@ -111,6 +134,11 @@ bool LocalService::start()
             while (m_process->canReadLine()) {
                 const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
                 output += line.toUtf8() + '\n';
+                const QRegularExpressionMatch push = pushLine.match(line);
+                if (push.hasMatch()) {
+                    m_pushUrl = push.captured(1);
+                    m_pushPort = QUrl(m_pushUrl).port();
+                }
                 const QRegularExpressionMatch match = listening.match(line);
                 if (match.hasMatch()) {
                     m_rootUrl = match.captured(1);
@@ -128,12 +156,17 @@ bool LocalService::start()
         return failed(QStringLiteral("the service did not report listening in time"));
 
     if (m_options.configureClient) {
-        m_hadRoot = qEnvironmentVariableIsSet("QX_SERVICE_ROOT");
-        m_savedRoot = qgetenv("QX_SERVICE_ROOT");
-        m_hadCa = qEnvironmentVariableIsSet("QX_CA_CERTIFICATE");
-        m_savedCa = qgetenv("QX_CA_CERTIFICATE");
+        if (!m_environmentSet) { // a restart keeps the values from before the first start
+            m_hadRoot = qEnvironmentVariableIsSet("QX_SERVICE_ROOT");
+            m_savedRoot = qgetenv("QX_SERVICE_ROOT");
+            m_hadCa = qEnvironmentVariableIsSet("QX_CA_CERTIFICATE");
+            m_savedCa = qgetenv("QX_CA_CERTIFICATE");
+            m_hadPush = qEnvironmentVariableIsSet("QX_PUSH_URL");
+            m_savedPush = qgetenv("QX_PUSH_URL");
+        }
         m_environmentSet = true;
         qputenv("QX_SERVICE_ROOT", m_rootUrl.toUtf8());
+        qputenv("QX_PUSH_URL", m_pushUrl.toUtf8());
         if (m_options.tls) {
             qputenv("QX_CA_CERTIFICATE", QFile::encodeName(caCertificatePath()));
             if (!QXConfig::installTrustedCertificate())
@@ -156,9 +189,23 @@ void LocalService::restoreEnvironment()
         qputenv("QX_CA_CERTIFICATE", m_savedCa);
     else
         qunsetenv("QX_CA_CERTIFICATE");
+    if (m_hadPush)
+        qputenv("QX_PUSH_URL", m_savedPush);
+    else
+        qunsetenv("QX_PUSH_URL");
 }
 
 void LocalService::stop()
+{
+    stopProcess();
+    restoreEnvironment();
+    m_rootUrl.clear();
+    m_pushUrl.clear();
+    m_port = 0;
+    m_pushPort = 0;
+}
+
+void LocalService::stopProcess()
 {
     if (m_process) {
         if (m_process->state() != QProcess::NotRunning) {
@@ -170,18 +217,21 @@ void LocalService::stop()
         }
         m_process.reset();
     }
-    restoreEnvironment();
-    m_rootUrl.clear();
-    m_port = 0;
 }
 
 bool LocalService::control(const QString &action, const QJsonObject &body)
 {
+    return postJson(QStringLiteral("__control/") + action, body, true);
+}
+
+bool LocalService::postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken)
+{
     if (!isRunning())
         return false;
-    QNetworkRequest request(QUrl(serverRoot() + QStringLiteral("__control/") + action));
+    QNetworkRequest request(QUrl(serverRoot() + serverPath));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("X-Control-Token", m_controlToken);
+    if (withControlToken)
+        request.setRawHeader("X-Control-Token", m_controlToken);
     request.setTransferTimeout(10000);
     if (m_options.tls) {
         // Trusts the service's CA for this request only, whatever the test did
@@ -225,4 +275,38 @@ bool LocalService::scriptRawReply(const QString &path, int httpStatus, const QBy
 bool LocalService::clearScriptedReplies()
 {
     return control(QStringLiteral("clear"), {});
+}
+
+QVariant LocalService::query(const QString &sql, const QVariantList &values) const
+{
+    const QString name = QStringLiteral("local-service-read-%1").arg(quintptr(this));
+    QVariant result;
+    {
+        QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name)
+                                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_databasePath);
+        if (!db.isOpen())
+            db.open();
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant &value : values)
+            q.addBindValue(value);
+        if (q.exec() && q.next())
+            result = q.value(0);
+    }
+    return result;
+}
+
+bool LocalService::devPush(const QJsonObject &body)
+{
+    return postJson(QStringLiteral("__dev/push"), body, false);
+}
+
+bool LocalService::createMessage(const QString &phone, int type, qint64 taskId, const QString &content)
+{
+    return devPush({{QStringLiteral("alias"), phone},
+                    {QStringLiteral("message"), QJsonObject{{QStringLiteral("type"), type},
+                                                            {QStringLiteral("taskId"), taskId},
+                                                            {QStringLiteral("title"), QStringLiteral("通知")},
+                                                            {QStringLiteral("content"), content}}}});
 }

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,7 +33,7 @@ public:
     struct Options
     {
         bool tls = true;
-        // Set QX_SERVICE_ROOT / QX_CA_CERTIFICATE and install the CA. Off only
+        // Set QX_SERVICE_ROOT / QX_CA_CERTIFICATE / QX_PUSH_URL and install the CA. Off only
         // for tests of the trust itself.
         bool configureClient = true;
     };
@@ -44,6 +46,8 @@ public:
 
     // Starts the service and waits (up to 20 s) for its "listening" line.
     bool start();
+    // Stops the service and starts it again on the same ports and data.
+    bool restart();
     void stop();
     bool isRunning() const;
     qint64 processId() const { return m_process ? m_process->processId() : 0; }
@@ -55,6 +59,18 @@ public:
     QString databasePath() const { return m_databasePath; }
     QString uploadsDir() const { return m_uploadsDir; }
     QString caCertificatePath() const;
+    // The push channels ("wss://127.0.0.1:<port>/push"); QX_PUSH_URL while running.
+    QString pushUrl() const { return m_pushUrl; }
+
+    // The development endpoint: a payload delivered as it is ({"alias" or
+    // "tag", "payload"}), or a message the service creates for the member with
+    // that phone number and pushes like any other.
+    bool devPush(const QJsonObject &body);
+    bool createMessage(const QString &phone, int type, qint64 taskId, const QString &content);
+
+    // Reads the running service's database behind its back: the first column
+    // of the first row, or an invalid value when there is none.
+    QVariant query(const QString &sql, const QVariantList &values = {}) const;
 
     // Scripted replies: the next `times` requests to `path` (relative to the
     // service root, without the query; -1: until cleared) get this reply after
@@ -77,7 +93,10 @@ public:
 
 private:
     bool control(const QString &action, const QJsonObject &body);
+    // POSTs JSON to a path under the server root; false (and errorString) when it fails.
+    bool postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken);
     void restoreEnvironment();
+    void stopProcess();
 
     Options m_options;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -88,7 +107,12 @@ private:
     QString m_databasePath;
     QString m_uploadsDir;
     int m_port = 0;
+    int m_pushPort = 0;
+    QString m_pushUrl;
+    QPair<int, int> m_restartPorts{0, 0};
     bool m_environmentSet = false;
     QByteArray m_savedRoot, m_savedCa;
     bool m_hadRoot = false, m_hadCa = false;
+    QByteArray m_savedPush;
+    bool m_hadPush = false;
 };

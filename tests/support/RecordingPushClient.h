@@ -17,6 +17,8 @@ public:
     void registerDeviceToken(const QByteArray &token) override;
     void setTags(const QSet<QString> &tags, const QString &alias, TagsAliasCallback callback) override;
     void handleRemoteNotification(const QVariantMap &payload) override;
+    void setAliasCredential(const QString &credential) override { m_credential = credential; }
+    QString aliasCredential() const { return m_credential; }
 
     // setTags args: QStringList of the tags (sorted), alias.
     QList<RecordedCall> calls() const { return m_calls; }
@@ -35,5 +37,6 @@ private:
         TagsAliasCallback callback;
     };
     QList<RecordedCall> m_calls;
+    QString m_credential;
     QList<PendingTags> m_pendingTags;
 };

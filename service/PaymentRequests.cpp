@@ -1,0 +1,320 @@
+#include "PaymentRequests.h"
+
+#include "MemberGuard.h"
+#include "Messages.h"
+#include "OrderRequests.h"
+#include "RequestFields.h"
+#include "ServiceRouter.h"
+#include "ServiceTime.h"
+#include "Sql.h"
+#include "UploadStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QPainter>
+
+namespace {
+const char *const kChildTimeColumns[] = {"matched_at", "paid_at", "completed_at"};
+
+bool hasColumn(QSqlDatabase &db, const QString &table, const QString &column)
+{
+    // PRAGMA takes no bound values; the table name is this program's own constant.
+    QSqlQuery query = Sql::exec(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
+    while (query.next()) {
+        if (query.value(1).toString() == column)
+            return true;
+    }
+    return false;
+}
+
+QJsonValue timeOrNull(const QVariant &secs)
+{
+    return secs.isNull() ? QJsonValue() : QJsonValue(ServiceTime::text(secs.toLongLong()));
+}
+
+// A parent order is completed once every child it has is, and it is fully matched.
+void completeIfSettled(QSqlDatabase &db, qint64 orderId, const QString &childColumn, qint64 now)
+{
+    const qint64 open = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM order_children WHERE %1 = ? AND state <> ?")
+                                           .arg(childColumn), {orderId, int(PaymentRequests::Done)}).toLongLong();
+    if (open == 0)
+        Sql::exec(db, QStringLiteral("UPDATE orders SET state = ?, ended_at = ? WHERE id = ? AND matched_money = money"),
+                  {int(OrderRequests::Completed), now, orderId});
+}
+} // namespace
+
+void PaymentRequests::registerRoutes(ServiceRouter &router)
+{
+    // Either party sees the page and may complain; only the payer uploads the
+    // proof and only the payee confirms receipt.
+    const QString payer = QStringLiteral("SELECT payer_id FROM order_children WHERE id = ?");
+    const QString payee = QStringLiteral("SELECT payee_id FROM order_children WHERE id = ?");
+    router.get(QStringLiteral("order/payMoneyPage"), &PaymentRequests::payMoneyPage,
+               MemberGuard::partyTo(QStringLiteral("orderChildId"), MemberGuard::childOrderParties()));
+    router.post(QStringLiteral("artical/orderRefund"), &PaymentRequests::orderRefund,
+                MemberGuard::partyTo(QStringLiteral("orderChildId"), payer));
+    // Clients that still send the upload path with a trailing backspace.
+    router.post(QStringLiteral("artical/orderRefund") + QChar(0x08), &PaymentRequests::orderRefund,
+                MemberGuard::partyTo(QStringLiteral("orderChildId"), payer));
+    router.get(QStringLiteral("sign/receiveMoney"), &PaymentRequests::receiveMoney,
+               MemberGuard::partyTo(QStringLiteral("orderChildId"), payee));
+    router.post(QStringLiteral("order/odChRe"), &PaymentRequests::complain,
+                MemberGuard::partyTo(QStringLiteral("childId"), MemberGuard::childOrderParties()));
+}
+
+void PaymentRequests::createSchema(QSqlDatabase &db)
+{
+    for (const char *column : kChildTimeColumns) {
+        const QString name = QString::fromLatin1(column);
+        if (!hasColumn(db, QStringLiteral("order_children"), name))
+            Sql::exec(db, QStringLiteral("ALTER TABLE order_children ADD COLUMN %1 INTEGER").arg(name));
+    }
+    // One row per complaint; the child's state before it, to tell what the
+    // member complained about.
+    Sql::exec(db, QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS complaints ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " child_id INTEGER NOT NULL REFERENCES order_children(id),"
+        " user_id INTEGER REFERENCES users(id),"
+        " child_state INTEGER NOT NULL,"
+        " remark TEXT NOT NULL,"
+        " created_at INTEGER NOT NULL)"));
+    Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS complaints_by_child ON complaints (child_id)"));
+}
+
+ServiceReply PaymentRequests::payMoneyPage(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    const qint64 childId = in.id(QStringLiteral("orderChildId"));
+    if (!in.ok())
+        return in.refusal();
+
+    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
+        "SELECT c.id, o.orderNo, c.money, c.state, c.created_at, COALESCE(c.matched_at, c.created_at), c.paid_at, "
+        "c.completed_at, c.proof, p.headImg, p.nickName, p.ownCode, p.code, q.code, q.nickName, q.id "
+        "FROM order_children c JOIN orders o ON o.id = c.payer_order_id "
+        "JOIN users p ON p.id = c.payer_id JOIN users q ON q.id = c.payee_id WHERE c.id = ?"), {childId});
+    if (!query.next())
+        return ServiceReply::refused(QStringLiteral("订单不存在"));
+    QJsonObject giveMoney{
+        {QStringLiteral("orderChildId"), query.value(0).toLongLong()},
+        {QStringLiteral("orderNo"), query.value(1).toString()},
+        {QStringLiteral("money"), query.value(2).toLongLong()},
+        {QStringLiteral("state"), query.value(3).toInt()},
+        {QStringLiteral("startTime"), ServiceTime::text(query.value(4).toLongLong())},
+        {QStringLiteral("matchTime"), ServiceTime::text(query.value(5).toLongLong())},
+        {QStringLiteral("userb"), query.value(15).toLongLong()},
+    };
+    // Absent values stay absent, as the client expects of missing fields.
+    const auto put = [&giveMoney](const QString &key, const QJsonValue &value) {
+        if (!value.isNull() && !(value.isString() && value.toString().isEmpty()))
+            giveMoney.insert(key, value);
+    };
+    put(QStringLiteral("playTime"), timeOrNull(query.value(6)));
+    put(QStringLiteral("endTime"), timeOrNull(query.value(7)));
+    put(QStringLiteral("imgUrl"), query.value(8).toString());
+    put(QStringLiteral("headImg"), query.value(9).toString());
+    put(QStringLiteral("nickName"), query.value(10).toString());
+    put(QStringLiteral("ownCode"), query.value(11).toString());
+    put(QStringLiteral("tcode"), query.value(12).toString());
+    put(QStringLiteral("code"), query.value(13).toString());
+    put(QStringLiteral("nickName1"), query.value(14).toString());
+    return ServiceReply::ok(QJsonObject{{QStringLiteral("giveMoney"), giveMoney}});
+}
+
+ServiceReply PaymentRequests::orderRefund(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    const qint64 childId = in.id(QStringLiteral("orderChildId"));
+    if (!in.ok())
+        return in.refusal();
+    const UploadedFile *image = nullptr;
+    for (const UploadedFile &file : ctx.request.files) {
+        if (file.fieldName == QLatin1String("image"))
+            image = &file;
+    }
+    if (!image)
+        return ServiceReply::refused(QStringLiteral("请上传凭证图片"));
+
+    const QVariant state = Sql::value(ctx.db, QStringLiteral("SELECT state FROM order_children WHERE id = ?"), {childId});
+    if (!state.isValid())
+        return ServiceReply::refused(QStringLiteral("订单不存在"));
+    if (state.toInt() != Unpaid)
+        return ServiceReply::refused(QStringLiteral("该订单已上传过凭证"));
+
+    QString why;
+    const QString path = ctx.uploads.store(QString::fromLatin1(kProofFolder), image->data, &why);
+    if (path.isEmpty())
+        return ServiceReply::refused(why);
+
+    const qint64 now = ctx.nowSecs();
+    ServiceReply reply = ctx.writeUnlessRefused(QStringLiteral("上传成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
+        const int paid = Sql::change(db, QStringLiteral(
+            "UPDATE order_children SET state = ?, proof = ?, paid_at = ? WHERE id = ? AND state = ?"),
+            {int(Paid), path, now, childId, int(Unpaid)});
+        if (paid != 1)
+            return QStringLiteral("该订单已上传过凭证");
+        QSqlQuery child = Sql::exec(db, QStringLiteral(
+            "SELECT payer_order_id, payee_order_id, payee_id, money FROM order_children WHERE id = ?"), {childId});
+        child.next();
+        const qint64 payerOrder = child.value(0).toLongLong();
+        const qint64 payeeOrder = child.value(1).toLongLong();
+        const qint64 payee = child.value(2).toLongLong();
+        const qint64 money = child.value(3).toLongLong();
+        child.finish();
+        Sql::exec(db, QStringLiteral("UPDATE orders SET state = ? WHERE id IN (?, ?) AND state = ?"),
+                  {int(OrderRequests::InProgress), payerOrder, payeeOrder, int(OrderRequests::Matched)});
+        Messages::create(ctx, db, {payee, Messages::PaymentNotice, childId, QStringLiteral("对方已打款"),
+                                   QStringLiteral("对方已向您打款%1元并上传了凭证，请核实后确认收款。").arg(money)});
+        return std::nullopt;
+    });
+    if (reply.json().value(QStringLiteral("status")).toInt() != ReplyStatus::Done)
+        QFile::remove(QDir(ctx.uploads.rootDir()).filePath(path.mid(UploadStore::urlPrefix().size() + 1)));
+    return reply;
+}
+
+ServiceReply PaymentRequests::receiveMoney(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    const qint64 childId = in.id(QStringLiteral("orderChildId"));
+    if (!in.ok())
+        return in.refusal();
+
+    const qint64 now = ctx.nowSecs();
+    return ctx.writeUnlessRefused(QStringLiteral("确认收款成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
+        QSqlQuery child = Sql::exec(db, QStringLiteral(
+            "SELECT state, payer_order_id, payee_order_id, payer_id, money FROM order_children WHERE id = ?"), {childId});
+        if (!child.next())
+            return QStringLiteral("订单不存在");
+        const int state = child.value(0).toInt();
+        const qint64 payerOrder = child.value(1).toLongLong();
+        const qint64 payeeOrder = child.value(2).toLongLong();
+        const qint64 payer = child.value(3).toLongLong();
+        const qint64 money = child.value(4).toLongLong();
+        child.finish();
+        if (state == Unpaid)
+            return QStringLiteral("对方还未打款");
+        if (state != Paid)
+            return QStringLiteral("该订单已确认过收款");
+        if (Sql::change(db, QStringLiteral("UPDATE order_children SET state = ?, completed_at = ? WHERE id = ? AND state = ?"),
+                        {int(Done), now, childId, int(Paid)}) != 1)
+            return QStringLiteral("该订单已确认过收款");
+        Sql::exec(db, QStringLiteral("UPDATE wallets SET balance = balance + ? WHERE user_id = ?"), {money, payer});
+        completeIfSettled(db, payerOrder, QStringLiteral("payer_order_id"), now);
+        completeIfSettled(db, payeeOrder, QStringLiteral("payee_order_id"), now);
+        Messages::create(ctx, db, {payer, Messages::ReceiptNotice, childId, QStringLiteral("对方已确认收款"),
+                                   QStringLiteral("对方已确认收到您打款的%1元，订单已完成。").arg(money)});
+        return std::nullopt;
+    });
+}
+
+ServiceReply PaymentRequests::complain(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    const qint64 childId = in.id(QStringLiteral("childId"));
+    const QString remark = in.text(QStringLiteral("remark"), kMaxRemarkLength);
+    if (!in.ok())
+        return in.refusal();
+
+    const qint64 now = ctx.nowSecs();
+    return ctx.writeUnlessRefused(QStringLiteral("投诉成功，我们会尽快处理"), [&](QSqlDatabase &db) -> std::optional<QString> {
+        const QVariant state = Sql::value(db, QStringLiteral("SELECT state FROM order_children WHERE id = ?"), {childId});
+        if (!state.isValid())
+            return QStringLiteral("订单不存在");
+        if (state.toInt() != Unpaid && state.toInt() != Paid)
+            return state.toInt() == UnderComplaint ? QStringLiteral("该订单已在投诉中")
+                                                   : QStringLiteral("该订单当前不能投诉");
+        Sql::exec(db, QStringLiteral("INSERT INTO complaints (child_id, user_id, child_state, remark, created_at) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
+                  {childId, ctx.memberId, state.toInt(), remark, now});
+        Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ? WHERE id = ?"), {int(UnderComplaint), childId});
+        return std::nullopt;
+    });
+}
+
+void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint64 second, qint64 fifth)
+{
+    const qint64 hour = 3600;
+    const qint64 day = 86400;
+    struct Child
+    {
+        qint64 payer, payee, money;
+        int state;
+        qint64 matchedAgo, paidAgo, completedAgo; // seconds before now; -1: not yet
+    };
+    // The first member pays (states 0, 1, 2) and is paid (0, 1, 2), the fifth
+    // member on the other side; the second member, who has no provide order of
+    // their own, is paid by the demo's first matched pair. Each completed
+    // child's amount is already in the payer's balance.
+    const QList<Child> children = {
+        {first, fifth, 1500, Unpaid, 2 * hour, -1, -1},
+        {first, fifth, 2000, Paid, 20 * hour, 3 * hour, -1},
+        {first, second, 1000, Done, 3 * day, 2 * day + 20 * hour, 2 * day + 2 * hour},
+        {fifth, first, 3000, Unpaid, 5 * hour, -1, -1},
+        {fifth, first, 4000, Paid, 30 * hour, 10 * hour, -1},
+        {fifth, first, 2000, Done, 6 * day, 5 * day + 18 * hour, 5 * day + 1 * hour},
+    };
+    for (const Child &c : children) {
+        const qint64 matchedAt = now - c.matchedAgo;
+        const auto parentState = c.state == Done ? OrderRequests::Completed
+                                 : c.state == Paid ? OrderRequests::InProgress
+                                                   : OrderRequests::Matched;
+        const QVariant endedAt = c.state == Done ? QVariant(now - c.completedAgo) : QVariant();
+        const qint64 deadline = matchedAt + day;
+        // Placed long before this month, so the month's provide count stays the member's own.
+        const qint64 payerOrder = OrderRequests::createOrder(db, c.payer, OrderRequests::Provide, parentState, c.money,
+                                                             c.money, matchedAt - 35 * day, matchedAt, deadline, {}, {},
+                                                             endedAt);
+        const qint64 payeeOrder = OrderRequests::createOrder(db, c.payee, OrderRequests::Get, parentState, c.money,
+                                                             c.money, matchedAt - 2 * day, matchedAt, deadline, {}, {},
+                                                             endedAt);
+        OrderRequests::createPair(db, payerOrder, payeeOrder, c.payer, c.payee, c.money, matchedAt, deadline);
+        const qint64 childId = Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children")).toLongLong();
+        Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
+                                     "proof = ? WHERE id = ?"),
+                  {c.state, matchedAt, c.paidAgo < 0 ? QVariant() : QVariant(now - c.paidAgo),
+                   c.completedAgo < 0 ? QVariant() : QVariant(now - c.completedAgo),
+                   c.state == Unpaid ? QVariant() : QVariant(QString::fromLatin1(kDemoProof)), childId});
+    }
+}
+
+void PaymentRequests::storeDemoProofs(QSqlDatabase &db, const UploadStore &uploads)
+{
+    const QVariant marked = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM order_children WHERE proof = ?"),
+                                       {QString::fromLatin1(kDemoProof)});
+    if (marked.toLongLong() == 0)
+        return;
+    QString why;
+    const QString path = uploads.store(QString::fromLatin1(kProofFolder), demoProof(), &why);
+    // Without a stored picture the children show no proof rather than a broken one.
+    Sql::exec(db, QStringLiteral("UPDATE order_children SET proof = ? WHERE proof = ?"),
+              {path.isEmpty() ? QVariant() : QVariant(path), QString::fromLatin1(kDemoProof)});
+}
+
+QByteArray PaymentRequests::demoProof()
+{
+    QImage image(600, 900, QImage::Format_RGB32);
+    image.fill(QColor(246, 246, 250));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(177, 51, 200));
+    painter.drawRect(0, 0, 600, 160);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPoint(300, 300), 90, 90);
+    painter.setPen(QPen(QColor(60, 170, 90), 18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygon({QPoint(255, 300), QPoint(290, 340), QPoint(350, 265)}));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(210, 210, 220));
+    for (int row = 0; row < 6; ++row)
+        painter.drawRoundedRect(80, 460 + row * 60, row % 2 ? 300 : 440, 22, 8, 8);
+    painter.end();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 85);
+    return jpeg;
+}

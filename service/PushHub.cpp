@@ -1,0 +1,353 @@
+#include "PushHub.h"
+
+#include "Credentials.h"
+#include "Messages.h"
+#include "ServiceDatabase.h"
+#include "Sql.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QThread>
+#include <QTimer>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <chrono>
+#include <utility>
+
+namespace {
+// A bind is a few hundred bytes; anything far larger is not a device speaking.
+constexpr qint64 kMaxFrame = 16 * 1024;
+constexpr int kMaxTags = 16;
+constexpr int kMaxTagLength = 64;
+
+qint64 nowMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+bool loadTls(const PushHub::Options &options, QSslConfiguration &ssl, QString *error)
+{
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(options.certificatePath);
+    QFile keyFile(options.keyPath);
+    QSslKey key;
+    if (keyFile.open(QIODevice::ReadOnly)) {
+        const QByteArray pem = keyFile.readAll();
+        key = QSslKey(pem, QSsl::Ec);
+        if (key.isNull())
+            key = QSslKey(pem, QSsl::Rsa);
+    }
+    if (chain.isEmpty() || key.isNull()) {
+        if (error)
+            *error = QStringLiteral("cannot load the certificate %1 or the key %2")
+                         .arg(options.certificatePath, options.keyPath);
+        return false;
+    }
+    ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setLocalCertificateChain(chain);
+    ssl.setPrivateKey(key);
+    ssl.setPeerVerifyMode(QSslSocket::VerifyNone); // devices are not asked for certificates
+    return true;
+}
+} // namespace
+
+PushHub::PushHub(ServiceDatabase &database, const Options &options)
+    : m_database(database), m_options(options)
+{
+}
+
+PushHub::~PushHub()
+{
+    stop();
+}
+
+QString PushHub::url() const
+{
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(m_options.tls ? QStringLiteral("wss") : QStringLiteral("ws"))
+        .arg(m_port)
+        .arg(QLatin1String(Path));
+}
+
+bool PushHub::start(QString *error)
+{
+    if (m_thread)
+        return true;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("push-hub"));
+    moveToThread(m_thread);
+    m_thread->start();
+    bool ok = false;
+    QString why;
+    QMetaObject::invokeMethod(this, [this, &ok, &why] { ok = listen(&why); }, Qt::BlockingQueuedConnection);
+    if (!ok) {
+        stop();
+        if (error)
+            *error = why;
+    }
+    return ok;
+}
+
+void PushHub::stop()
+{
+    if (!m_thread)
+        return;
+    if (m_thread->isRunning()) {
+        QMetaObject::invokeMethod(this, [this] {
+            // Aborting a socket reports its disconnection at once: take the
+            // channels out first so that nothing changes them meanwhile.
+            const QHash<QWebSocket *, Channel> channels = std::exchange(m_channels, {});
+            for (QWebSocket *socket : channels.keys()) {
+                socket->disconnect(this);
+                socket->abort();
+                delete socket;
+            }
+            m_byAlias.clear();
+            m_byTag.clear();
+            m_channelCount = 0;
+            delete m_sweep;
+            m_sweep = nullptr;
+            delete m_server;
+            m_server = nullptr;
+            // The thread ends after this; the hub belongs to no running thread then.
+            moveToThread(nullptr);
+        }, Qt::BlockingQueuedConnection);
+        m_thread->quit();
+        m_thread->wait();
+    }
+    delete m_thread;
+    m_thread = nullptr;
+}
+
+bool PushHub::listen(QString *error)
+{
+    m_server = new QWebSocketServer(QStringLiteral("push"),
+                                    m_options.tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
+    if (m_options.tls) {
+        QSslConfiguration ssl;
+        if (!loadTls(m_options, ssl, error))
+            return false;
+        m_server->setSslConfiguration(ssl);
+    }
+    if (!m_server->listen(QHostAddress::LocalHost, quint16(m_options.port))) {
+        if (error)
+            *error = QStringLiteral("cannot listen for push channels on 127.0.0.1:%1: %2")
+                         .arg(m_options.port)
+                         .arg(m_server->errorString());
+        return false;
+    }
+    m_port = m_server->serverPort();
+    connect(m_server, &QWebSocketServer::newConnection, this, &PushHub::accept);
+    m_sweep = new QTimer(this);
+    connect(m_sweep, &QTimer::timeout, this, &PushHub::sweep);
+    m_sweep->start(m_options.pingIntervalMs);
+    return true;
+}
+
+void PushHub::accept()
+{
+    while (QWebSocket *socket = m_server->nextPendingConnection()) {
+        if (socket->requestUrl().path() != QLatin1String(Path)) {
+            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown path"));
+            socket->deleteLater();
+            continue;
+        }
+        socket->setMaxAllowedIncomingFrameSize(kMaxFrame);
+        socket->setMaxAllowedIncomingMessageSize(kMaxFrame);
+        Channel channel;
+        channel.socket = socket;
+        channel.lastHeardMs = nowMs();
+        m_channels.insert(socket, channel);
+        m_channelCount = int(m_channels.size());
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString &text) { received(socket, text); });
+        connect(socket, &QWebSocket::pong, this, [this, socket] {
+            auto it = m_channels.find(socket);
+            if (it != m_channels.end())
+                it->lastHeardMs = nowMs();
+        });
+        connect(socket, &QWebSocket::disconnected, this, [this, socket] { drop(socket); });
+    }
+}
+
+void PushHub::received(QWebSocket *socket, const QString &text)
+{
+    auto it = m_channels.find(socket);
+    if (it == m_channels.end())
+        return;
+    it->lastHeardMs = nowMs();
+    const QJsonObject request = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (request.value(QStringLiteral("op")).toString() == QLatin1String("bind"))
+        bind(*it, request);
+}
+
+void PushHub::bind(Channel &channel, const QJsonObject &request)
+{
+    // Tags first: they need no proof.
+    for (const QString &tag : std::as_const(channel.tags))
+        m_byTag.remove(tag, channel.socket);
+    channel.tags.clear();
+    const QJsonArray tags = request.value(QStringLiteral("tags")).toArray();
+    for (const QJsonValue &value : tags) {
+        const QString tag = value.toString();
+        if (tag.isEmpty() || tag.size() > kMaxTagLength || channel.tags.size() >= kMaxTags)
+            continue;
+        channel.tags.insert(tag);
+        m_byTag.insert(tag, channel.socket);
+    }
+
+    unbindAlias(channel);
+    const QString alias = request.value(QStringLiteral("alias")).toString();
+    const QString token = request.value(QStringLiteral("token")).toString();
+    int code = 0;
+    if (!alias.isEmpty()) {
+        QSqlDatabase db = m_database.connection();
+        qint64 userId = 0;
+        QByteArray stored;
+        if (db.isOpen()) {
+            QSqlQuery member = Sql::exec(db, QStringLiteral("SELECT id, token_hash FROM users WHERE code = ?"), {alias});
+            if (member.next()) {
+                userId = member.value(0).toLongLong();
+                stored = member.value(1).toByteArray();
+            }
+        }
+        const QByteArray hash = Credentials::tokenHash(token);
+        if (userId == 0 || token.isEmpty() || stored.isEmpty() || !Credentials::constantTimeEquals(hash, stored)) {
+            code = 1; // not this member's current session: tags only
+        } else {
+            // Devices still bound with an older session were logged out by this login.
+            QList<QWebSocket *> loggedOut;
+            for (auto it = m_byAlias.constFind(alias); it != m_byAlias.cend() && it.key() == alias; ++it) {
+                if (m_channels.value(it.value()).tokenHash != hash)
+                    loggedOut << it.value();
+            }
+            if (!loggedOut.isEmpty()) {
+                const QString text = QStringLiteral("您的账号已在另一台设备上登录，请重新登录");
+                qint64 unread = 0;
+                try {
+                    m_database.write([&](QSqlDatabase &conn) {
+                        Messages::create(conn, nullptr, {userId, Messages::ForcedLogout, 0, QStringLiteral("下线通知"), text},
+                                         QDateTime::currentSecsSinceEpoch());
+                        unread = Sql::value(conn, QStringLiteral(
+                            "SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"), {userId}).toLongLong();
+                        return true;
+                    });
+                } catch (const std::exception &e) {
+                    // The notification matters more than the listed message.
+                    qWarning("push: cannot store the forced-logout message: %s", e.what());
+                }
+                const QJsonObject payload = Messages::payload(Messages::ForcedLogout, 0, text, unread);
+                for (QWebSocket *socket : std::as_const(loggedOut)) {
+                    auto other = m_channels.find(socket);
+                    if (other == m_channels.end())
+                        continue;
+                    send(*other, payload);
+                    unbindAlias(*other);
+                }
+            }
+            channel.alias = alias;
+            channel.tokenHash = hash;
+            m_byAlias.insert(alias, channel.socket);
+        }
+    }
+
+    QJsonArray boundTags;
+    for (const QString &tag : std::as_const(channel.tags))
+        boundTags.append(tag);
+    channel.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
+        {QStringLiteral("op"), QStringLiteral("bound")},
+        {QStringLiteral("code"), code},
+        {QStringLiteral("alias"), channel.alias},
+        {QStringLiteral("tags"), boundTags},
+    }).toJson(QJsonDocument::Compact)));
+}
+
+void PushHub::unbindAlias(Channel &channel)
+{
+    if (!channel.alias.isEmpty())
+        m_byAlias.remove(channel.alias, channel.socket);
+    channel.alias.clear();
+    channel.tokenHash.clear();
+}
+
+void PushHub::send(Channel &channel, const QJsonObject &payload, qint64 sentAt)
+{
+    channel.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
+        {QStringLiteral("op"), QStringLiteral("push")},
+        {QStringLiteral("id"), m_nextId++},
+        {QStringLiteral("sentAt"), sentAt ? sentAt : nowMicros()},
+        {QStringLiteral("payload"), payload},
+    }).toJson(QJsonDocument::Compact)));
+}
+
+void PushHub::deliverToAlias(const QString &alias, const QJsonObject &payload)
+{
+    // Stamped now, as the message is handed on, so the delay counts the hop to this thread.
+    const qint64 sentAt = nowMicros();
+    QMetaObject::invokeMethod(this, [this, alias, payload, sentAt] { sendAll(m_byAlias.values(alias), payload, sentAt); },
+                              Qt::QueuedConnection);
+}
+
+void PushHub::deliverToTag(const QString &tag, const QJsonObject &payload)
+{
+    const qint64 sentAt = nowMicros();
+    QMetaObject::invokeMethod(this, [this, tag, payload, sentAt] { sendAll(m_byTag.values(tag), payload, sentAt); },
+                              Qt::QueuedConnection);
+}
+
+void PushHub::sendAll(const QList<QWebSocket *> &sockets, const QJsonObject &payload, qint64 sentAt)
+{
+    for (QWebSocket *socket : sockets) {
+        auto it = m_channels.find(socket);
+        if (it != m_channels.end())
+            send(*it, payload, sentAt);
+    }
+}
+
+void PushHub::drop(QWebSocket *socket)
+{
+    auto it = m_channels.find(socket);
+    if (it == m_channels.end())
+        return;
+    unbindAlias(*it);
+    for (const QString &tag : std::as_const(it->tags))
+        m_byTag.remove(tag, socket);
+    m_channels.erase(it);
+    m_channelCount = int(m_channels.size());
+    socket->deleteLater();
+}
+
+void PushHub::sweep()
+{
+    // A device that has not answered two pings is gone (a phone that lost its
+    // network never says goodbye).
+    const qint64 now = nowMs();
+    QList<QWebSocket *> silent, alive;
+    for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it) {
+        if (now - it->lastHeardMs > 2 * qint64(m_options.pingIntervalMs) + m_options.pingIntervalMs / 2)
+            silent << it.key();
+        else
+            alive << it.key();
+    }
+    // A ping on a broken connection may report its end at once, which drops it.
+    for (QWebSocket *socket : std::as_const(alive)) {
+        if (m_channels.contains(socket))
+            socket->ping();
+    }
+    for (QWebSocket *socket : std::as_const(silent)) {
+        drop(socket); // first: aborting reports the disconnection at once
+        socket->abort();
+    }
+}

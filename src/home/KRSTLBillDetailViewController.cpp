@@ -1,0 +1,213 @@
+#include "KRSTLBillDetailViewController.h"
+
+#include "BarButtonItem.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "NotificationCenter.h"
+#include "ProgressHUD.h"
+#include "UserDefaults.h"
+#include "QXBarButtonItemExtension.h"
+#include "QXJsonRecord.h"
+#include "QXNetworkActivity.h"
+#include "QXNetworkingApi.h"
+#include "TableView.h"
+#include "KRSTLBillDetailAmountCell.h"
+#include "KRSTLBillDetailCell.h"
+#include "VLMFinanceTexts.h"
+#include "VLMReplyEnvelope.h"
+
+#include <QLabel>
+
+KRSTLBillDetailViewController::KRSTLBillDetailViewController(QWidget *parent)
+    : QXBasicViewController(parent)
+{
+    setObjectName(QStringLiteral("KRSTLBillDetailViewController"));
+}
+
+KRSTLBillDetailViewController::~KRSTLBillDetailViewController()
+{
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+    QXNetworkingApi::cancel(this);
+}
+
+void KRSTLBillDetailViewController::viewDidLoad()
+{
+    QXBasicViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    setPalette(p);
+    setTitle(QStringLiteral("账单详情"));
+    BarButtonItem *back = QXBarButtonItemExtension::leftItemWithTarget(this, [this] { customBackAction(); },
+                                                                       QStringLiteral("nav_back"), QStringLiteral("nav_back"));
+    back->setObjectName(QStringLiteral("backItem"));
+    navigationItem()->setLeftBarButtonItem(back);
+
+    m_tableView = new TableView(TableView::Style::Grouped, this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(rect());
+    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->registerCell(KRSTLBillDetailCell::reuseableIdentifier(), KRSTLBillDetailCell::nib());
+    m_tableView->registerCell(KRSTLBillDetailAmountCell::reuseableIdentifier(), KRSTLBillDetailAmountCell::nib());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->show();
+    didLoadSubViews();
+}
+
+void KRSTLBillDetailViewController::resizeEvent(QResizeEvent *event)
+{
+    QXBasicViewController::resizeEvent(event);
+    if (m_tableView)
+        m_tableView->setGeometry(rect());
+}
+
+void KRSTLBillDetailViewController::viewWillAppear(bool animated)
+{
+    QXBasicViewController::viewWillAppear(animated);
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    QPointer<KRSTLBillDetailViewController> self(this);
+    NotificationCenter::defaultCenter()->addObserver(this, kReloadNotification, [self](const auto &) {
+        if (self)
+            self->startRequest();
+    });
+}
+
+void KRSTLBillDetailViewController::viewWillDisappear(bool animated)
+{
+    QXBasicViewController::viewWillDisappear(animated);
+    ProgressHUD::dismiss();
+}
+
+void KRSTLBillDetailViewController::customBackAction()
+{
+    // A screen a notification presented closes its whole presented stack.
+    UserDefaults *defaults = UserDefaults::standard();
+    if (defaults->stringForKey(QStringLiteral("push")) == QStringLiteral("push")) {
+        defaults->setObject(QString(), QStringLiteral("push"));
+        defaults->synchronize();
+        if (NavigationController *nav = navigationController(); nav && nav->presentingViewController()) {
+            nav->dismissViewController(true);
+            return;
+        }
+    }
+    if (NavigationController *nav = navigationController())
+        nav->popViewController(true);
+}
+
+void KRSTLBillDetailViewController::startRequest()
+{
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (!QXNetworkActivity::isReachable()) {
+        QXNetworkActivity::setIndicatorVisible(false);
+        ProgressHUD::showInfoWithStatus(QStringLiteral("网络连接不太顺畅，请查看网络状态"));
+        maskSetTitleType(0);
+        return;
+    }
+    QPointer<KRSTLBillDetailViewController> self(this);
+    QXNetworkingApi::GET(
+        QStringLiteral("bill/billDetail?billId=%1").arg(m_billId),
+        [self](QNetworkReply *, const QJsonObject &reply) {
+            if (!self)
+                return;
+            QXNetworkActivity::setIndicatorVisible(false);
+            self->maskStopAnimating();
+            self->maskRemoveFromSuperview();
+            if (!self->applyReply(reply)) {
+                ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
+                return;
+            }
+            self->m_tableView->reloadData();
+        },
+        [self](QNetworkReply *, const QString &text) {
+            if (!self)
+                return;
+            ProgressHUD::showInfoWithStatus(text);
+            QXNetworkActivity::setIndicatorVisible(false);
+            self->maskStopAnimating();
+            self->maskSetTitleType(1);
+        },
+        this);
+}
+
+bool KRSTLBillDetailViewController::applyReply(const QJsonObject &reply)
+{
+    if (VLMReplyEnvelope::status(reply) < 1)
+        return false;
+    m_bill = QXJsonRecord::fromJson<VLMBillDetail>(reply.value(QStringLiteral("result")).toObject());
+    return true;
+}
+
+QString KRSTLBillDetailViewController::stateString() const
+{
+    return m_bill ? VLMFinanceTexts::stateText(m_bill->state) : QString();
+}
+
+int KRSTLBillDetailViewController::numberOfRows(int)
+{
+    return 5;
+}
+
+qreal KRSTLBillDetailViewController::heightForRow(IndexPath indexPath)
+{
+    return indexPath.row == 0 ? KRSTLBillDetailAmountCell::rowHeight() : KRSTLBillDetailCell::rowHeight();
+}
+
+qreal KRSTLBillDetailViewController::heightForHeader(int)
+{
+    return 0.1;
+}
+
+qreal KRSTLBillDetailViewController::heightForFooter(int)
+{
+    return 0.1;
+}
+
+TableViewCell *KRSTLBillDetailViewController::cellForRow(TableView *tableView, IndexPath indexPath)
+{
+    TableViewCell *cell = tableView->dequeueReusableCell(indexPath.row == 0 ? KRSTLBillDetailAmountCell::reuseableIdentifier()
+                                                                            : KRSTLBillDetailCell::reuseableIdentifier());
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    configCell(cell, indexPath.row);
+    return cell;
+}
+
+void KRSTLBillDetailViewController::configCell(TableViewCell *cell, int row)
+{
+    // Before any bill has been accepted every row stays empty.
+    if (row == 0) {
+        auto *amount = static_cast<KRSTLBillDetailAmountCell *>(cell);
+        amount->priceLabel()->setText(m_bill ? VLMFinanceTexts::detailAmount(m_bill->symbol, m_bill->money) : QString());
+        amount->stateLabel()->setText(stateString());
+        return;
+    }
+    auto *line = static_cast<KRSTLBillDetailCell *>(cell);
+    line->titleLabel()->setText(m_titleArray.value(row - 1));
+    QString content;
+    if (m_bill) {
+        switch (row) {
+        case 1:
+            content = VLMFinanceTexts::sourceText(m_bill->payStyle);
+            break;
+        case 2:
+            content = VLMFinanceTexts::typeDetailText(m_bill->type);
+            break;
+        case 3:
+            content = m_bill->time;
+            break;
+        default:
+            content = m_bill->billNo;
+            break;
+        }
+    }
+    line->contentLabel()->setText(content);
+}
+
+void KRSTLBillDetailViewController::didSelectRow(TableView *tableView, IndexPath indexPath)
+{
+    tableView->deselectRow(indexPath);
+}

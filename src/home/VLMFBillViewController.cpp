@@ -1,0 +1,329 @@
+#include "VLMFBillViewController.h"
+
+#include "QXScreenNames.h"
+#include "BarButtonItem.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "PhoneWindow.h"
+#include "ProgressHUD.h"
+#include "QXBarButtonItemExtension.h"
+#include "QXEmptyCell.h"
+#include "QXNetworkActivity.h"
+#include "RefreshFooter.h"
+#include "RefreshHeader.h"
+#include "ScreenRegistry.h"
+#include "TableView.h"
+#include "VLMFBillViewModel.h"
+#include "VLMFBillCell.h"
+
+#include <QVariantAnimation>
+
+VLMFBillViewController::VLMFBillViewController(qint64 billType, QWidget *parent)
+    : QXBasicViewController(parent), m_viewModel(new VLMFBillViewModel(billType, this))
+{
+    setObjectName(QStringLiteral("VLMFBillViewController"));
+}
+
+VLMFBillViewController::~VLMFBillViewController()
+{
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+    // This list's own requests only.
+    m_viewModel->cancel();
+}
+
+void VLMFBillViewController::viewDidLoad()
+{
+    QXBasicViewController::viewDidLoad();
+    setTitle(QStringLiteral("账单"));
+    m_rightItem = QXBarButtonItemExtension::itemWithTarget(this, [this] { filterBillsAction(); }, QStringLiteral("筛选"));
+    m_rightItem->setObjectName(QStringLiteral("filterItem"));
+    navigationItem()->setRightBarButtonItem(m_rightItem);
+    initViews();
+    didLoadSubViews();
+}
+
+void VLMFBillViewController::initViews()
+{
+    m_tableView = new TableView(TableView::Style::Grouped, this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    m_tableView->setGeometry(rect());
+    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setSeparatorInset(0);
+    m_tableView->registerCell(VLMFBillCell::reuseableIdentifier(), VLMFBillCell::nib());
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+    m_tableView->show();
+}
+
+void VLMFBillViewController::resizeEvent(QResizeEvent *event)
+{
+    QXBasicViewController::resizeEvent(event);
+    if (m_tableView)
+        m_tableView->setGeometry(rect());
+    if (m_backView)
+        m_backView->setGeometry(rect());
+    if (m_filterView)
+        applyFilterProgress(m_shown);
+}
+
+QWidget *VLMFBillViewController::refreshHeaderInView(RefreshHeader *)
+{
+    return m_tableView;
+}
+
+QWidget *VLMFBillViewController::refreshFooterInView(RefreshFooter *)
+{
+    return m_tableView;
+}
+
+void VLMFBillViewController::viewWillDisappear(bool animated)
+{
+    QXBasicViewController::viewWillDisappear(animated);
+    ProgressHUD::dismiss();
+    QXNetworkActivity::setIndicatorVisible(false);
+}
+
+void VLMFBillViewController::startRequest()
+{
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (!QXNetworkActivity::isReachable()) {
+        maskSetTitleType(0);
+        QXNetworkActivity::setIndicatorVisible(false);
+        ProgressHUD::dismiss();
+        if (m_tableView && m_tableView->refreshHeader())
+            m_tableView->refreshHeader()->endRefreshing();
+        return;
+    }
+    QPointer<VLMFBillViewController> self(this);
+    m_viewModel->fetchDataSuccess(
+        [self](QXBasicViewModel *) {
+            if (self)
+                self->fetchDidSucceed();
+        },
+        [self](const QString &text) {
+            if (self)
+                self->loadFailed(text);
+        });
+}
+
+void VLMFBillViewController::fetchDidSucceed()
+{
+    QXNetworkActivity::setIndicatorVisible(false);
+    ProgressHUD::dismiss();
+    maskStopAnimating();
+    maskRemoveFromSuperview();
+    if (RefreshFooter *footer = m_tableView->refreshFooter())
+        footer->resetNoMoreData();
+    m_tableView->reloadData();
+    updateFooter();
+    if (RefreshHeader *header = m_tableView->refreshHeader())
+        header->endRefreshing();
+}
+
+void VLMFBillViewController::loadFailed(const QString &text)
+{
+    QXNetworkActivity::setIndicatorVisible(false);
+    ProgressHUD::showInfoWithStatus(text);
+    if (RefreshHeader *header = m_tableView->refreshHeader())
+        header->endRefreshing();
+    maskStopAnimating();
+    maskSetTitleType(1);
+}
+
+void VLMFBillViewController::updateFooter()
+{
+    // A list shorter than a page has nothing more to load.
+    if (RefreshFooter *footer = m_tableView->refreshFooter())
+        footer->setHidden(m_viewModel->numberOfRows() < VLMFBillViewModel::kPageSize);
+}
+
+void VLMFBillViewController::refreshForPageData()
+{
+    RefreshFooter *footer = m_tableView->refreshFooter();
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (!QXNetworkActivity::isReachable()) {
+        // Offline: the footer stops spinning at once.
+        QXNetworkActivity::setIndicatorVisible(false);
+        ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
+        if (footer)
+            footer->endRefreshing();
+        return;
+    }
+    QPointer<VLMFBillViewController> self(this);
+    m_viewModel->fetchMoreDataSuccess(
+        [self](QXBasicViewModel *) {
+            if (!self)
+                return;
+            QXNetworkActivity::setIndicatorVisible(false);
+            RefreshFooter *footer = self->m_tableView->refreshFooter();
+            if (self->m_viewModel->isNOData()) {
+                if (footer)
+                    footer->endRefreshingWithNoMoreData();
+                return;
+            }
+            if (footer)
+                footer->endRefreshing();
+            self->m_tableView->reloadData();
+        },
+        [self](const QString &) {
+            if (!self)
+                return;
+            QXNetworkActivity::setIndicatorVisible(false);
+            ProgressHUD::dismiss();
+            if (RefreshFooter *footer = self->m_tableView->refreshFooter())
+                footer->endRefreshing();
+        });
+}
+
+int VLMFBillViewController::numberOfRows(int)
+{
+    return m_viewModel->isEmptyData() ? 1 : m_viewModel->numberOfRows();
+}
+
+qreal VLMFBillViewController::heightForRow(IndexPath)
+{
+    return m_viewModel->isEmptyData() ? PhoneWindow::mainScreenBounds().height() : VLMFBillCell::rowHeight();
+}
+
+qreal VLMFBillViewController::heightForHeader(int)
+{
+    return 0.1;
+}
+
+qreal VLMFBillViewController::heightForFooter(int)
+{
+    return 0.1;
+}
+
+TableViewCell *VLMFBillViewController::cellForRow(TableView *tableView, IndexPath indexPath)
+{
+    if (m_viewModel->isEmptyData()) {
+        tableView->setScrollEnabled(false);
+        QXEmptyCell *empty = QXEmptyCell::cellWithTableview(tableView);
+        empty->setEmptyMsg(QStringLiteral("empty_bill"));
+        empty->setEmptyText(QStringLiteral("暂时没有新的账单哦"));
+        empty->setButtonTitle(QString());
+        return empty;
+    }
+    tableView->setScrollEnabled(true);
+    auto *cell = static_cast<VLMFBillCell *>(tableView->dequeueReusableCell(VLMFBillCell::reuseableIdentifier()));
+    cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
+    const int row = indexPath.row;
+    cell->fromLabel()->setText(m_viewModel->fromForCellAtRow(row));
+    cell->timeLabel()->setText(m_viewModel->timeForCellAtRow(row));
+    cell->amountLabel()->setText(m_viewModel->amountForCellAtRow(row));
+    cell->stateLabel()->setText(m_viewModel->stateForCellAtRow(row));
+    return cell;
+}
+
+void VLMFBillViewController::didSelectRow(TableView *tableView, IndexPath indexPath)
+{
+    tableView->deselectRow(indexPath);
+    if (m_viewModel->isEmptyData() || indexPath.row >= m_viewModel->numberOfRows())
+        return;
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::BillDetail,
+                                                                 {{QXScreenArg::billId, m_viewModel->billIdForCellAtRow(indexPath.row)}}),
+                                true);
+}
+
+void VLMFBillViewController::ensureFilterViews()
+{
+    if (!m_backView) {
+        m_backView = new QWidget(this);
+        m_backView->setObjectName(QStringLiteral("backView"));
+        m_backView->setAutoFillBackground(true);
+        m_backView->hide();
+    }
+    if (!m_filterView) {
+        m_filterView = new VLMFBillFilterView(m_backView);
+        m_filterView->setDelegate(this);
+        m_filterView->setType(m_viewModel->type());
+    }
+}
+
+void VLMFBillViewController::applyFilterProgress(qreal shown)
+{
+    m_shown = shown;
+    // 40 % dark over the list when shown; the bar slides from above the top edge.
+    QPalette p = m_backView->palette();
+    p.setColor(QPalette::Window, QColor(43, 43, 43, qRound(255 * 0.4 * shown)));
+    m_backView->setPalette(p);
+    m_backView->setGeometry(rect());
+    m_filterView->setGeometry(0, qRound(-kFilterBarHeight * (1 - shown)), width(), kFilterBarHeight);
+}
+
+void VLMFBillViewController::slideFilterBar(bool show)
+{
+    ensureFilterViews();
+    if (m_animation)
+        m_animation->stop();
+    m_barState = show ? FilterBarState::Showing : FilterBarState::Hiding;
+    if (show) {
+        m_backView->show();
+        m_backView->raise();
+    }
+    const qreal from = m_shown;
+    const qreal to = show ? 1 : 0;
+    QPointer<VLMFBillViewController> self(this);
+    const auto done = [self, show] {
+        if (!self)
+            return;
+        self->applyFilterProgress(show ? 1 : 0);
+        self->m_barState = show ? FilterBarState::Shown : FilterBarState::Hidden;
+        if (!show)
+            self->m_backView->hide();
+    };
+    const int ms = qRound(kFilterAnimationMs * qAbs(to - from));
+    if (!ViewController::animationsEnabled() || ms == 0) {
+        done();
+        return;
+    }
+    if (!m_animation) {
+        m_animation = new QVariantAnimation(this);
+        m_animation->setEasingCurve(QEasingCurve::InOutQuad);
+    }
+    m_animation->disconnect(this);
+    m_animation->setStartValue(from);
+    m_animation->setEndValue(to);
+    m_animation->setDuration(ms);
+    connect(m_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { applyFilterProgress(value.toReal()); });
+    connect(m_animation, &QVariantAnimation::finished, this, done);
+    m_animation->start();
+}
+
+void VLMFBillViewController::filterBillsAction()
+{
+    if (m_rightItem->title() == QStringLiteral("收起")) {
+        destory();
+        return;
+    }
+    m_rightItem->setTitle(QStringLiteral("收起"));
+    // Also while the bar is still sliding out: it turns round and comes back.
+    slideFilterBar(true);
+}
+
+void VLMFBillViewController::destory()
+{
+    m_rightItem->setTitle(QStringLiteral("筛选"));
+    if (m_barState == FilterBarState::Hidden)
+        return;
+    slideFilterBar(false);
+}
+
+void VLMFBillViewController::billFilterView(VLMFBillFilterView *, qint64 didSelectedBillType)
+{
+    destory();
+    m_viewModel->setType(didSelectedBillType);
+    if (!QXNetworkActivity::isReachable()) {
+        ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力哦"));
+        return;
+    }
+    ProgressHUD::show();
+    QXNetworkActivity::setIndicatorVisible(true);
+    m_viewModel->setLoadType(0);
+}

@@ -1,0 +1,202 @@
+#include "WebSocketPushClient.h"
+
+#include "Dispatch.h"
+#include "PhoneApplication.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QWebSocket>
+
+#include <algorithm>
+
+namespace {
+constexpr int kFirstBackoffMs = 250;
+constexpr int kMaxBackoffMs = 30000;
+constexpr qint64 kMaxFrame = 256 * 1024;
+} // namespace
+
+WebSocketPushClient::WebSocketPushClient(const QUrl &url, QObject *parent)
+    : PushClient(parent), m_url(url)
+{
+}
+
+WebSocketPushClient::~WebSocketPushClient()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+int WebSocketPushClient::backoffMs(int failures)
+{
+    if (failures <= 0)
+        return 0;
+    const qint64 ms = qint64(kFirstBackoffMs) << std::min(failures - 1, 16);
+    return int(std::min<qint64>(ms, kMaxBackoffMs));
+}
+
+bool WebSocketPushClient::isConnected() const
+{
+    return m_connected;
+}
+
+void WebSocketPushClient::registerForRemoteNotifications(int types)
+{
+    Q_UNUSED(types)
+    m_wanted = true;
+    if (!m_socket)
+        open();
+    QByteArray token(32, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(token.data()), token.size() / 4);
+    Dispatch::async(this, [this, token] { emit deviceTokenReceived(token); });
+}
+
+void WebSocketPushClient::setup(const QVariantMap &, const QString &, const QString &, bool)
+{
+}
+
+void WebSocketPushClient::registerDeviceToken(const QByteArray &)
+{
+}
+
+void WebSocketPushClient::setAliasCredential(const QString &credential)
+{
+    m_credential = credential;
+}
+
+void WebSocketPushClient::setTags(const QSet<QString> &tags, const QString &alias, TagsAliasCallback callback)
+{
+    m_tags = tags;
+    m_alias = alias;
+    m_bindWanted = true;
+    if (callback)
+        m_pendingCallbacks.append(std::move(callback));
+    m_wanted = true;
+    if (isConnected())
+        sendBind();
+    else if (!m_socket)
+        open();
+}
+
+void WebSocketPushClient::handleRemoteNotification(const QVariantMap &)
+{
+    ++m_handled;
+}
+
+void WebSocketPushClient::open()
+{
+    if (!m_url.isValid())
+        return;
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingFrameSize(kMaxFrame);
+    socket->setMaxAllowedIncomingMessageSize(kMaxFrame);
+    m_socket = socket;
+    connect(socket, &QWebSocket::connected, this, [this, socket] {
+        if (socket != m_socket)
+            return;
+        m_failures = 0;
+        m_connected = true;
+        emit connectedChanged(true);
+        if (m_bindWanted)
+            sendBind();
+    });
+    // Unconnected covers a refused or failed attempt (no "disconnected" then) and a drop.
+    connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+        if (socket != m_socket || state != QAbstractSocket::UnconnectedState)
+            return;
+        const bool wasConnected = m_connected;
+        m_connected = false;
+        m_boundAlias.clear();
+        if (wasConnected)
+            emit connectedChanged(false);
+        socket->deleteLater();
+        m_socket = nullptr;
+        scheduleReconnect();
+    });
+    connect(socket, &QWebSocket::textMessageReceived, this, &WebSocketPushClient::received);
+    socket->open(m_url);
+}
+
+void WebSocketPushClient::scheduleReconnect()
+{
+    if (!m_wanted)
+        return;
+    ++m_failures;
+    const quint64 generation = ++m_generation;
+    Dispatch::after(backoffMs(m_failures), this, [this, generation] {
+        if (generation == m_generation && !m_socket)
+            open();
+    });
+}
+
+void WebSocketPushClient::sendBind()
+{
+    QJsonArray tags;
+    QStringList sorted(m_tags.cbegin(), m_tags.cend());
+    sorted.sort();
+    for (const QString &tag : std::as_const(sorted))
+        tags.append(tag);
+    QJsonObject bind{{QStringLiteral("op"), QStringLiteral("bind")},
+                     {QStringLiteral("tags"), tags},
+                     {QStringLiteral("alias"), m_alias}};
+    if (!m_alias.isEmpty() && !m_credential.isEmpty())
+        bind.insert(QStringLiteral("token"), m_credential);
+    m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(bind).toJson(QJsonDocument::Compact)));
+}
+
+void WebSocketPushClient::received(const QString &text)
+{
+    const QJsonObject frame = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QString op = frame.value(QStringLiteral("op")).toString();
+    if (op == QLatin1String("bound")) {
+        const int code = frame.value(QStringLiteral("code")).toInt();
+        m_boundAlias = frame.value(QStringLiteral("alias")).toString();
+        QSet<QString> tags;
+        for (const QJsonValue &tag : frame.value(QStringLiteral("tags")).toArray())
+            tags.insert(tag.toString());
+        emit aliasBound(code, m_boundAlias);
+        const QList<TagsAliasCallback> callbacks = std::exchange(m_pendingCallbacks, {});
+        for (const TagsAliasCallback &callback : callbacks)
+            callback(code, tags, m_boundAlias);
+        return;
+    }
+    if (op != QLatin1String("push") || !frame.value(QStringLiteral("payload")).isObject())
+        return;
+    m_lastSentAt = frame.value(QStringLiteral("sentAt")).toInteger();
+    const QVariantMap payload = frame.value(QStringLiteral("payload")).toObject().toVariantMap();
+    PhoneApplication *app = PhoneApplication::shared();
+    if (app->applicationState() == PhoneApplication::ApplicationState::Active) {
+        injectRemoteNotification(payload, false);
+        return;
+    }
+    m_delivered.append(payload);
+    const QVariant badge = payload.value(QStringLiteral("aps")).toMap().value(QStringLiteral("badge"));
+    if (badge.isValid())
+        app->setApplicationIconBadgeNumber(badge.toInt());
+    emit notificationDelivered(payload);
+}
+
+bool WebSocketPushClient::openDeliveredNotification(int index)
+{
+    if (m_delivered.isEmpty())
+        return false;
+    if (index < 0)
+        index = int(m_delivered.size()) - 1;
+    if (index >= m_delivered.size())
+        return false;
+    const QVariantMap payload = m_delivered.takeAt(index);
+    // Opening a notification brings the program to the front.
+    PhoneApplication *app = PhoneApplication::shared();
+    if (app->applicationState() == PhoneApplication::ApplicationState::Background)
+        app->enterForeground();
+    injectRemoteNotification(payload, true);
+    return true;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "PushClient.h"
+
+#include <QList>
+#include <QPointer>
+#include <QUrl>
+
+class QWebSocket;
+
+// The push client of this machine: one WebSocket channel to the local
+// service's push channels (TLS verified with the default configuration, which
+// holds the service's CA), kept open for the life of the program and opened
+// again with a growing back-off whenever it drops. The tags and alias are
+// bound again after every reconnect.
+//
+// A payload that arrives while the application is active reaches the
+// application at once, marked as arrived while active. Otherwise it waits in
+// deliveredNotifications(), as a banner would, and the application icon's badge
+// takes the payload's "aps"/"badge"; openDeliveredNotification() is the member
+// tapping it, which hands it over as opened from outside.
+class WebSocketPushClient : public PushClient
+{
+    Q_OBJECT
+public:
+    explicit WebSocketPushClient(const QUrl &url, QObject *parent = nullptr);
+    ~WebSocketPushClient() override;
+
+    void registerForRemoteNotifications(int types) override;
+    void setup(const QVariantMap &launchOptions, const QString &appKey, const QString &channel,
+               bool production) override;
+    void registerDeviceToken(const QByteArray &token) override;
+    void setTags(const QSet<QString> &tags, const QString &alias, TagsAliasCallback callback) override;
+    void handleRemoteNotification(const QVariantMap &payload) override;
+    void setAliasCredential(const QString &credential) override;
+
+    QUrl url() const { return m_url; }
+    bool isConnected() const;
+    // The alias the service accepted last (empty: none or refused).
+    QString boundAlias() const { return m_boundAlias; }
+    QList<QVariantMap> deliveredNotifications() const { return m_delivered; }
+    // The member taps the delivered notification at `index` (the newest when -1).
+    bool openDeliveredNotification(int index = -1);
+    // When the service sent the last payload (microseconds since 1970, its clock).
+    qint64 lastSentAtMicros() const { return m_lastSentAt; }
+
+    // Waits before the reconnect after `failures` failed attempts in a row.
+    static int backoffMs(int failures);
+
+signals:
+    void connectedChanged(bool connected);
+    void aliasBound(int code, const QString &alias);
+    // A payload arrived while the application was not active.
+    void notificationDelivered(const QVariantMap &payload);
+
+private:
+    void open();
+    void scheduleReconnect();
+    void sendBind();
+    void received(const QString &text);
+
+    QUrl m_url;
+    QPointer<QWebSocket> m_socket;
+    bool m_connected = false;
+    bool m_wanted = false; // registered: the channel should stay open
+    int m_failures = 0;
+    quint64 m_generation = 0;
+    QSet<QString> m_tags;
+    QString m_alias;
+    QString m_credential;
+    bool m_bindWanted = false;
+    QList<TagsAliasCallback> m_pendingCallbacks;
+    QString m_boundAlias;
+    QList<QVariantMap> m_delivered;
+    qint64 m_lastSentAt = 0;
+    int m_handled = 0;
+};

@@ -1,0 +1,52 @@
+// The payment page and the complaint form as other screens open them: by
+// name through the screen registry, with the arguments they read.
+
+#include "QXAppScreens.h"
+#include "QXScreenNames.h"
+#include "ScreenRegistry.h"
+#include "VLMAComplaintViewController.h"
+#include "VLMAPayInfoViewController.h"
+
+#include <QtTest>
+
+class TestPaymentScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QXAppScreens::registerAll(); }
+
+    void paymentPage_data()
+    {
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("payer") << 0 << QStringLiteral("提供-打款详情");
+        QTest::newRow("payee") << 1 << QStringLiteral("获取-打款详情");
+    }
+    void paymentPage()
+    {
+        QFETCH(int, side);
+        QFETCH(QString, title);
+        std::unique_ptr<ViewController> screen(ScreenRegistry::shared()->create(
+            QXScreen::PaymentPage, {{QXScreenArg::orderChildId, 42}, {QXScreenArg::type, side}}));
+        auto *page = qobject_cast<VLMAPayInfoViewController *>(screen.get());
+        QVERIFY(page);
+        QCOMPARE(page->orderChildId(), 42);
+        QCOMPARE(int(page->type()), side);
+        QCOMPARE(page->title(), title);
+    }
+
+    void complaintForm()
+    {
+        std::unique_ptr<ViewController> screen(ScreenRegistry::shared()->create(
+            QXScreen::Complaint, {{QXScreenArg::orderChildId, 7}, {QXScreenArg::childState, 1}, {QXScreenArg::type, 3}}));
+        auto *form = qobject_cast<VLMAComplaintViewController *>(screen.get());
+        QVERIFY(form);
+        QCOMPARE(form->orderInfo().orderChildId, 7);
+        QCOMPARE(form->orderInfo().childState, 1);
+        QCOMPARE(form->orderInfo().type, 3);
+    }
+};
+
+QTEST_MAIN(TestPaymentScreens)
+#include "tst_paymentscreens.moc"

@@ -1,0 +1,495 @@
+#include "AlertController.h"
+#include "KRSTLBillDetailAmountCell.h"
+#include "KRSTLBillDetailCell.h"
+#include "KRSTLBillDetailViewController.h"
+#include "LocalService.h"
+#include "MemberSession.h"
+#include "NavigationItem.h"
+#include "PhoneUnderTest.h"
+#include "PhoneWindow.h"
+#include "ProgressHUD.h"
+#include "QXAppScreens.h"
+#include "QXMaskView.h"
+#include "QXNavigationController.h"
+#include "BarButtonItem.h"
+#include "RefreshFooter.h"
+#include "ScreenDriver.h"
+#include "TableView.h"
+#include "UserDefaults.h"
+#include "VLMFBillCell.h"
+#include "VLMFBillFilterView.h"
+#include "VLMFBillViewController.h"
+#include "VLMFBillViewModel.h"
+#include "VLMFinanceOfferStockViewController.h"
+#include "VLMFinanceStockViewController.h"
+#include "VLMFinanceStockViewModel.h"
+#include "VLMFinanceTexts.h"
+#include "VLMFinanceViewController.h"
+
+#include <QAbstractButton>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVariantAnimation>
+#include <QtTest>
+
+// The finance tab, the bills and their detail, the stocks and the transfer,
+// against the local service, driven as a member would.
+class TestFinance : public QObject
+{
+    Q_OBJECT
+
+    LocalService m_service;
+    PhoneUnderTest m_phone;
+    QPointer<QXNavigationController> m_nav;
+
+    template <typename Screen>
+    Screen *show(Screen *screen)
+    {
+        m_nav = new QXNavigationController(screen);
+        m_phone.window()->setRootViewController(m_nav);
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    static bool loaded(QXBasicViewController *screen)
+    {
+        return screen && screen->maskView() && !screen->maskView()->superview();
+    }
+
+    template <typename Screen>
+    Screen *top() const
+    {
+        return m_nav ? qobject_cast<Screen *>(m_nav->topViewController()) : nullptr;
+    }
+
+    static bool logIn(const char *phone)
+    {
+        return MemberSession::logIn(QString::fromLatin1(phone)).has_value();
+    }
+
+    static bool answerPrompt(const QString &entry)
+    {
+        AlertController *alert = AlertController::current();
+        if (!alert || alert->title() != QStringLiteral("请输入二级密码"))
+            return false;
+        QTest::keyClicks(alert->textFields().value(0), entry);
+        return alert->triggerAction(QStringLiteral("确定"));
+    }
+
+    // Pages the list to its end through the load-more footer; answers the rows held.
+    static int pageToEnd(VLMFBillViewController *list)
+    {
+        RefreshFooter *footer = list->tableView()->refreshFooter();
+        for (int guard = 0; guard < 50 && footer->state() != RefreshFooter::State::NoMoreData; ++guard) {
+            const int before = list->viewModel()->numberOfRows();
+            footer->beginRefreshing();
+            if (!QTest::qWaitFor([&] { return footer->state() != RefreshFooter::State::Refreshing; }, 5000))
+                return -1;
+            if (footer->state() != RefreshFooter::State::NoMoreData && list->viewModel()->numberOfRows() == before)
+                return -1;
+        }
+        return list->viewModel()->numberOfRows();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        m_phone.open();
+        QXAppScreens::registerAll();
+        QVERIFY(logIn("13800000001"));
+    }
+
+    void cleanupTestCase() { m_phone.close(); }
+
+    void init()
+    {
+        QVERIFY(m_phone.goOnline());
+        ProgressHUD::resetHistory();
+    }
+
+    void cleanup()
+    {
+        m_service.clearScriptedReplies();
+        ScreenDriver::closeAlerts();
+        ViewController::setAnimationsEnabled(false);
+    }
+
+    // Money prints as a double with two decimals and one sign.
+    void amountTexts_data()
+    {
+        QTest::addColumn<double>("money");
+        QTest::addColumn<qint64>("symbol");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("large") << 1234567.89 << qint64(1) << "1234567.89" << "+1234567.89" << "+ 1234567.89";
+        QTest::newRow("above single precision") << 131072.01 << qint64(0) << "131072.01" << "-131072.01" << "- 131072.01";
+        QTest::newRow("zero") << 0.0 << qint64(1) << "0.00" << "+0.00" << "+ 0.00";
+        QTest::newRow("symbol -1") << 12.3 << qint64(-1) << "12.30" << "+12.30" << "- 12.30";
+        QTest::newRow("symbol -2") << 12.3 << qint64(-2) << "12.30" << "+12.30" << "- 12.30";
+        QTest::newRow("negative amount, out") << -12.3 << qint64(0) << "-12.30" << "-12.30" << "- 12.30";
+        QTest::newRow("negative amount, in") << -5.0 << qint64(1) << "-5.00" << "-5.00" << "- 5.00";
+    }
+    void amountTexts()
+    {
+        QFETCH(double, money);
+        QFETCH(qint64, symbol);
+        QFETCH(QString, plain);
+        QFETCH(QString, list);
+        QFETCH(QString, detail);
+        QCOMPARE(VLMFinanceTexts::money(money), plain);
+        QCOMPARE(VLMFinanceTexts::listAmount(symbol, money), list);
+        QCOMPARE(VLMFinanceTexts::detailAmount(symbol, money), detail);
+    }
+
+    // The transfer form's checks, in order, before anything is sent.
+    void transferChecks_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("allCount");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("nothing typed") << qint64(0) << "" << qint64(0) << qint64(5) << "信息不能为空";
+        QTest::newRow("count 0") << qint64(0) << "13800000002" << qint64(0) << qint64(5) << "信息不能为空";
+        QTest::newRow("count -5") << qint64(0) << "13800000002" << qint64(-5) << qint64(5) << "信息不能为空";
+        QTest::newRow("short phone") << qint64(0) << "1380000" << qint64(1) << qint64(5) << "请输入11位手机号码";
+        QTest::newRow("more coupons than held") << qint64(0) << "13800000002" << qint64(6) << qint64(5) << "您的提供券不足";
+        QTest::newRow("more codes than held") << qint64(1) << "13800000002" << qint64(4) << qint64(3) << "您的激活码不足";
+        QTest::newRow("short stock before own phone") << qint64(0) << "13800000001" << qint64(6) << qint64(5) << "您的提供券不足";
+        QTest::newRow("own phone") << qint64(0) << "13800000001" << qint64(1) << qint64(5) << "不能向自己转出提供券";
+        QTest::newRow("own phone, codes") << qint64(1) << "13800000001" << qint64(1) << qint64(3) << "不能向自己转出激活码";
+        QTest::newRow("fine") << qint64(0) << "13800000002" << qint64(5) << qint64(5) << "";
+    }
+    void transferChecks()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, phone);
+        QFETCH(qint64, count);
+        QFETCH(qint64, allCount);
+        QFETCH(QString, refusal);
+        QCOMPARE(VLMFinanceOfferStockViewController::refusalFor(type, phone, count, allCount, QStringLiteral("13800000001")),
+                 refusal);
+    }
+
+    // A reply for a filter that is no longer chosen changes nothing.
+    void staleFilterReply()
+    {
+        VLMFBillViewModel vm(0);
+        const QJsonObject principal{{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 1}, {"payStyle", 0}}}}};
+        QCOMPARE(vm.applyReply(principal, 0, 1), VLMFBillViewModel::Outcome::Taken);
+        vm.setType(1);
+        const QJsonObject late{{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 2}, {"payStyle", 0}}}}};
+        QCOMPARE(vm.applyReply(late, 0, 1), VLMFBillViewModel::Outcome::Stale);
+        QCOMPARE(vm.numberOfRows(), 1);
+        QCOMPARE(vm.billIdForCellAtRow(0), 1);
+        QCOMPARE(vm.applyReply({{"status", 0}, {"msg", "no"}}, 1, 1), VLMFBillViewModel::Outcome::Refused);
+    }
+
+    void financeTabFigures()
+    {
+        auto *tab = show(new VLMFinanceViewController);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(tab), 5000);
+        QCOMPARE(tab->benjinLabel()->text(), QStringLiteral("50000.00元"));
+        QCOMPARE(tab->lixiLabel()->text(), QStringLiteral("3000.00元"));
+        QCOMPARE(tab->jiangjinLabel()->text(), QStringLiteral("2000.00元"));
+        QCOMPARE(tab->stockCountLabel()->text(), QStringLiteral("提供券x5"));
+        QCOMPARE(tab->activityCodeCount()->text(), QStringLiteral("激活码x3"));
+        QVERIFY(tab->currentMonthOutputLabel()->text().endsWith(QStringLiteral(".00")));
+        QVERIFY(tab->currentMonthOutputLabel()->text() != QStringLiteral("0.00"));
+
+        // The interest row opens the interest bills with their button chosen.
+        QTest::mouseClick(tab->findChild<QPushButton *>(QStringLiteral("balanceButton2")), Qt::LeftButton);
+        auto *list = top<VLMFBillViewController>();
+        QVERIFY(list);
+        QCOMPARE(list->viewModel()->type(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
+        list->filterBillsAction();
+        QVERIFY(list->filterView()->buttonWithTag(2)->isChecked());
+        m_nav->popViewController(false);
+
+        // The coupon area opens the coupon stock.
+        QTest::mouseClick(tab->offerStockView(), Qt::LeftButton);
+        auto *stock = top<VLMFinanceStockViewController>();
+        QVERIFY(stock);
+        QCOMPARE(stock->type(), 0);
+        QCOMPARE(stock->title(), QStringLiteral("提供券"));
+    }
+
+    // A refused page and a failure show the load-failed picture while the network is up.
+    void financeTabFailures()
+    {
+        QVERIFY(m_service.scriptReply("Wallet/financePage", {{"status", 0}, {"msg", "系统维护中"}}));
+        auto *tab = show(new VLMFinanceViewController);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("系统维护中"), 5000);
+        QCOMPARE(tab->maskView()->imageName(), QStringLiteral("offline_1"));
+        QVERIFY(tab->maskView()->superview());
+    }
+
+    // Every filter, paged to the end; the filter bar's states on the way.
+    void billsByFilterToTheEnd_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<qint64>("filter");
+        QTest::newRow("principal") << 1 << qint64(0);
+        QTest::newRow("interest") << 2 << qint64(1);
+        QTest::newRow("bonus") << 3 << qint64(2);
+        QTest::newRow("all") << 4 << qint64(4);
+    }
+    void billsByFilterToTheEnd()
+    {
+        QFETCH(int, tag);
+        QFETCH(qint64, filter);
+        auto *list = show(VLMFBillViewController::initWithBillType(filter == 4 ? 0 : 4));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
+        list->rightItem()->trigger();
+        QCOMPARE(list->filterBarState(), VLMFBillViewController::FilterBarState::Shown);
+        QCOMPARE(list->rightItem()->title(), QStringLiteral("收起"));
+        QTest::mouseClick(list->filterView()->buttonWithTag(tag), Qt::LeftButton);
+        QCOMPARE(list->filterBarState(), VLMFBillViewController::FilterBarState::Hidden);
+        QCOMPARE(list->rightItem()->title(), QStringLiteral("筛选"));
+        QVERIFY(ScreenDriver::spinnerShown());
+        QTRY_VERIFY_WITH_TIMEOUT(list->viewModel()->numberOfRows() == 10 && !ProgressHUD::isVisible(), 5000);
+        const int rows = pageToEnd(list);
+        QVERIFY(rows > 10);
+        QCOMPARE(list->tableView()->refreshFooter()->stateText(), QStringLiteral("已经到底了"));
+        for (const VLMFBill &bill : list->viewModel()->dataArray())
+            QVERIFY(filter == 4 || bill.payStyle == filter);
+        // A bill opens its detail, with the row's amount.
+        list->tableView()->scrollToRow({0, 3});
+        QCoreApplication::processEvents();
+        const QString amount = list->viewModel()->amountForCellAtRow(3);
+        list->didSelectRow(list->tableView(), {0, 3});
+        auto *detail = top<KRSTLBillDetailViewController>();
+        QVERIFY(detail);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->bill().has_value(), 5000);
+        auto *price = qobject_cast<KRSTLBillDetailAmountCell *>(detail->tableView()->cellForRow({0, 0}));
+        QVERIFY(price);
+        QCOMPARE(price->priceLabel()->text().remove(QLatin1Char(' ')), amount);
+        auto *number = qobject_cast<KRSTLBillDetailCell *>(detail->tableView()->cellForRow({0, 4}));
+        QCOMPARE(number->titleLabel()->text(), QStringLiteral("订单编号"));
+        QVERIFY(number->contentLabel()->text().startsWith(QStringLiteral("ZD")));
+        detail->customBackAction();
+        QCOMPARE(top<VLMFBillViewController>(), list);
+    }
+
+    // Choosing the selected button sends nothing; "收起" hides without a request;
+    // "筛选" during the hide animation shows the bar again.
+    void filterBarStates()
+    {
+        auto *list = show(VLMFBillViewController::initWithBillType(4));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
+        list->filterBillsAction();
+        ProgressHUD::resetHistory();
+        QTest::mouseClick(list->filterView()->buttonWithTag(4), Qt::LeftButton);
+        QCOMPARE(list->filterBarState(), VLMFBillViewController::FilterBarState::Shown);
+        list->filterBillsAction();
+        QCOMPARE(list->filterBarState(), VLMFBillViewController::FilterBarState::Hidden);
+        QVERIFY(!ScreenDriver::spinnerShown());
+        QVERIFY(list->backView()->isHidden());
+
+        ViewController::setAnimationsEnabled(true);
+        list->filterBillsAction();
+        QCOMPARE(list->filterBarState(), VLMFBillViewController::FilterBarState::Showing);
+        QTRY_COMPARE_WITH_TIMEOUT(list->filterBarState(), VLMFBillViewController::FilterBarState::Shown, 2000);
+        QCOMPARE(list->filterView()->y(), 0);
+        list->filterBillsAction();
+        QCOMPARE(list->filterBarState(), VLMFBillViewController::FilterBarState::Hiding);
+        QTRY_VERIFY_WITH_TIMEOUT(list->filterView()->y() < -4, 2000);
+        list->filterBillsAction();
+        QCOMPARE(list->filterBarState(), VLMFBillViewController::FilterBarState::Showing);
+        QCOMPARE(list->rightItem()->title(), QStringLiteral("收起"));
+        QVERIFY(!list->backView()->isHidden());
+        QTRY_COMPARE_WITH_TIMEOUT(list->filterBarState(), VLMFBillViewController::FilterBarState::Shown, 2000);
+    }
+
+    // Quick taps: the list ends with the bills of the last button only.
+    void quickFilterTaps()
+    {
+        auto *list = show(VLMFBillViewController::initWithBillType(4));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
+        // The first filter's reply comes late.
+        QVERIFY(m_service.scriptReply("bill/selectBill",
+                                      {{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 9}, {"payStyle", 0}, {"money", 1}}}}},
+                                      200, 1, 600));
+        list->filterBillsAction();
+        QTest::mouseClick(list->filterView()->buttonWithTag(1), Qt::LeftButton);
+        // The late reply is scripted for the first request to arrive: let the
+        // first filter's request reach the service before the second is sent.
+        QTest::qWait(250);
+        list->filterBillsAction();
+        QTest::mouseClick(list->filterView()->buttonWithTag(3), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible() && list->viewModel()->numberOfRows() > 0, 5000);
+        QTest::qWait(900);
+        QCOMPARE(list->viewModel()->type(), 2);
+        for (const VLMFBill &bill : list->viewModel()->dataArray())
+            QCOMPARE(bill.payStyle, 2);
+    }
+
+    void offlineLoadMoreEnds()
+    {
+        auto *list = show(VLMFBillViewController::initWithBillType(4));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
+        QVERIFY(m_phone.goOffline());
+        RefreshFooter *footer = list->tableView()->refreshFooter();
+        footer->beginRefreshing();
+        QVERIFY(!footer->isRefreshing());
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("网络不给力啊"));
+    }
+
+    // The detail shows the cents of the row that opened it, whatever the size.
+    void detailCents()
+    {
+        QVERIFY(m_service.scriptReply("bill/billDetail",
+                                      {{"status", 1}, {"result", QJsonObject{{"money", 1234567.89}, {"symbol", 1}, {"state", 2},
+                                                                             {"type", 7}, {"payStyle", 9}, {"billNo", "ZD1"}}}}));
+        auto *detail = new KRSTLBillDetailViewController;
+        detail->setBillId(1);
+        show(detail);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->bill().has_value(), 5000);
+        auto *price = qobject_cast<KRSTLBillDetailAmountCell *>(detail->tableView()->cellForRow({0, 0}));
+        QCOMPARE(price->priceLabel()->text(), QStringLiteral("+ 1234567.89"));
+        QCOMPARE(price->stateLabel()->text(), QStringLiteral("冻结中"));
+        for (int row : {1, 2})
+            QCOMPARE(qobject_cast<KRSTLBillDetailCell *>(detail->tableView()->cellForRow({0, row}))->contentLabel()->text(), QString());
+    }
+
+    // Back from a detail a notification presented closes the presented stack;
+    // a pushed one with a stale mark pops at once.
+    void detailBack()
+    {
+        auto *list = show(VLMFBillViewController::initWithBillType(4));
+        auto *presented = new KRSTLBillDetailViewController;
+        presented->setBillId(1);
+        auto *presentedNav = new QXNavigationController(presented);
+        UserDefaults::standard()->setObject(QStringLiteral("push"), QStringLiteral("push"));
+        list->presentViewController(presentedNav, false);
+        QCoreApplication::processEvents();
+        QPointer<QXNavigationController> guard(presentedNav);
+        presented->customBackAction();
+        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->isVisible(), 3000);
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("push")), QString());
+
+        auto *pushed = new KRSTLBillDetailViewController;
+        pushed->setBillId(1);
+        m_nav->pushViewController(pushed, false);
+        UserDefaults::standard()->setObject(QStringLiteral("push"), QStringLiteral("push"));
+        pushed->customBackAction();
+        QCOMPARE(top<VLMFBillViewController>(), list);
+    }
+
+    // Both stocks page by page; codes show their state and time.
+    void stocksPageByPage()
+    {
+        auto *codes = show(new VLMFinanceStockViewController(1));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(codes), 5000);
+        QCOMPARE(codes->stockCountLabel()->text(), QStringLiteral("3张"));
+        QVERIFY(codes->stockButton()->isEnabled());
+        QVERIFY(codes->headerText().startsWith(QStringLiteral("共有: <span style=\"color: rgb(255, 81, 1);\">23</span>张")));
+        QCOMPARE(codes->viewModel()->numberOfRows(), 10);
+        RefreshFooter *footer = codes->tableView()->refreshFooter();
+        while (footer->state() != RefreshFooter::State::NoMoreData) {
+            const int before = codes->viewModel()->numberOfRows();
+            footer->beginRefreshing();
+            QTRY_VERIFY_WITH_TIMEOUT(!footer->isRefreshing(), 5000);
+            QVERIFY(footer->state() == RefreshFooter::State::NoMoreData || codes->viewModel()->numberOfRows() > before);
+        }
+        QCOMPARE(codes->viewModel()->numberOfRows(), 23);
+        for (int row = 0; row < 23; ++row) {
+            const QString state = codes->viewModel()->stateStringForCellInRow(row);
+            QVERIFY(state == QStringLiteral("已使用") || state == QStringLiteral("未使用"));
+            QCOMPARE(codes->viewModel()->timeStringForCellInRow(row).size(), 19);
+        }
+    }
+
+    // A transfer to another member with the second-level password, and both stocks after it.
+    void transferCoupons()
+    {
+        QVERIFY(logIn("13800000002"));
+        auto *theirs = show(new VLMFinanceStockViewController(0));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(theirs), 5000);
+        const qint64 before = theirs->viewModel()->count();
+
+        QVERIFY(logIn("13800000001"));
+        auto *stock = show(new VLMFinanceStockViewController(0));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(stock), 5000);
+        const qint64 mine = stock->viewModel()->count();
+        QTest::mouseClick(stock->stockButton(), Qt::LeftButton);
+        auto *form = top<VLMFinanceOfferStockViewController>();
+        QVERIFY(form);
+        QCOMPARE(form->title(), QStringLiteral("提供券转出"));
+        ScreenDriver::type(form->countField(), QStringLiteral("2"));
+        ScreenDriver::type(form->phoneField(), QStringLiteral("1380000000299"));
+        QCOMPARE(form->phoneField()->text(), QStringLiteral("13800000002"));
+        QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        QVERIFY(answerPrompt(QStringLiteral("123456")));
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("转出成功"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(top<VLMFinanceStockViewController>(), stock, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(stock->stockCountLabel()->text(), QStringLiteral("%1张").arg(mine - 2), 5000);
+
+        QVERIFY(logIn("13800000002"));
+        auto *after = show(new VLMFinanceStockViewController(0));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(after), 5000);
+        QCOMPARE(after->viewModel()->count(), before + 2);
+        QCOMPARE(after->viewModel()->typeStringForCellInRow(0), QStringLiteral("收入"));
+        QCOMPARE(after->viewModel()->phoneForCellInRow(0), QStringLiteral("13800000001"));
+        QVERIFY(logIn("13800000001"));
+    }
+
+    // Refusals: the form's own before anything is sent, the service's after the password.
+    void transferRefusals_data()
+    {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("msg");
+        QTest::newRow("count 0") << "0" << "13800000002" << false << "信息不能为空";
+        QTest::newRow("count -5") << "-5" << "13800000002" << false << "信息不能为空";
+        QTest::newRow("more than the stock") << "99" << "13800000002" << false << "您的提供券不足";
+        QTest::newRow("own phone") << "1" << "13800000001" << false << "不能向自己转出提供券";
+        QTest::newRow("unknown phone") << "1" << "13900000009" << true << "该手机号未注册";
+    }
+    void transferRefusals()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, phone);
+        QFETCH(bool, sent);
+        QFETCH(QString, msg);
+        auto *stock = show(new VLMFinanceStockViewController(0));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(stock), 5000);
+        QTest::mouseClick(stock->stockButton(), Qt::LeftButton);
+        auto *form = top<VLMFinanceOfferStockViewController>();
+        QVERIFY(form);
+        ScreenDriver::type(form->countField(), count);
+        ScreenDriver::type(form->phoneField(), phone);
+        ProgressHUD::resetHistory();
+        QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        if (sent)
+            QVERIFY(answerPrompt(QStringLiteral("123456")));
+        else
+            QVERIFY(!AlertController::current());
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), msg, 5000);
+        QCOMPARE(ScreenDriver::spinnerShown(), sent);
+        QCOMPARE(top<VLMFinanceOfferStockViewController>(), form);
+    }
+
+    // A member without coupons sees 0 and a transfer button that does nothing.
+    void emptyStock()
+    {
+        QVERIFY(m_service.scriptReply("user/findUserShareTicket",
+                                      {{"status", 1}, {"result", QJsonObject{{"recordList", QJsonArray{}}, {"ticketCount", 0}}}}));
+        auto *stock = show(new VLMFinanceStockViewController(0));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(stock), 5000);
+        QCOMPARE(stock->stockCountLabel()->text(), QStringLiteral("0张"));
+        QVERIFY(!stock->stockButton()->isEnabled());
+        QTest::mouseClick(stock->stockButton(), Qt::LeftButton);
+        QCOMPARE(top<VLMFinanceStockViewController>(), stock);
+    }
+};
+
+QTEST_MAIN(TestFinance)
+#include "tst_finance.moc"
