@@ -14,6 +14,8 @@
 #include "WalletRequests.h"
 #include "FinanceRequests.h"
 #include "StockRequests.h"
+#include "InviteRequests.h"
+#include "SignRequests.h"
 
 #include <QDebug>
 
@@ -33,6 +35,9 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     PaymentRequests::registerRoutes(m_router);
     FinanceRequests::registerRoutes(m_router);
     StockRequests::registerRoutes(m_router);
+    // Sign-in, the team and invitations.
+    SignRequests::registerRoutes(m_router);
+    InviteRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)
