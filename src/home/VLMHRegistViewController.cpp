@@ -167,10 +167,8 @@ QWidget *VLMHRegistViewController::viewForHeader(int section)
     header->setObjectName(QStringLiteral("inviteHeader"));
     auto *white = new QWidget(header);
     white->setGeometry(0, 0, width, bannerHeight());
-    white->setAutoFillBackground(true);
-    QPalette pal = white->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    white->setPalette(pal);
+    white->setAttribute(Qt::WA_StyledBackground);
+    white->setStyleSheet(QStringLiteral("background: white;"));
     auto *image = new ImageView(header);
     image->setObjectName(QStringLiteral("headerImage"));
     image->setGeometry(0, 0, width, bannerHeight());
