@@ -55,6 +55,14 @@ bool ServiceApp::open(QString *error)
             Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
                       {path, DemoData::members().constFirst().code});
         }
+        // The second member too, so the first member's team shows an avatar
+        // beside the placeholders of the others.
+        const QString second = m_uploads.store(QStringLiteral("head"), DemoData::avatar(), &why);
+        if (!second.isEmpty()) {
+            QSqlDatabase db = m_database.connection();
+            Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
+                      {second, DemoData::members().at(1).code});
+        }
         // The demo children that show a payment proof.
         QSqlDatabase db = m_database.connection();
         PaymentRequests::storeDemoProofs(db, m_uploads);

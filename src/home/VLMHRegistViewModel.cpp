@@ -1,8 +1,6 @@
 #include "VLMHRegistViewModel.h"
 
-#include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
-#include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QRegularExpression>
@@ -15,17 +13,8 @@ VLMHRegistViewModel::VLMHRegistViewModel(QObject *parent)
 void VLMHRegistViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    fetchReply(
-        QStringLiteral("user/shareCode?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-        [this, success](const QJsonObject &reply) {
-            applyReply(reply);
-            if (success)
-                success(this);
-        },
-        [failure](const QXLoadOutcome &outcome) {
-            if (failure)
-                failure(outcome.msg);
-        });
+    fetchInto(QStringLiteral("user/shareCode?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+              [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
 }
 
 bool VLMHRegistViewModel::applyReply(const QJsonObject &reply)
@@ -65,19 +54,5 @@ QString VLMHRegistViewModel::registPath(const QString &phone, const QString &pwd
 void VLMHRegistViewModel::regist(const QString &phone, const QString &pwd, MessageBlock done, MessageBlock refused,
                                  MessageBlock failed)
 {
-    QXNetworkingApi::GET(
-        registPath(phone, pwd),
-        [done, refused](QNetworkReply *, const QJsonObject &reply) {
-            if (VLMReplyEnvelope::status(reply) != 0) {
-                if (done)
-                    done(VLMReplyEnvelope::msg(reply));
-            } else if (refused) {
-                refused(VLMReplyEnvelope::msg(reply));
-            }
-        },
-        [failed](QNetworkReply *, const QString &message) {
-            if (failed)
-                failed(message);
-        },
-        this);
+    sendAction(registPath(phone, pwd), std::move(done), std::move(refused), std::move(failed));
 }

@@ -12,8 +12,6 @@ class VLMHRegistViewModel : public QXBasicViewModel
 {
     Q_OBJECT
 public:
-    using MessageBlock = std::function<void(const QString &msg)>;
-
     explicit VLMHRegistViewModel(QObject *parent = nullptr);
 
     // GET "user/shareCode?userId=…".
@@ -27,8 +25,7 @@ public:
     static QString refusalFor(const QString &phone, const QString &pwd, const QString &confirmPwd);
     // The register request's address for a checked phone number and the typed password.
     QString registPath(const QString &phone, const QString &pwd) const;
-    // GET the register address: `done` on a non-zero status, `refused` with
-    // "msg" on 0, `failed` with the transport's text.
+    // GET the register address (see sendAction).
     void regist(const QString &phone, const QString &pwd, MessageBlock done, MessageBlock refused, MessageBlock failed);
 
     // The information rows: the referrer "nickname(member number)" and the friend's number.

@@ -123,7 +123,7 @@ void VLMHSignInViewController::signIn()
     ProgressHUD::show();
     QPointer<VLMHSignInViewController> self(this);
     m_viewModel->signIn(
-        [self] {
+        [self](const QString &) {
             if (!self)
                 return;
             self->m_signing = false;

@@ -1,7 +1,5 @@
 #include "VLMHSignInViewModel.h"
 
-#include "QXNetworkingApi.h"
-#include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
@@ -14,17 +12,8 @@ VLMHSignInViewModel::VLMHSignInViewModel(QObject *parent)
 void VLMHSignInViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    fetchReply(
-        QStringLiteral("sign/userSignTime?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-        [this, success](const QJsonObject &reply) {
-            applyReply(reply);
-            if (success)
-                success(this);
-        },
-        [failure](const QXLoadOutcome &outcome) {
-            if (failure)
-                failure(outcome.msg);
-        });
+    fetchInto(QStringLiteral("sign/userSignTime?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+              [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
 }
 
 bool VLMHSignInViewModel::applyReply(const QJsonObject &reply)
@@ -41,23 +30,10 @@ bool VLMHSignInViewModel::applyReply(const QJsonObject &reply)
     return true;
 }
 
-void VLMHSignInViewModel::signIn(std::function<void()> signedIn, MessageBlock refused, MessageBlock failed)
+void VLMHSignInViewModel::signIn(MessageBlock signedIn, MessageBlock refused, MessageBlock failed)
 {
-    QXNetworkingApi::GET(
-        QStringLiteral("sign//insertOneSign?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-        [signedIn, refused](QNetworkReply *, const QJsonObject &reply) {
-            if (VLMReplyEnvelope::status(reply) != 0) {
-                if (signedIn)
-                    signedIn();
-            } else if (refused) {
-                refused(VLMReplyEnvelope::msg(reply));
-            }
-        },
-        [failed](QNetworkReply *, const QString &message) {
-            if (failed)
-                failed(message);
-        },
-        this);
+    sendAction(QStringLiteral("sign//insertOneSign?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+               std::move(signedIn), std::move(refused), std::move(failed));
 }
 
 QList<int> VLMHSignInViewModel::signedDaysIn(const QStringList &list, const QDate &month)

@@ -15,17 +15,14 @@ class VLMHSignInViewModel : public QXBasicViewModel
 {
     Q_OBJECT
 public:
-    using MessageBlock = std::function<void(const QString &msg)>;
-
     explicit VLMHSignInViewModel(QObject *parent = nullptr);
 
     // GET "sign/userSignTime?userId=…".
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
     // Takes an accepted "sign/userSignTime" reply; answers whether it did.
     bool applyReply(const QJsonObject &reply);
-    // GET "sign//insertOneSign?userId=…": `signedIn` on a non-zero status,
-    // `refused` with "msg" on 0, `failed` with the transport's text.
-    void signIn(std::function<void()> signedIn, MessageBlock refused, MessageBlock failed);
+    // GET "sign//insertOneSign?userId=…" (see sendAction).
+    void signIn(MessageBlock signedIn, MessageBlock refused, MessageBlock failed);
 
     // The days of `month` (its year and month) among "yyyy-MM-dd" texts, as
     // days of the month; other months' days and unreadable texts give none.

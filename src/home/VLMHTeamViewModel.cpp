@@ -11,17 +11,8 @@ VLMHTeamViewModel::VLMHTeamViewModel(QObject *parent)
 void VLMHTeamViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    fetchReply(
-        QStringLiteral("team/selectTeam?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-        [this, success](const QJsonObject &reply) {
-            applyReply(reply);
-            if (success)
-                success(this);
-        },
-        [failure](const QXLoadOutcome &outcome) {
-            if (failure)
-                failure(outcome.msg);
-        });
+    fetchInto(QStringLiteral("team/selectTeam?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+              [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
 }
 
 bool VLMHTeamViewModel::applyReply(const QJsonObject &reply)

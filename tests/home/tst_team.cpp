@@ -1,6 +1,7 @@
 #include "AlertController.h"
 #include "Clock.h"
 #include "ImageView.h"
+#include "Images.h"
 #include "LocalService.h"
 #include "LocalShareClient.h"
 #include "MemberSession.h"
@@ -152,7 +153,14 @@ private slots:
         QVERIFY(li);
         QCOMPARE(li->nickNameLabel()->text(), QStringLiteral("华仔（QX100002）"));
         QCOMPARE(li->phoneBtn()->text(), QStringLiteral("13800000002"));
-        QVERIFY(!li->headImage()->image().isNull()); // the placeholder: no avatar
+        // The avatar from the server's root; the others show the placeholder.
+        const QString headImg = m_service.query(QStringLiteral("SELECT headImg FROM users WHERE code = '13800000002'")).toString();
+        QVERIFY(headImg.startsWith(QStringLiteral("upload/head/")));
+        QCOMPARE(li->headImage()->imageURL(), QUrl(QXConfig::serverRoot() + headImg));
+        QTRY_VERIFY_WITH_TIMEOUT(li->headImage()->image() != Images::named(QStringLiteral("default_header")), 5000);
+        auto *fang = qobject_cast<VLMHTeamPeopleCell *>(screen->tableView()->cellForRow({1, 1}));
+        QVERIFY(fang && fang->headImage()->imageURL().isEmpty());
+        QCOMPARE(fang->headImage()->image(), Images::named(QStringLiteral("default_header")));
         QCOMPARE(screen->tableView()->rectForRow({1, 0}).height(), 44.0);
         QCOMPARE(screen->tableView()->rectForHeader(1).height(), 10.0);
 
