@@ -24,6 +24,8 @@
 #include "VLMHTeamViewController.h"
 #include "VLMHTeamViewModel.h"
 #include "VLMHXTextFieldCell.h"
+#include "VLMLoginViewController.h"
+#include "LoginEnterFrom.h"
 #include "VLMUserManager.h"
 #include "VLMXInfoCell.h"
 
@@ -331,10 +333,19 @@ private slots:
             QVERIFY2(!message.contains(QStringLiteral("inviteUser")), qPrintable(message));
 
         QCOMPARE(m_service.query(QStringLiteral("SELECT inviteMan FROM users WHERE code = '13912345678'")).toLongLong(), m_userId);
-        const auto friendUser = MemberSession::logIn(QStringLiteral("13912345678"), QStringLiteral("friend1"));
-        QVERIFY(friendUser);
-        QCOMPARE(friendUser->ownCode, friendNumber);
-        QCOMPARE(friendUser->state, 0); // the login leads into the first-login form
+        // The friend logs in on the login screen and is led into the first-login form.
+        Clock::reset();
+        auto *login = new VLMLoginViewController(LoginEnterFromDefault);
+        auto *loginNav = new QXNavigationController(login);
+        m_phone.window()->setRootViewController(loginNav);
+        QCoreApplication::processEvents();
+        ScreenDriver::type(login->phoneTf(), QStringLiteral("13912345678"));
+        ScreenDriver::type(login->pwdTf(), QStringLiteral("friend1"));
+        QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(loginNav->viewControllers().size(), 2, 5000);
+        QCOMPARE(loginNav->topViewController()->title(), QStringLiteral("个人信息完善"));
+        QCOMPARE(VLMUserManager::defaultUserManager()->ownCode(), friendNumber);
+        QCOMPARE(VLMUserManager::defaultUserManager()->state(), 0);
         QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
     }
 
