@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QPointer>
 
 class HomeSignInView;
 class QPushButton;
