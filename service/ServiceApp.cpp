@@ -6,6 +6,7 @@
 #include "RequestFields.h"
 #include "Sql.h"
 #include "MessageRequests.h"
+#include "OrderListRequests.h"
 #include "OrderRequests.h"
 #include "PaymentRequests.h"
 #include "RequestSignature.h"
@@ -35,6 +36,7 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     PaymentRequests::registerRoutes(m_router);
     FinanceRequests::registerRoutes(m_router);
     StockRequests::registerRoutes(m_router);
+    OrderListRequests::registerRoutes(m_router);
     // Sign-in, the team and invitations.
     SignRequests::registerRoutes(m_router);
     InviteRequests::registerRoutes(m_router);
