@@ -18,6 +18,10 @@
 #include "InviteRequests.h"
 #include "SignRequests.h"
 
+#include "FirstLoginRequests.h"
+#include "PasswordRequests.h"
+#include "SmsRequests.h"
+
 #include <QDebug>
 
 #include <chrono>
@@ -37,6 +41,10 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     FinanceRequests::registerRoutes(m_router);
     StockRequests::registerRoutes(m_router);
     OrderListRequests::registerRoutes(m_router);
+
+    SmsRequests::registerRoutes(m_router);
+    PasswordRequests::registerRoutes(m_router);
+    FirstLoginRequests::registerRoutes(m_router);
     // Sign-in, the team and invitations.
     SignRequests::registerRoutes(m_router);
     InviteRequests::registerRoutes(m_router);
@@ -109,5 +117,17 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
         // The transaction has rolled back; the member may simply try again.
         qWarning("request %s %s failed: %s", qPrintable(request.method), qPrintable(request.path), e.what());
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 500);
+    }
+}
+
+QString ServiceApp::pendingSmsCode(const QString &phone)
+{
+    QSqlDatabase db = m_database.connection();
+    if (!db.isOpen())
+        return QString();
+    try {
+        return SmsRequests::pendingCode(db, phone, now().toSecsSinceEpoch());
+    } catch (const std::exception &) {
+        return QString();
     }
 }
