@@ -2,6 +2,7 @@
 
 #include "Credentials.h"
 #include "MemberGuard.h"
+#include "NewMember.h"
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
 #include "ServiceRouter.h"
@@ -15,16 +16,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QUrl>
-
-namespace {
-// Member numbers are "QX" and six or more digits; the next one follows the highest.
-QString nextOwnCode(QSqlDatabase &db)
-{
-    const qint64 highest = Sql::value(db, QStringLiteral(
-        "SELECT MAX(CAST(SUBSTR(ownCode, 3) AS INTEGER)) FROM users WHERE ownCode GLOB 'QX[0-9]*'")).toLongLong();
-    return QStringLiteral("QX%1").arg(qMax<qint64>(highest, 100000) + 1);
-}
-} // namespace
 
 void InviteRequests::registerRoutes(ServiceRouter &router)
 {
@@ -78,7 +69,7 @@ ServiceReply InviteRequests::shareCode(RequestContext &ctx)
         return *refusal;
     const QString own = Sql::value(ctx.db, QStringLiteral("SELECT ownCode FROM users WHERE id = ?"), {userId}).toString();
     return ServiceReply::ok(QJsonObject{
-        {QStringLiteral("inviteCode"), nextOwnCode(ctx.db)},
+        {QStringLiteral("inviteCode"), NewMember::nextOwnCode(ctx.db)},
         {QStringLiteral("share_address"), shareAddress(own)},
     });
 }
@@ -106,13 +97,8 @@ ServiceReply InviteRequests::inviteUser(RequestContext &ctx)
             return QStringLiteral("该手机号已注册");
         if (Sql::value(db, QStringLiteral("SELECT 1 FROM users WHERE ownCode = ?"), {ownCode}).isValid())
             return QStringLiteral("好友编号已被使用，请重新进入本页");
-        const QString inviterCode = Sql::value(db, QStringLiteral("SELECT ownCode FROM users WHERE id = ?"), {userId}).toString();
-        // The friend completes the first-login data at the first login (state 0).
-        const qint64 id = Sql::insert(db, QStringLiteral(
-            "INSERT INTO users (code, password, ownCode, inviteMan, inviteCode, registered_at, type, state) "
-            "VALUES (?, ?, ?, ?, ?, ?, 0, 0)"),
-            {code, Credentials::protect(pwd), ownCode, userId, inviterCode, ctx.nowSecs()});
-        Sql::exec(db, QStringLiteral("INSERT INTO wallets (user_id, balance, interest, bonus) VALUES (?, 0, 0, 0)"), {id});
+        // The friend completes the first-login data at the first login.
+        NewMember::create(db, code, Credentials::protect(pwd), ownCode, ctx.nowSecs(), userId);
         return std::nullopt;
     });
 }
