@@ -6,6 +6,7 @@
 #include "PaymentRequests.h"
 #include "QXConfig.h"
 #include "ServiceSettings.h"
+#include "SignRequests.h"
 #include "Sql.h"
 #include "Stock.h"
 
@@ -514,4 +515,8 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         for (const Older &m : older)
             addMessage(db, zhang, m.type, m.taskId, m.title, m.content, t - m.hoursAgo * hour, true);
     }
+
+    // The daily sign-in: the signed days of the history's sign-in bills, and
+    // this month's (the second member has signed today, the first not yet).
+    SignRequests::seedDemo(db, t);
 }

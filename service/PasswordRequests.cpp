@@ -2,6 +2,7 @@
 
 #include "Credentials.h"
 #include "MemberGuard.h"
+#include "NewMember.h"
 #include "ServiceDatabase.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
@@ -69,15 +70,8 @@ ServiceReply PasswordRequests::registerMember(RequestContext &ctx)
             return SmsRequests::notVerifiedText();
         if (Sql::value(db, QStringLiteral("SELECT 1 FROM users WHERE code = ?"), {code}).isValid())
             return QStringLiteral("该手机号已注册");
-        // The member number follows the highest one given so far.
-        const qint64 next = Sql::value(db, QStringLiteral(
-            "SELECT COALESCE(MAX(CAST(SUBSTR(ownCode, 3) AS INTEGER)), 100000) + 1 FROM users WHERE ownCode LIKE 'QX%'"))
-                                .toLongLong();
         // A new member starts without the first-login data.
-        const qint64 id = Sql::insert(db, QStringLiteral(
-            "INSERT INTO users (code, password, ownCode, registered_at, state) VALUES (?, ?, ?, ?, 0)"),
-            {code, stored, QStringLiteral("QX%1").arg(next), ctx.nowSecs()});
-        Sql::exec(db, QStringLiteral("INSERT INTO wallets (user_id) VALUES (?)"), {id});
+        NewMember::create(db, code, stored, NewMember::nextOwnCode(db), ctx.nowSecs());
         return std::nullopt;
     });
 }

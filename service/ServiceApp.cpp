@@ -17,6 +17,8 @@
 #include "StockRequests.h"
 // Profile changes.
 #include "ProfileRequests.h"
+#include "InviteRequests.h"
+#include "SignRequests.h"
 
 #include "FirstLoginRequests.h"
 #include "PasswordRequests.h"
@@ -47,6 +49,9 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     FirstLoginRequests::registerRoutes(m_router);
     // Profile changes.
     ProfileRequests::registerRoutes(m_router);
+    // Sign-in, the team and invitations.
+    SignRequests::registerRoutes(m_router);
+    InviteRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)
@@ -63,6 +68,14 @@ bool ServiceApp::open(QString *error)
             QSqlDatabase db = m_database.connection();
             Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
                       {path, DemoData::members().constFirst().code});
+        }
+        // The second member too, so the first member's team shows an avatar
+        // beside the placeholders of the others.
+        const QString second = m_uploads.store(QStringLiteral("head"), DemoData::avatar(), &why);
+        if (!second.isEmpty()) {
+            QSqlDatabase db = m_database.connection();
+            Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
+                      {second, DemoData::members().at(1).code});
         }
         // The demo children that show a payment proof.
         QSqlDatabase db = m_database.connection();

@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 #include "PaymentRequests.h"
+#include "SignRequests.h"
 #include "Sql.h"
 
 #include <QFile>
@@ -284,6 +285,8 @@ void ServiceDatabase::createSchema(QSqlDatabase &db)
         Sql::exec(db, QString::fromUtf8(statement));
     // Payment times of the child orders and the complaints.
     PaymentRequests::createSchema(db);
+    // The signed days of the daily sign-in.
+    SignRequests::createSchema(db);
 }
 
 bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)

@@ -3,6 +3,7 @@
 #include "ConnectionPool.h"
 #include "ConnectionWatch.h"
 #include "Credentials.h"
+#include "InviteRequests.h"
 #include "Messages.h"
 #include "PushOutlet.h"
 #include "ServiceApp.h"
@@ -180,6 +181,11 @@ void ServiceServer::installHandlers()
 
     // Stored images are served from the server root, as the client builds their addresses.
     svr.set_mount_point("/" + UploadStore::urlPrefix().toStdString(), m_app.uploads().rootDir().toStdString());
+    // The invitation screen's header image, at the address the client builds from the server root.
+    svr.Get("/" + InviteRequests::bannerPath().toStdString(), [](const httplib::Request &, httplib::Response &res) {
+        const QByteArray png = InviteRequests::banner();
+        res.set_content(png.constData(), size_t(png.size()), "image/png");
+    });
 
     if (!m_options.controlToken.isEmpty()) {
         const auto authorised = [this](const httplib::Request &req) {

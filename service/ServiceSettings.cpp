@@ -18,6 +18,7 @@ QList<QPair<QString, qint64>> ServiceSettings::defaults()
         {LoginFailureDelayMs, 200},
         {InterestPercent, 10},
         {TeamBonusPercent, 5},
+        {SignBonus, 2},
     };
 }
 

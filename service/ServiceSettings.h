@@ -35,6 +35,9 @@ public:
     static inline const QString LoginLockSeconds = QStringLiteral("login_lock_seconds");
     static inline const QString LoginFailureDelayMs = QStringLiteral("login_failure_delay_ms");
 
+    // The daily sign-in's bonus in yuan.
+    static inline const QString SignBonus = QStringLiteral("sign_bonus");
+
     static QList<QPair<QString, qint64>> defaults();
     // The stored value, or the default when the row is missing.
     static qint64 value(QSqlDatabase &db, const QString &name);

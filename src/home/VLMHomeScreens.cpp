@@ -8,6 +8,9 @@
 #include "VLMFinanceStockViewController.h"
 #include "VLMFinanceViewController.h"
 #include "VLMHomeViewController.h"
+#include "VLMHRegistViewController.h"
+#include "VLMHSignInViewController.h"
+#include "VLMHTeamViewController.h"
 
 void VLMHomeScreens::registerScreens()
 {
@@ -17,9 +20,16 @@ void VLMHomeScreens::registerScreens()
         return ScreenRegistry::titled(new VLMHomeViewController, args);
     });
 
-    screens->registerPlaceholder(QXScreen::Invite, QStringLiteral("分享栖蓝"));
-    screens->registerPlaceholder(QXScreen::SignIn, QStringLiteral("签到"));
-    screens->registerPlaceholder(QXScreen::Team, QStringLiteral("我的团队"));
+    // Sign-in, the team and the invitation: title.
+    screens->registerScreen(QXScreen::Invite, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMHRegistViewController, args);
+    });
+    screens->registerScreen(QXScreen::SignIn, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMHSignInViewController, args);
+    });
+    screens->registerScreen(QXScreen::Team, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMHTeamViewController, args);
+    });
     // Finance: the tab, the bills and bill detail, both stocks and the transfer.
     screens->registerScreen(QXScreen::FinanceTab, [](const QVariantMap &args) {
         return ScreenRegistry::titled(new VLMFinanceViewController, args);

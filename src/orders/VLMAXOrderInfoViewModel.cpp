@@ -27,17 +27,8 @@ void VLMAXOrderInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
     m_type = m_info.type;
-    fetchReply(
-        QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(m_info.orderId).arg(m_info.type),
-        [this, success](const QJsonObject &reply) {
-            applyDetailReply(reply);
-            if (success)
-                success(this);
-        },
-        [failure](const QXLoadOutcome &outcome) {
-            if (failure)
-                failure(outcome.msg);
-        });
+    fetchInto(QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(m_info.orderId).arg(m_info.type),
+              [this](const QJsonObject &reply) { applyDetailReply(reply); }, success, failure);
 }
 
 bool VLMAXOrderInfoViewModel::applyDetailReply(const QJsonObject &reply)

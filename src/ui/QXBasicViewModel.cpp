@@ -94,6 +94,38 @@ void QXBasicViewModel::fetchReply(const QString &path, ReplyBlock loaded, Outcom
         this);
 }
 
+void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBlock success, FailedBlock failure)
+{
+    fetchReply(
+        path,
+        [this, take = std::move(take), success](const QJsonObject &reply) {
+            if (take)
+                take(reply);
+            if (success)
+                success(this);
+        },
+        [failure](const QXLoadOutcome &outcome) {
+            if (failure)
+                failure(outcome.msg);
+        });
+}
+
+void QXBasicViewModel::sendAction(const QString &path, MessageBlock done, MessageBlock refused, MessageBlock failed)
+{
+    QXNetworkingApi::GET(
+        path,
+        [done, refused](QNetworkReply *, const QJsonObject &reply) {
+            const MessageBlock &report = VLMReplyEnvelope::status(reply) != 0 ? done : refused;
+            if (report)
+                report(VLMReplyEnvelope::msg(reply));
+        },
+        [failed](QNetworkReply *, const QString &message) {
+            if (failed)
+                failed(message);
+        },
+        this);
+}
+
 bool QXBasicViewModel::accepts(const QJsonObject &reply, Accept accept)
 {
     const qint64 status = VLMReplyEnvelope::status(reply);

@@ -98,6 +98,15 @@ public:
     }
     // The same for a reply that holds no list: `loaded` gets the accepted reply.
     void fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept = Accept::NonZero);
+    // A screen's load through fetchReply: an accepted reply goes to `take`,
+    // then `success` gets this view model; a refusal or a transport failure
+    // gives `failure` its text.
+    void fetchInto(const QString &path, ReplyBlock take, SuccessBlock success, FailedBlock failure);
+    // GET of something the member does, owned by this view model: a non-zero
+    // "status" goes to `done`, 0 to `refused`, both with "msg"; a transport
+    // failure gives `failed` its text.
+    using MessageBlock = std::function<void(const QString &msg)>;
+    void sendAction(const QString &path, MessageBlock done, MessageBlock refused, MessageBlock failed);
 
     // Whether a reply's status accepts it.
     static bool accepts(const QJsonObject &reply, Accept accept);

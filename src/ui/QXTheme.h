@@ -86,4 +86,7 @@ inline QString styleSheet(QString sheet)
     return sheet;
 }
 
+// Behind the sign-in calendar's day grid.
+inline QColor calendarBackground() { return QColor(254, 249, 255); }
+
 } // namespace QXTheme

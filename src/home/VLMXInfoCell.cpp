@@ -1,0 +1,30 @@
+#include "VLMXInfoCell.h"
+
+#include "QXTheme.h"
+
+#include <QLabel>
+
+namespace {
+constexpr int kTitleWidth = 90;
+}
+
+VLMXInfoCell::VLMXInfoCell(QWidget *parent)
+    : QXConfigCell(reuseableIdentifier(), parent)
+    , m_titleLabel(new QLabel(this))
+    , m_contentLabel(new QLabel(this))
+{
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_titleLabel->setFont(QXTheme::systemFont(15));
+    m_titleLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    m_contentLabel->setFont(QXTheme::systemFont(15));
+    m_contentLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @secondary;")));
+    awakeFromNib();
+}
+
+void VLMXInfoCell::resizeEvent(QResizeEvent *event)
+{
+    QXConfigCell::resizeEvent(event);
+    m_titleLabel->setGeometry(15, 0, kTitleWidth, height());
+    m_contentLabel->setGeometry(15 + kTitleWidth, 0, width() - kTitleWidth - 30, height());
+}
