@@ -60,25 +60,18 @@ bool ServiceApp::open(QString *error)
     if (!m_database.open(now(), error, &seeded))
         return false;
     if (seeded) {
-        // The first demo member gets an avatar, so the demo shows an image the
-        // service names. Without one the client shows its placeholder.
-        QString why;
-        const QString path = m_uploads.store(QStringLiteral("head"), DemoData::avatar(), &why);
-        if (!path.isEmpty()) {
-            QSqlDatabase db = m_database.connection();
-            Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
-                      {path, DemoData::members().constFirst().code});
-        }
-        // The second member too, so the first member's team shows an avatar
-        // beside the placeholders of the others.
-        const QString second = m_uploads.store(QStringLiteral("head"), DemoData::avatar(), &why);
-        if (!second.isEmpty()) {
-            QSqlDatabase db = m_database.connection();
-            Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
-                      {second, DemoData::members().at(1).code});
+        // The first two demo members get an avatar, so the demo shows images the
+        // service names (the first member's team shows one beside the
+        // placeholders of the others). Without one the client shows its placeholder.
+        QSqlDatabase db = m_database.connection();
+        for (int i : {0, 1}) {
+            QString why;
+            const QString path = m_uploads.store(QStringLiteral("head"), DemoData::avatar(), &why);
+            if (!path.isEmpty())
+                Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
+                          {path, DemoData::members().at(i).code});
         }
         // The demo children that show a payment proof.
-        QSqlDatabase db = m_database.connection();
         PaymentRequests::storeDemoProofs(db, m_uploads);
     }
     return true;

@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(name->descLabel()->text(), QStringLiteral("李华"));
         QVERIFY(!name->isDisclosureVisible());
         QCOMPARE(nickShown(screen), kNick);
-        // No avatar yet: the placeholder, nothing to load.
-        QVERIFY(avatar(screen)->imageURL().isEmpty());
+        // The demo member's avatar, as the service serves it.
+        QVERIFY(avatar(screen)->imageURL().toString().contains(QStringLiteral("upload/")));
         QVERIFY(!avatar(screen)->image().isNull());
     }
 
