@@ -6,6 +6,7 @@
 #include "PaymentRequests.h"
 #include "QXConfig.h"
 #include "ServiceSettings.h"
+#include "ShopRequests.h"
 #include "Sql.h"
 #include "Stock.h"
 
@@ -399,4 +400,8 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         for (const Older &m : older)
             addMessage(db, zhang, m.type, m.taskId, m.title, m.content, t - m.hoursAgo * hour, true);
     }
+
+    // The customer-service page's shops: every contact, only a telephone, an
+    // empty QQ, none at all.
+    ShopRequests::seedDemo(db);
 }

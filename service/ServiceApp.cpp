@@ -14,6 +14,7 @@
 #include "WalletRequests.h"
 #include "FinanceRequests.h"
 #include "StockRequests.h"
+#include "ShopRequests.h"
 
 #include <QDebug>
 
@@ -33,6 +34,7 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     PaymentRequests::registerRoutes(m_router);
     FinanceRequests::registerRoutes(m_router);
     StockRequests::registerRoutes(m_router);
+    ShopRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)

@@ -2,6 +2,7 @@
 
 #include "DemoData.h"
 #include "PaymentRequests.h"
+#include "ShopRequests.h"
 #include "Sql.h"
 
 #include <QFile>
@@ -274,6 +275,8 @@ void ServiceDatabase::createSchema(QSqlDatabase &db)
         Sql::exec(db, QString::fromUtf8(statement));
     // Payment times of the child orders and the complaints.
     PaymentRequests::createSchema(db);
+    // The shops behind the customer-service page.
+    ShopRequests::createSchema(db);
 }
 
 bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)

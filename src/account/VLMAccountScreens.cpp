@@ -4,6 +4,9 @@
 #include "ScreenRegistry.h"
 #include "VLMAMsgViewController.h"
 #include "VLMLoginViewController.h"
+#include "VLMAOnlineServiceViewController.h"
+#include "VLMAVipRuleViewController.h"
+#include "VLMPAboutMarketViewController.h"
 
 void VLMAccountScreens::registerScreens()
 {
@@ -29,13 +32,23 @@ void VLMAccountScreens::registerScreens()
     screens->registerPlaceholder(QXScreen::Settings, QStringLiteral("设置"));
     screens->registerPlaceholder(QXScreen::ArchiveTab, QStringLiteral("档案"));
     screens->registerPlaceholder(QXScreen::ProfileEdit, QStringLiteral("个人信息"));
-    screens->registerPlaceholder(QXScreen::CustomerService, QStringLiteral("客服中心"));
-    screens->registerPlaceholder(QXScreen::AboutMarket, QStringLiteral("关于我们"));
-    screens->registerPlaceholder(QXScreen::MemberRules, QStringLiteral("会员制度"));
 
     // The message list: pushed by the tabs, presented for a system-message
     // notification.
     screens->registerScreen(QXScreen::MessageList, [](const QVariantMap &args) {
         return ScreenRegistry::titled(new VLMAMsgViewController, args);
+    });
+
+    // The service pages that no flow opens yet. shopId; the opener starts the
+    // customer-service load (startRequest()).
+    screens->registerScreen(QXScreen::CustomerService, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(
+            VLMAOnlineServiceViewController::initWithShopId(args.value(QXScreenArg::shopId).toLongLong()), args);
+    });
+    screens->registerScreen(QXScreen::AboutMarket, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMPAboutMarketViewController, args);
+    });
+    screens->registerScreen(QXScreen::MemberRules, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMAVipRuleViewController, args);
     });
 }
