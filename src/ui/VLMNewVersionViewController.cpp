@@ -44,6 +44,11 @@ void VLMNewVersionViewController::viewDidLoad()
     dots->setPageIndicatorTintColor(QXTheme::pageDot());
     m_pageControl = dots;
     layoutPages();
+    // Made after the view may already be on screen: show them explicitly.
+    m_collectionView->show();
+    for (VLMHImageCell *cell : m_cells)
+        cell->show();
+    dots->show();
 }
 
 VLMHImageCell *VLMNewVersionViewController::makeCell(int row)
