@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QByteArray>
+// What the screen benchmarks measure with: process CPU time, resident memory
+// and the median of repeated runs.
+
 #include <QFile>
 #include <QList>
 
 #include <algorithm>
 #include <ctime>
 
-// What the benchmarks measure with: process CPU time, resident memory, medians.
 namespace BenchMeasure {
+
+// CPU time of the whole process, in milliseconds.
 inline double cpuMs()
 {
     timespec ts{};
@@ -16,6 +19,7 @@ inline double cpuMs()
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
 }
 
+// Resident memory in KiB (-1 when /proc cannot tell).
 inline long residentKiB()
 {
     QFile f(QStringLiteral("/proc/self/statm"));
@@ -25,9 +29,11 @@ inline long residentKiB()
     return parts.size() > 1 ? parts.at(1).toLong() * 4 : -1;
 }
 
+// The upper median (0 for no values).
 inline double median(QList<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
+
 } // namespace BenchMeasure

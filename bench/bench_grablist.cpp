@@ -20,8 +20,8 @@
 // Limits: a tick at most 2 ms of CPU; the first load at 1,000 rows at most 10 ms;
 // the median load at most 50 ms (at 10,000 rows as well: bench_grablist 10000).
 
-#include "Clock.h"
 #include "BenchMeasure.h"
+#include "Clock.h"
 #include "PhoneWindow.h"
 #include "QXCountdown.h"
 #include "QXNavigationController.h"
@@ -35,14 +35,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 // Counts paint events of the rows' countdown labels and of whole rows.

@@ -10,6 +10,8 @@
 #include "Sql.h"
 #include "Stock.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QImage>
@@ -80,6 +82,14 @@ public:
         add({user, Ledger::ProvideHelp, Ledger::Interest, Ledger::In, money / 10, Ledger::Done, settledAt, orderId});
     }
 
+    // What a grabber pays returns as principal once the receipt is confirmed;
+    // a grab spends no coupon.
+    void grabOrder(qint64 user, qint64 orderId, qint64 money, qint64 at, bool settled)
+    {
+        add({user, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, settled ? Ledger::Done : Ledger::Pending, at,
+             orderId});
+    }
+
     // Bills of every kind over the months; answers the plan index of the
     // interest credit a wallet message names.
     int history(qint64 zhang, qint64 li, qint64 zhao, qint64 t)
@@ -147,7 +157,8 @@ public:
     qint64 billId(int planIndex) const { return m_ids.value(planIndex); }
 
     // Coupons and activation codes over the months, ending at the profiles' stock.
-    void stock(QSqlDatabase &db, const QList<qint64> &ids, qint64 t)
+    void stock(QSqlDatabase &db, const QList<qint64> &ids, const QList<qint64> &tickets,
+               const QList<qint64> &registeredAt, qint64 t)
     {
         const qint64 zhang = ids.at(0), li = ids.at(1), fang = ids.at(2), zhao = ids.at(4);
         for (int k = 0; k < 6; ++k) {
@@ -162,6 +173,15 @@ public:
         for (int k : {0, 2, 4})
             Stock::giveCoupons(db, zhang, zhao, 1, t - k * 30 * kDay - 20 * kDay);
         Stock::giveCoupons(db, zhao, li, 1, t - 55 * kDay);
+        // Members without a coupon history above get theirs on registering:
+        // enough for the orders they provide and the stock they hold today.
+        for (int i = 0; i < ids.size(); ++i) {
+            const qint64 spends = std::count_if(m_spends.cbegin(), m_spends.cend(),
+                                                [&](const Spend &spend) { return spend.user == ids.at(i); });
+            const qint64 missing = tickets.at(i) + spends - Stock::coupons(db, ids.at(i));
+            if (missing > 0)
+                Stock::issueCoupons(db, ids.at(i), missing, registeredAt.at(i));
+        }
         for (const Spend &spend : std::as_const(m_spends))
             Stock::spendCoupon(db, spend.user, spend.orderId, spend.at);
 
@@ -219,6 +239,11 @@ QList<DemoData::Member> DemoData::members()
         {QStringLiteral("13800000003"), QStringLiteral("abc123"), QStringLiteral("123456"), 4},
         {QStringLiteral("13800000004"), QStringLiteral("abc123"), QString(), 0},
         {QStringLiteral("13800000005"), QStringLiteral("abc123"), QString(), 1},
+        // Counterparts of the first member's child orders: bank data only,
+        // Alipay only, WeChat only.
+        {QStringLiteral("13800000006"), QStringLiteral("abc123"), QStringLiteral("123456"), 1},
+        {QStringLiteral("13800000007"), QStringLiteral("abc123"), QStringLiteral("123456"), 1},
+        {QStringLiteral("13800000008"), QStringLiteral("abc123"), QStringLiteral("123456"), 1},
     };
 }
 
@@ -247,6 +272,13 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         {QStringLiteral("强哥"), QStringLiteral("赵强"), QStringLiteral("招商银行"), QStringLiteral("深圳南山支行"),
          QStringLiteral("13800000005"), QStringLiteral("6225880010005566778"), QStringLiteral("赵强"),
          QStringLiteral("13800000005"), QStringLiteral("zq_wx_005"), 0, 10000, 400, 0, 2, 0},
+        {QStringLiteral("小周"), QStringLiteral("周婷"), QStringLiteral("中国银行"), QStringLiteral("成都高新支行"),
+         QStringLiteral("13800000006"), QStringLiteral("6216610010006677889"), QString(), QString(), QString(),
+         0, 8000, 0, 0, 1, 0},
+        {QStringLiteral("阿杰"), QStringLiteral("陈杰"), QString(), QString(), QString(), QString(),
+         QStringLiteral("陈杰"), QStringLiteral("chenjie@example.com"), QString(), 0, 6000, 100, 0, 1, 0},
+        {QStringLiteral("小雨"), QStringLiteral("刘雨"), QString(), QString(), QString(), QString(), QString(),
+         QString(), QStringLiteral("liuyu_wx_008"), 0, 3000, 0, 0, 1, 0},
     };
 
     const QList<Member> demo = members();
@@ -285,35 +317,117 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     ledger.getOrder(zhao, addOrder(db, zhao, 1, 0, 8000, 0, t - 10 * 60, {}, {}, t + 50 * 60), 8000, t - 10 * 60);
     ledger.getOrder(li, addOrder(db, li, 1, 0, 4000, 0, t - 2 * day, {}, {}, t - hour), 4000, t - 2 * day);
 
-    // The first member's own orders in each state.
+    // The account lists and order detail: the first member's orders of each
+    // kind in every state, their child orders in every state on both sides of
+    // the payment, with counterparts that have bank data only (周婷), Alipay
+    // only (陈杰) or WeChat only (刘雨), invited by other members.
+    const qint64 zhou = ids.at(5), chen = ids.at(6), liu = ids.at(7);
+    Sql::exec(db, QStringLiteral("UPDATE users SET inviteMan = ? WHERE id IN (?, ?)"), {li, zhou, chen});
+    Sql::exec(db, QStringLiteral("UPDATE users SET inviteMan = ? WHERE id = ?"), {zhao, liu});
+    const qint64 window = ServiceSettings::value(db, ServiceSettings::PaySeconds);
+    // A child of `state` between two orders, matched at `at`.
+    const auto child = [&db, window](qint64 payerOrder, qint64 payeeOrder, qint64 payer, qint64 payee,
+                                     qint64 money, int state, qint64 at) {
+        OrderRequests::createPair(db, payerOrder, payeeOrder, payer, payee, money, at, at + window);
+        // Paid an hour after the match (with its proof), completed an hour later.
+        const bool paid = state == 1 || state == 2 || state == 3;
+        Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
+                                     "proof = ? WHERE id = (SELECT MAX(id) FROM order_children)"),
+                  {state, at, paid ? QVariant(at + 3600) : QVariant(), state == 2 ? QVariant(at + 7200) : QVariant(),
+                   paid ? QVariant(QString::fromLatin1(PaymentRequests::kDemoProof)) : QVariant()});
+    };
+
+    // Provide orders: waiting; matched with its countdown running; in progress
+    // (children paid, completed, under complaint; placed in an earlier month,
+    // so this month's provisions stay two); completed.
     ledger.provideOrder(zhang, addOrder(db, zhang, 0, 0, 10000, 0, t - 2 * day, {}, {}, {}), 10000, t - 2 * day, false);
     const qint64 matchedProvide = addOrder(db, zhang, 0, 1, 5000, 5000, t - 3 * day, t - 14 * hour, t + 10 * hour, {});
     ledger.provideOrder(zhang, matchedProvide, 5000, t - 3 * day, false);
     const qint64 liGet = addOrder(db, li, 1, 1, 5000, 5000, t - 4 * day, t - 14 * hour, t + 10 * hour, {});
     ledger.getOrder(li, liGet, 5000, t - 4 * day);
     OrderRequests::createPair(db, matchedProvide, liGet, zhang, li, 5000, t - 14 * hour, t + 10 * hour);
-    ledger.getOrder(zhang, addOrder(db, zhang, 1, 5, 3000, 1000, t - 5 * day, t - 4 * day, t - 3 * day, {}), 3000, t - 5 * day);
-    ledger.provideOrder(zhang, addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day),
-                        2000, t - 40 * day, true, t - 38 * day);
+    const qint64 busyProvide = addOrder(db, zhang, 0, 5, 6000, 6000, t - 50 * day, t - 5 * day, t - 4 * day, {});
+    const qint64 zhouGet = addOrder(db, zhou, 1, 5, 2000, 2000, t - 7 * day, t - 5 * day, t - 4 * day, {});
+    const qint64 chenGet = addOrder(db, chen, 1, 2, 2000, 2000, t - 7 * day, t - 5 * day, t - 4 * day, {}, t - 4 * day);
+    const qint64 liuGet = addOrder(db, liu, 1, 5, 2000, 2000, t - 7 * day, t - 5 * day, t - 4 * day, {});
+    ledger.provideOrder(zhang, busyProvide, 6000, t - 50 * day, false);
+    ledger.getOrder(zhou, zhouGet, 2000, t - 7 * day);
+    ledger.getOrder(chen, chenGet, 2000, t - 7 * day);
+    ledger.getOrder(liu, liuGet, 2000, t - 7 * day);
+    child(busyProvide, zhouGet, zhang, zhou, 2000, 1, t - 5 * day);
+    child(busyProvide, chenGet, zhang, chen, 2000, 2, t - 5 * day);
+    child(busyProvide, liuGet, zhang, liu, 2000, 3, t - 5 * day);
+    const qint64 doneProvide = addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {},
+                                        t - 38 * day);
+    const qint64 zhaoGet = addOrder(db, zhao, 1, 2, 2000, 2000, t - 41 * day, t - 39 * day, t - 38 * day, {},
+                                    t - 38 * day);
+    ledger.provideOrder(zhang, doneProvide, 2000, t - 40 * day, true, t - 38 * day);
+    ledger.getOrder(zhao, zhaoGet, 2000, t - 41 * day);
+    child(doneProvide, zhaoGet, zhang, zhao, 2000, 2, t - 39 * day);
+
+    // Get orders: in progress with a paid child; matched with its countdown,
+    // an unpaid child and an invalid one; matched by a grab (child type 3);
+    // completed.
+    const qint64 busyGet = addOrder(db, zhang, 1, 5, 3000, 1000, t - 5 * day, t - 4 * day, t - 3 * day, {});
+    const qint64 zhaoProvide = addOrder(db, zhao, 0, 5, 1000, 1000, t - 6 * day, t - 4 * day, t - 3 * day, {});
+    ledger.getOrder(zhang, busyGet, 3000, t - 5 * day);
+    ledger.provideOrder(zhao, zhaoProvide, 1000, t - 6 * day, false);
+    child(zhaoProvide, busyGet, zhao, zhang, 1000, 1, t - 4 * day);
+    const qint64 matchedGet = addOrder(db, zhang, 1, 1, 4000, 4000, t - 2 * day, t - 4 * hour, t + 20 * hour, {});
+    const qint64 zhouProvide = addOrder(db, zhou, 0, 1, 2000, 2000, t - 3 * day, t - 4 * hour, t + 20 * hour, {});
+    const qint64 zhaoLateProvide = addOrder(db, zhao, 0, 1, 2000, 2000, t - 3 * day, t - 4 * hour, t + 20 * hour, {});
+    ledger.getOrder(zhang, matchedGet, 4000, t - 2 * day);
+    ledger.provideOrder(zhou, zhouProvide, 2000, t - 3 * day, false);
+    ledger.provideOrder(zhao, zhaoLateProvide, 2000, t - 3 * day, false);
+    child(zhouProvide, matchedGet, zhou, zhang, 2000, 0, t - 4 * hour);
+    child(zhaoLateProvide, matchedGet, zhao, zhang, 2000, 5, t - 4 * hour);
+    const qint64 grabbedGet = addOrder(db, zhang, 1, 1, 1500, 1500, t - day, t - 2 * hour, t + 22 * hour, {});
+    const qint64 chenGrab = addOrder(db, chen, 2, 1, 1500, 1500, t - 2 * hour, t - 2 * hour, t + 22 * hour, {});
+    ledger.getOrder(zhang, grabbedGet, 1500, t - day);
+    ledger.grabOrder(chen, chenGrab, 1500, t - 2 * hour, false);
+    child(chenGrab, grabbedGet, chen, zhang, 1500, 0, t - 2 * hour);
+    const qint64 doneGet = addOrder(db, zhang, 1, 2, 1000, 1000, t - 30 * day, t - 29 * day, t - 28 * day, {},
+                                    t - 28 * day);
+    const qint64 chenOldProvide = addOrder(db, chen, 0, 2, 1000, 1000, t - 31 * day, t - 29 * day, t - 28 * day, {},
+                                           t - 28 * day);
+    ledger.getOrder(zhang, doneGet, 1000, t - 30 * day);
+    ledger.provideOrder(chen, chenOldProvide, 1000, t - 31 * day, true, t - 28 * day);
+    child(chenOldProvide, doneGet, chen, zhang, 1000, 2, t - 29 * day);
+
+    // Grabbed orders: one to pay within its countdown, one completed.
+    const qint64 zhaoOffered = addOrder(db, zhao, 1, 1, 2500, 2500, t - day, t - 3 * hour, t + 21 * hour, {});
+    const qint64 myGrab = addOrder(db, zhang, 2, 1, 2500, 2500, t - 3 * hour, t - 3 * hour, t + 21 * hour, {});
+    ledger.getOrder(zhao, zhaoOffered, 2500, t - day);
+    ledger.grabOrder(zhang, myGrab, 2500, t - 3 * hour, false);
+    child(myGrab, zhaoOffered, zhang, zhao, 2500, 0, t - 3 * hour);
+    const qint64 liOffered = addOrder(db, li, 1, 2, 1200, 1200, t - 20 * day, t - 19 * day, t - 18 * day, {},
+                                      t - 18 * day);
+    const qint64 oldGrab = addOrder(db, zhang, 2, 2, 1200, 1200, t - 19 * day, t - 19 * day, t - 18 * day, {},
+                                    t - 18 * day);
+    ledger.getOrder(li, liOffered, 1200, t - 20 * day);
+    ledger.grabOrder(zhang, oldGrab, 1200, t - 19 * day, true);
+    child(oldGrab, liOffered, zhang, li, 1200, 2, t - 19 * day);
+
     // Earlier months: one settled provide order a month, each with its interest.
     for (int month = 2; month <= 5; ++month) {
         const qint64 at = t - month * 30 * day - 3 * day;
         const qint64 money = 1000 + month * 1000;
-        ledger.provideOrder(zhang, addOrder(db, zhang, 0, 2, money, money, at, at + day, at + 2 * day, {}, at + 2 * day),
-                            money, at, true, at + 2 * day);
+        const qint64 provided = addOrder(db, zhang, 0, 2, money, money, at, at + day, at + 2 * day, {}, at + 2 * day);
+        ledger.provideOrder(zhang, provided, money, at, true, at + 2 * day);
+        const qint64 received = addOrder(db, li, 1, 2, money, money, at - day, at + day, at + 2 * day, {}, at + 2 * day);
+        ledger.getOrder(li, received, money, at - day);
+        child(provided, received, zhang, li, money, 2, at + day);
     }
     const int interestBill = ledger.history(zhang, li, zhao, t);
-    const QList<qint64> targets[] = {
-        {profiles.at(0).balance, profiles.at(0).interest, profiles.at(0).bonus},
-        {profiles.at(1).balance, profiles.at(1).interest, profiles.at(1).bonus},
-        {profiles.at(2).balance, profiles.at(2).interest, profiles.at(2).bonus},
-        {profiles.at(3).balance, profiles.at(3).interest, profiles.at(3).bonus},
-        {profiles.at(4).balance, profiles.at(4).interest, profiles.at(4).bonus},
-    };
-    for (int i = 0; i < ids.size(); ++i)
-        ledger.open(ids.at(i), targets[i], t - (kHistoryDays - i) * day + hour);
+    QList<qint64> tickets, registeredAt;
+    for (int i = 0; i < ids.size(); ++i) {
+        const Profile &p = profiles.at(i);
+        registeredAt << t - (kHistoryDays - i) * day + hour;
+        tickets << p.tickets;
+        ledger.open(ids.at(i), {p.balance, p.interest, p.bonus}, registeredAt.last());
+    }
     ledger.book(db);
-    ledger.stock(db, ids, t);
+    ledger.stock(db, ids, tickets, registeredAt, t);
     for (int i = 0; i < ids.size(); ++i) {
         if (Stock::coupons(db, ids.at(i)) != profiles.at(i).tickets
             || Stock::unusedCodes(db, ids.at(i)) != profiles.at(i).activationCodes)
@@ -374,6 +488,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
                QStringLiteral("修复了已知问题，提升了稳定性。")});
 
     // Child orders in every payment state, the first member paying and being paid.
+    // The payment page's children, seeded last: one of each state on each side.
     PaymentRequests::seedDemo(db, t, zhang, li, zhao);
     // The message list: the first member's older messages, already read, of
     // every type (7 is one the client does not know), so the list pages.

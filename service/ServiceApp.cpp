@@ -6,6 +6,7 @@
 #include "RequestFields.h"
 #include "Sql.h"
 #include "MessageRequests.h"
+#include "OrderListRequests.h"
 #include "OrderRequests.h"
 #include "PaymentRequests.h"
 #include "RequestSignature.h"
@@ -14,6 +15,11 @@
 #include "WalletRequests.h"
 #include "FinanceRequests.h"
 #include "StockRequests.h"
+
+#include "FirstLoginRequests.h"
+#include "PasswordRequests.h"
+#include "SmsRequests.h"
+
 #include "ShopRequests.h"
 
 #include <QDebug>
@@ -34,6 +40,12 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     PaymentRequests::registerRoutes(m_router);
     FinanceRequests::registerRoutes(m_router);
     StockRequests::registerRoutes(m_router);
+    OrderListRequests::registerRoutes(m_router);
+
+    SmsRequests::registerRoutes(m_router);
+    PasswordRequests::registerRoutes(m_router);
+    FirstLoginRequests::registerRoutes(m_router);
+
     ShopRequests::registerRoutes(m_router);
 }
 
@@ -96,5 +108,17 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
         // The transaction has rolled back; the member may simply try again.
         qWarning("request %s %s failed: %s", qPrintable(request.method), qPrintable(request.path), e.what());
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 500);
+    }
+}
+
+QString ServiceApp::pendingSmsCode(const QString &phone)
+{
+    QSqlDatabase db = m_database.connection();
+    if (!db.isOpen())
+        return QString();
+    try {
+        return SmsRequests::pendingCode(db, phone, now().toSecsSinceEpoch());
+    } catch (const std::exception &) {
+        return QString();
     }
 }

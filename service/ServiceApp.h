@@ -30,6 +30,9 @@ public:
     ServiceReply handle(ServiceRequest request);
 
     ReplyOverrides &overrides() { return m_overrides; }
+    // The text-message code waiting for the number (the development
+    // endpoint's answer); empty when there is none.
+    QString pendingSmsCode(const QString &phone);
     ServiceRouter &router() { return m_router; }
     // Where the messages that requests create are pushed (not owned; may be null).
     void setPushOutlet(PushOutlet *outlet) { m_push = outlet; }

@@ -172,6 +172,16 @@ const char *const kSchema[] = {
         created_at INTEGER NOT NULL,
         used_at INTEGER))",
     R"(CREATE INDEX IF NOT EXISTS activation_codes_by_user ON activation_codes (user_id, state, id))",
+    // Text-message codes per number: the code while it waits (NULL once used
+    // or dropped), and when the number was proven by it.
+    R"(CREATE TABLE IF NOT EXISTS sms_codes (
+        zone TEXT NOT NULL,
+        phone TEXT NOT NULL,
+        code TEXT,
+        sent_at INTEGER NOT NULL,
+        wrong_tries INTEGER NOT NULL DEFAULT 0,
+        verified_at INTEGER,
+        PRIMARY KEY (zone, phone)))",
 };
 } // namespace
 

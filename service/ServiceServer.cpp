@@ -240,6 +240,17 @@ void ServiceServer::installHandlers()
 
 void ServiceServer::installDevEndpoints()
 {
+    // The text-message code waiting for a number, since no gateway sends it.
+    m_server->Get(DevSmsCodePath, [this](const httplib::Request &req, httplib::Response &res) {
+        const QString peer = QString::fromStdString(req.remote_addr);
+        if (!peer.startsWith(QLatin1String("127.")) && peer != QLatin1String("::1"))
+            return send(res, controlRefusal(403, QStringLiteral("loopback only")));
+        const QString phone = QString::fromStdString(req.get_param_value("phone"));
+        const QString code = phone.isEmpty() ? QString() : m_app.pendingSmsCode(phone);
+        if (code.isEmpty())
+            return send(res, ServiceReply::refused(QStringLiteral("没有待验证的验证码")));
+        send(res, ServiceReply::ok(QJsonObject{{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}}));
+    });
     // {"alias": phone | "tag": tag, "payload": {...}}: delivers the payload as it is.
     // {"alias": phone, "message": {"type", "taskId", "title", "content"}}: creates
     // the message for that member, which pushes it as any request's would.

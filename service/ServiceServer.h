@@ -19,7 +19,8 @@ struct ServiceRequest;
 // The HTTP(S) front of ServiceApp on the loopback address: the service root
 // "/VelmoraFine/", the stored uploads under "/upload/" at the server root, and,
 // when a control token is given, the test control "/__control/...", and when
-// asked, the development endpoint "/__dev/push".
+// asked, the development endpoints "/__dev/push" and "/__dev/smsCode?phone=N"
+// (the text-message code waiting for a number), for loopback callers only.
 class ServiceServer
 {
 public:
@@ -42,6 +43,7 @@ public:
 
     static constexpr const char *Host = "127.0.0.1";
     static constexpr const char *RootPath = "/VelmoraFine/";
+    static constexpr const char *DevSmsCodePath = "/__dev/smsCode";
 
     ServiceServer(ServiceApp &app, const Options &options);
     ~ServiceServer();

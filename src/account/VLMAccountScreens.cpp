@@ -2,8 +2,10 @@
 
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
+#include "VLMAPefectUserInfoViewController.h"
 #include "VLMAMsgViewController.h"
 #include "VLMLoginViewController.h"
+#include "VLMPSetPasswordViewController.h"
 #include "VLMAOnlineServiceViewController.h"
 #include "VLMAVipRuleViewController.h"
 #include "VLMPAboutMarketViewController.h"
@@ -27,8 +29,11 @@ void VLMAccountScreens::registerScreens()
     });
 
     // type (PasswordFormType), title.
-    screens->registerPlaceholder(QXScreen::PasswordForm, QStringLiteral("设置密码"));
-    screens->registerPlaceholder(QXScreen::FirstLoginForm, QStringLiteral("个人信息完善"));
+    screens->registerScreen(QXScreen::PasswordForm, [](const QVariantMap &args) {
+        return VLMPSetPasswordViewController::initWithType(args.value(QXScreenArg::type).toLongLong());
+    });
+    screens->registerScreen(QXScreen::FirstLoginForm,
+                            [](const QVariantMap &) { return new VLMAPefectUserInfoViewController; });
     screens->registerPlaceholder(QXScreen::Settings, QStringLiteral("设置"));
     screens->registerPlaceholder(QXScreen::ArchiveTab, QStringLiteral("档案"));
     screens->registerPlaceholder(QXScreen::ProfileEdit, QStringLiteral("个人信息"));

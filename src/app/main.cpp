@@ -2,6 +2,7 @@
 #include "PlatformClients.h"
 #include "QXAppScreens.h"
 #include "QXConfig.h"
+#include "QXServiceSmsClient.h"
 #include "QXStartupProbe.h"
 #include "VLMAppDelegate.h"
 #include "VLMXWebViewController.h"
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     QXAppScreens::registerAll();
     // Notifications travel over the local service's push channel.
     PlatformClients::setPush(new WebSocketPushClient(QUrl(QXConfig::pushUrl())));
+    // Codes come from the service; the platform's own client stays for runs without one.
+    PlatformClients::setSms(new QXServiceSmsClient);
 
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});

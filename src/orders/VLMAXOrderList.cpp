@@ -26,5 +26,5 @@ QString VLMAXOrderList::matchesTimeText() const
 
 QString VLMAXOrderList::scaleText() const
 {
-    return VLMOrderTexts::wholeYuan(childerMoneySum) + QLatin1Char('/') + VLMOrderTexts::wholeYuan(money);
+    return VLMOrderTexts::yuan(childerMoneySum) + QLatin1Char('/') + VLMOrderTexts::yuan(money);
 }

@@ -12,8 +12,8 @@ class VLMAXOrderList
     Q_PROPERTY(QString orderNo MEMBER orderNo)
     Q_PROPERTY(qint64 state MEMBER state)
     Q_PROPERTY(qint64 type MEMBER type)
-    Q_PROPERTY(float money MEMBER money)
-    Q_PROPERTY(float childerMoneySum MEMBER childerMoneySum)
+    Q_PROPERTY(double money MEMBER money)
+    Q_PROPERTY(double childerMoneySum MEMBER childerMoneySum)
     Q_PROPERTY(qint64 seconds MEMBER seconds)
     Q_PROPERTY(QString startTime MEMBER startTime)
     Q_PROPERTY(QString matchesTime MEMBER matchesTime)
@@ -24,8 +24,8 @@ public:
     QString orderNo;
     qint64 state = 0;          // OrderListState
     qint64 type = 0;           // OrderListType
-    float money = 0;           // yuan
-    float childerMoneySum = 0; // the part already matched, yuan
+    double money = 0;           // yuan
+    double childerMoneySum = 0; // the part already matched, yuan
     qint64 seconds = 0;        // deadline of a matched order, seconds since 1970 UTC
     QString startTime;         // "yyyy-MM-dd HH:mm:ss"
     QString matchesTime;

@@ -4,6 +4,9 @@
 #include "ScreenRegistry.h"
 #include "VLMAComplaintViewController.h"
 #include "VLMAPayInfoViewController.h"
+#include "VLMAXOrderInfo.h"
+#include "VLMAXOrderInfoViewController.h"
+#include "VLMAccountViewController.h"
 #include "VLMHKnockViewController.h"
 #include "VLMHOfferViewController.h"
 #include "VLMHReceviceViewController.h"
@@ -21,10 +24,16 @@ void VLMOrderScreens::registerScreens()
     screens->registerScreen(QXScreen::GetForm, [](const QVariantMap &args) {
         return ScreenRegistry::titled(new VLMHOfferViewController, args);
     });
-
-    screens->registerPlaceholder(QXScreen::AccountTab, QStringLiteral("账户"));
+    screens->registerScreen(QXScreen::AccountTab, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMAccountViewController, args);
+    });
     // orderId, type (OrderListType), title.
-    screens->registerPlaceholder(QXScreen::OrderDetail, QStringLiteral("订单详情"));
+    screens->registerScreen(QXScreen::OrderDetail, [](const QVariantMap &args) {
+        return VLMAXOrderInfoViewController::detailWithKey(
+            VLMAXOrderInfo::key(args.value(QXScreenArg::orderId).toLongLong(),
+                                args.value(QXScreenArg::type).toLongLong()),
+            args.value(QXScreenArg::title).toString());
+    });
     // orderChildId, type (PaySide); the title follows the side unless given.
     screens->registerScreen(QXScreen::PaymentPage, [](const QVariantMap &args) {
         auto *page = new VLMAPayInfoViewController;

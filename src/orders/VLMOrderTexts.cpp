@@ -15,3 +15,10 @@ QString VLMOrderTexts::wholeYuan(double amount)
         return QStringLiteral("0");
     return QString::asprintf("%.f", amount);
 }
+
+QString VLMOrderTexts::yuan(double amount)
+{
+    if (!std::isfinite(amount))
+        return QStringLiteral("0.00");
+    return QString::number(amount, 'f', 2);
+}

@@ -11,6 +11,8 @@ public:
     static QString minutesOf(const QString &time);
     // An amount in yuan without decimals, rounded as printf's "%.f" rounds.
     static QString wholeYuan(double amount);
+    // An amount in yuan with two decimals; one that is not a number is "0.00".
+    static QString yuan(double amount);
 
     VLMOrderTexts() = delete;
 };

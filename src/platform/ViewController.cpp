@@ -302,6 +302,20 @@ void ViewController::runTransition(int ms, bool animated, std::function<void(qre
     anim->start();
 }
 
+void ViewController::embedChildViewController(ViewController *child)
+{
+    if (!child || child == this)
+        return;
+    child->setParent(this);
+    child->setParentViewController(this);
+}
+
+void ViewController::unembedChildViewController(ViewController *child)
+{
+    if (child && child->m_parentVC == this)
+        child->setParentViewController(nullptr);
+}
+
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {
     if (appearing) {

@@ -56,6 +56,13 @@ public:
     ViewController *presentedViewController() const;
     ViewController *presentingViewController() const;
 
+    // Embedding: a screen that shows another screen inside its own view
+    // becomes that screen's parent, so the child finds the navigation and tab
+    // controllers above it. The parent passes appearance on to the children it
+    // answers in visibleChildViewControllers().
+    void embedChildViewController(ViewController *child);
+    void unembedChildViewController(ViewController *child);
+
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBar; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBar = hides; }
 

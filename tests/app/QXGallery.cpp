@@ -1,6 +1,11 @@
 #include "QXGallery.h"
 
+#include "LocalService.h"
+#include "MemberSession.h"
 #include "QXNavigationController.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 QList<QXGalleryScreen> &QXGallery::screens()
 {
@@ -17,4 +22,20 @@ bool QXGallery::add(const QXGalleryScreen &screen)
 ViewController *QXGallery::inNavigation(ViewController *screen)
 {
     return new QXNavigationController(screen);
+}
+
+bool QXGallery::serveMember(const QString &phone)
+{
+    static LocalService service;
+    if (!service.isRunning() && !service.start())
+        return false;
+    return MemberSession::logIn(phone).has_value();
+}
+
+void QXGallery::waitFor(const std::function<bool()> &done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }

@@ -27,6 +27,13 @@ public:
 
     // `screen` as the root of a QXNavigationController.
     static ViewController *inNavigation(ViewController *screen);
+
+    // For entries filled by the local service: one service for the whole
+    // gallery, started by the first entry that asks and stopped when the
+    // gallery ends, with the demo member `phone` logged in anew each time.
+    static bool serveMember(const QString &phone = QStringLiteral("13800000001"));
+    // Runs the event loop until `done` answers true, 5 s at the most.
+    static void waitFor(const std::function<bool()> &done);
 };
 
 #define QX_GALLERY_CONCAT_(a, b) a##b

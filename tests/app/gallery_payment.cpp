@@ -34,11 +34,11 @@ bool serveMember()
     return MemberSession::logIn(QStringLiteral("13800000001")).has_value();
 }
 
-// The first demo child of the first member in a state, on a side.
+// The payment page's own demo child (seeded last) of the first member in a state, on a side.
 qint64 child(int state, bool firstMemberPays)
 {
     return service()
-        .query(QStringLiteral("SELECT MIN(id) FROM order_children WHERE state = ? AND %1 = 1")
+        .query(QStringLiteral("SELECT MAX(id) FROM order_children WHERE state = ? AND %1 = 1")
                    .arg(firstMemberPays ? QStringLiteral("payer_id") : QStringLiteral("payee_id")),
                {state})
         .toLongLong();

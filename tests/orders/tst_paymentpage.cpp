@@ -53,7 +53,7 @@ class TestPaymentPage : public QObject
     }
     qint64 child(int state, bool firstMemberPays)
     {
-        return scalar(QStringLiteral("SELECT MIN(id) FROM order_children WHERE state = ? AND %1 = 1")
+        return scalar(QStringLiteral("SELECT MAX(id) FROM order_children WHERE state = ? AND %1 = 1")
                           .arg(firstMemberPays ? "payer_id" : "payee_id"), {state});
     }
 
@@ -280,7 +280,7 @@ private slots:
     {
         const qint64 id = child(0, true);
         const qint64 payee = scalar("SELECT payee_id FROM order_children WHERE id = ?", {id});
-        QCOMPARE(payee, 2);
+        QCOMPARE(payee, 5);
 
         // A 4:3 photo of the transfer, as a file on disk.
         const QString file = m_files.filePath(QStringLiteral("proof.jpg"));
@@ -317,7 +317,7 @@ private slots:
         QTRY_COMPARE(m_nav->viewControllers().size(), 1);
 
         // The payee's side.
-        QVERIFY(logIn(QStringLiteral("13800000002")));
+        QVERIFY(logIn(QStringLiteral("13800000005")));
         openPage(id, PaySidePayee);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
         QCOMPARE(m_page->viewModel()->payInfo().state, 1);

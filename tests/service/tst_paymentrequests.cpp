@@ -46,10 +46,10 @@ public:
         return getAs(payeeOf(childId), QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(childId));
     }
 
-    // The first child in this state with the first member on this side.
+    // The payment page's own demo child (seeded last) in this state with the first member on this side.
     qint64 child(int state, bool firstMemberPays)
     {
-        return scalar(QStringLiteral("SELECT MIN(id) FROM order_children WHERE state = ? AND %1 = 1")
+        return scalar(QStringLiteral("SELECT MAX(id) FROM order_children WHERE state = ? AND %1 = 1")
                           .arg(firstMemberPays ? "payer_id" : "payee_id"), {state});
     }
 

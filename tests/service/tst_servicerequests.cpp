@@ -222,6 +222,7 @@ private slots:
         const qint64 owner = service.grabList().at(0).toObject().value("userA").toInteger();
         const int grabber = owner == 1 ? 2 : 1;
         const int other = owner == 5 ? 2 : 5;
+        const qint64 grabsBefore = service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber});
         const ServiceReply reply = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(grabber).arg(orderId));
         QCOMPARE(status(reply), 1);
         QVERIFY(!msg(reply).isEmpty());
@@ -229,7 +230,7 @@ private slots:
         const ServiceReply again = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(other).arg(orderId));
         QCOMPARE(status(again), 0);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {orderId}), 1);
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber}), 1);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber}), grabsBefore + 1);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM order_children WHERE payee_order_id = ? AND payer_id = ?",
                                 {orderId, grabber}), 1);
     }
@@ -252,10 +253,11 @@ private slots:
         QFETCH(int, orderId);
         QFETCH(QString, message);
         Service service;
+        const qint64 grabs = service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2");
         const ServiceReply reply = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(userId).arg(orderId));
         QCOMPARE(status(reply), 0);
         QCOMPARE(msg(reply), message);
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2"), 0);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2"), grabs);
     }
 
     void offerEndsAtItsDeadline()

@@ -219,6 +219,20 @@ void LocalService::stopProcess()
     }
 }
 
+QNetworkRequest LocalService::serviceRequest(const QUrl &url) const
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(10000);
+    if (m_options.tls) {
+        // Trusts the service's CA for this request only, whatever the test did
+        // with the default configuration.
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(caCertificatePath());
+        request.setSslConfiguration(ssl);
+    }
+    return request;
+}
+
 bool LocalService::control(const QString &action, const QJsonObject &body)
 {
     return postJson(QStringLiteral("__control/") + action, body, true);
@@ -228,18 +242,10 @@ bool LocalService::postJson(const QString &serverPath, const QJsonObject &body, 
 {
     if (!isRunning())
         return false;
-    QNetworkRequest request(QUrl(serverRoot() + serverPath));
+    QNetworkRequest request = serviceRequest(QUrl(serverRoot() + serverPath));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (withControlToken)
         request.setRawHeader("X-Control-Token", m_controlToken);
-    request.setTransferTimeout(10000);
-    if (m_options.tls) {
-        // Trusts the service's CA for this request only, whatever the test did
-        // with the default configuration.
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(caCertificatePath());
-        request.setSslConfiguration(ssl);
-    }
     QNetworkAccessManager manager;
     QNetworkReply *reply = manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop loop;
@@ -295,6 +301,22 @@ QVariant LocalService::query(const QString &sql, const QVariantList &values) con
             result = q.value(0);
     }
     return result;
+}
+
+QString LocalService::pendingSmsCode(const QString &phone)
+{
+    if (!isRunning())
+        return QString();
+    QUrl url(serverRoot() + QStringLiteral("__dev/smsCode"));
+    url.setQuery(QStringLiteral("phone=") + phone);
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(serviceRequest(url));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+    reply->deleteLater();
+    return answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("code")).toString();
 }
 
 bool LocalService::devPush(const QJsonObject &body)

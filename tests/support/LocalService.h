@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QNetworkRequest>
 #include <QProcess>
 #include <QString>
 #include <QVariant>
@@ -83,6 +84,10 @@ public:
                         const QByteArray &contentType = "text/plain", int times = -1, int delayMs = 0);
     bool clearScriptedReplies();
 
+    // The text-message code waiting for the number, read from the service's
+    // development endpoint as the demo reads it; empty when there is none.
+    QString pendingSmsCode(const QString &phone);
+
     // The members of the demo data: phone number, login and second-level
     // passwords as typed, state.
     static QList<DemoData::Member> demoMembers() { return DemoData::members(); }
@@ -93,6 +98,8 @@ public:
 
 private:
     bool control(const QString &action, const QJsonObject &body);
+    // A request to the service's own address, trusting its CA alone.
+    QNetworkRequest serviceRequest(const QUrl &url) const;
     // POSTs JSON to a path under the server root; false (and errorString) when it fails.
     bool postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken);
     void restoreEnvironment();

@@ -11,7 +11,23 @@ void ScreenDriver::type(QLineEdit *field, const QString &text)
 {
     field->setFocus();
     field->clear();
-    QTest::keyClicks(field, text);
+    keys(field, text);
+}
+
+void ScreenDriver::keys(QWidget *widget, const QString &text)
+{
+    // Key clicks carry Latin-1 only: other characters (Chinese, emoji) arrive
+    // as key events with their text, as an input method delivers them.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
+        i += n - 1;
+    }
 }
 
 bool ScreenDriver::spinnerShown()

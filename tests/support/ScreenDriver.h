@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 // What a member does to a screen and sees on it, for the screen tests.
 class ScreenDriver
@@ -10,6 +11,8 @@ class ScreenDriver
 public:
     // Focuses the field, clears it and types the text key by key.
     static void type(QLineEdit *field, const QString &text);
+    // Types the text key by key where the focus is; any characters.
+    static void keys(QWidget *widget, const QString &text);
     // Whether a progress spinner was shown since ProgressHUD::resetHistory(),
     // i.e. whether a request went out.
     static bool spinnerShown();

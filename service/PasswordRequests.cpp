@@ -1,0 +1,110 @@
+#include "PasswordRequests.h"
+
+#include "Credentials.h"
+#include "MemberGuard.h"
+#include "ServiceDatabase.h"
+#include "RequestFields.h"
+#include "ServiceRouter.h"
+#include "SmsRequests.h"
+#include "Sql.h"
+
+#include <QRegularExpression>
+
+namespace {
+// The phone number and the password digest every password request carries.
+std::optional<ServiceReply> readCodeAndPwd(RequestFields &in, QString &code, QString &pwd)
+{
+    code = in.text(QStringLiteral("code"), 32);
+    pwd = in.text(QStringLiteral("pwd"), 64);
+    if (!in.ok())
+        return in.refusal();
+    if (!Credentials::isClientDigest(pwd))
+        return ServiceReply::badRequest(QStringLiteral("pwd: not a password digest"));
+    return std::nullopt;
+}
+} // namespace
+
+void PasswordRequests::registerRoutes(ServiceRouter &router)
+{
+    router.post(QStringLiteral("team/ForgetPwd"), &PasswordRequests::forgetPwd, MemberGuard::open());
+    router.post(QStringLiteral("user/register"), &PasswordRequests::registerMember, MemberGuard::open());
+    router.post(QStringLiteral("user/UpdateUserPwd"), &PasswordRequests::updateUserPwd);
+}
+
+ServiceReply PasswordRequests::forgetPwd(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    QString code, pwd;
+    if (auto refusal = readCodeAndPwd(in, code, pwd))
+        return *refusal;
+
+    const QString stored = Credentials::protect(pwd);
+    return ctx.writeUnlessRefused(QStringLiteral("密码重置成功，请使用新密码登录"), [&](QSqlDatabase &db) -> std::optional<QString> {
+        const QVariant userId = Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {code});
+        // The proof is looked at before the number's membership is told.
+        if (!SmsRequests::spendVerification(db, code, ctx.nowSecs()))
+            return SmsRequests::notVerifiedText();
+        if (!userId.isValid())
+            return QStringLiteral("该手机号尚未注册");
+        // Whoever held the old password loses the session it opened.
+        Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"), {stored, userId});
+        Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
+        return std::nullopt;
+    });
+}
+
+ServiceReply PasswordRequests::registerMember(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    QString code, pwd;
+    if (auto refusal = readCodeAndPwd(in, code, pwd))
+        return *refusal;
+    static const QRegularExpression elevenDigits(QStringLiteral("^1\\d{10}$"));
+    if (!elevenDigits.match(code).hasMatch())
+        return ServiceReply::refused(QStringLiteral("手机号码格式不正确"));
+
+    const QString stored = Credentials::protect(pwd);
+    return ctx.writeUnlessRefused(QStringLiteral("注册成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
+        if (!SmsRequests::spendVerification(db, code, ctx.nowSecs()))
+            return SmsRequests::notVerifiedText();
+        if (Sql::value(db, QStringLiteral("SELECT 1 FROM users WHERE code = ?"), {code}).isValid())
+            return QStringLiteral("该手机号已注册");
+        // The member number follows the highest one given so far.
+        const qint64 next = Sql::value(db, QStringLiteral(
+            "SELECT COALESCE(MAX(CAST(SUBSTR(ownCode, 3) AS INTEGER)), 100000) + 1 FROM users WHERE ownCode LIKE 'QX%'"))
+                                .toLongLong();
+        // A new member starts without the first-login data.
+        const qint64 id = Sql::insert(db, QStringLiteral(
+            "INSERT INTO users (code, password, ownCode, registered_at, state) VALUES (?, ?, ?, ?, 0)"),
+            {code, stored, QStringLiteral("QX%1").arg(next), ctx.nowSecs()});
+        Sql::exec(db, QStringLiteral("INSERT INTO wallets (user_id) VALUES (?)"), {id});
+        return std::nullopt;
+    });
+}
+
+ServiceReply PasswordRequests::updateUserPwd(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    QString code, pwd;
+    const qint64 userId = in.id(QStringLiteral("userId"));
+    const qint64 type = in.optionalInteger(QStringLiteral("type"), 0, 1, 0);
+    if (auto refusal = readCodeAndPwd(in, code, pwd))
+        return *refusal;
+
+    const QString stored = Credentials::protect(pwd);
+    const bool secondLevel = type == 1;
+    return ctx.writeUnlessRefused(secondLevel ? QStringLiteral("二级密码设置成功") : QStringLiteral("密码修改成功，请重新登录"),
+                                  [&](QSqlDatabase &db) -> std::optional<QString> {
+        const QString own = Sql::value(db, QStringLiteral("SELECT code FROM users WHERE id = ?"), {userId}).toString();
+        if (own != code)
+            return QStringLiteral("手机号码与当前帐号不符");
+        if (secondLevel) {
+            Sql::exec(db, QStringLiteral("UPDATE users SET pay_password = ? WHERE id = ?"), {stored, userId});
+        } else {
+            // The client logs the member out; the session ends here too.
+            Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
+                      {stored, userId});
+        }
+        return std::nullopt;
+    });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "RequestContext.h"
+#include "ServiceReply.h"
+
+class ServiceRouter;
+
+// The password requests: a found login password ("team/ForgetPwd") and a
+// registration ("user/register"), both before login and so both only for a
+// number proven by a text-message code just now; and a change of the login or
+// the second-level password ("user/UpdateUserPwd") by the member's own session.
+class PasswordRequests
+{
+public:
+    static void registerRoutes(ServiceRouter &router);
+
+private:
+    static ServiceReply forgetPwd(RequestContext &ctx);
+    static ServiceReply registerMember(RequestContext &ctx);
+    static ServiceReply updateUserPwd(RequestContext &ctx);
+};

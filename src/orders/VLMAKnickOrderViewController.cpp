@@ -1,0 +1,9 @@
+#include "VLMAKnickOrderViewController.h"
+
+#include "OrderListType.h"
+
+VLMAKnickOrderViewController::VLMAKnickOrderViewController(QWidget *parent)
+    : VLMAOfferViewController(OrderListTypeGrab, parent)
+{
+    setObjectName(QStringLiteral("VLMAKnickOrderViewController"));
+}

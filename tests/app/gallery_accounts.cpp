@@ -1,0 +1,102 @@
+// Gallery entries of the account tab's three lists and of order detail on
+// both sides of the payment, filled by the local service for the first demo
+// member.
+#include "QXGallery.h"
+#include "QXScreenNames.h"
+
+#include "KMVRSelectView.h"
+#include "NavigationController.h"
+#include "QXCountdown.h"
+#include "QXMaskView.h"
+#include "QXNetworkingApi.h"
+#include "QXTabBarController.h"
+#include "ScreenRegistry.h"
+#include "VLMAOfferViewController.h"
+#include "VLMAOfferViewModel.h"
+#include "VLMAXOrderInfoViewController.h"
+#include "VLMAccountViewController.h"
+#include "VLMUserManager.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QPushButton>
+
+namespace {
+bool loaded(QXBasicViewController *screen)
+{
+    return screen && screen->maskView() && !screen->maskView()->superview();
+}
+
+// The account tab of a new tab shell, showing the list of selector tab `tag`
+// with its countdowns ticked once.
+void showList(ViewController *root, int tag)
+{
+    auto *shell = qobject_cast<QXTabBarController *>(root);
+    if (!shell)
+        return;
+    shell->setSelectedIndex(1);
+    QCoreApplication::processEvents();
+    auto *nav = qobject_cast<NavigationController *>(shell->selectedViewController());
+    auto *tab = nav ? qobject_cast<VLMAccountViewController *>(nav->topViewController()) : nullptr;
+    if (!tab)
+        return;
+    if (tag != 1)
+        tab->selectView()->button(tag)->click();
+    QXGallery::waitFor([tab] { return loaded(tab->currentVc()); });
+    tab->currentVc()->allTime()->refreshLessTime();
+}
+
+// The first demo order of the list `type` in `state`.
+qint64 demoOrder(int type, int state)
+{
+    qint64 found = 0;
+    bool done = false;
+    QXNetworkingApi::GET(QStringLiteral("%1?userId=%2")
+                             .arg(VLMAOfferViewModel::requestPath(type),
+                                  VLMUserManager::defaultUserManager()->userId().toString()),
+                         [&](QNetworkReply *, const QJsonObject &reply) {
+                             for (const QJsonValue &row : reply.value(QStringLiteral("result")).toArray()) {
+                                 const QJsonObject o = row.toObject();
+                                 if (!found && o.value(QStringLiteral("state")).toInt() == state)
+                                     found = o.value(QStringLiteral("orderId")).toInteger();
+                             }
+                             done = true;
+                         },
+                         [&](QNetworkReply *, const QString &) { done = true; });
+    QXGallery::waitFor([&done] { return done; });
+    return found;
+}
+
+ViewController *detail(int type, int state, const QString &title)
+{
+    QXGallery::serveMember();
+    return QXGallery::inNavigation(ScreenRegistry::shared()->create(
+        QXScreen::OrderDetail,
+        {{QXScreenArg::orderId, demoOrder(type, state)}, {QXScreenArg::type, type}, {QXScreenArg::title, title}}));
+}
+
+void waitForDetail(ViewController *root)
+{
+    auto *nav = qobject_cast<NavigationController *>(root);
+    auto *screen = nav ? qobject_cast<VLMAXOrderInfoViewController *>(nav->topViewController()) : nullptr;
+    QXGallery::waitFor([screen] { return loaded(screen); });
+}
+
+ViewController *shell()
+{
+    QXGallery::serveMember();
+    return new QXTabBarController;
+}
+} // namespace
+
+QX_GALLERY_SCREEN("orders-account-provide", shell, [](ViewController *root) { showList(root, 1); });
+QX_GALLERY_SCREEN("orders-account-get", shell, [](ViewController *root) { showList(root, 2); });
+QX_GALLERY_SCREEN("orders-account-grabbed", shell, [](ViewController *root) { showList(root, 3); });
+
+QX_GALLERY_SCREEN("orders-detail-provide-matched", [] { return detail(0, 1, QStringLiteral("提供详情")); },
+                  waitForDetail);
+QX_GALLERY_SCREEN("orders-detail-provide-in-progress", [] { return detail(0, 5, QStringLiteral("提供详情")); },
+                  waitForDetail);
+QX_GALLERY_SCREEN("orders-detail-get-matched", [] { return detail(1, 1, QStringLiteral("获取详情")); },
+                  waitForDetail);
+QX_GALLERY_SCREEN("orders-detail-grabbed", [] { return detail(2, 1, QStringLiteral("抢单详情")); }, waitForDetail);

@@ -1,0 +1,277 @@
+#include "AlertController.h"
+#include "LocalService.h"
+#include "MemberSession.h"
+#include "NavigationController.h"
+#include "PhoneUnderTest.h"
+#include "PhoneWindow.h"
+#include "PlaceholderViewController.h"
+#include "PlatformClients.h"
+#include "ProgressHUD.h"
+#include "QXAppScreens.h"
+#include "QXMaskView.h"
+#include "QXServiceSmsClient.h"
+#include "QXTabBarController.h"
+#include "ScreenDriver.h"
+#include "ScreenRegistry.h"
+#include "UserDefaults.h"
+#include "VLMAPefectUserInfoViewController.h"
+#include "VLMHReceviceViewController.h"
+#include "VLMLoginViewController.h"
+#include "VLMPSetPasswordViewController.h"
+#include "VLMUserManager.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// The roads through the password form and the first-login form as a member
+// takes them, against the local service, with the code the service "sent"
+// read from its development endpoint.
+class TestPasswordRoad : public QObject
+{
+    Q_OBJECT
+
+    LocalService m_service;
+    PhoneUnderTest m_phone;
+
+    static constexpr auto kPassword = "abc123";
+
+    NavigationController *rootStack() const
+    {
+        return qobject_cast<NavigationController *>(m_phone.window()->rootViewController());
+    }
+
+    template<typename Screen>
+    static Screen *topOf(ViewController *stack)
+    {
+        auto *nav = qobject_cast<NavigationController *>(stack);
+        return nav ? qobject_cast<Screen *>(nav->topViewController()) : nullptr;
+    }
+
+    static QLineEdit *field(QWidget *form, const QString &name)
+    {
+        return form->findChild<QLineEdit *>(name);
+    }
+
+    static void tap(QWidget *screen, const char *name)
+    {
+        auto *button = screen->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(button, name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Asks for a code and answers the one the service keeps for the number.
+    QString requestCode(VLMPSetPasswordViewController *form, const QString &phone)
+    {
+        tap(form, "getCodeBtn");
+        QString code;
+        for (int i = 0; i < 50 && code.isEmpty(); ++i) {
+            QTest::qWait(50);
+            code = m_service.pendingSmsCode(phone);
+        }
+        return code;
+    }
+
+    static void typePasswords(QWidget *form, const QString &code, const QString &pwd)
+    {
+        ScreenDriver::type(field(form, QStringLiteral("verityCodeField")), code);
+        ScreenDriver::type(field(form, QStringLiteral("pwdField")), pwd);
+        ScreenDriver::type(field(form, QStringLiteral("confirmPwdField")), pwd);
+    }
+
+    static void logIn(VLMLoginViewController *login, const QString &phone, const QString &pwd)
+    {
+        ScreenDriver::type(login->phoneTf(), phone);
+        ScreenDriver::type(login->pwdTf(), pwd);
+        QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
+    }
+
+    bool atTabShell() const { return qobject_cast<QXTabBarController *>(m_phone.window()->rootViewController()); }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        QXAppScreens::registerAll();
+        PlatformClients::setSms(new QXServiceSmsClient);
+        m_phone.open();
+    }
+
+    void cleanupTestCase()
+    {
+        m_phone.close();
+        PlatformClients::reset();
+    }
+
+    void init()
+    {
+        QVERIFY(m_phone.goOnline());
+        UserDefaults::standard()->removeObjectForKey(QStringLiteral("code"));
+        VLMUserManager::saveUser(std::nullopt);
+        ProgressHUD::resetHistory();
+    }
+
+    void cleanup()
+    {
+        ScreenDriver::closeAlerts();
+    }
+
+    // Forgot the password: a code by text message, a wrong one refused, the
+    // right one accepted, and the new password logs in.
+    void forgottenPassword()
+    {
+        const QString phone = QStringLiteral("13800000002");
+        ScreenRegistry *screens = ScreenRegistry::shared();
+        m_phone.window()->setRootViewController(screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
+        QCoreApplication::processEvents();
+        auto *login = topOf<VLMLoginViewController>(rootStack());
+        QVERIFY(login);
+        tap(login, "forgetPwdBtn");
+        auto *form = topOf<VLMPSetPasswordViewController>(rootStack());
+        QVERIFY(form);
+        QCOMPARE(form->title(), QStringLiteral("找回密码"));
+
+        ScreenDriver::type(field(form, QStringLiteral("codeField")), phone);
+        const QString code = requestCode(form, phone);
+        QVERIFY(!code.isEmpty());
+        QVERIFY(form->isCountingDown());
+
+        const QString wrong = code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+        typePasswords(form, wrong, QStringLiteral("newpass1"));
+        tap(form, "confirmBtn");
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("验证码错误"), 5000);
+        QCOMPARE(topOf<VLMPSetPasswordViewController>(rootStack()), form);
+
+        ScreenDriver::type(field(form, QStringLiteral("verityCodeField")), code);
+        tap(form, "confirmBtn");
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Success, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(topOf<VLMLoginViewController>(rootStack()), login, 5000);
+        QCOMPARE(login->phoneTf()->text(), phone);
+
+        logIn(login, phone, kPassword);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Error, 5000);
+        QVERIFY(!atTabShell());
+        logIn(login, phone, QStringLiteral("newpass1"));
+        QTRY_VERIFY_WITH_TIMEOUT(atTabShell(), 5000);
+    }
+
+    // A code proves the number once: a second reset needs a new one.
+    void aCodeServesOnce()
+    {
+        const QString phone = QStringLiteral("13800000002");
+        m_phone.window()->setRootViewController(ScreenRegistry::shared()->createNavigation(
+            ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"), {{QStringLiteral("type"), 2}})));
+        QCoreApplication::processEvents();
+        auto *form = topOf<VLMPSetPasswordViewController>(rootStack());
+        ScreenDriver::type(field(form, QStringLiteral("codeField")), phone);
+        const QString code = requestCode(form, phone);
+        typePasswords(form, code, QStringLiteral("newpass2"));
+        tap(form, "confirmBtn");
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Success, 5000);
+        ProgressHUD::resetHistory();
+        QCOMPARE(m_service.pendingSmsCode(phone), QString());
+        // The form is still there for a second: the same code again.
+        auto *again = VLMPSetPasswordViewController::initWithType(PasswordFormTypeFindLogin);
+        rootStack()->pushViewController(again, false);
+        QCoreApplication::processEvents();
+        ScreenDriver::type(field(again, QStringLiteral("codeField")), phone);
+        typePasswords(again, code, QStringLiteral("newpass3"));
+        tap(again, "confirmBtn");
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("请先获取验证码"), 5000);
+    }
+
+    // Change the login password from settings: logged out, at the login
+    // screen, and the new password logs in.
+    void changedPasswordLeadsToLogin()
+    {
+        const QString phone = QStringLiteral("13800000003");
+        QVERIFY(MemberSession::logIn(phone, QString::fromLatin1(kPassword)));
+        auto *settings = new PlaceholderViewController(QStringLiteral("设置"));
+        m_phone.window()->setRootViewController(
+            ScreenRegistry::shared()->createNavigation(new PlaceholderViewController(QStringLiteral("档案"))));
+        rootStack()->pushViewController(settings, false);
+        rootStack()->pushViewController(
+            ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"), {{QStringLiteral("type"), 1}}),
+            false);
+        QCoreApplication::processEvents();
+        auto *form = topOf<VLMPSetPasswordViewController>(rootStack());
+        QVERIFY(form);
+        QCOMPARE(field(form, QStringLiteral("codeField"))->text(), phone);
+        const QString code = requestCode(form, phone);
+        typePasswords(form, code, QStringLiteral("changed1"));
+        tap(form, "confirmBtn");
+        QTRY_VERIFY_WITH_TIMEOUT(settings->presentedViewController(), 5000);
+        QVERIFY(!VLMUserManager::account());
+        QCOMPARE(rootStack()->topViewController(), settings);
+        auto *login = topOf<VLMLoginViewController>(settings->presentedViewController());
+        QVERIFY(login);
+        QCOMPARE(login->phoneTf()->text(), phone);
+        logIn(login, phone, QStringLiteral("changed1"));
+        QTRY_VERIFY_WITH_TIMEOUT(atTabShell(), 5000);
+    }
+
+    // No second-level password yet: the money form opens the password form;
+    // once it is set, the order goes through with it.
+    void secondLevelPasswordThenProvide()
+    {
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000005"), QString::fromLatin1(kPassword)));
+        m_phone.window()->setRootViewController(
+            ScreenRegistry::shared()->createNavigation(new PlaceholderViewController(QStringLiteral("首页"))));
+        auto *provide = new VLMHReceviceViewController;
+        rootStack()->pushViewController(provide, false);
+        QTRY_VERIFY_WITH_TIMEOUT(provide->maskView() && !provide->maskView()->superview(), 5000);
+        ScreenDriver::type(provide->textField(), QStringLiteral("1000"));
+        tap(provide, "receviceBtn");
+        auto *form = topOf<VLMPSetPasswordViewController>(rootStack());
+        QVERIFY(form);
+        QCOMPARE(form->type(), qint64(PasswordFormTypeSecondLevel));
+        const QString code = requestCode(form, QStringLiteral("13800000005"));
+        typePasswords(form, code, QStringLiteral("654321"));
+        tap(form, "confirmBtn");
+        QTRY_COMPARE_WITH_TIMEOUT(topOf<VLMHReceviceViewController>(rootStack()), provide, 5000);
+        QVERIFY(VLMUserManager::defaultUserManager()->isSetPwd());
+
+        tap(provide, "receviceBtn");
+        AlertController *prompt = AlertController::current();
+        QVERIFY(prompt);
+        QCOMPARE(prompt->title(), QStringLiteral("请输入二级密码"));
+        QTest::keyClicks(prompt->textFields().value(0), QStringLiteral("654321"));
+        QVERIFY(prompt->triggerAction(QStringLiteral("确定")));
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("提供成功"), 5000);
+    }
+
+    // A member without first-login data logs in, fills the form and enters the tab shell.
+    void firstLoginToTheTabShell()
+    {
+        ScreenRegistry *screens = ScreenRegistry::shared();
+        m_phone.window()->setRootViewController(screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
+        QCoreApplication::processEvents();
+        auto *login = topOf<VLMLoginViewController>(rootStack());
+        logIn(login, QStringLiteral("13800000004"), QString::fromLatin1(kPassword));
+        QTRY_VERIFY_WITH_TIMEOUT(topOf<VLMAPefectUserInfoViewController>(rootStack()), 5000);
+        auto *form = topOf<VLMAPefectUserInfoViewController>(rootStack());
+        QTRY_VERIFY(AlertController::current());
+        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("知道了")));
+        const QList<QPair<QString, QString>> typed{
+            {QStringLiteral("realName"), QStringLiteral("钱五")},
+            {QStringLiteral("bankName"), QStringLiteral("中国银行浙江分行")},
+            {QStringLiteral("bankBranch"), QStringLiteral("杭州滨江支行")},
+            {QStringLiteral("bankNumber"), QStringLiteral("6217001234567890")},
+            {QStringLiteral("bankCode"), QStringLiteral("13800000004")},
+            {QStringLiteral("alipayName"), QStringLiteral("钱五")},
+            {QStringLiteral("alipayNumber"), QStringLiteral("qianwu@example.com")},
+        };
+        for (const auto &entry : typed)
+            ScreenDriver::type(field(form, entry.first + QStringLiteral("Field")), entry.second);
+        QCOMPARE(field(form, QStringLiteral("bankNumberField"))->text(), QStringLiteral("6217-0012-3456-7890"));
+        tap(form, "commitBtn");
+        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
+        QTRY_VERIFY_WITH_TIMEOUT(atTabShell(), 5000);
+        QCOMPARE(VLMUserManager::defaultUserManager()->alipayNumber(), QStringLiteral("qianwu@example.com"));
+        QCOMPARE(VLMUserManager::defaultUserManager()->state(), qint64(4));
+    }
+};
+
+QTEST_MAIN(TestPasswordRoad)
+#include "tst_passwordroad.moc"

@@ -1,0 +1,224 @@
+// The text-message codes and the requests they guard: a found password and a
+// registration need a number proven within five minutes, once per code; a
+// change of password needs the member's own session; the first-login data are
+// given once. In-process over a fresh demo database.
+
+#include "DemoData.h"
+#include "InProcessService.h"
+#include "QXStringExtension.h"
+#include "SmsRequests.h"
+
+#include <QtTest>
+
+namespace {
+using Fields = InProcessService::Fields;
+
+const QString kPhone = QStringLiteral("13800000002");
+
+class Service : public InProcessService
+{
+public:
+    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
+
+    QJsonObject asGuest(const QString &path, const Fields &fields) { return postAs(0, path, fields).json(); }
+
+    QString sendCode(const QString &phone)
+    {
+        const QJsonObject reply = asGuest("sms/sendCode", {{"code", phone}, {"zone", "86"}});
+        return reply.value("status").toInt() == 1 ? app->pendingSmsCode(phone) : QString();
+    }
+    QJsonObject commit(const QString &phone, const QString &code)
+    {
+        return asGuest("sms/commitCode", {{"code", phone}, {"zone", "86"}, {"verityCode", code}});
+    }
+    QJsonObject forget(const QString &phone, const QString &typed)
+    {
+        return asGuest("team/ForgetPwd", {{"code", phone}, {"pwd", QXStringExtension::md5String16(typed)}});
+    }
+    bool logsIn(const QString &phone, const QString &typed)
+    {
+        return asGuest("user/judgeUserBycp", {{"code", phone}, {"pwd", QXStringExtension::md5String16(typed)}})
+                   .value("status").toInt() == 1;
+    }
+    qint64 idOf(const QString &phone) { return scalar("SELECT id FROM users WHERE code = ?", {phone}); }
+};
+
+int status(const QJsonObject &reply) { return reply.value("status").toInt(); }
+QString msg(const QJsonObject &reply) { return reply.value("msg").toString(); }
+} // namespace
+
+class TestPasswordRequests : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void codesAreSixRandomDigitsPerNumber()
+    {
+        Service service;
+        const QString first = service.sendCode(kPhone);
+        QVERIFY(QRegularExpression("^\\d{6}$").match(first).hasMatch());
+        QString other;
+        for (int i = 0; i < 5 && (other.isEmpty() || other == first); ++i)
+            other = service.sendCode(kPhone);
+        QVERIFY(other != first);
+        QCOMPARE(service.app->pendingSmsCode("13800000003"), QString());
+        // A number of another form, or another zone, gets nothing.
+        QCOMPARE(status(service.asGuest("sms/sendCode", {{"code", "1380000000"}, {"zone", "86"}})), 0);
+        QCOMPARE(status(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "1"}})), 0);
+    }
+
+    void checkingACode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("secondsLater");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("right") << QString() << qint64(299) << QString();
+        QTest::newRow("wrong") << "000000x" << qint64(0) << QStringLiteral("验证码错误");
+        QTest::newRow("empty") << "  " << qint64(0) << QStringLiteral("请输入验证码");
+        QTest::newRow("expired") << QString() << qint64(301) << QStringLiteral("验证码已过期，请重新获取");
+    }
+    void checkingACode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(qint64, secondsLater);
+        QFETCH(QString, refusal);
+        Service service;
+        const QString code = service.sendCode(kPhone);
+        service.now = service.now.addSecs(secondsLater);
+        const QJsonObject reply = service.commit(kPhone, typed.isNull() ? code : typed);
+        QCOMPARE(msg(reply), refusal.isEmpty() ? QStringLiteral("验证成功") : refusal);
+        QCOMPARE(status(reply), refusal.isEmpty() ? 1 : 0);
+        // A code proves a number once.
+        if (refusal.isEmpty())
+            QCOMPARE(msg(service.commit(kPhone, code)), QStringLiteral("请先获取验证码"));
+    }
+
+    void aFewWrongTriesDropTheCode()
+    {
+        Service service;
+        const QString code = service.sendCode(kPhone);
+        for (int i = 1; i < SmsRequests::MaxWrongTries; ++i)
+            QCOMPARE(msg(service.commit(kPhone, "1234567")), QStringLiteral("验证码错误"));
+        QCOMPARE(msg(service.commit(kPhone, "1234567")), QStringLiteral("验证码错误次数过多，请重新获取"));
+        QCOMPARE(msg(service.commit(kPhone, code)), QStringLiteral("请先获取验证码"));
+        QCOMPARE(service.app->pendingSmsCode(kPhone), QString());
+    }
+
+    void aFoundPasswordNeedsAFreshProofOnce()
+    {
+        Service service;
+        // No proof: refused, and the old password still works.
+        QCOMPARE(msg(service.forget(kPhone, "newpass1")), SmsRequests::notVerifiedText());
+        // A code sent but not checked is no proof either.
+        const QString code = service.sendCode(kPhone);
+        QCOMPARE(status(service.forget(kPhone, "newpass1")), 0);
+        QVERIFY(service.logsIn(kPhone, "abc123"));
+
+        QCOMPARE(status(service.commit(kPhone, code)), 1);
+        // Another number's proof does not count.
+        QCOMPARE(status(service.forget("13800000003", "newpass1")), 0);
+        const QJsonObject done = service.forget(kPhone, "newpass1");
+        QCOMPARE(status(done), 1);
+        QVERIFY(service.logsIn(kPhone, "newpass1"));
+        QVERIFY(!service.logsIn(kPhone, "abc123"));
+        // Spent: a second reset needs a new code.
+        QCOMPARE(status(service.forget(kPhone, "newpass2")), 0);
+        QVERIFY(service.logsIn(kPhone, "newpass1"));
+
+        // A proof older than five minutes is spent by time.
+        QCOMPARE(status(service.commit(kPhone, service.sendCode(kPhone))), 1);
+        service.now = service.now.addSecs(SmsRequests::VerifiedLifetimeSecs + 1);
+        QCOMPARE(status(service.forget(kPhone, "newpass2")), 0);
+    }
+
+    void aFoundPasswordEndsTheOldSession()
+    {
+        Service service;
+        const qint64 id = service.idOf(kPhone);
+        QVERIFY(!service.tokenFor(id).isEmpty());
+        QCOMPARE(service.scalar("SELECT token_hash IS NOT NULL FROM users WHERE id = ?", {id}), 1);
+        QCOMPARE(status(service.commit(kPhone, service.sendCode(kPhone))), 1);
+        QCOMPARE(status(service.forget(kPhone, "newpass1")), 1);
+        QCOMPARE(service.scalar("SELECT token_hash IS NULL FROM users WHERE id = ?", {id}), 1);
+    }
+
+    void anUnknownNumberFindsNothing()
+    {
+        Service service;
+        const QString stranger = QStringLiteral("13900000009");
+        QCOMPARE(status(service.commit(stranger, service.sendCode(stranger))), 1);
+        QCOMPARE(msg(service.forget(stranger, "newpass1")), QStringLiteral("该手机号尚未注册"));
+    }
+
+    void registration()
+    {
+        Service service;
+        const QString phone = QStringLiteral("13900000009");
+        const Fields fields{{"code", phone}, {"pwd", QXStringExtension::md5String16("start1")}};
+        QCOMPARE(msg(service.asGuest("user/register", fields)), SmsRequests::notVerifiedText());
+        QCOMPARE(status(service.commit(phone, service.sendCode(phone))), 1);
+        QCOMPARE(status(service.asGuest("user/register", fields)), 1);
+        const qint64 id = service.idOf(phone);
+        QVERIFY(id > 0);
+        QCOMPARE(service.scalar("SELECT state FROM users WHERE id = ?", {id}), 0);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM wallets WHERE user_id = ?", {id}), 1);
+        QCOMPARE(service.scalar("SELECT COUNT(DISTINCT ownCode) FROM users"), service.scalar("SELECT COUNT(*) FROM users"));
+        QVERIFY(service.logsIn(phone, "start1"));
+        // A registered number registers once.
+        QCOMPARE(status(service.commit(phone, service.sendCode(phone))), 1);
+        QCOMPARE(msg(service.asGuest("user/register", fields)), QStringLiteral("该手机号已注册"));
+        QCOMPARE(status(service.asGuest("user/register", {{"code", phone}, {"pwd", "plain"}})), 0);
+    }
+
+    void changingAPassword()
+    {
+        Service service;
+        const qint64 id = service.idOf(kPhone);
+        const QString digest = QXStringExtension::md5String16("654321");
+        const Fields second{{"code", kPhone}, {"pwd", digest}, {"userId", QString::number(id)}, {"type", "1"}};
+        // Without the member's session: the client is asked to log in again.
+        QCOMPARE(service.postAs(0, "user/UpdateUserPwd", second).json().value("status").toInt(), -1);
+        QCOMPARE(service.postAs(service.idOf("13800000001"), "user/UpdateUserPwd", second).httpStatus, 403);
+        // Only for the member's own number.
+        Fields foreign = second;
+        foreign[0].second = QStringLiteral("13800000001");
+        QCOMPARE(status(service.post("user/UpdateUserPwd", foreign).json()), 0);
+
+        QCOMPARE(status(service.post("user/UpdateUserPwd", second).json()), 1);
+        QVERIFY(service.scalar("SELECT pay_password IS NOT NULL FROM users WHERE id = ?", {id}));
+        QVERIFY(service.logsIn(kPhone, "abc123"));
+
+        const Fields login{{"code", kPhone}, {"pwd", QXStringExtension::md5String16("fresh99")},
+                           {"userId", QString::number(id)}};
+        QCOMPARE(status(service.post("user/UpdateUserPwd", login).json()), 1);
+        QVERIFY(service.logsIn(kPhone, "fresh99"));
+        QVERIFY(!service.logsIn(kPhone, "abc123"));
+    }
+
+    void firstLoginDataAreGivenOnce()
+    {
+        Service service;
+        const qint64 id = service.idOf("13800000004");
+        Fields fields{{"realName", "张三"}, {"bankName", "中国农业银行"}, {"bankBranch", "杭州下沙支行"},
+                      {"bankNumber", "6228480010003344557"}, {"bankCode", "13800000004"},
+                      {"wxnumber", "zs_wx"}, {"userId", QString::number(id)}};
+        Fields bare = fields;
+        bare.removeAt(5);
+        QCOMPARE(msg(service.post("artical/UserCompleteInformation", bare).json()),
+                 QStringLiteral("支付宝信息和微信号至少填一个!"));
+        const QJsonObject done = service.post("artical/UserCompleteInformation", fields).json();
+        QCOMPARE(status(done), 1);
+        const QJsonObject member = done.value("result").toObject();
+        QCOMPARE(member.value("realName").toString(), QStringLiteral("张三"));
+        QCOMPARE(member.value("bankNumber").toString(), QStringLiteral("6228480010003344557"));
+        QCOMPARE(member.value("wxnumber").toString(), QStringLiteral("zs_wx"));
+        QVERIFY(!member.contains("alipayName"));
+        QCOMPARE(member.value("state").toInt(), 4);
+        fields[0].second = QStringLiteral("李四");
+        QCOMPARE(msg(service.post("artical/UserCompleteInformation", fields).json()), QStringLiteral("个人信息已完善，无法修改"));
+        QCOMPARE(service.scalar("SELECT realName = '张三' FROM users WHERE id = ?", {id}), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPasswordRequests)
+#include "tst_passwordrequests.moc"
