@@ -25,20 +25,24 @@ bool QXLocalizationApi::saveObjec(QObject *object)
     return save.isValid() && save.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(bool, saved)) && saved;
 }
 
+namespace {
+// What the object's `QVariant <signature>` answers; nothing when it has none.
+QVariant askVariant(QObject *object, const char *signature)
+{
+    const QMetaMethod method = answering(object, signature, QMetaType::QVariant);
+    QVariant result;
+    if (method.isValid())
+        method.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(QVariant, result));
+    return result;
+}
+} // namespace
+
 QVariant QXLocalizationApi::querryObjec(QObject *object)
 {
-    const QMetaMethod querry = answering(object, "querry()", QMetaType::QVariant);
-    QVariant result;
-    if (querry.isValid())
-        querry.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(QVariant, result));
-    return result;
+    return askVariant(object, "querry()");
 }
 
 QVariant QXLocalizationApi::querryAll(QObject *object)
 {
-    const QMetaMethod querryAll = answering(object, "querryAll()", QMetaType::QVariant);
-    QVariant result;
-    if (querryAll.isValid())
-        querryAll.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(QVariant, result));
-    return result;
+    return askVariant(object, "querryAll()");
 }
