@@ -36,8 +36,8 @@ QXNumberKeyboard::QXNumberKeyboard(QWidget *parent)
 
 QXNumberKeyboard::~QXNumberKeyboard()
 {
-    if (m_textField)
-        m_textField->removeEventFilter(this);
+    if (m_fieldObject)
+        m_fieldObject->removeEventFilter(this);
 }
 
 QXNumberKeyboard *QXNumberKeyboard::numberKeyboardWithTextField(QLineEdit *textField)
@@ -49,9 +49,10 @@ QXNumberKeyboard *QXNumberKeyboard::numberKeyboardWithTextField(QLineEdit *textF
 
 void QXNumberKeyboard::setTextField(QLineEdit *textField)
 {
-    if (m_textField)
-        m_textField->removeEventFilter(this);
+    if (m_fieldObject)
+        m_fieldObject->removeEventFilter(this);
     m_textField = textField;
+    m_fieldObject = textField;
     hide();
     if (!textField)
         return;
@@ -228,7 +229,7 @@ void QXNumberKeyboard::showOverField()
 
 bool QXNumberKeyboard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_textField)
+    if (!m_fieldObject || watched != m_fieldObject.data())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::FocusIn:

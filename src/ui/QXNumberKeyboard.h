@@ -67,6 +67,9 @@ private:
     qint64 m_maxDigit = 10;
     qint64 m_maxDecimalpointDigit = 2;
     QPointer<QLineEdit> m_textField;
+    // The same field as a plain object: events arrive while a field is being
+    // destroyed, when it is no longer a QLineEdit to compare with.
+    QPointer<QObject> m_fieldObject;
     QWidget *m_toolbar = nullptr;
     QWidget *m_view = nullptr;
     QPushButton *m_doneButton = nullptr;

@@ -67,8 +67,8 @@ void QXVideoPlayer::show()
 
 void QXVideoPlayer::dismiss()
 {
+    // Hidden at once and gone on the next turn; never made a window of its own.
     hide();
-    setParent(nullptr);
     deleteLater();
 }
 
