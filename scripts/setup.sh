@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-websockets-dev qt6-webengine-dev qt6-multimedia-dev qt6-svg-dev
   qt6-image-formats-plugins qt6-l10n-tools libqt6opengl6-dev
   libplist-dev libplist-utils
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libcpp-httplib-dev libssl-dev
   libgl-dev libxkbcommon-dev
   fonts-wqy-microhei

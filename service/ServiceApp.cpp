@@ -24,6 +24,8 @@
 #include "PasswordRequests.h"
 #include "SmsRequests.h"
 
+#include "ShopRequests.h"
+
 #include <QDebug>
 
 #include <chrono>
@@ -52,6 +54,8 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     // Sign-in, the team and invitations.
     SignRequests::registerRoutes(m_router);
     InviteRequests::registerRoutes(m_router);
+
+    ShopRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)

@@ -3,6 +3,7 @@
 #include "DemoData.h"
 #include "PaymentRequests.h"
 #include "SignRequests.h"
+#include "ShopRequests.h"
 #include "Sql.h"
 
 #include <QFile>
@@ -287,6 +288,8 @@ void ServiceDatabase::createSchema(QSqlDatabase &db)
     PaymentRequests::createSchema(db);
     // The signed days of the daily sign-in.
     SignRequests::createSchema(db);
+    // The shops behind the customer-service page.
+    ShopRequests::createSchema(db);
 }
 
 bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)

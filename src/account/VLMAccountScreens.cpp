@@ -6,6 +6,9 @@
 #include "VLMAMsgViewController.h"
 #include "VLMLoginViewController.h"
 #include "VLMPSetPasswordViewController.h"
+#include "VLMAOnlineServiceViewController.h"
+#include "VLMAVipRuleViewController.h"
+#include "VLMPAboutMarketViewController.h"
 
 // The archive tab, profile edit and settings.
 #include "VLMAEditUserInfoViewController.h"
@@ -36,9 +39,6 @@ void VLMAccountScreens::registerScreens()
     });
     screens->registerScreen(QXScreen::FirstLoginForm,
                             [](const QVariantMap &) { return new VLMAPefectUserInfoViewController; });
-    screens->registerPlaceholder(QXScreen::CustomerService, QStringLiteral("客服中心"));
-    screens->registerPlaceholder(QXScreen::AboutMarket, QStringLiteral("关于我们"));
-    screens->registerPlaceholder(QXScreen::MemberRules, QStringLiteral("会员制度"));
 
     // The message list: pushed by the tabs, presented for a system-message
     // notification.
@@ -53,4 +53,16 @@ void VLMAccountScreens::registerScreens()
     });
     screens->registerScreen(QXScreen::ProfileEdit, [](const QVariantMap &) { return new VLMAEditUserInfoViewController; });
     screens->registerScreen(QXScreen::Settings, [](const QVariantMap &) { return new VLMPSettingViewController; });
+    // The service pages that no flow opens yet. shopId; the opener starts the
+    // customer-service load (startRequest()).
+    screens->registerScreen(QXScreen::CustomerService, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(
+            VLMAOnlineServiceViewController::initWithShopId(args.value(QXScreenArg::shopId).toLongLong()), args);
+    });
+    screens->registerScreen(QXScreen::AboutMarket, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMPAboutMarketViewController, args);
+    });
+    screens->registerScreen(QXScreen::MemberRules, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMAVipRuleViewController, args);
+    });
 }

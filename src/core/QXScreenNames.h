@@ -85,5 +85,7 @@ inline constexpr char childState[] = "childState";
 inline constexpr char billId[] = "billId";
 // The stock transfer: the stock the member holds (integer).
 inline constexpr char allCount[] = "allCount";
+// The customer-service page: the shop whose contacts it lists (integer).
+inline constexpr char shopId[] = "shopId";
 
 } // namespace QXScreenArg

@@ -88,5 +88,13 @@ inline QString styleSheet(QString sheet)
 
 // Behind the sign-in calendar's day grid.
 inline QColor calendarBackground() { return QColor(254, 249, 255); }
+// The amount keypad: its background, its keys and a key while pressed.
+inline QColor keypadBackground() { return QColor(188, 192, 199); }
+inline QColor keypadKey() { return QColor(252, 252, 252); }
+inline QColor keypadKeyPressed() { return QColor(220, 220, 220); }
+// The titles of a sheet's bar buttons ("取消", "确定").
+inline QColor sheetButtonTitle() { return QColor(80, 156, 252); }
+// The guide's page dots that are not the current one.
+inline QColor pageDot() { return QColor(211, 211, 211); }
 
 } // namespace QXTheme

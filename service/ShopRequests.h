@@ -1,0 +1,21 @@
+#pragma once
+
+#include "RequestContext.h"
+#include "ServiceReply.h"
+
+#include <QSqlDatabase>
+
+class ServiceRouter;
+
+// "shop/...": a shop's customer-service contacts.
+class ShopRequests
+{
+public:
+    static void registerRoutes(ServiceRouter &router);
+    static void createSchema(QSqlDatabase &db);
+    // Shops with every combination the customer-service page draws.
+    static void seedDemo(QSqlDatabase &db);
+
+private:
+    static ServiceReply findShopByShopId(RequestContext &ctx);
+};

@@ -1,0 +1,7 @@
+#include "VLMAShareMenuView.h"
+
+VLMAShareMenuView::VLMAShareMenuView(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("shareMenuView"));
+}
