@@ -2,8 +2,8 @@
 
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
+#include "QXMoneyText.h"
 #include "QXNetworkingApi.h"
-#include "VLMOrderTexts.h"
 #include "VLMReplyEnvelope.h"
 
 #include <QDateTime>
@@ -130,7 +130,7 @@ QString VLMAPayInfoViewModel::rowContent(int row) const
         // The running countdown writes this row at each tick.
         return isOpenTimer() ? QString() : remaimTime();
     case 3:
-        return VLMOrderTexts::wholeYuan(m_payInfo.money);
+        return QXMoneyText::yuan(m_payInfo.money);
     case 4:
         return QStringLiteral("%1(%2)").arg(m_payInfo.nickName, m_payInfo.ownCode);
     default:

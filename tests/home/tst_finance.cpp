@@ -9,6 +9,7 @@
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXAppScreens.h"
+#include "QXMoneyText.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "BarButtonItem.h"
@@ -141,7 +142,7 @@ private slots:
         QFETCH(QString, plain);
         QFETCH(QString, list);
         QFETCH(QString, detail);
-        QCOMPARE(VLMFinanceTexts::money(money), plain);
+        QCOMPARE(QXMoneyText::yuan(money), plain);
         QCOMPARE(VLMFinanceTexts::listAmount(symbol, money), list);
         QCOMPARE(VLMFinanceTexts::detailAmount(symbol, money), detail);
     }
