@@ -331,6 +331,28 @@ private slots:
             QCOMPARE(bill.payStyle, 2);
     }
 
+    // A refused next page leaves the list and its page count as they were:
+    // the next pull asks for the same page again.
+    void failedLoadMoreAsksTheSamePageAgain()
+    {
+        auto *list = show(VLMFBillViewController::initWithBillType(4));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
+        QCOMPARE(list->viewModel()->numberOfRows(), VLMFBillViewModel::kPageSize);
+        QCOMPARE(list->viewModel()->nextPage(), 2);
+        QVERIFY(m_service.scriptReply("bill/selectBill", {{"status", 0}, {"msg", "稍后再试"}}, 200, 1));
+        RefreshFooter *footer = list->tableView()->refreshFooter();
+        footer->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(!footer->isRefreshing(), 5000);
+        QCOMPARE(footer->state(), RefreshFooter::State::Idle);
+        QCOMPARE(list->viewModel()->numberOfRows(), VLMFBillViewModel::kPageSize);
+        QCOMPARE(list->viewModel()->nextPage(), 2);
+
+        footer->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(list->viewModel()->numberOfRows() > VLMFBillViewModel::kPageSize, 5000);
+        QCOMPARE(list->viewModel()->nextPage(), 3);
+        QVERIFY(!footer->isRefreshing());
+    }
+
     void offlineLoadMoreEnds()
     {
         auto *list = show(VLMFBillViewController::initWithBillType(4));
