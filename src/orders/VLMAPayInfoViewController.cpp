@@ -40,13 +40,7 @@ VLMAPayInfoViewController::VLMAPayInfoViewController(QWidget *parent) : QXBasicV
     setObjectName(QStringLiteral("VLMAPayInfoViewController"));
 }
 
-VLMAPayInfoViewController::~VLMAPayInfoViewController()
-{
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+VLMAPayInfoViewController::~VLMAPayInfoViewController() = default;
 
 QString VLMAPayInfoViewController::titleForSide(PaySide side)
 {
@@ -108,42 +102,22 @@ void VLMAPayInfoViewController::viewWillDisappear(bool animated)
 
 void VLMAPayInfoViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        maskSetTitleType(0);
-        QXNetworkActivity::setIndicatorVisible(false);
+    if (!beginLoad())
         return;
-    }
-    QPointer<VLMAPayInfoViewController> self(this);
-    m_viewModel->fetchDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->fetchDidSucceed();
-        },
-        [self](const QString &) {
-            if (self)
-                self->loadFailed();
-        });
+    // The view model owns the request: no callback outlives this screen.
+    m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
+                                  [this](const QString &text) { endLoad(QXLoadOutcome::failed(text)); });
 }
 
 void VLMAPayInfoViewController::fetchDidSucceed()
 {
-    QXNetworkActivity::setIndicatorVisible(false);
-    maskStopAnimating();
-    maskRemoveFromSuperview();
+    endLoad(QXLoadOutcome::loaded());
     m_timer->clear();
     m_countdownWritten = false;
     m_countdownValid = false;
     if (m_viewModel->isOpenTimer())
         countDownTime();
     m_tableView->reloadData();
-}
-
-void VLMAPayInfoViewController::loadFailed()
-{
-    QXNetworkActivity::setIndicatorVisible(false);
-    maskStopAnimating();
-    maskSetTitleType(1);
 }
 
 void VLMAPayInfoViewController::countDownTime()

@@ -7,7 +7,6 @@
 #include "VLMReplyEnvelope.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -21,24 +20,17 @@ VLMAPayInfoViewModel::VLMAPayInfoViewModel(qint64 orderChildId, PaySide side, QO
 void VLMAPayInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    QPointer<VLMAPayInfoViewModel> self(this);
-    QXNetworkingApi::GET(
+    fetchReply(
         QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(m_orderChildId),
-        [self, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            if (self->applyPageReply(reply)) {
-                if (success)
-                    success(self);
-            } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
-            }
+        [this, success](const QJsonObject &reply) {
+            applyPageReply(reply);
+            if (success)
+                success(this);
         },
-        [self, failure](QNetworkReply *, const QString &message) {
-            if (self && failure)
-                failure(message);
-        },
-        this);
+        [failure](const QXLoadOutcome &outcome) {
+            if (failure)
+                failure(outcome.msg);
+        });
 }
 
 bool VLMAPayInfoViewModel::applyPageReply(const QJsonObject &reply)
