@@ -13,6 +13,9 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   fonts-wqy-microhei
   xvfb xauth
+  # quicker builds (scripts/test.sh); clang with its sanitizer and libFuzzer
+  # runtimes for the sanitizer build and the fuzz targets
+  ninja-build lld clang libclang-rt-dev
 )
 
 SUDO=""

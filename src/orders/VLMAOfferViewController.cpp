@@ -114,52 +114,31 @@ void VLMAOfferViewController::startRequest()
     // Loading at view load and again at appearance asks once.
     if (m_loading)
         return;
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        maskSetTitleType(0);
-        QXNetworkActivity::setIndicatorVisible(false);
-        dismissStatus();
-        // A pull started while offline must not spin for ever.
-        endHeaderRefreshing();
+    if (!beginLoad())
         return;
-    }
     m_loading = true;
-    QPointer<VLMAOfferViewController> self(this);
-    m_viewModel->fetchDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->fetchDidSucceed();
-        },
-        [self](const QString &) {
-            if (self)
-                self->loadFailed();
-        });
+    m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
+                                  [this](const QString &) { loadFailed(); });
 }
 
 void VLMAOfferViewController::fetchDidSucceed()
 {
     m_loading = false;
     dismissStatus();
-    QXNetworkActivity::setIndicatorVisible(false);
-    maskStopAnimating();
-    maskRemoveFromSuperview();
+    endLoad(QXLoadOutcome::loaded());
     writeBadge();
     startTimer();
     // The empty-list row stands alone, without separators.
     m_tableView->setSeparatorStyle(m_viewModel->count() > 0 ? TableView::SeparatorStyle::SingleLine
                                                             : TableView::SeparatorStyle::None);
     m_tableView->reloadData();
-    endHeaderRefreshing();
 }
 
 void VLMAOfferViewController::loadFailed()
 {
     m_loading = false;
     dismissStatus();
-    QXNetworkActivity::setIndicatorVisible(false);
-    maskStopAnimating();
-    maskSetTitleType(1);
-    endHeaderRefreshing();
+    endLoad(QXLoadOutcome::failed({}));
 }
 
 void VLMAOfferViewController::writeBadge()

@@ -145,31 +145,17 @@ void VLMAXOrderInfoViewController::startRequest()
     // Loading at view load and again at appearance asks once.
     if (m_loading)
         return;
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        maskSetTitleType(0);
-        QXNetworkActivity::setIndicatorVisible(false);
+    if (!beginLoad())
         return;
-    }
     m_loading = true;
-    QPointer<VLMAXOrderInfoViewController> self(this);
-    m_viewModel->fetchDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->fetchDidSucceed();
-        },
-        [self](const QString &) {
-            if (self)
-                self->loadFailed();
-        });
+    m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
+                                  [this](const QString &) { loadFailed(); });
 }
 
 void VLMAXOrderInfoViewController::fetchDidSucceed()
 {
     m_loading = false;
-    QXNetworkActivity::setIndicatorVisible(false);
-    maskStopAnimating();
-    maskRemoveFromSuperview();
+    endLoad(QXLoadOutcome::loaded());
     m_priceLabel->setText(m_viewModel->topPriceString());
     m_stateLabel->setText(m_viewModel->bigOrderString());
     m_progressView->setValue(qRound(m_viewModel->scalePrice() * m_progressView->maximum()));
@@ -179,9 +165,7 @@ void VLMAXOrderInfoViewController::fetchDidSucceed()
 void VLMAXOrderInfoViewController::loadFailed()
 {
     m_loading = false;
-    QXNetworkActivity::setIndicatorVisible(false);
-    maskStopAnimating();
-    maskSetTitleType(1);
+    endLoad(QXLoadOutcome::failed({}));
 }
 
 int VLMAXOrderInfoViewController::numberOfSections()

@@ -5,11 +5,9 @@
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
 #include "QXMoneyText.h"
-#include "QXNetworkingApi.h"
 #include "VLMReplyEnvelope.h"
 
 #include <QJsonArray>
-#include <QPointer>
 
 #include <cmath>
 
@@ -29,27 +27,17 @@ void VLMAXOrderInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
     m_type = m_info.type;
-    QPointer<VLMAXOrderInfoViewModel> self(this);
-    QXNetworkingApi::GET(
-        QStringLiteral("%1orderId=%2&type=%3")
-            .arg(QStringLiteral("order/selectProvideDetailList?"))
-            .arg(m_info.orderId)
-            .arg(m_info.type),
-        [self, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            if (self->applyDetailReply(reply)) {
-                if (success)
-                    success(self);
-            } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
-            }
+    fetchReply(
+        QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(m_info.orderId).arg(m_info.type),
+        [this, success](const QJsonObject &reply) {
+            applyDetailReply(reply);
+            if (success)
+                success(this);
         },
-        [self, failure](QNetworkReply *, const QString &message) {
-            if (self && failure)
-                failure(message);
-        },
-        this);
+        [failure](const QXLoadOutcome &outcome) {
+            if (failure)
+                failure(outcome.msg);
+        });
 }
 
 bool VLMAXOrderInfoViewModel::applyDetailReply(const QJsonObject &reply)

@@ -1,6 +1,8 @@
 #include "Clock.h"
 #include "QXNetworkingApi.h"
 
+#include <memory>
+
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -109,20 +111,21 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, deadlineMs);
-        int dripped = 0;
-        server->script = [&dripped](QTcpSocket *socket, const QByteArray &) {
+        // Shared: the socket and its drip may outlive this function.
+        auto dripped = std::make_shared<int>(0);
+        server->script = [dripped](QTcpSocket *socket, const QByteArray &) {
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
             auto *drip = new QTimer(socket);
-            QObject::connect(drip, &QTimer::timeout, socket, [socket, &dripped] {
+            QObject::connect(drip, &QTimer::timeout, socket, [socket, dripped] {
                 socket->write(" ");
-                ++dripped;
+                ++*dripped;
             });
             drip->start(10);
         };
         Clock::setFixedNow(QDateTime::currentDateTimeUtc());
         Outcome outcome;
         send(kind, outcome);
-        QTRY_VERIFY(dripped >= 5);
+        QTRY_VERIFY(*dripped >= 5);
         Clock::advance(deadlineMs - 1);
         QTest::qWait(30);
         QCOMPARE(outcome.calls(), 0); // still receiving, still in time

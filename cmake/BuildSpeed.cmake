@@ -1,0 +1,47 @@
+# What makes a build from scratch quick, measured on this project (README,
+# "Build times"):
+#
+# - lld links the many test programs several times faster than the default
+#   linker (QX_USE_LLD, on when ld.lld is installed).
+# - Precompiled Qt headers (QX_PRECOMPILE_HEADERS) more than halve clang's time
+#   per file, as parsing Qt's headers is most of it. With g++ and debug
+#   information the precompiled header is about 180 MB and loading it costs
+#   nearly what it saves, so the default is on with clang only.
+
+find_program(QX_LLD NAMES ld.lld)
+option(QX_USE_LLD "Link with lld when it is installed" ON)
+if(QX_USE_LLD AND QX_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(qx_precompile_default ON)
+else()
+  set(qx_precompile_default OFF)
+endif()
+option(QX_PRECOMPILE_HEADERS "Precompile the common Qt headers per library and once for all tests"
+       ${qx_precompile_default})
+
+set(QX_PRECOMPILED_HEADER ${CMAKE_CURRENT_LIST_DIR}/QxPrecompiled.h)
+
+# The precompiled header of a library (several files share it).
+function(qx_precompile_headers target)
+  if(QX_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${QX_PRECOMPILED_HEADER})
+  endif()
+endfunction()
+
+# Test programs are one file each, so they share one precompiled header, made
+# by qx_test_pch with the compile definitions every test has (those of the Qt
+# modules below). A definition that differs would make the compiler refuse it.
+function(qx_use_test_precompiled_headers target)
+  if(NOT QX_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  if(NOT TARGET qx_test_pch)
+    add_library(qx_test_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/QxPrecompiled.cpp)
+    target_link_libraries(qx_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Svg)
+    target_precompile_headers(qx_test_pch PRIVATE ${QX_PRECOMPILED_HEADER})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM qx_test_pch)
+endfunction()

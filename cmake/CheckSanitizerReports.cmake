@@ -1,0 +1,11 @@
+# Fails, printing them, when the sanitizers wrote any report into DIR.
+file(GLOB reports "${DIR}/report*")
+if(reports)
+  list(LENGTH reports count)
+  foreach(report ${reports})
+    file(READ ${report} text)
+    message("==== ${report}\n${text}")
+  endforeach()
+  message(FATAL_ERROR "${count} sanitizer report(s)")
+endif()
+message("no sanitizer reports")

@@ -1,0 +1,1 @@
+// The target that makes the precompiled header the test programs share.
