@@ -217,6 +217,7 @@ private slots:
         QTest::addColumn<QString>("scale");
         QTest::newRow("get, whole") << 1 << 3000.0 << "获取金额：3000.00" << "0.00/3000.00";
         QTest::newRow("provide, cents") << 2 << 1234.5 << "提供金额：1234.50" << "0.00/1234.50";
+        QTest::newRow("largest order") << 1 << 50000.0 << "获取金额：50000.00" << "0.00/50000.00";
         QTest::newRow("fraction of a cent") << 1 << 0.004 << "获取金额：0.00" << "0.00/0.00";
         QTest::newRow("above single precision") << 2 << 131072.01 << "提供金额：131072.01" << "0.00/131072.01";
     }
@@ -231,6 +232,12 @@ private slots:
         QVERIFY(row(0));
         QTEST(row(0)->recevicePriceLabel()->text(), "caption");
         QTEST(row(0)->priceLabel()->text(), "scale");
+        // Amounts up to the largest order the service takes fit beside the
+        // button, cents included.
+        if (money < 100000) {
+            for (QLabel *label : {row(0)->recevicePriceLabel(), row(0)->priceLabel()})
+                QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+        }
     }
 
     // Texts and button states of the countdowns, tick by tick.
