@@ -15,6 +15,8 @@
 #include "WalletRequests.h"
 #include "FinanceRequests.h"
 #include "StockRequests.h"
+// Profile changes.
+#include "ProfileRequests.h"
 
 #include "FirstLoginRequests.h"
 #include "PasswordRequests.h"
@@ -43,6 +45,8 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     SmsRequests::registerRoutes(m_router);
     PasswordRequests::registerRoutes(m_router);
     FirstLoginRequests::registerRoutes(m_router);
+    // Profile changes.
+    ProfileRequests::registerRoutes(m_router);
 }
 
 bool ServiceApp::open(QString *error)

@@ -7,6 +7,11 @@
 #include "VLMLoginViewController.h"
 #include "VLMPSetPasswordViewController.h"
 
+// The archive tab, profile edit and settings.
+#include "VLMAEditUserInfoViewController.h"
+#include "VLMArchiveViewController.h"
+#include "VLMPSettingViewController.h"
+
 void VLMAccountScreens::registerScreens()
 {
     ScreenRegistry *screens = ScreenRegistry::shared();
@@ -31,9 +36,6 @@ void VLMAccountScreens::registerScreens()
     });
     screens->registerScreen(QXScreen::FirstLoginForm,
                             [](const QVariantMap &) { return new VLMAPefectUserInfoViewController; });
-    screens->registerPlaceholder(QXScreen::Settings, QStringLiteral("设置"));
-    screens->registerPlaceholder(QXScreen::ArchiveTab, QStringLiteral("档案"));
-    screens->registerPlaceholder(QXScreen::ProfileEdit, QStringLiteral("个人信息"));
     screens->registerPlaceholder(QXScreen::CustomerService, QStringLiteral("客服中心"));
     screens->registerPlaceholder(QXScreen::AboutMarket, QStringLiteral("关于我们"));
     screens->registerPlaceholder(QXScreen::MemberRules, QStringLiteral("会员制度"));
@@ -43,4 +45,12 @@ void VLMAccountScreens::registerScreens()
     screens->registerScreen(QXScreen::MessageList, [](const QVariantMap &args) {
         return ScreenRegistry::titled(new VLMAMsgViewController, args);
     });
+
+    // The archive tab (the fourth tab's root), the profile edit and settings
+    // it pushes.
+    screens->registerScreen(QXScreen::ArchiveTab, [](const QVariantMap &args) {
+        return ScreenRegistry::titled(new VLMArchiveViewController, args);
+    });
+    screens->registerScreen(QXScreen::ProfileEdit, [](const QVariantMap &) { return new VLMAEditUserInfoViewController; });
+    screens->registerScreen(QXScreen::Settings, [](const QVariantMap &) { return new VLMPSettingViewController; });
 }

@@ -345,6 +345,12 @@ void VLMLoginViewController::loginSucceeded(const QJsonObject &reply)
             if (router())
                 router()(taskId, msgType);
         }
+    } else if (!previousCode.isEmpty() && previousCode != phone) {
+        // Another member logged in over the shell a logout left behind:
+        // nothing of the former member's screens may stay, so a new shell
+        // replaces it (and this screen with it).
+        if (PhoneWindow *window = PhoneWindow::keyWindow())
+            window->setRootViewController(new QXTabBarController);
     } else {
         customBack();
     }

@@ -24,6 +24,12 @@ QXWebImageDownloader *QXWebImageDownloader::sharedInstance()
     return shared;
 }
 
+QString QXWebImageDownloader::defaultCacheDirectory()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+        .filePath(QStringLiteral("com.qxwebimagedownloader"));
+}
+
 QString QXWebImageDownloader::memoryWarningNotification()
 {
     return QStringLiteral("kQXDidReceiveMemoryWarningNotification");
@@ -31,10 +37,7 @@ QString QXWebImageDownloader::memoryWarningNotification()
 
 QXWebImageDownloader::QXWebImageDownloader(const QString &cacheDirectory, QObject *parent)
     : QObject(parent),
-      m_cacheDirectory(cacheDirectory.isEmpty()
-                           ? QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
-                                 .filePath(QStringLiteral("com.qxwebimagedownloader"))
-                           : cacheDirectory),
+      m_cacheDirectory(cacheDirectory.isEmpty() ? defaultCacheDirectory() : cacheDirectory),
       m_ioQueue(new QThreadPool(this)), m_networkThread(new QThread(this)), m_network(new QNetworkAccessManager)
 {
     m_networkThread->setObjectName(QStringLiteral("com.qxwebimagedownloader.network"));

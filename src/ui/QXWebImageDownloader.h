@@ -70,6 +70,8 @@ public:
     // Makes the cache folder when it is not there.
     void createDefaultCachePath();
     QString defaultCahePath() const { return m_cacheDirectory; }
+    // The folder the shared instance keeps its files in.
+    static QString defaultCacheDirectory();
     QString cacheFileForKey(const QString &key) const;
 
     bool shouldCacheImagesInMemory() const { return m_shouldCacheImagesInMemory; }

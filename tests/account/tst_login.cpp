@@ -240,6 +240,8 @@ private slots:
         QTest::addColumn<bool>("replayed");
         QTest::newRow("launch") << kMember << quint64(0) << "" << "tabs" << false;
         QTest::newRow("settings") << kMember << quint64(1) << kMember << "closed" << false;
+        // Another member after a logout: a fresh shell, none of the former member's screens.
+        QTest::newRow("settings, other member") << kMember << quint64(1) << kOtherMember << "tabs" << false;
         QTest::newRow("unknown code acts as settings") << kMember << quint64(7) << "" << "closed" << false;
         QTest::newRow("notification, same member") << kMember << quint64(2) << kMember << "tabs" << true;
         QTest::newRow("notification, other member") << kMember << quint64(2) << kOtherMember << "tabs" << false;

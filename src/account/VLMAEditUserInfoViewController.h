@@ -1,0 +1,64 @@
+#pragma once
+
+#include "TableView.h"
+#include "TableViewDataSource.h"
+#include "TableViewDelegate.h"
+#include "ViewController.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QPointer>
+
+
+// The profile edit, pushed by the archive tab's header: a new avatar from a
+// picture of the member's (prepared, uploaded and shown at once), the legal
+// name (not changeable here) and the nickname.
+class VLMAEditUserInfoViewController : public ViewController, public TableViewDataSource, public TableViewDelegate
+{
+    Q_OBJECT
+public:
+    enum Row { RowAvatar, RowRealName, RowNickName };
+    // The avatar as it is uploaded: 250 by 250, at most 100 KiB when it can be.
+    static constexpr int kAvatarSide = 250;
+    static constexpr uint kAvatarMaxKiB = 100;
+
+    explicit VLMAEditUserInfoViewController(QWidget *parent = nullptr);
+
+    TableView *tableView() const { return m_tableView; }
+    // The last trimmed entry of the nickname alert.
+    QString nickName() const { return m_nickName; }
+    // Whether an upload or a nickname change is on its way.
+    bool isBusy() const { return m_uploading || m_sendingNickName; }
+
+    // The action sheet's choices, the picture picked and the nickname alert's "确定".
+    void pickFromLibrary();
+    void pickFromCamera();
+    void didFinishPickingImage(const QImage &image);
+    void updateHeadImgWithImageData(const QByteArray &data, const QImage &image);
+    void commitNickName(const QString &text);
+
+    // TableViewDataSource / TableViewDelegate
+    int numberOfRows(int section) override;
+    TableViewCell *cellForRow(TableView *tableView, IndexPath indexPath) override;
+    qreal heightForRow(IndexPath indexPath) override;
+    qreal heightForHeader(int section) override;
+    qreal heightForFooter(int section) override;
+    void didSelectRow(TableView *tableView, IndexPath indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void initViews();
+    void showPickerSheet();
+    void showNickNameAlert();
+
+    QPointer<TableView> m_tableView;
+    QString m_nickName;
+    QImage m_shownAvatar; // the picture accepted by the service, until the table is drawn anew
+    quint64 m_pickGeneration = 0;
+    bool m_uploading = false;
+    bool m_sendingNickName = false;
+};

@@ -1,0 +1,19 @@
+#include "VLMAvatar.h"
+
+#include "ImageView.h"
+#include "Images.h"
+#include "QXConfig.h"
+
+QUrl VLMAvatar::url(const QString &headImg)
+{
+    return headImg.isEmpty() ? QUrl() : QUrl(QXConfig::serverRoot() + headImg);
+}
+
+void VLMAvatar::show(ImageView *view, const QString &headImg, const QImage &shown)
+{
+    const QImage placeholder = Images::named(QStringLiteral("default_header"));
+    if (headImg.isEmpty())
+        view->setImage(placeholder);
+    else
+        view->setImageWithURL(url(headImg), shown.isNull() ? placeholder : shown);
+}

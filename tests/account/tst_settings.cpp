@@ -1,0 +1,288 @@
+// Settings, driven as a member would: the rows and what they open, the size
+// of the application's own caches and clearing them while every other file
+// under the cache location stays, and the logout.
+
+#include "AlertController.h"
+#include "ImageLoader.h"
+#include "LocalService.h"
+#include "MemberSession.h"
+#include "NavigationController.h"
+#include "PhoneUnderTest.h"
+#include "PhoneWindow.h"
+#include "PlaceholderViewController.h"
+#include "ProgressHUD.h"
+#include "QXConfig.h"
+#include "QXNavigationController.h"
+#include "QXScreenNames.h"
+#include "QXWebImageDownloader.h"
+#include "ScreenDriver.h"
+#include "ScreenRegistry.h"
+#include "TableView.h"
+#include "UserDefaults.h"
+#include "VLMAccountScreens.h"
+#include "VLMBaseInfoCell.h"
+#include "VLMCacheFolders.h"
+#include "VLMLoginViewController.h"
+#include "VLMPSettingViewController.h"
+#include "VLMUserManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+constexpr qint64 MiB = 1024 * 1024;
+
+bool writeFile(const QString &path, qint64 bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return file.write(QByteArray(bytes, 'x')) == bytes;
+}
+
+QString cacheRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+    LocalService m_service;
+    PhoneUnderTest m_phone;
+    QList<QVariantMap> m_opened; // the arguments of the screens the rows opened
+
+    VLMPSettingViewController *showSettings()
+    {
+        auto *screen = new VLMPSettingViewController;
+        m_phone.window()->setRootViewController(new QXNavigationController(screen));
+        QCoreApplication::processEvents();
+        return screen;
+    }
+
+    static VLMBaseInfoCell *row(VLMPSettingViewController *screen, int index)
+    {
+        return qobject_cast<VLMBaseInfoCell *>(screen->tableView()->cellForRow({0, index}));
+    }
+
+    // Files of the application's three caches: 1.5 MiB in all, in folders
+    // below them as well.
+    static void fillOwnCaches()
+    {
+        const QStringList folders = VLMCacheFolders::folders();
+        QVERIFY(writeFile(folders.at(0) + "/data8/f/abc.d", MiB));
+        QVERIFY(writeFile(folders.at(1) + "/5F3A9C", MiB / 4));
+        QVERIFY(writeFile(folders.at(2) + "/Default/Cache/data_1", MiB / 4));
+    }
+
+    // What other programs keep beside the application's caches.
+    static QStringList othersFiles()
+    {
+        return {cacheRoot() + "/other-app/big.bin", cacheRoot() + "/loose.txt",
+                QFileInfo(cacheRoot()).absolutePath() + "/neighbour/keep.dat"};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        VLMAccountScreens::registerScreens();
+        for (const char *name : {QXScreen::WebPage, QXScreen::PasswordForm}) {
+            ScreenRegistry::shared()->registerScreen(QString::fromLatin1(name), [this, name](const QVariantMap &args) {
+                m_opened.append(args);
+                auto *page = new PlaceholderViewController(args.value(QXScreenArg::title).toString());
+                page->setObjectName(QString::fromLatin1(name));
+                return page;
+            });
+        }
+        m_phone.open();
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+    }
+
+    void cleanupTestCase()
+    {
+        m_phone.close();
+        ScreenRegistry::shared()->clear();
+    }
+
+    void init()
+    {
+        QVERIFY(m_phone.goOnline());
+        m_opened.clear();
+        for (const QString &folder : VLMCacheFolders::folders())
+            QDir(folder).removeRecursively();
+    }
+
+    void cleanup() { ScreenDriver::closeAlerts(); }
+
+    void cacheSizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << qint64(0) << "已用0.0M";
+        QTest::newRow("one byte") << qint64(1) << "已用0.0M";
+        QTest::newRow("one and a half MiB") << MiB * 3 / 2 << "已用1.5M";
+        QTest::newRow("just under 1 MiB") << MiB - 1 << "已用1.0M";
+        QTest::newRow("2 GiB") << 2048 * MiB << "已用2048.0M";
+        QTest::newRow("past 32 bits") << 5 * 1024 * MiB + MiB / 10 << "已用5120.1M";
+    }
+    void cacheSizeText()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(VLMCacheFolders::sizeText(VLMCacheFolders::sizeInMiB(bytes)), text);
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("opened"); // screen name, empty: nothing
+        QTest::addColumn<QVariantMap>("args");
+        QTest::newRow("password") << 0 << "修改密码" << QString::fromLatin1(QXScreen::PasswordForm)
+                                  << QVariantMap{{QXScreenArg::type, 1}, {QXScreenArg::title, QStringLiteral("修改密码")}};
+        QTest::newRow("service") << 2 << "联系客服" << QString::fromLatin1(QXScreen::WebPage)
+                                 << QVariantMap{{QXScreenArg::articleId, 4}, {QXScreenArg::title, QStringLiteral("客服")}};
+        QTest::newRow("about") << 3 << "关于我们" << QString::fromLatin1(QXScreen::WebPage)
+                               << QVariantMap{{QXScreenArg::articleId, 3}, {QXScreenArg::title, QStringLiteral("关于我们")}};
+        QTest::newRow("version") << 4 << "当前版本" << QString() << QVariantMap();
+    }
+    void rows()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(QString, opened);
+        QFETCH(QVariantMap, args);
+        VLMPSettingViewController *screen = showSettings();
+        QCOMPARE(screen->title(), QStringLiteral("设置"));
+        QCOMPARE(this->row(screen, row)->titleLabel()->text(), caption);
+        if (row == 4)
+            QCOMPARE(this->row(screen, row)->descLabel()->text(), "V" + QXConfig::appVersion());
+        screen->tableView()->tapRow({0, row});
+        QCoreApplication::processEvents();
+        NavigationController *nav = screen->navigationController();
+        if (opened.isEmpty()) {
+            QCOMPARE(nav->topViewController(), screen);
+            QVERIFY(!AlertController::current());
+            return;
+        }
+        QCOMPARE(nav->topViewController()->objectName(), opened);
+        QCOMPARE(m_opened.size(), 1);
+        for (auto it = args.cbegin(); it != args.cend(); ++it)
+            QCOMPARE(m_opened.first().value(it.key()).toString(), it.value().toString());
+    }
+
+    // The row counts only the application's caches, folders below them at
+    // their own size; the files of other programs are neither counted nor
+    // touched, and clearing keeps the cache folders themselves.
+    void clearsOnlyOwnCaches()
+    {
+        fillOwnCaches();
+        for (const QString &path : othersFiles())
+            QVERIFY(writeFile(path, 5 * MiB));
+        QVERIFY(writeFile(ImageLoader::shared()->diskCacheDirectory() + "/../../archive-lookalike", 10));
+        const QString archive = VLMUserManager::archivePath();
+        QVERIFY(QFile::exists(archive));
+
+        VLMPSettingViewController *screen = showSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->cacheText(), QStringLiteral("已用1.5M"), 5000);
+        QCOMPARE(row(screen, 1)->descLabel()->text(), QStringLiteral("已用1.5M"));
+
+        // "取消" leaves everything.
+        screen->tableView()->tapRow({0, 1});
+        AlertController *alert = AlertController::current();
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QStringLiteral("温馨提示"));
+        QCOMPARE(alert->message(), QStringLiteral("你确定要清除缓存吗?"));
+        QVERIFY(alert->triggerAction(QStringLiteral("取消")));
+        QTest::qWait(50);
+        QCOMPARE(VLMCacheFolders::sizeInBytes(VLMCacheFolders::folders()) >= MiB * 3 / 2, true);
+
+        screen->tableView()->tapRow({0, 1});
+        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
+        QTRY_COMPARE_WITH_TIMEOUT(row(screen, 1)->descLabel()->text(), QStringLiteral("已用0M"), 5000);
+        for (const QString &folder : VLMCacheFolders::folders()) {
+            QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
+            QVERIFY2(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                     qPrintable(folder));
+        }
+        for (const QString &path : othersFiles())
+            QVERIFY2(QFileInfo(path).size() == 5 * MiB, qPrintable(path));
+        QVERIFY(QFile::exists(archive));
+        QVERIFY(VLMUserManager::account());
+
+        // The next appearance measures again.
+        fillOwnCaches();
+        screen = showSettings();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->cacheText(), QStringLiteral("已用1.5M"), 5000);
+
+        // The image cache goes on keeping images on disk.
+        const QUrl url(QStringLiteral("https://127.0.0.1:1/upload/head/after-clear.png"));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ImageLoader::shared()->store(url, image);
+        ImageLoader::shared()->clearMemory();
+        QCOMPARE(ImageLoader::shared()->storedImage(url).size(), QSize(8, 8));
+    }
+
+    // A link inside a cache folder goes; what it points to stays.
+    void linksAreNotFollowed()
+    {
+        const QString outside = cacheRoot() + "/other-app/linked";
+        QVERIFY(writeFile(outside + "/photo.jpg", 3 * MiB));
+        const QString folder = VLMCacheFolders::folders().at(1);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(outside, folder + "/link"));
+        QVERIFY(VLMCacheFolders::sizeInBytes({folder}) < MiB);
+        VLMCacheFolders::clear({folder});
+        QVERIFY(!QFileInfo::exists(folder + "/link"));
+        QCOMPARE(QFileInfo(outside + "/photo.jpg").size(), 3 * MiB);
+    }
+
+    // Logout: nobody logged in, the kept notification and the unread count
+    // gone, "code" kept for the login screen presented over the tab.
+    void logout()
+    {
+        UserDefaults *defaults = UserDefaults::standard();
+        defaults->setObject(QVariantMap{{"type", 1}, {"task_id", 7}}, QStringLiteral("userInfo"));
+        defaults->setObject(3, QStringLiteral("newMsgCount"));
+        VLMPSettingViewController *screen = showSettings();
+        QPushButton *logout = screen->tableView()->findChild<QPushButton *>(QStringLiteral("logoutButton"));
+        QVERIFY(logout);
+        QCOMPARE(logout->text(), QStringLiteral("安全退出"));
+
+        QTest::mouseClick(logout, Qt::LeftButton);
+        AlertController *alert = AlertController::current();
+        QVERIFY(alert);
+        QCOMPARE(alert->message(), QStringLiteral("你确定要退出当前账号吗?"));
+        QVERIFY(alert->triggerAction(QStringLiteral("取消")));
+        QVERIFY(VLMUserManager::account());
+
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
+        QCoreApplication::processEvents();
+        QVERIFY(!VLMUserManager::account());
+        QVERIFY(!defaults->containsKey(QStringLiteral("userInfo")));
+        QVERIFY(!defaults->containsKey(QStringLiteral("newMsgCount")));
+        QCOMPARE(defaults->stringForKey(QStringLiteral("code")), QStringLiteral("13800000001"));
+        auto *presented = qobject_cast<NavigationController *>(screen->navigationController()->presentedViewController());
+        QVERIFY(presented);
+        auto *login = qobject_cast<VLMLoginViewController *>(presented->topViewController());
+        QVERIFY(login);
+        QCOMPARE(login->isEnterFromSetingVC(), quint64(1));
+        QCOMPARE(login->phoneTf()->text(), QStringLiteral("13800000001"));
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+    }
+};
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,125 @@
+// Gallery entries of the archive tab, the profile edit and settings, for a
+// demo member logged in against the local service (the avatar is the
+// service's).
+#include "QXGallery.h"
+
+#include "LocalService.h"
+#include "MemberSession.h"
+#include "NavigationController.h"
+#include "QXTabBarController.h"
+#include "TableView.h"
+#include "UserDefaults.h"
+#include "VLMABaseInfoCell.h"
+#include "VLMAEditUserInfoViewController.h"
+#include "VLMArchiveViewController.h"
+#include "VLMPSettingViewController.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+namespace {
+// One service for these entries, started by the first one; each entry logs
+// its member in again.
+bool serveMember()
+{
+    static LocalService service;
+    if (!service.isRunning() && !service.start())
+        return false;
+    return MemberSession::logIn(QStringLiteral("13800000001")).has_value();
+}
+
+// Lets replies and image loads come back before the picture is taken.
+void settle(int ms = 400)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+ViewController *archiveShell()
+{
+    serveMember();
+    UserDefaults::standard()->setObject(2, QStringLiteral("newMsgCount"));
+    return new QXTabBarController;
+}
+
+VLMArchiveViewController *showArchive(ViewController *root)
+{
+    auto *shell = qobject_cast<QXTabBarController *>(root);
+    if (!shell)
+        return nullptr;
+    shell->setSelectedIndex(3);
+    QCoreApplication::processEvents();
+    auto *nav = qobject_cast<NavigationController *>(shell->viewControllers().value(3));
+    return nav ? qobject_cast<VLMArchiveViewController *>(nav->topViewController()) : nullptr;
+}
+
+template<typename Screen>
+Screen *topOf(ViewController *root)
+{
+    auto *nav = qobject_cast<NavigationController *>(root);
+    return nav ? qobject_cast<Screen *>(nav->topViewController()) : nullptr;
+}
+
+ViewController *profileEdit()
+{
+    serveMember();
+    return QXGallery::inNavigation(new VLMAEditUserInfoViewController);
+}
+
+ViewController *settings()
+{
+    serveMember();
+    return QXGallery::inNavigation(new VLMPSettingViewController);
+}
+} // namespace
+
+// The member's file with unread messages: the badge and the message button's mark.
+QX_GALLERY_SCREEN("account-archive", archiveShell, [](ViewController *root) {
+    showArchive(root);
+    settle();
+});
+
+QX_GALLERY_SCREEN("account-archive-edit-alipay", archiveShell, [](ViewController *root) {
+    if (VLMArchiveViewController *archive = showArchive(root)) {
+        settle();
+        archive->editAlipayName();
+    }
+    QCoreApplication::processEvents();
+});
+
+QX_GALLERY_SCREEN("account-archive-edit-bank-phone", archiveShell, [](ViewController *root) {
+    if (VLMArchiveViewController *archive = showArchive(root)) {
+        settle();
+        archive->editBankCode();
+    }
+    QCoreApplication::processEvents();
+});
+
+QX_GALLERY_SCREEN("account-profile-edit", profileEdit, [](ViewController *) { settle(); });
+
+QX_GALLERY_SCREEN("account-profile-edit-avatar-sheet", profileEdit, [](ViewController *root) {
+    settle();
+    if (auto *screen = topOf<VLMAEditUserInfoViewController>(root))
+        screen->tableView()->tapRow({0, VLMAEditUserInfoViewController::RowAvatar});
+    QCoreApplication::processEvents();
+});
+
+QX_GALLERY_SCREEN("account-profile-edit-nickname", profileEdit, [](ViewController *root) {
+    settle();
+    if (auto *screen = topOf<VLMAEditUserInfoViewController>(root))
+        screen->tableView()->tapRow({0, VLMAEditUserInfoViewController::RowNickName});
+    QCoreApplication::processEvents();
+});
+
+// The cache size as measured.
+QX_GALLERY_SCREEN("account-settings", settings, [](ViewController *) { settle(); });
+
+QX_GALLERY_SCREEN("account-settings-logout", settings, [](ViewController *root) {
+    settle();
+    if (auto *screen = topOf<VLMPSettingViewController>(root))
+        screen->comeBack();
+    QCoreApplication::processEvents();
+});
