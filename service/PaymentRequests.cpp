@@ -1,5 +1,6 @@
 #include "PaymentRequests.h"
 
+#include "Ledger.h"
 #include "MemberGuard.h"
 #include "Messages.h"
 #include "OrderRequests.h"
@@ -202,7 +203,8 @@ ServiceReply PaymentRequests::receiveMoney(RequestContext &ctx)
         if (Sql::change(db, QStringLiteral("UPDATE order_children SET state = ?, completed_at = ? WHERE id = ? AND state = ?"),
                         {int(Done), now, childId, int(Paid)}) != 1)
             return QStringLiteral("该订单已确认过收款");
-        Sql::exec(db, QStringLiteral("UPDATE wallets SET balance = balance + ? WHERE user_id = ?"), {money, payer});
+        // The money moves only through bills, so the balances keep equal to them.
+        Ledger::pairConfirmed(db, childId, now);
         completeIfSettled(db, payerOrder, QStringLiteral("payer_order_id"), now);
         completeIfSettled(db, payeeOrder, QStringLiteral("payee_order_id"), now);
         Messages::create(ctx, db, {payer, Messages::ReceiptNotice, childId, QStringLiteral("对方已确认收款"),
@@ -272,6 +274,11 @@ void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint6
                                                              c.money, matchedAt - 2 * day, matchedAt, deadline, {}, {},
                                                              endedAt);
         OrderRequests::createPair(db, payerOrder, payeeOrder, c.payer, c.payee, c.money, matchedAt, deadline);
+        // An open pair's provide order holds its principal back until the
+        // receipt is confirmed; the confirmation then books it through the ledger.
+        if (c.state != Done)
+            Ledger::record(db, {c.payer, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, c.money, Ledger::Pending,
+                                matchedAt - 35 * day, payerOrder});
         const qint64 childId = Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children")).toLongLong();
         Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
                                      "proof = ? WHERE id = ?"),

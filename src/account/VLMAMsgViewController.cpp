@@ -1,7 +1,6 @@
 #include "VLMAMsgViewController.h"
 
 #include "AlertController.h"
-#include "Dispatch.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
@@ -42,10 +41,6 @@ VLMAMsgViewController::VLMAMsgViewController(QWidget *parent)
 VLMAMsgViewController::~VLMAMsgViewController()
 {
     NotificationCenter::defaultCenter()->removeObserver(this);
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
     // Only this list's own requests: another screen's stay running.
     if (m_viewModel)
         m_viewModel->cancel();
@@ -122,55 +117,25 @@ void VLMAMsgViewController::viewWillDisappear(bool animated)
     ProgressHUD::dismiss();
 }
 
-void VLMAMsgViewController::endHeaderRefreshing()
-{
-    if (RefreshHeader *header = m_tableView ? m_tableView->refreshHeader() : nullptr)
-        header->endRefreshing();
-}
-
 void VLMAMsgViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    QPointer<VLMAMsgViewController> self(this);
-    if (!QXNetworkActivity::isReachable()) {
-        // A pull started offline must not spin on.
-        endHeaderRefreshing();
-        Dispatch::after(kOfflineDelayMs, this, [self] {
-            if (!self)
-                return;
-            QXNetworkActivity::setIndicatorVisible(false);
-            ProgressHUD::dismiss();
-            self->maskStopAnimating();
-            self->maskSetTitleType(0);
-        });
+    if (!beginLoad(kOfflineDelayMs))
         return;
-    }
-    m_viewModel->fetchDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->firstPageLoaded();
-        },
-        [self](const QString &) {
-            if (self)
-                self->firstPageFailed();
-        });
+    // The view model owns the request: no callback outlives this screen.
+    m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { firstPageLoaded(); },
+                                  [this](const QString &text) { firstPageFailed(text); });
 }
 
 void VLMAMsgViewController::firstPageLoaded()
 {
-    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
     UserDefaults *defaults = UserDefaults::standard();
     defaults->setObject(0, TNNewMessageManager::countKey());
     defaults->setObject(1, QStringLiteral("KhasViewedMsg"));
     defaults->synchronize();
-    if (RefreshFooter *footer = m_tableView->refreshFooter())
-        footer->resetNoMoreData();
-    endHeaderRefreshing();
-    maskStopAnimating();
-    maskRemoveFromSuperview();
+    endLoad(QXLoadOutcome::loaded());
     m_tableView->reloadData();
-    updateFooterVisibility();
+    restartLoadMore(m_viewModel->dataCount(), VLMAMsgViewModel::kPageSize);
 }
 
 void VLMAMsgViewController::showFirstPage(const QJsonObject &reply)
@@ -180,74 +145,33 @@ void VLMAMsgViewController::showFirstPage(const QJsonObject &reply)
     if (m_viewModel->applyFirstPage(reply))
         firstPageLoaded();
     else
-        firstPageFailed();
+        firstPageFailed(QString());
 }
 
-void VLMAMsgViewController::firstPageFailed()
+void VLMAMsgViewController::firstPageFailed(const QString &text)
 {
-    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
-    endHeaderRefreshing();
-    maskStopAnimating();
-    // Messages already listed stay; only an empty list says it failed.
-    if (m_viewModel->isEmptyData())
-        maskSetTitleType(1);
+    // Messages already listed stay: only a list never loaded shows the failure.
+    endLoad(QXLoadOutcome::failed(text));
 }
 
 void VLMAMsgViewController::refreshForPageData()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    QPointer<VLMAMsgViewController> self(this);
-    if (!QXNetworkActivity::isReachable()) {
-        if (RefreshFooter *footer = m_tableView->refreshFooter())
-            footer->endRefreshing();
-        Dispatch::after(kOfflineDelayMs, this, [] {
-            QXNetworkActivity::setIndicatorVisible(false);
-            ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
-        });
+    if (!beginLoadMore(kOfflineDelayMs))
         return;
-    }
     m_viewModel->fetchMoreDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->morePageLoaded();
+        [this](QXBasicViewModel *) {
+            endLoadMore(QXLoadOutcome::loaded(), m_viewModel->isNoData());
+            if (m_viewModel->isNoData())
+                return;
+            m_tableView->reloadData();
+            showLoadMoreFor(m_viewModel->dataCount(), VLMAMsgViewModel::kPageSize);
         },
-        [self](const QString &) {
-            if (self)
-                self->morePageFailed();
+        [this](const QString &text) {
+            endLoadMore(QXLoadOutcome::failed(text), false);
+            if (RefreshFooter *footer = m_tableView->refreshFooter())
+                footer->hide();
         });
-}
-
-void VLMAMsgViewController::morePageLoaded()
-{
-    QXNetworkActivity::setIndicatorVisible(false);
-    RefreshFooter *footer = m_tableView->refreshFooter();
-    if (m_viewModel->isNoData()) {
-        if (footer)
-            footer->endRefreshingWithNoMoreData();
-        return;
-    }
-    if (footer)
-        footer->endRefreshing();
-    m_tableView->reloadData();
-    updateFooterVisibility();
-}
-
-void VLMAMsgViewController::morePageFailed()
-{
-    QXNetworkActivity::setIndicatorVisible(false);
-    ProgressHUD::dismiss();
-    if (RefreshFooter *footer = m_tableView->refreshFooter()) {
-        footer->endRefreshing();
-        footer->hide();
-    }
-}
-
-void VLMAMsgViewController::updateFooterVisibility()
-{
-    // A short list has nothing more to load.
-    if (RefreshFooter *footer = m_tableView->refreshFooter())
-        footer->setHidden(m_viewModel->dataCount() < VLMAMsgViewModel::kPageSize);
 }
 
 int VLMAMsgViewController::numberOfSections()
@@ -372,7 +296,7 @@ void VLMAMsgViewController::deleteConfirmed(qint64 messageId)
             QXNetworkActivity::setIndicatorVisible(false);
             ProgressHUD::dismiss();
             self->m_tableView->reloadData();
-            self->updateFooterVisibility();
+            self->showLoadMoreFor(self->m_viewModel->dataCount(), VLMAMsgViewModel::kPageSize);
         },
         [self](const QString &msg) {
             if (!self)

@@ -69,12 +69,8 @@ protected:
 
 private:
     void firstPageLoaded();
-    void firstPageFailed();
-    void morePageLoaded();
-    void morePageFailed();
+    void firstPageFailed(const QString &text);
     void deleteConfirmed(qint64 messageId);
-    void updateFooterVisibility();
-    void endHeaderRefreshing();
 
     TableView *m_tableView = nullptr;
     VLMAMsgViewModel *m_viewModel = nullptr;

@@ -35,15 +35,15 @@ QString VLMAMsgViewModel::typeName(qint64 type)
 
 void VLMAMsgViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
-    fetchPage(1, [this](const QJsonObject &reply) { return applyFirstPage(reply); }, std::move(success),
-              std::move(failure));
+    fetchMessages(1, [this](const QJsonObject &reply) { applyFirstPage(reply); }, std::move(success),
+                  std::move(failure));
 }
 
 void VLMAMsgViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     const qint64 page = nextPage();
-    fetchPage(page, [this, page](const QJsonObject &reply) { return applyMorePage(page, reply); }, std::move(success),
-              std::move(failure));
+    fetchMessages(page, [this, page](const QJsonObject &reply) { applyMorePage(page, reply); }, std::move(success),
+                  std::move(failure));
 }
 
 qint64 VLMAMsgViewModel::nextPage() const
@@ -86,30 +86,24 @@ bool VLMAMsgViewModel::applyMorePage(qint64 page, const QJsonObject &reply)
     return true;
 }
 
-void VLMAMsgViewModel::fetchPage(qint64 page, std::function<bool(const QJsonObject &)> apply, SuccessBlock success,
-                                 FailedBlock failure)
+void VLMAMsgViewModel::fetchMessages(qint64 page, std::function<void(const QJsonObject &)> apply, SuccessBlock success,
+                                     FailedBlock failure)
 {
-    QPointer<VLMAMsgViewModel> self(this);
-    QXNetworkingApi::GET(
+    fetchReply(
         QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=%2&pageSize=%3")
             .arg(sessionUserId())
             .arg(page)
             .arg(kPageSize),
-        [self, apply, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            if (apply(reply)) {
-                if (success)
-                    success(self);
-            } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
-            }
+        [this, apply = std::move(apply), success = std::move(success)](const QJsonObject &reply) {
+            apply(reply);
+            if (success)
+                success(this);
         },
-        [self, failure](QNetworkReply *, const QString &message) {
-            if (self && failure)
-                failure(message);
+        [failure = std::move(failure)](const QXLoadOutcome &outcome) {
+            if (failure)
+                failure(outcome.msg);
         },
-        this);
+        Accept::AtLeastOne);
 }
 
 void VLMAMsgViewModel::deleteMessageWithId(qint64 messageId, MessageBlock succeed, MessageBlock failed)

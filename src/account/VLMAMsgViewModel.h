@@ -61,8 +61,8 @@ public:
     static qint64 sessionUserId();
 
 private:
-    void fetchPage(qint64 page, std::function<bool(const QJsonObject &)> apply, SuccessBlock success,
-                   FailedBlock failure);
+    void fetchMessages(qint64 page, std::function<void(const QJsonObject &)> apply, SuccessBlock success,
+                       FailedBlock failure);
 
     QList<VLMAMessage> m_dataArray;
     bool m_noData = false;

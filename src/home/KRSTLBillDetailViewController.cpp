@@ -5,7 +5,7 @@
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
-#include "UserDefaults.h"
+#include "QXBackAction.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkActivity.h"
@@ -85,18 +85,9 @@ void KRSTLBillDetailViewController::viewWillDisappear(bool animated)
 
 void KRSTLBillDetailViewController::customBackAction()
 {
-    // A screen a notification presented closes its whole presented stack.
-    UserDefaults *defaults = UserDefaults::standard();
-    if (defaults->stringForKey(QStringLiteral("push")) == QStringLiteral("push")) {
-        defaults->setObject(QString(), QStringLiteral("push"));
-        defaults->synchronize();
-        if (NavigationController *nav = navigationController(); nav && nav->presentingViewController()) {
-            nav->dismissViewController(true);
-            return;
-        }
-    }
-    if (NavigationController *nav = navigationController())
-        nav->popViewController(true);
+    // The push router may present it: the shared back clears the mark and
+    // dismisses a presented stack, and pops a pushed detail.
+    QXBackAction::backFromNotification(this);
 }
 
 void KRSTLBillDetailViewController::startRequest()

@@ -26,10 +26,6 @@ VLMFBillViewController::VLMFBillViewController(qint64 billType, QWidget *parent)
 
 VLMFBillViewController::~VLMFBillViewController()
 {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
     // This list's own requests only.
     m_viewModel->cancel();
 }
@@ -88,94 +84,38 @@ void VLMFBillViewController::viewWillDisappear(bool animated)
 
 void VLMFBillViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        maskSetTitleType(0);
-        QXNetworkActivity::setIndicatorVisible(false);
-        ProgressHUD::dismiss();
-        if (m_tableView && m_tableView->refreshHeader())
-            m_tableView->refreshHeader()->endRefreshing();
+    if (!beginLoad())
         return;
-    }
-    QPointer<VLMFBillViewController> self(this);
-    m_viewModel->fetchDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->fetchDidSucceed();
-        },
-        [self](const QString &text) {
-            if (self)
-                self->loadFailed(text);
-        });
+    // The view model owns the request: no callback outlives this screen.
+    m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
+                                  [this](const QString &text) { loadFailed(text); });
 }
 
 void VLMFBillViewController::fetchDidSucceed()
 {
-    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
-    maskStopAnimating();
-    maskRemoveFromSuperview();
-    if (RefreshFooter *footer = m_tableView->refreshFooter())
-        footer->resetNoMoreData();
+    endLoad(QXLoadOutcome::loaded());
     m_tableView->reloadData();
-    updateFooter();
-    if (RefreshHeader *header = m_tableView->refreshHeader())
-        header->endRefreshing();
+    restartLoadMore(m_viewModel->numberOfRows(), VLMFBillViewModel::kPageSize);
 }
 
 void VLMFBillViewController::loadFailed(const QString &text)
 {
-    QXNetworkActivity::setIndicatorVisible(false);
+    endLoad(QXLoadOutcome::failed(text));
     ProgressHUD::showInfoWithStatus(text);
-    if (RefreshHeader *header = m_tableView->refreshHeader())
-        header->endRefreshing();
-    maskStopAnimating();
-    maskSetTitleType(1);
-}
-
-void VLMFBillViewController::updateFooter()
-{
-    // A list shorter than a page has nothing more to load.
-    if (RefreshFooter *footer = m_tableView->refreshFooter())
-        footer->setHidden(m_viewModel->numberOfRows() < VLMFBillViewModel::kPageSize);
 }
 
 void VLMFBillViewController::refreshForPageData()
 {
-    RefreshFooter *footer = m_tableView->refreshFooter();
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        // Offline: the footer stops spinning at once.
-        QXNetworkActivity::setIndicatorVisible(false);
-        ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
-        if (footer)
-            footer->endRefreshing();
+    if (!beginLoadMore())
         return;
-    }
-    QPointer<VLMFBillViewController> self(this);
     m_viewModel->fetchMoreDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (!self)
-                return;
-            QXNetworkActivity::setIndicatorVisible(false);
-            RefreshFooter *footer = self->m_tableView->refreshFooter();
-            if (self->m_viewModel->isNOData()) {
-                if (footer)
-                    footer->endRefreshingWithNoMoreData();
-                return;
-            }
-            if (footer)
-                footer->endRefreshing();
-            self->m_tableView->reloadData();
+        [this](QXBasicViewModel *) {
+            endLoadMore(QXLoadOutcome::loaded(), m_viewModel->isNoMoreData());
+            if (!m_viewModel->isNoMoreData())
+                m_tableView->reloadData();
         },
-        [self](const QString &) {
-            if (!self)
-                return;
-            QXNetworkActivity::setIndicatorVisible(false);
-            ProgressHUD::dismiss();
-            if (RefreshFooter *footer = self->m_tableView->refreshFooter())
-                footer->endRefreshing();
-        });
+        [this](const QString &text) { endLoadMore(QXLoadOutcome::failed(text), false); });
 }
 
 int VLMFBillViewController::numberOfRows(int)

@@ -73,7 +73,6 @@ private:
     void slideFilterBar(bool show);
     void applyFilterProgress(qreal shown);
     void loadFailed(const QString &text);
-    void updateFooter();
 
     VLMFBillViewModel *m_viewModel;
     QPointer<TableView> m_tableView;

@@ -7,7 +7,6 @@
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
-#include <QPointer>
 
 VLMFBillViewModel::VLMFBillViewModel(qint64 type, QObject *parent)
     : QXBasicViewModel(QVariant(), parent), m_type(type)
@@ -17,12 +16,12 @@ VLMFBillViewModel::VLMFBillViewModel(qint64 type, QObject *parent)
 void VLMFBillViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    fetchPage(1, std::move(success), std::move(failure));
+    fetchBills(1, std::move(success), std::move(failure));
 }
 
 void VLMFBillViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)
 {
-    fetchPage((m_dataArray.size() + kPageSize - 1) / kPageSize + 1, std::move(success), std::move(failure));
+    fetchBills(nextPage(), std::move(success), std::move(failure));
 }
 
 void VLMFBillViewModel::cancel()
@@ -30,13 +29,9 @@ void VLMFBillViewModel::cancel()
     QXNetworkingApi::cancel(this);
 }
 
-void VLMFBillViewModel::fetchPage(qint64 page, SuccessBlock success, FailedBlock failure)
+void VLMFBillViewModel::fetchBills(qint64 page, SuccessBlock success, FailedBlock failure)
 {
     const qint64 filter = m_type;
-    // A first page starts the list anew: pages asked for before it are dropped.
-    if (page <= 1)
-        ++m_generation;
-    const quint64 generation = m_generation;
     const QVariantMap fields{
         {QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId()},
         {QStringLiteral("billType"), filter},
@@ -44,31 +39,18 @@ void VLMFBillViewModel::fetchPage(qint64 page, SuccessBlock success, FailedBlock
         {QStringLiteral("currentPage"), page},
         {QStringLiteral("pageSize"), kPageSize},
     };
-    QPointer<VLMFBillViewModel> self(this);
-    QXNetworkingApi::POST(
-        QStringLiteral("bill/selectBill"), fields,
-        [self, filter, page, generation, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self || generation != self->m_generation)
-                return;
-            QString msg;
-            switch (self->applyReply(reply, filter, page, &msg)) {
-            case Outcome::Taken:
-                if (success)
-                    success(self);
-                break;
-            case Outcome::Refused:
-                if (failure)
-                    failure(msg);
-                break;
-            case Outcome::Stale:
-                break;
-            }
+    fetchPage(
+        page, {QStringLiteral("bill/selectBill"), fields, true},
+        [this, filter, page](const QJsonObject &reply) -> qsizetype {
+            const qsizetype before = page <= 1 ? 0 : m_dataArray.size();
+            return applyReply(reply, filter, page) == Outcome::Taken ? m_dataArray.size() - before : -1;
         },
-        [self, filter, generation, failure](QNetworkReply *, const QString &message) {
-            if (self && filter == self->m_type && generation == self->m_generation && failure)
-                failure(message);
-        },
-        this);
+        std::move(success),
+        // A failure of a filter no longer chosen is not this list's.
+        [this, filter, failure = std::move(failure)](const QString &msg) {
+            if (filter == m_type && failure)
+                failure(msg);
+        });
 }
 
 VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &reply, qint64 filter, qint64 page, QString *msg)
@@ -81,16 +63,10 @@ VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &repl
         return Outcome::Refused;
     }
     QList<VLMFBill> rows = QXJsonRecord::fillList<VLMFBill>(reply.value(QStringLiteral("result")).toArray());
-    if (page <= 1) {
+    if (page <= 1)
         m_dataArray = std::move(rows);
-        m_noData = false;
-        m_page = 1;
-    } else {
-        m_noData = rows.isEmpty();
-        if (!rows.isEmpty())
-            m_page = page;
+    else
         m_dataArray.append(std::move(rows));
-    }
     return Outcome::Taken;
 }
 

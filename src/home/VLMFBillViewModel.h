@@ -25,7 +25,7 @@ public:
     // The first page (the base keeps the first callbacks, so every change of
     // loadType asks for the first page of the current filter again).
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
-    // The next page, appended; a page without bills sets noData.
+    // The next page (nextPage()), appended; a page without bills sets isNoMoreData().
     void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
     // Releases this list's own requests, no other screen's.
     void cancel() override;
@@ -39,8 +39,6 @@ public:
 
     const QList<VLMFBill> &dataArray() const { return m_dataArray; }
     bool isEmptyData() const { return m_dataArray.isEmpty(); }
-    bool isNOData() const { return m_noData; }
-    qint64 page() const { return m_page; }
 
     int numberOfRows() const { return int(m_dataArray.size()); }
     VLMFBill billForCellAtRow(int row) const { return m_dataArray.value(row); }
@@ -51,11 +49,8 @@ public:
     qint64 billIdForCellAtRow(int row) const { return billForCellAtRow(row).billId; }
 
 private:
-    void fetchPage(qint64 page, SuccessBlock success, FailedBlock failure);
+    void fetchBills(qint64 page, SuccessBlock success, FailedBlock failure);
 
     qint64 m_type;
     QList<VLMFBill> m_dataArray;
-    bool m_noData = false;
-    qint64 m_page = 1;
-    quint64 m_generation = 0;
 };

@@ -33,10 +33,6 @@ VLMFinanceStockViewController::VLMFinanceStockViewController(qint64 type, QWidge
 
 VLMFinanceStockViewController::~VLMFinanceStockViewController()
 {
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
     QXNetworkingApi::cancel(m_viewModel);
 }
 
@@ -129,90 +125,41 @@ void VLMFinanceStockViewController::viewWillDisappear(bool animated)
 
 void VLMFinanceStockViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        QXNetworkActivity::setIndicatorVisible(false);
-        ProgressHUD::dismiss();
-        maskStopAnimating();
-        maskSetTitleType(0);
-        if (m_tableView && m_tableView->refreshHeader())
-            m_tableView->refreshHeader()->endRefreshing();
+    if (!beginLoad())
         return;
-    }
-    QPointer<VLMFinanceStockViewController> self(this);
-    m_viewModel->fetchDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->fetchDidSucceed();
-        },
-        [self](const QString &) {
-            if (self)
-                self->loadFailed();
-        });
+    // The view model owns the request: no callback outlives this screen.
+    m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
+                                  [this](const QString &text) { loadFailed(text); });
 }
 
 void VLMFinanceStockViewController::fetchDidSucceed()
 {
-    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
-    if (RefreshFooter *footer = m_tableView->refreshFooter())
-        footer->resetNoMoreData();
-    if (RefreshHeader *header = m_tableView->refreshHeader())
-        header->endRefreshing();
-    maskStopAnimating();
-    maskRemoveFromSuperview();
+    endLoad(QXLoadOutcome::loaded());
     m_stockCountLabel->setText(QStringLiteral("%1张").arg(m_viewModel->count()));
     // Nothing to give: the button is grey and ignores taps.
     m_stockButton->setEnabled(m_viewModel->count() != 0);
+    restartLoadMore(m_viewModel->numberOfRows(), VLMFinanceStockViewModel::kPageSize);
     m_tableView->reloadData();
 }
 
-void VLMFinanceStockViewController::loadFailed()
+void VLMFinanceStockViewController::loadFailed(const QString &text)
 {
-    QXNetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
-    if (RefreshHeader *header = m_tableView->refreshHeader())
-        header->endRefreshing();
-    maskStopAnimating();
-    maskSetTitleType(1);
+    endLoad(QXLoadOutcome::failed(text));
 }
 
 void VLMFinanceStockViewController::refreshForPageData()
 {
-    RefreshFooter *footer = m_tableView->refreshFooter();
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        // Offline: the footer stops at once instead of spinning.
-        QXNetworkActivity::setIndicatorVisible(false);
-        ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
-        if (footer)
-            footer->endRefreshing();
+    if (!beginLoadMore())
         return;
-    }
-    QPointer<VLMFinanceStockViewController> self(this);
     m_viewModel->fetchMoreDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (!self)
-                return;
-            QXNetworkActivity::setIndicatorVisible(false);
-            RefreshFooter *footer = self->m_tableView->refreshFooter();
-            if (self->m_viewModel->isNoData()) {
-                if (footer)
-                    footer->endRefreshingWithNoMoreData();
-                return;
-            }
-            if (footer)
-                footer->endRefreshing();
-            self->m_tableView->reloadData();
+        [this](QXBasicViewModel *) {
+            endLoadMore(QXLoadOutcome::loaded(), m_viewModel->isNoMoreData());
+            if (!m_viewModel->isNoMoreData())
+                m_tableView->reloadData();
         },
-        [self](const QString &) {
-            if (!self)
-                return;
-            QXNetworkActivity::setIndicatorVisible(false);
-            ProgressHUD::dismiss();
-            if (RefreshFooter *footer = self->m_tableView->refreshFooter())
-                footer->endRefreshing();
-        });
+        [this](const QString &text) { endLoadMore(QXLoadOutcome::failed(text), false); });
 }
 
 QString VLMFinanceStockViewController::headerText() const
@@ -247,9 +194,7 @@ QWidget *VLMFinanceStockViewController::viewForHeader(int)
 
 int VLMFinanceStockViewController::numberOfRows(int)
 {
-    // Fewer than a page: nothing more to load.
-    if (RefreshFooter *footer = m_tableView ? m_tableView->refreshFooter() : nullptr)
-        footer->setHidden(m_viewModel->numberOfRows() < VLMFinanceStockViewModel::kPageSize);
+    showLoadMoreFor(m_viewModel->numberOfRows(), VLMFinanceStockViewModel::kPageSize);
     return m_viewModel->numberOfRows();
 }
 

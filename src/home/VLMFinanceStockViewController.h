@@ -61,7 +61,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void loadFailed();
+    void loadFailed(const QString &text);
 
     qint64 m_type;
     VLMFinanceStockViewModel *m_viewModel;

@@ -7,7 +7,6 @@
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
-#include <QPointer>
 
 VLMFinanceStockViewModel::VLMFinanceStockViewModel(qint64 type, QObject *parent)
     : QXBasicViewModel(QVariant(), parent), m_type(type)
@@ -25,39 +24,23 @@ QString VLMFinanceStockViewModel::pathForPage(qint64 page) const
 
 void VLMFinanceStockViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
-    fetchPage(1, std::move(success), std::move(failure));
+    fetchStock(1, std::move(success), std::move(failure));
 }
 
 void VLMFinanceStockViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)
 {
-    fetchPage(nextPage(), std::move(success), std::move(failure));
+    fetchStock(nextPage(), std::move(success), std::move(failure));
 }
 
-void VLMFinanceStockViewModel::fetchPage(qint64 page, SuccessBlock success, FailedBlock failure)
+void VLMFinanceStockViewModel::fetchStock(qint64 page, SuccessBlock success, FailedBlock failure)
 {
-    // A first page starts the list anew: next pages asked for before it are dropped.
-    if (page <= 1)
-        ++m_generation;
-    const quint64 generation = m_generation;
-    QPointer<VLMFinanceStockViewModel> self(this);
-    QXNetworkingApi::GET(
-        pathForPage(page),
-        [self, page, generation, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self || generation != self->m_generation)
-                return;
-            QString msg;
-            if (self->applyReply(reply, page, &msg)) {
-                if (success)
-                    success(self);
-            } else if (failure) {
-                failure(msg);
-            }
+    fetchPage(
+        page, {pathForPage(page), {}, false},
+        [this, page](const QJsonObject &reply) -> qsizetype {
+            const qsizetype before = page <= 1 ? 0 : dataCount();
+            return applyReply(reply, page) ? dataCount() - before : -1;
         },
-        [self, generation, failure](QNetworkReply *, const QString &message) {
-            if (self && generation == self->m_generation && failure)
-                failure(message);
-        },
-        this);
+        std::move(success), std::move(failure));
 }
 
 bool VLMFinanceStockViewModel::applyReply(const QJsonObject &reply, qint64 page, QString *msg)
@@ -69,7 +52,6 @@ bool VLMFinanceStockViewModel::applyReply(const QJsonObject &reply, qint64 page,
     }
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     if (page <= 1) {
-        m_noData = false;
         if (m_type == 1) {
             m_codes = QXJsonRecord::fillList<VLMActivityCode>(result.value(QStringLiteral("codeList")).toArray());
             m_count = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("count")));
@@ -80,15 +62,10 @@ bool VLMFinanceStockViewModel::applyReply(const QJsonObject &reply, qint64 page,
         }
         return true;
     }
-    if (m_type == 1) {
-        const auto more = QXJsonRecord::fillList<VLMActivityCode>(result.value(QStringLiteral("codeList")).toArray());
-        m_noData = more.isEmpty();
-        m_codes.append(more);
-    } else {
-        const auto more = QXJsonRecord::fillList<VLMStock>(result.value(QStringLiteral("recordList")).toArray());
-        m_noData = more.isEmpty();
-        m_records.append(more);
-    }
+    if (m_type == 1)
+        m_codes.append(QXJsonRecord::fillList<VLMActivityCode>(result.value(QStringLiteral("codeList")).toArray()));
+    else
+        m_records.append(QXJsonRecord::fillList<VLMStock>(result.value(QStringLiteral("recordList")).toArray()));
     return true;
 }
 

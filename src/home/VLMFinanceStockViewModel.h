@@ -21,10 +21,8 @@ public:
 
     // The first page; unlike the base it keeps no callbacks.
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
-    // The next page; a page without records sets noData.
+    // The next page (nextPage()); a page without records sets isNoMoreData().
     void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
-    // The page the next fetchMoreDataSuccess asks for.
-    qint64 nextPage() const { return (dataCount() + kPageSize - 1) / kPageSize + 1; }
     QString pathForPage(qint64 page) const;
 
     // The reply rule of a page: false (nothing changed, `msg` set) when refused.
@@ -33,7 +31,6 @@ public:
     qint64 count() const { return m_count; }
     QString allCodeStr() const { return m_allCodeStr; }
     qint64 dataCount() const { return m_type == 1 ? m_codes.size() : m_records.size(); }
-    bool isNoData() const { return m_noData; }
 
     int numberOfRows() const { return int(dataCount()); }
     // Coupon records.
@@ -50,13 +47,11 @@ public:
     QString stateStringForCellInRow(int row) const;
 
 private:
-    void fetchPage(qint64 page, SuccessBlock success, FailedBlock failure);
+    void fetchStock(qint64 page, SuccessBlock success, FailedBlock failure);
 
     qint64 m_type;
     QList<VLMStock> m_records;
     QList<VLMActivityCode> m_codes;
     qint64 m_count = 0;
     QString m_allCodeStr;
-    bool m_noData = false;
-    quint64 m_generation = 0;
 };

@@ -1,5 +1,7 @@
 #include "VLMFinanceTexts.h"
 
+#include "QXMoneyText.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -47,19 +49,11 @@ QString stateText(qint64 state)
     return QStringLiteral("冻结中");
 }
 
-QString money(double yuan)
-{
-    if (!std::isfinite(yuan))
-        return QStringLiteral("0.00");
-    const QString digits = QString::number(std::fabs(yuan), 'f', 2);
-    return yuan < 0 && digits != QLatin1String("0.00") ? QLatin1Char('-') + digits : digits;
-}
-
 namespace {
 QString signedAmount(bool minus, double yuan, const QString &gap)
 {
-    const QString digits = money(std::fabs(std::isfinite(yuan) ? yuan : 0));
-    const bool negative = minus || money(yuan).startsWith(QLatin1Char('-'));
+    const QString digits = QXMoneyText::yuan(std::fabs(std::isfinite(yuan) ? yuan : 0));
+    const bool negative = minus || QXMoneyText::yuan(yuan).startsWith(QLatin1Char('-'));
     return (negative ? QStringLiteral("-") : QStringLiteral("+")) + gap + digits;
 }
 } // namespace

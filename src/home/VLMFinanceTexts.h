@@ -19,8 +19,6 @@ QString sourceText(qint64 payStyle);
 // BillState.
 QString stateText(qint64 state);
 
-// Two decimals of a double; a negative amount prints its one minus sign.
-QString money(double yuan);
 // The list: "+12.30" unless `symbol` is 0. The detail: "+ 12.30" for a
 // `symbol` of 1 or more, "- 12.30" otherwise. A negative amount shows one minus
 // sign whatever the symbol says.

@@ -7,6 +7,7 @@
 #include "ProgressHUD.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXJsonRecord.h"
+#include "QXMoneyText.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "QXTabBarController.h"
@@ -238,7 +239,7 @@ bool VLMFinanceViewController::applyReply(const QJsonObject &reply)
 {
     if (VLMReplyEnvelope::status(reply) < 1)
         return false;
-    using VLMFinanceTexts::money;
+    const auto money = &QXMoneyText::yuan;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     const QJsonObject wallet = result.value(QStringLiteral("wallet")).toObject();
     const auto number = [](const QJsonObject &o, const char *key) {

@@ -5,6 +5,7 @@
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXNetworkingApi.h"
+#include "QXTheme.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
 
@@ -62,7 +63,7 @@ void VLMAComplaintViewController::viewDidLoad()
     setTitle(QStringLiteral("投诉"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    p.setColor(QPalette::Window, QXTheme::greyBackground());
     setPalette(p);
 
     m_scrollView = new QScrollArea(this);
@@ -88,8 +89,9 @@ void VLMAComplaintViewController::viewDidLoad()
     m_confirmButton = new QPushButton(QStringLiteral("确认投诉"), m_content);
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     m_confirmButton->setFocusPolicy(Qt::NoFocus);
-    m_confirmButton->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(177, 51, 200); color: white; border: none; border-radius: 4px; font-size: 16px; }"));
+    m_confirmButton->setFont(QXTheme::systemFont(16));
+    m_confirmButton->setStyleSheet(QXTheme::styleSheet(
+        QStringLiteral("QPushButton { background: @theme; color: white; border: none; border-radius: 4px; }")));
     connect(m_confirmButton, &QPushButton::clicked, this, &VLMAComplaintViewController::confirmComplainAction);
     m_scrollView->setWidget(m_content);
     m_scrollView->show();

@@ -1,8 +1,8 @@
 #include "VLMAOfferViewModel.h"
 
 #include "OrderListType.h"
+#include "QXMoneyText.h"
 #include "VLMOrderListTables.h"
-#include "VLMOrderTexts.h"
 #include "VLMUserManager.h"
 
 VLMAOfferViewModel::VLMAOfferViewModel(qint64 type, QObject *parent)
@@ -85,7 +85,7 @@ QString VLMAOfferViewModel::priceForCell(int row) const
 QString VLMAOfferViewModel::secondStateStringForCell(int row) const
 {
     const VLMAXOrderList order = orderAt(row);
-    return order.priceCaption() + QStringLiteral("：") + VLMOrderTexts::yuan(order.money);
+    return order.priceCaption() + QStringLiteral("：") + QXMoneyText::yuan(order.money);
 }
 
 QString VLMAOfferViewModel::processPriceForCell(int row) const

@@ -17,6 +17,7 @@
 #include "QXImageExtension.h"
 #include "QXNetworkActivity.h"
 #include "QXPhotoBrowser.h"
+#include "QXTheme.h"
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "VLMAPayInfoViewModel.h"
@@ -39,13 +40,7 @@ VLMAPayInfoViewController::VLMAPayInfoViewController(QWidget *parent) : QXBasicV
     setObjectName(QStringLiteral("VLMAPayInfoViewController"));
 }
 
-VLMAPayInfoViewController::~VLMAPayInfoViewController()
-{
-    if (m_tableView) {
-        m_tableView->setDataSource(nullptr);
-        m_tableView->setDelegate(nullptr);
-    }
-}
+VLMAPayInfoViewController::~VLMAPayInfoViewController() = default;
 
 QString VLMAPayInfoViewController::titleForSide(PaySide side)
 {
@@ -70,7 +65,7 @@ void VLMAPayInfoViewController::viewDidLoad()
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setBackgroundColor(QXTheme::greyBackground());
     m_tableView->registerCell(VLMAXPayNormalCell::reuseableIdentifier(), VLMAXPayNormalCell::nib());
     m_tableView->registerCell(VLMAXPayInfoCell::reuseableIdentifier(), VLMAXPayInfoCell::nib());
     m_tableView->setDataSource(this);
@@ -107,42 +102,22 @@ void VLMAPayInfoViewController::viewWillDisappear(bool animated)
 
 void VLMAPayInfoViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        maskSetTitleType(0);
-        QXNetworkActivity::setIndicatorVisible(false);
+    if (!beginLoad())
         return;
-    }
-    QPointer<VLMAPayInfoViewController> self(this);
-    m_viewModel->fetchDataSuccess(
-        [self](QXBasicViewModel *) {
-            if (self)
-                self->fetchDidSucceed();
-        },
-        [self](const QString &) {
-            if (self)
-                self->loadFailed();
-        });
+    // The view model owns the request: no callback outlives this screen.
+    m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
+                                  [this](const QString &text) { endLoad(QXLoadOutcome::failed(text)); });
 }
 
 void VLMAPayInfoViewController::fetchDidSucceed()
 {
-    QXNetworkActivity::setIndicatorVisible(false);
-    maskStopAnimating();
-    maskRemoveFromSuperview();
+    endLoad(QXLoadOutcome::loaded());
     m_timer->clear();
     m_countdownWritten = false;
     m_countdownValid = false;
     if (m_viewModel->isOpenTimer())
         countDownTime();
     m_tableView->reloadData();
-}
-
-void VLMAPayInfoViewController::loadFailed()
-{
-    QXNetworkActivity::setIndicatorVisible(false);
-    maskStopAnimating();
-    maskSetTitleType(1);
 }
 
 void VLMAPayInfoViewController::countDownTime()
@@ -194,7 +169,7 @@ QWidget *VLMAPayInfoViewController::viewForHeader(int section)
     header->setObjectName(QStringLiteral("proofHeader"));
     header->setContentsMargins(15, 0, 0, 0);
     QPalette p = header->palette();
-    p.setColor(QPalette::WindowText, QColor(136, 136, 136));
+    p.setColor(QPalette::WindowText, QXTheme::hintText());
     header->setPalette(p);
     return header;
 }
@@ -210,11 +185,9 @@ QWidget *VLMAPayInfoViewController::viewForFooter(int section)
     note->setObjectName(QStringLiteral("footerNote"));
     note->setGeometry(10, 5, width - 20, 40);
     note->setWordWrap(true);
-    QFont f = note->font();
-    f.setPixelSize(12);
-    note->setFont(f);
+    note->setFont(QXTheme::systemFont(12));
     QPalette p = note->palette();
-    p.setColor(QPalette::WindowText, QColor(177, 51, 200));
+    p.setColor(QPalette::WindowText, QXTheme::theme());
     note->setPalette(p);
 
     const QString title = m_viewModel ? m_viewModel->submitTitle() : QString();
@@ -223,8 +196,8 @@ QWidget *VLMAPayInfoViewController::viewForFooter(int section)
         button->setObjectName(QStringLiteral("sumbitBtn"));
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(0, 50, width, 44);
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton { background: rgb(177, 51, 200); color: white; border: none; font-size: 16px; }"));
+        button->setFont(QXTheme::systemFont(16));
+        button->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
         const int tag = int(m_type) + 1;
         connect(button, &QPushButton::clicked, this, [this, tag] { submit(tag); });
         m_sumbitBtn = button;

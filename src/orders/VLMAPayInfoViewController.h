@@ -85,7 +85,6 @@ protected:
 
 private:
     void fetchDidSucceed();
-    void loadFailed();
     void refreshLessTime();
     void countDownTime();
     void stopTimer();

@@ -2,12 +2,11 @@
 
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
+#include "QXMoneyText.h"
 #include "QXNetworkingApi.h"
-#include "VLMOrderTexts.h"
 #include "VLMReplyEnvelope.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -21,24 +20,17 @@ VLMAPayInfoViewModel::VLMAPayInfoViewModel(qint64 orderChildId, PaySide side, QO
 void VLMAPayInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    QPointer<VLMAPayInfoViewModel> self(this);
-    QXNetworkingApi::GET(
+    fetchReply(
         QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(m_orderChildId),
-        [self, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            if (self->applyPageReply(reply)) {
-                if (success)
-                    success(self);
-            } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
-            }
+        [this, success](const QJsonObject &reply) {
+            applyPageReply(reply);
+            if (success)
+                success(this);
         },
-        [self, failure](QNetworkReply *, const QString &message) {
-            if (self && failure)
-                failure(message);
-        },
-        this);
+        [failure](const QXLoadOutcome &outcome) {
+            if (failure)
+                failure(outcome.msg);
+        });
 }
 
 bool VLMAPayInfoViewModel::applyPageReply(const QJsonObject &reply)
@@ -130,7 +122,7 @@ QString VLMAPayInfoViewModel::rowContent(int row) const
         // The running countdown writes this row at each tick.
         return isOpenTimer() ? QString() : remaimTime();
     case 3:
-        return VLMOrderTexts::wholeYuan(m_payInfo.money);
+        return QXMoneyText::yuan(m_payInfo.money);
     case 4:
         return QStringLiteral("%1(%2)").arg(m_payInfo.nickName, m_payInfo.ownCode);
     default:

@@ -4,7 +4,7 @@
 #include "PaySide.h"
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
-#include "VLMOrderTexts.h"
+#include "QXMoneyText.h"
 #include "VLMReplyEnvelope.h"
 
 #include <QJsonArray>
@@ -51,7 +51,7 @@ QString VLMAXOrderInfoViewModel::topPriceString() const
 {
     if (m_dataArray.isEmpty())
         return QString();
-    return VLMOrderTexts::yuan(m_price) + QLatin1Char('/') + VLMOrderTexts::yuan(m_dataArray.first().money);
+    return QXMoneyText::yuan(m_price) + QLatin1Char('/') + QXMoneyText::yuan(m_dataArray.first().money);
 }
 
 double VLMAXOrderInfoViewModel::scalePrice() const
@@ -110,7 +110,7 @@ QString VLMAXOrderInfoViewModel::nickNameForCell(int section) const
 QString VLMAXOrderInfoViewModel::priceStrForCell(int section) const
 {
     return (memberPays() ? QStringLiteral("-") : QStringLiteral("+"))
-           + VLMOrderTexts::yuan(orderInfoForCell(section).childMoney);
+           + QXMoneyText::yuan(orderInfoForCell(section).childMoney);
 }
 
 QString VLMAXOrderInfoViewModel::orderNumberForCell(int section) const

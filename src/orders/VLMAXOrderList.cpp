@@ -1,6 +1,7 @@
 #include "VLMAXOrderList.h"
 
 #include "OrderListType.h"
+#include "QXMoneyText.h"
 #include "VLMOrderTexts.h"
 
 QString VLMAXOrderList::priceCaption() const
@@ -26,5 +27,5 @@ QString VLMAXOrderList::matchesTimeText() const
 
 QString VLMAXOrderList::scaleText() const
 {
-    return VLMOrderTexts::yuan(childerMoneySum) + QLatin1Char('/') + VLMOrderTexts::yuan(money);
+    return QXMoneyText::yuan(childerMoneySum) + QLatin1Char('/') + QXMoneyText::yuan(money);
 }

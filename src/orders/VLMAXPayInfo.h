@@ -11,7 +11,7 @@ class VLMAXPayInfo
     Q_GADGET
     Q_PROPERTY(qint64 orderChildId MEMBER orderChildId)
     Q_PROPERTY(QString orderNo MEMBER orderNo)
-    Q_PROPERTY(float money MEMBER money)
+    Q_PROPERTY(double money MEMBER money)
     Q_PROPERTY(qint64 state MEMBER state)
     Q_PROPERTY(QString startTime MEMBER startTime)
     Q_PROPERTY(QString matchTime MEMBER matchTime)
@@ -29,7 +29,7 @@ class VLMAXPayInfo
 public:
     qint64 orderChildId = 0;
     QString orderNo;
-    float money = 0;   // yuan
+    double money = 0;  // yuan
     qint64 state = 0;  // 0 not yet paid, 1 paid (awaiting the payee), 2 completed
     QString startTime; // shown as it comes
     QString matchTime; // "yyyy-MM-dd HH:mm:ss": the payer's 24 hours start here

@@ -2,6 +2,7 @@
 
 #include "ImageView.h"
 #include "Images.h"
+#include "QXTheme.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -19,13 +20,13 @@ VLMAXPayInfoCell::VLMAXPayInfoCell(QWidget *parent) : QXConfigCell(reuseableIden
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     m_phoneLabel->setTextFormat(Qt::PlainText);
     QPalette grey = m_phoneLabel->palette();
-    grey.setColor(QPalette::WindowText, QColor(136, 136, 136));
+    grey.setColor(QPalette::WindowText, QXTheme::hintText());
     m_phoneLabel->setPalette(grey);
     m_callButton = new QPushButton(QStringLiteral("拨打"), this);
     m_callButton->setObjectName(QStringLiteral("callButton"));
     m_callButton->setFocusPolicy(Qt::NoFocus);
-    m_callButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(177, 51, 200); border: 1px solid rgb(177, 51, 200); border-radius: 4px; }"));
+    m_callButton->setStyleSheet(
+        QXTheme::styleSheet(QStringLiteral("QPushButton { color: @theme; border: 1px solid @theme; border-radius: 4px; }")));
     connect(m_callButton, &QPushButton::clicked, this, &VLMAXPayInfoCell::callTell);
     m_sendImageView = new ImageView(layoutProofImage(), this);
     m_sendImageView->setObjectName(QStringLiteral("sendImageView"));

@@ -1,5 +1,7 @@
 #include "VLMAXPayNormalCell.h"
 
+#include "QXTheme.h"
+
 #include <QLabel>
 
 VLMAXPayNormalCell::VLMAXPayNormalCell(QWidget *parent) : QXConfigCell(reuseableIdentifier(), parent)
@@ -11,13 +13,10 @@ VLMAXPayNormalCell::VLMAXPayNormalCell(QWidget *parent) : QXConfigCell(reuseable
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
     m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel *label : {m_titleLabel, m_contentLabel}) {
-        QFont f = label->font();
-        f.setPixelSize(14);
-        label->setFont(f);
-    }
+    for (QLabel *label : {m_titleLabel, m_contentLabel})
+        label->setFont(QXTheme::systemFont(14));
     QPalette p = m_contentLabel->palette();
-    p.setColor(QPalette::WindowText, QColor(102, 102, 102));
+    p.setColor(QPalette::WindowText, QXTheme::secondaryText());
     m_contentLabel->setPalette(p);
     awakeFromNib();
 }

@@ -77,8 +77,12 @@ void VLMHCompetitionOrderCell::layoutContent()
     const int right = w - 15;
     m_orderNumber->setGeometry(left, 10, right - left - 90, 20);
     m_startTimeLabel->setGeometry(left, 34, right - left - 90, 18);
-    m_recevicePriceLabel->setGeometry(left, 58, (right - left) / 2, 20);
-    m_priceLabel->setGeometry(left + (right - left) / 2, 58, (right - left) / 2 - 90, 20);
+    // The amounts read with their cents: the caption takes a little more than
+    // half of the row beside the button, the matched part the rest.
+    const int amounts = right - left - 90;
+    const int caption = amounts * 57 / 100;
+    m_recevicePriceLabel->setGeometry(left, 58, caption, 20);
+    m_priceLabel->setGeometry(left + caption, 58, amounts - caption, 20);
     m_timeCaption->setGeometry(left, 84, 54, 18);
     m_timeLabel->setGeometry(left + 58, 82, 120, 22);
     m_robButton->setGeometry(right - 80, 40, 80, 32);

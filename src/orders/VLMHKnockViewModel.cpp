@@ -1,6 +1,7 @@
 #include "VLMHKnockViewModel.h"
 
 #include "QXJsonRecord.h"
+#include "QXMoneyText.h"
 #include "QXNetworkingApi.h"
 #include "VLMOrderTexts.h"
 #include "VLMReplyEnvelope.h"
@@ -106,12 +107,12 @@ QString VLMHKnockViewModel::priceStrForCell(int section) const
 {
     const VLMHXRobBill bill = billAt(section);
     return (bill.type == 2 ? QStringLiteral("提供金额：") : QStringLiteral("获取金额："))
-           + VLMOrderTexts::wholeYuan(bill.money);
+           + QXMoneyText::yuan(bill.money);
 }
 
 QString VLMHKnockViewModel::scalePriceForCell(int section) const
 {
-    return QStringLiteral("0/") + VLMOrderTexts::wholeYuan(billAt(section).money);
+    return QXMoneyText::yuan(0) + QLatin1Char('/') + QXMoneyText::yuan(billAt(section).money);
 }
 
 QString VLMHKnockViewModel::endTimeForCell(int section) const

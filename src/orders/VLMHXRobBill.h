@@ -10,7 +10,7 @@ class VLMHXRobBill
     Q_GADGET
     Q_PROPERTY(qint64 orderId MEMBER orderId)
     Q_PROPERTY(QString orderNo MEMBER orderNo)
-    Q_PROPERTY(float money MEMBER money)
+    Q_PROPERTY(double money MEMBER money)
     Q_PROPERTY(qint64 seconds MEMBER seconds)
     Q_PROPERTY(QString startTime MEMBER startTime)
     Q_PROPERTY(QString matchesTime MEMBER matchesTime)
@@ -22,7 +22,7 @@ class VLMHXRobBill
 public:
     qint64 orderId = 0;
     QString orderNo;
-    float money = 0;     // yuan
+    double money = 0;    // yuan
     qint64 seconds = 0;  // deadline for grabbing, seconds since 1970 UTC
     QString startTime;   // "yyyy-MM-dd HH:mm:ss"
     QString matchesTime; // kept, not shown

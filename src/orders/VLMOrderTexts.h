@@ -9,10 +9,6 @@ public:
     // The first 16 characters of a "yyyy-MM-dd HH:mm:ss" time (date and minutes);
     // a shorter text as it is, an absent one as the empty text.
     static QString minutesOf(const QString &time);
-    // An amount in yuan without decimals, rounded as printf's "%.f" rounds.
-    static QString wholeYuan(double amount);
-    // An amount in yuan with two decimals; one that is not a number is "0.00".
-    static QString yuan(double amount);
 
     VLMOrderTexts() = delete;
 };

@@ -76,22 +76,61 @@ QXBasicViewModelDelegate *QXBasicViewModel::delegate() const
 
 void QXBasicViewModel::fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept)
 {
+    send({path, {}, false}, std::move(loaded), std::move(failed), accept);
+}
+
+void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed, Accept accept)
+{
     // Owned by this view model: no callback runs once it is gone.
-    QXNetworkingApi::GET(
-        path,
-        [loaded = std::move(loaded), failed, accept](QNetworkReply *, const QJsonObject &reply) {
-            if (accepts(reply, accept)) {
-                if (loaded)
-                    loaded(reply);
-            } else if (failed) {
-                failed(QXLoadOutcome::refused(VLMReplyEnvelope::msg(reply)));
+    auto judged = [loaded = std::move(loaded), failed, accept](QNetworkReply *, const QJsonObject &reply) {
+        if (accepts(reply, accept)) {
+            if (loaded)
+                loaded(reply);
+        } else if (failed) {
+            failed(QXLoadOutcome::refused(VLMReplyEnvelope::msg(reply)));
+        }
+    };
+    auto transport = [failed](QNetworkReply *, const QString &message) {
+        if (failed)
+            failed(QXLoadOutcome::failed(message));
+    };
+    if (request.post)
+        QXNetworkingApi::POST(request.path, request.fields, std::move(judged), std::move(transport), this);
+    else
+        QXNetworkingApi::GET(request.path, std::move(judged), std::move(transport), this);
+}
+
+void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
+                                 std::function<qsizetype(const QJsonObject &reply)> take, SuccessBlock loaded,
+                                 FailedBlock failed, Accept accept)
+{
+    if (page <= 1)
+        ++m_pageGeneration;
+    const quint64 generation = m_pageGeneration;
+    send(
+        request,
+        [this, page, generation, take = std::move(take), loaded = std::move(loaded)](const QJsonObject &reply) {
+            if (generation != m_pageGeneration)
+                return;
+            const qsizetype rows = take ? take(reply) : 0;
+            if (rows < 0)
+                return;
+            if (page <= 1) {
+                m_page = 1;
+                m_noMoreData = false;
+            } else {
+                m_noMoreData = rows == 0;
+                if (rows > 0)
+                    m_page = page;
             }
+            if (loaded)
+                loaded(this);
         },
-        [failed](QNetworkReply *, const QString &message) {
-            if (failed)
-                failed(QXLoadOutcome::failed(message));
+        [this, generation, failed = std::move(failed)](const QXLoadOutcome &outcome) {
+            if (generation == m_pageGeneration && failed)
+                failed(outcome.msg);
         },
-        this);
+        accept);
 }
 
 void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBlock success, FailedBlock failure)

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -108,6 +109,28 @@ public:
     using MessageBlock = std::function<void(const QString &msg)>;
     void sendAction(const QString &path, MessageBlock done, MessageBlock refused, MessageBlock failed);
 
+    // A list loaded page by page (the load-more footer asks for the next).
+    // The page the next load-more asks for: the count moves on only when a
+    // later page came with rows, so a page that failed is asked again.
+    qint64 nextPage() const { return m_page + 1; }
+    // Whether the last later page came without rows.
+    bool isNoMoreData() const { return m_noMoreData; }
+    // How one page is asked for: a GET of `path`, or a POST of `fields` to it.
+    struct PageRequest
+    {
+        QString path;
+        QVariantMap fields;
+        bool post = false;
+    };
+    // One page, owned by this view model. Page 1 starts the list anew: the
+    // answers of pages asked before it are dropped. An accepted reply goes to
+    // `take`, which keeps its rows and answers how many came, or -1 when the
+    // reply no longer applies (then nothing else runs); the count moves and
+    // `loaded` runs. A refusal goes to `failed` with its "msg", a transport
+    // failure with its text; the count stays.
+    void fetchPage(qint64 page, const PageRequest &request, std::function<qsizetype(const QJsonObject &reply)> take,
+                   SuccessBlock loaded, FailedBlock failed, Accept accept = Accept::AtLeastOne);
+
     // Whether a reply's status accepts it.
     static bool accepts(const QJsonObject &reply, Accept accept);
     // The array of rows: "result" itself when `listKey` is empty, else
@@ -139,6 +162,7 @@ signals:
 
 private:
     void loadTypeAssigned();
+    void send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed, Accept accept);
 
     QVariant m_model;
     SuccessBlock m_successBlock;
@@ -147,4 +171,7 @@ private:
     qint64 m_loadType = 0;
     bool m_networkingReachable = true;
     bool m_failurePlaceholder = false;
+    qint64 m_page = 0;
+    bool m_noMoreData = false;
+    quint64 m_pageGeneration = 0;
 };

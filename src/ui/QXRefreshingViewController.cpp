@@ -1,5 +1,6 @@
 #include "QXRefreshingViewController.h"
 
+#include "Dispatch.h"
 #include "ProgressHUD.h"
 #include "QXNetworkActivity.h"
 #include "RefreshFooter.h"
@@ -89,16 +90,26 @@ void QXRefreshingViewController::reloadPagedata(RefreshFooter *sender)
         refreshForPageData();
 }
 
-bool QXRefreshingViewController::beginLoad()
+void QXRefreshingViewController::noticeAfter(int ms, const std::function<void()> &notice)
+{
+    if (ms > 0)
+        Dispatch::after(ms, this, notice);
+    else
+        notice();
+}
+
+bool QXRefreshingViewController::beginLoad(int offlineNoticeMs)
 {
     QXNetworkActivity::setIndicatorVisible(true);
     if (QXNetworkActivity::isReachable())
         return true;
-    showLoadError(MaskTitleTypeNoNetwork);
-    QXNetworkActivity::setIndicatorVisible(false);
-    ProgressHUD::dismiss();
     // A pull started while offline must not spin for ever.
     endRefreshing();
+    noticeAfter(offlineNoticeMs, [this] {
+        showLoadError(MaskTitleTypeNoNetwork);
+        QXNetworkActivity::setIndicatorVisible(false);
+        ProgressHUD::dismiss();
+    });
     return false;
 }
 
@@ -110,6 +121,47 @@ void QXRefreshingViewController::endLoad(const QXLoadOutcome &outcome)
         hideLoadOverlay();
     else
         showLoadError(MaskTitleTypeLoadFailed);
+}
+
+bool QXRefreshingViewController::beginLoadMore(int offlineNoticeMs)
+{
+    QXNetworkActivity::setIndicatorVisible(true);
+    if (QXNetworkActivity::isReachable())
+        return true;
+    // Offline: the footer stops at once instead of spinning.
+    if (m_footer && m_footer->isRefreshing())
+        m_footer->endRefreshing();
+    noticeAfter(offlineNoticeMs, [] {
+        QXNetworkActivity::setIndicatorVisible(false);
+        ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
+    });
+    return false;
+}
+
+void QXRefreshingViewController::endLoadMore(const QXLoadOutcome &outcome, bool noMoreData)
+{
+    QXNetworkActivity::setIndicatorVisible(false);
+    if (!outcome.isLoaded())
+        ProgressHUD::dismiss();
+    if (!m_footer)
+        return;
+    if (outcome.isLoaded() && noMoreData)
+        m_footer->endRefreshingWithNoMoreData();
+    else if (m_footer->isRefreshing())
+        m_footer->endRefreshing();
+}
+
+void QXRefreshingViewController::showLoadMoreFor(qsizetype rows, qsizetype pageSize)
+{
+    if (m_footer)
+        m_footer->setHidden(rows < pageSize);
+}
+
+void QXRefreshingViewController::restartLoadMore(qsizetype rows, qsizetype pageSize)
+{
+    if (m_footer)
+        m_footer->resetNoMoreData();
+    showLoadMoreFor(rows, pageSize);
 }
 
 void QXRefreshingViewController::showLoadError(MaskTitleType type)

@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QRect;
 
 // What the plain and the table base screens share: the loading overlay whose
@@ -59,15 +61,31 @@ public:
     RefreshFooter *refreshFooter() const { return m_footer; }
 
     // The start of a load: the activity indicator on; answers whether to
-    // send. Offline it shows the no-network state, turns the indicator off,
-    // dismisses the status overlay, ends the refresh controls and answers no.
-    bool beginLoad();
+    // send. Offline it ends the refresh controls at once and answers no; then,
+    // `offlineNoticeMs` later (at once by default), it shows the no-network
+    // state, turns the indicator off and dismisses the status overlay.
+    bool beginLoad(int offlineNoticeMs = 0);
     // The end of a load: the indicator off, the refresh controls ended; then
     // loaded: the overlay goes for good; refused or failed: its load-failed
     // state with the reload button. An overlay once gone never comes back, so
     // a failed reload leaves what the screen shows. The "msg" of a refusal is
     // not shown here: a screen whose rule shows it does so.
     void endLoad(const QXLoadOutcome &outcome);
+
+    // The start of a load-more: the indicator on; answers whether to send.
+    // Offline it ends the footer's refreshing at once and answers no; then,
+    // `offlineNoticeMs` later, turns the indicator off and says "网络不给力啊".
+    bool beginLoadMore(int offlineNoticeMs = 0);
+    // The end of a load-more: the indicator off; loaded: the footer ends its
+    // refreshing, or says there is no more data when the page came empty;
+    // refused or failed: the footer ends its refreshing and the status
+    // overlay goes. The screen shows the rows a loaded page added.
+    void endLoadMore(const QXLoadOutcome &outcome, bool noMoreData);
+    // The footer shows only under a list that holds at least a full page.
+    void showLoadMoreFor(qsizetype rows, qsizetype pageSize);
+    // After a new first page: the footer may load again (a "no more data" it
+    // showed is gone) and shows as showLoadMoreFor() says.
+    void restartLoadMore(qsizetype rows, qsizetype pageSize);
 
 protected:
     explicit QXRefreshingViewController(QWidget *parent = nullptr);
@@ -88,6 +106,9 @@ protected:
     RefreshFooter *makeRefreshFooter(const QString &noMoreDataTitle);
 
 private:
+    // Runs `notice` now, or `ms` later while the screen lives.
+    void noticeAfter(int ms, const std::function<void()> &notice);
+
     QPointer<QXMaskView> m_maskView;
     QPointer<RefreshHeader> m_header;
     QPointer<RefreshFooter> m_footer;

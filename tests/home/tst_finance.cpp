@@ -9,6 +9,7 @@
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXAppScreens.h"
+#include "QXMoneyText.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "BarButtonItem.h"
@@ -141,7 +142,7 @@ private slots:
         QFETCH(QString, plain);
         QFETCH(QString, list);
         QFETCH(QString, detail);
-        QCOMPARE(VLMFinanceTexts::money(money), plain);
+        QCOMPARE(QXMoneyText::yuan(money), plain);
         QCOMPARE(VLMFinanceTexts::listAmount(symbol, money), list);
         QCOMPARE(VLMFinanceTexts::detailAmount(symbol, money), detail);
     }
@@ -330,6 +331,28 @@ private slots:
             QCOMPARE(bill.payStyle, 2);
     }
 
+    // A refused next page leaves the list and its page count as they were:
+    // the next pull asks for the same page again.
+    void failedLoadMoreAsksTheSamePageAgain()
+    {
+        auto *list = show(VLMFBillViewController::initWithBillType(4));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
+        QCOMPARE(list->viewModel()->numberOfRows(), VLMFBillViewModel::kPageSize);
+        QCOMPARE(list->viewModel()->nextPage(), 2);
+        QVERIFY(m_service.scriptReply("bill/selectBill", {{"status", 0}, {"msg", "稍后再试"}}, 200, 1));
+        RefreshFooter *footer = list->tableView()->refreshFooter();
+        footer->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(!footer->isRefreshing(), 5000);
+        QCOMPARE(footer->state(), RefreshFooter::State::Idle);
+        QCOMPARE(list->viewModel()->numberOfRows(), VLMFBillViewModel::kPageSize);
+        QCOMPARE(list->viewModel()->nextPage(), 2);
+
+        footer->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(list->viewModel()->numberOfRows() > VLMFBillViewModel::kPageSize, 5000);
+        QCOMPARE(list->viewModel()->nextPage(), 3);
+        QVERIFY(!footer->isRefreshing());
+    }
+
     void offlineLoadMoreEnds()
     {
         auto *list = show(VLMFBillViewController::initWithBillType(4));
@@ -358,28 +381,39 @@ private slots:
             QCOMPARE(qobject_cast<KRSTLBillDetailCell *>(detail->tableView()->cellForRow({0, row}))->contentLabel()->text(), QString());
     }
 
-    // Back from a detail a notification presented closes the presented stack;
-    // a pushed one with a stale mark pops at once.
+    // Back from a detail: a presented one closes its presented stack, a pushed
+    // one pops, with or without the notification's mark, which is cleared.
+    void detailBack_data()
+    {
+        QTest::addColumn<bool>("presented");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("presented by a notification") << true << true;
+        QTest::newRow("presented, no mark") << true << false;
+        QTest::newRow("pushed, stale mark") << false << true;
+        QTest::newRow("pushed") << false << false;
+    }
     void detailBack()
     {
+        QFETCH(bool, presented);
+        QFETCH(bool, marked);
         auto *list = show(VLMFBillViewController::initWithBillType(4));
-        auto *presented = new KRSTLBillDetailViewController;
-        presented->setBillId(1);
-        auto *presentedNav = new QXNavigationController(presented);
-        UserDefaults::standard()->setObject(QStringLiteral("push"), QStringLiteral("push"));
-        list->presentViewController(presentedNav, false);
+        auto *detail = new KRSTLBillDetailViewController;
+        detail->setBillId(1);
+        UserDefaults::standard()->setObject(marked ? QStringLiteral("push") : QString(), QStringLiteral("push"));
+        QPointer<QXNavigationController> presentedNav;
+        if (presented) {
+            presentedNav = new QXNavigationController(detail);
+            list->presentViewController(presentedNav, false);
+        } else {
+            m_nav->pushViewController(detail, false);
+        }
         QCoreApplication::processEvents();
-        QPointer<QXNavigationController> guard(presentedNav);
-        presented->customBackAction();
-        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->isVisible(), 3000);
+        detail->customBackAction();
+        if (presented)
+            QTRY_VERIFY_WITH_TIMEOUT(!presentedNav || !presentedNav->isVisible(), 3000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(top<VLMFBillViewController>(), list, 3000);
         QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("push")), QString());
-
-        auto *pushed = new KRSTLBillDetailViewController;
-        pushed->setBillId(1);
-        m_nav->pushViewController(pushed, false);
-        UserDefaults::standard()->setObject(QStringLiteral("push"), QStringLiteral("push"));
-        pushed->customBackAction();
-        QCOMPARE(top<VLMFBillViewController>(), list);
     }
 
     // Both stocks page by page; codes show their state and time.

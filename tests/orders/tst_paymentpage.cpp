@@ -161,7 +161,9 @@ private slots:
         QCOMPARE(row(1)->contentLabel()->text(), info.startTime);
         QCOMPARE(row(2)->titleLabel()->text(), QStringLiteral("剩余时间"));
         QCOMPARE(row(2)->contentLabel()->text(), remaining);
-        QCOMPARE(row(3)->contentLabel()->text(), QString::number(qint64(info.money)));
+        // The amount in yuan with its two decimals.
+        QCOMPARE(row(3)->contentLabel()->text(), QString::number(info.money, 'f', 2));
+        QVERIFY(row(3)->contentLabel()->text().endsWith(QStringLiteral(".00")));
         QCOMPARE(row(4)->contentLabel()->text(), QStringLiteral("%1(%2)").arg(info.nickName, info.ownCode));
         QVERIFY(!info.nickName.isEmpty() && !info.ownCode.isEmpty());
 

@@ -27,23 +27,6 @@ public:
             .value("token").toString();
     }
 
-    // Every member's three balances against what the bills add up to.
-    QString moneyMismatch()
-    {
-        QSqlDatabase db = app->database().connection();
-        QSqlQuery q = Sql::exec(db, QStringLiteral(
-            "SELECT w.user_id, s.source, CASE s.source WHEN 0 THEN w.balance WHEN 1 THEN w.interest ELSE w.bonus END, "
-            "(SELECT COALESCE(SUM(CASE WHEN symbol = 1 AND state = 1 THEN money WHEN symbol = 0 THEN -money ELSE 0 END), 0) "
-            " FROM bills b WHERE b.user_id = w.user_id AND b.payStyle = s.source) "
-            "FROM wallets w, (SELECT 0 AS source UNION SELECT 1 UNION SELECT 2) s"));
-        while (q.next()) {
-            if (q.value(2).toLongLong() != q.value(3).toLongLong())
-                return QStringLiteral("member %1 source %2: wallet %3, bills %4").arg(q.value(0).toLongLong())
-                    .arg(q.value(1).toInt()).arg(q.value(2).toLongLong()).arg(q.value(3).toLongLong());
-        }
-        return {};
-    }
-
     QList<qint64> pairConfirmed(qint64 childId)
     {
         QList<qint64> booked;

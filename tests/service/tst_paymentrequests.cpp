@@ -163,7 +163,8 @@ private slots:
     }
 
     // Payer uploads, payee confirms: the child, both parent orders, the
-    // payer's balance and both members' messages move on, once each.
+    // payer's balance and both members' messages move on, once each, and every
+    // wallet still equals its bills.
     void payThenConfirm()
     {
         Service service;
@@ -194,20 +195,30 @@ private slots:
         QCOMPARE(msg(service.upload(id, PaymentRequests::demoProof())), QStringLiteral("该订单已上传过凭证"));
         QCOMPARE(service.page(id).value("imgUrl").toString(), imgUrl);
 
+        // What the payer's order holds back until it is settled.
+        const qint64 principalDue = service.scalar(
+            "SELECT COALESCE(SUM(money), 0) FROM bills WHERE order_id = ? AND symbol = 1 AND state = 0 AND payStyle = 0",
+            {payerOrder});
+        QCOMPARE(principalDue, money);
+
         service.now = service.now.addSecs(3600);
         const ServiceReply confirmed = service.confirm(id);
         QCOMPARE(status(confirmed), 1);
         page = service.page(id);
         QCOMPARE(page.value("state").toInt(), 2);
         QCOMPARE(page.value("endTime").toString(), QStringLiteral("2026-06-15 11:00:00"));
-        QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = ?", {payer}), balance + money);
+        QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = ?", {payer}), balance + principalDue);
+        QCOMPARE(service.moneyMismatch(), QString());
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE id IN (?, ?) AND state = 2 AND ended_at IS NOT NULL",
                                 {payerOrder, payeeOrder}), 2);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 5 AND task_id = ?", {payer, id}), 1);
 
+        const qint64 bills = service.scalar("SELECT COUNT(*) FROM bills");
         const ServiceReply again = service.confirm(id);
         QCOMPARE(status(again), 0);
-        QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = ?", {payer}), balance + money);
+        QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = ?", {payer}), balance + principalDue);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills"), bills);
+        QCOMPARE(service.moneyMismatch(), QString());
     }
 
     // A parent with another child still open stays in progress.

@@ -64,6 +64,9 @@ public:
     // Reads or changes the database behind the service's back.
     qint64 scalar(const QString &sql, const QVariantList &values = {});
     void exec(const QString &sql, const QVariantList &values = {});
+    // The first member whose withdrawable balances differ from what their
+    // bills add up to, as text; empty when every wallet equals its bills.
+    QString moneyMismatch();
 
     QTemporaryDir dir;
     QDateTime now;

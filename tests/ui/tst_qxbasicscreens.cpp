@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "CollectionView.h"
 #include "NavigationController.h"
 #include "PhoneApplication.h"
@@ -400,6 +401,92 @@ private slots:
         screen.refreshFooter()->endRefreshingWithNoMoreData();
         screen.endLoad(QXLoadOutcome::loaded());
         QCOMPARE(screen.refreshFooter()->state(), RefreshFooter::State::NoMoreData);
+    }
+
+    // A load-more ends its footer in every case: spinning never outlives it,
+    // "no more data" only after an empty page, the notice of an offline
+    // load-more only after the delay the screen asks for.
+    void loadMoreBeginsAndEnds_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<int>("noticeMs"); // offline: how long the notice waits
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("emptyPage");
+        QTest::addColumn<int>("footerState");
+        QTest::addColumn<QString>("status"); // the status overlay's last text, or empty
+
+        const int idle = int(RefreshFooter::State::Idle);
+        QTest::newRow("offline") << false << 0 << -1 << false << idle << "网络不给力啊";
+        QTest::newRow("offline, notice later") << false << 10000 << -1 << false << idle << "网络不给力啊";
+        QTest::newRow("loaded rows") << true << 0 << int(QXLoadOutcome::Loaded) << false << idle << "";
+        QTest::newRow("loaded, empty page") << true << 0 << int(QXLoadOutcome::Loaded) << true
+                                            << int(RefreshFooter::State::NoMoreData) << "";
+        QTest::newRow("refused") << true << 0 << int(QXLoadOutcome::Refused) << false << idle << "";
+        QTest::newRow("failed") << true << 0 << int(QXLoadOutcome::Failed) << false << idle << "";
+    }
+
+    void loadMoreBeginsAndEnds()
+    {
+        QFETCH(bool, online);
+        QFETCH(int, noticeMs);
+        QFETCH(int, outcome);
+        QFETCH(bool, emptyPage);
+        QFETCH(int, footerState);
+        QFETCH(QString, status);
+
+        PhoneUnderTest phone;
+        phone.open();
+        QVERIFY(online ? phone.goOnline() : phone.goOffline());
+        Clock::setFixedNow(QDateTime::currentDateTime());
+        LoadingScreen screen;
+        screen.resize(320, 568);
+        screen.show();
+        screen.loadViewIfNeeded();
+        RefreshFooter *footer = screen.refreshFooter();
+        footer->beginRefreshing();
+        ProgressHUD::resetHistory();
+        PhoneApplication *app = PhoneApplication::shared();
+
+        const bool sent = screen.beginLoadMore(noticeMs);
+        QCOMPARE(sent, online);
+        if (sent) {
+            QVERIFY(app->networkActivityIndicatorVisible());
+            QVERIFY(footer->isRefreshing());
+            screen.endLoadMore({QXLoadOutcome::Kind(outcome), QStringLiteral("msg")}, emptyPage);
+        } else {
+            // The footer stops at once; the notice waits if asked to.
+            QVERIFY(!footer->isRefreshing());
+            QCOMPARE(ProgressHUD::lastStatus().isEmpty(), noticeMs > 0);
+            Clock::advance(noticeMs);
+        }
+
+        QVERIFY(!app->networkActivityIndicatorVisible());
+        QCOMPARE(int(footer->state()), footerState);
+        QCOMPARE(ProgressHUD::lastStatus(), status);
+        // The first-page load the screen started with still shows its overlay.
+        QVERIFY(screen.maskView()->superview());
+        Clock::reset();
+        ProgressHUD::dismiss();
+    }
+
+    // A new first page lets the footer load again; it shows only under a full page.
+    void restartLoadMoreAfterAFirstPage_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("short list") << 9 << true;
+        QTest::newRow("a full page") << 10 << false;
+    }
+    void restartLoadMoreAfterAFirstPage()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, hidden);
+        LoadingScreen screen;
+        screen.loadViewIfNeeded();
+        screen.refreshFooter()->endRefreshingWithNoMoreData();
+        screen.restartLoadMore(rows, 10);
+        QCOMPARE(screen.refreshFooter()->state(), RefreshFooter::State::Idle);
+        QCOMPARE(screen.refreshFooter()->isHidden(), hidden);
     }
 
     void tableScreenReloadButton()

@@ -82,6 +82,32 @@ public:
     }
 };
 
+// A paged list as the bill and stock lists are written: first pages at
+// "test/rows", later ones at "test/more", so a test can answer them apart.
+class PagedViewModel : public QXBasicViewModel
+{
+    Q_OBJECT
+public:
+    QList<Row> rows;
+    int loaded = 0;
+    QStringList failures;
+
+    void fetch(qint64 page)
+    {
+        fetchPage(
+            page, {page <= 1 ? QStringLiteral("test/rows") : QStringLiteral("test/more"), {}, false},
+            [this, page](const QJsonObject &reply) -> qsizetype {
+                const QList<Row> got = QXJsonRecord::fillList<Row>(rowsOf(reply, QStringLiteral("list")));
+                if (page <= 1)
+                    rows = got;
+                else
+                    rows.append(got);
+                return got.size();
+            },
+            [this](QXBasicViewModel *) { ++loaded; }, [this](const QString &msg) { failures << msg; });
+    }
+};
+
 class TestQXBasicViewModel : public QObject
 {
     Q_OBJECT
@@ -171,6 +197,80 @@ private slots:
             QCOMPARE(int(model.failures.constLast().kind), outcome);
         }
         QCOMPARE(model.rows.size(), rowsAfter);
+    }
+
+    // The page count moves on only when a later page brought rows; an empty
+    // one says there is no more; a refused or failed one is asked again.
+    void pagedFetch_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("nextPage");
+        QTest::addColumn<bool>("noMore");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("more rows") << 1 << 200 << 2 << 3 << false << "";
+        QTest::newRow("empty page") << 1 << 200 << 0 << 2 << true << "";
+        QTest::newRow("refused") << 0 << 200 << 2 << 2 << false << "没有权限";
+        QTest::newRow("negative status refused") << -1 << 200 << 2 << 2 << false << "没有权限";
+        QTest::newRow("failed") << 1 << 500 << 2 << 2 << false << "网络不给力哦";
+    }
+    void pagedFetch()
+    {
+        QFETCH(int, status);
+        QFETCH(int, httpStatus);
+        QFETCH(int, rows);
+        QFETCH(int, nextPage);
+        QFETCH(bool, noMore);
+        QFETCH(QString, failure);
+
+        PagedViewModel model;
+        QCOMPARE(model.nextPage(), 1);
+        scriptRows(1, someRows(3));
+        model.fetch(1);
+        QTRY_COMPARE(model.loaded, 1);
+        QCOMPARE(model.nextPage(), 2);
+
+        QVERIFY(m_service.scriptReply(QStringLiteral("test/more"),
+                                      {{QStringLiteral("status"), status},
+                                       {QStringLiteral("msg"), QStringLiteral("没有权限")},
+                                       {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), someRows(rows)}}}},
+                                      httpStatus, 1));
+        model.fetch(model.nextPage());
+        QTRY_COMPARE(model.loaded + model.failures.size(), 2);
+        QCOMPARE(model.failures, failure.isEmpty() ? QStringList() : QStringList{failure});
+        QCOMPARE(model.nextPage(), nextPage);
+        QCOMPARE(model.isNoMoreData(), noMore);
+        QCOMPARE(model.rows.size(), failure.isEmpty() ? 3 + rows : 3);
+
+        // A new first page starts the count again.
+        scriptRows(1, someRows(3));
+        model.fetch(1);
+        QTRY_COMPARE(model.loaded + model.failures.size(), 3);
+        QCOMPARE(model.nextPage(), 2);
+        QVERIFY(!model.isNoMoreData());
+    }
+
+    // A first page asked while a later page is on its way drops that page's
+    // answer, so an old page never lands under the new list.
+    void firstPageDropsAPageAskedBefore()
+    {
+        PagedViewModel model;
+        scriptRows(1, someRows(3));
+        model.fetch(1);
+        QTRY_COMPARE(model.loaded, 1);
+        QVERIFY(m_service.scriptReply(QStringLiteral("test/more"),
+                                      {{QStringLiteral("status"), 1},
+                                       {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), someRows(2)}}}},
+                                      200, 1, 200));
+        model.fetch(2);
+        scriptRows(1, someRows(1));
+        model.fetch(1);
+        QTRY_COMPARE(model.loaded, 2);
+        QTest::qWait(400);
+        QCOMPARE(model.loaded, 2);
+        QCOMPARE(model.rows.size(), 1);
+        QCOMPARE(model.nextPage(), 2);
     }
 
     void rowsOfTakesTheResultOrAListInIt()
