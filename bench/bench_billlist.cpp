@@ -34,9 +34,14 @@ QByteArray page(int first, int count, int filter)
 {
     QJsonArray rows;
     for (int i = first; i < first + count; ++i) {
-        rows.append(QJsonObject{{"billId", i + 1}, {"type", i % 7}, {"payStyle", filter == 4 ? i % 3 : filter},
-                                {"symbol", i % 2}, {"money", 100.0 + (i % 9000) + 0.01 * (i % 100)}, {"state", i % 3},
-                                {"time", QStringLiteral("2026-12-%1 10:20:30").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
+        rows.append(
+            QJsonObject{{"billId", i + 1},
+                        {"type", i % 7},
+                        {"payStyle", filter == 4 ? i % 3 : filter},
+                        {"symbol", i % 2},
+                        {"money", 100.0 + (i % 9000) + 0.01 * (i % 100)},
+                        {"state", i % 3},
+                        {"time", QStringLiteral("2026-12-%1 10:20:30").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
     }
     return QJsonDocument(QJsonObject{{"status", 1}, {"msg", ""}, {"result", rows}}).toJson(QJsonDocument::Compact);
 }
@@ -104,10 +109,10 @@ int main(int argc, char **argv)
     const double switchMedian = median(switchMs);
     const double switchMax = *std::max_element(switchMs.begin(), switchMs.end());
     std::printf("bills: %d in pages of %d\n", bills, pageSize);
-    std::printf("append a page (reply decoded to painted list), CPU ms: median %.3f, max %.3f  (limit 5)\n", appendMedian,
-                appendMax);
-    std::printf("filter switch (reply decoded to painted list), CPU ms: median %.3f, max %.3f  (limit 16)\n", switchMedian,
-                switchMax);
+    std::printf("append a page (reply decoded to painted list), CPU ms: median %.3f, max %.3f  (limit 5)\n",
+                appendMedian, appendMax);
+    std::printf("filter switch (reply decoded to painted list), CPU ms: median %.3f, max %.3f  (limit 16)\n",
+                switchMedian, switchMax);
     for (const auto &g : growth)
         std::printf("resident memory with %d rows held: +%ld KiB (%.2f KiB a row)\n", g.first, g.second,
                     g.first ? double(g.second) / g.first : 0.0);

@@ -182,8 +182,8 @@ int main(int argc, char **argv)
                 static_cast<long long>(screen->viewModel()->numberOfSection()), sizeof(VLMHXRobBill),
                 static_cast<long long>(screen->allTime()->entries().size()));
     const bool firstOk = rows > 1000 || firstLoad <= 10.0;
-    const bool ok = tickMedian <= 2.0 && firstOk && loadMedian <= 50.0 && maxLabels <= visible.size()
-                 && ticksWithoutRepaint == 0;
+    const bool ok =
+        tickMedian <= 2.0 && firstOk && loadMedian <= 50.0 && maxLabels <= visible.size() && ticksWithoutRepaint == 0;
     std::printf("%s\n", ok ? "within the limits" : "OVER A LIMIT");
     return ok ? 0 : 1;
 }

@@ -78,7 +78,11 @@ qint64 timeClient(int count)
         QEventLoop loop;
         bool ok = false;
         QXNetworkingApi::GET(
-            kPath, [&](QNetworkReply *, const QJsonObject &reply) { ok = reply.contains("status"); loop.quit(); },
+            kPath,
+            [&](QNetworkReply *, const QJsonObject &reply) {
+                ok = reply.contains("status");
+                loop.quit();
+            },
             [&](QNetworkReply *, const QString &) { loop.quit(); });
         loop.exec();
         if (!ok) {
@@ -103,7 +107,7 @@ qint64 timePlain(QNetworkAccessManager &manager, const QUrl &url, int count)
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
         const bool ok = reply->error() == QNetworkReply::NoError
-                     && QJsonDocument::fromJson(reply->readAll()).object().contains(QLatin1String("status"));
+                        && QJsonDocument::fromJson(reply->readAll()).object().contains(QLatin1String("status"));
         reply->deleteLater();
         if (!ok) {
             std::fprintf(stderr, "plain request failed\n");
@@ -164,8 +168,7 @@ int main(int argc, char **argv)
     std::sort(overheadsUs.begin(), overheadsUs.end());
     const double overhead = overheadsUs.at(overheadsUs.size() / 2);
     const int total = perRound * rounds;
-    std::printf("requests per side: %d (%d rounds of %d, sequential, loopback HTTP)\n", total, rounds,
-                perRound);
+    std::printf("requests per side: %d (%d rounds of %d, sequential, loopback HTTP)\n", total, rounds, perRound);
     std::printf("QXNetworkingApi GET:       %8.1f us/request\n", clientTotal / 1000.0 / total);
     std::printf("plain QNAM GET, same work: %8.1f us/request\n", plainTotal / 1000.0 / total);
     std::printf("client overhead (median of rounds): %6.1f us/request (goal <= 15 us)\n", overhead);

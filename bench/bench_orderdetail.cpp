@@ -19,13 +19,13 @@
 #include "PhoneWindow.h"
 #include "QXNavigationController.h"
 #include "Reachability.h"
+#include "VLMAccountViewController.h"
 #include "VLMAOfferViewController.h"
 #include "VLMAOfferViewModel.h"
+#include "VLMAppDelegate.h"
 #include "VLMAXOrderInfo.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
-#include "VLMAccountViewController.h"
-#include "VLMAppDelegate.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -40,20 +40,30 @@ QByteArray detailBody(int children)
 {
     QJsonArray list;
     for (int i = 0; i < children; ++i) {
-        list.append(QJsonObject{
-            {"orderId", 7}, {"type", 0}, {"orderState", 1}, {"childState", i % 4},
-            {"orderChildId", 100 + i}, {"money", 1000 * children}, {"childMoney", 1000},
-            {"orderNo", QStringLiteral("ZD20261214%1").arg(100 + i, 6, 10, QLatin1Char('0'))},
-            {"code", QStringLiteral("1380000%1").arg(1000 + i)}, {"nickName", QStringLiteral("会员%1").arg(i)},
-            {"ownCode", QStringLiteral("QX%1").arg(200000 + i)}, {"realName", QStringLiteral("张%1").arg(i)},
-            {"alipayName", QStringLiteral("张%1").arg(i)}, {"alipayNumber", QStringLiteral("pay%1@example.com").arg(i)},
-            {"bankName", "中国工商银行"}, {"bankBranch", "杭州西湖支行"},
-            {"bankNumber", QStringLiteral("6222020200%1").arg(112233445 + i)},
-            {"wxnumber", QStringLiteral("wx_%1").arg(i)}, {"userparentcode", "13800000001"},
-            {"userparentnickame", "明明"}, {"userparentowncode", "QX100001"}});
+        list.append(QJsonObject{{"orderId", 7},
+                                {"type", 0},
+                                {"orderState", 1},
+                                {"childState", i % 4},
+                                {"orderChildId", 100 + i},
+                                {"money", 1000 * children},
+                                {"childMoney", 1000},
+                                {"orderNo", QStringLiteral("ZD20261214%1").arg(100 + i, 6, 10, QLatin1Char('0'))},
+                                {"code", QStringLiteral("1380000%1").arg(1000 + i)},
+                                {"nickName", QStringLiteral("会员%1").arg(i)},
+                                {"ownCode", QStringLiteral("QX%1").arg(200000 + i)},
+                                {"realName", QStringLiteral("张%1").arg(i)},
+                                {"alipayName", QStringLiteral("张%1").arg(i)},
+                                {"alipayNumber", QStringLiteral("pay%1@example.com").arg(i)},
+                                {"bankName", "中国工商银行"},
+                                {"bankBranch", "杭州西湖支行"},
+                                {"bankNumber", QStringLiteral("6222020200%1").arg(112233445 + i)},
+                                {"wxnumber", QStringLiteral("wx_%1").arg(i)},
+                                {"userparentcode", "13800000001"},
+                                {"userparentnickame", "明明"},
+                                {"userparentowncode", "QX100001"}});
     }
-    const QJsonObject reply{{"status", 1}, {"msg", ""},
-                            {"result", QJsonObject{{"chliderMoneySum", 1000 * children}, {"list", list}}}};
+    const QJsonObject reply{
+        {"status", 1}, {"msg", ""}, {"result", QJsonObject{{"chliderMoneySum", 1000 * children}, {"list", list}}}};
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
@@ -62,8 +72,12 @@ QByteArray listBody(int type, int rows, qint64 now)
     QJsonArray list;
     for (int i = 0; i < rows; ++i) {
         const int state = QList<int>{0, 1, 5, 2}.at(i % 4);
-        QJsonObject o{{"orderId", 500 + i}, {"orderNo", QStringLiteral("TG20261214%1").arg(i, 6, 10, QLatin1Char('0'))},
-                      {"state", state}, {"type", type}, {"money", 5000}, {"childerMoneySum", state ? 5000 : 0},
+        QJsonObject o{{"orderId", 500 + i},
+                      {"orderNo", QStringLiteral("TG20261214%1").arg(i, 6, 10, QLatin1Char('0'))},
+                      {"state", state},
+                      {"type", type},
+                      {"money", 5000},
+                      {"childerMoneySum", state ? 5000 : 0},
                       {"startTime", "2026-12-14 08:30:00"}};
         if (state)
             o.insert("matchesTime", "2026-12-14 09:30:00");
@@ -147,8 +161,9 @@ int main(int argc, char **argv)
                 loadMedian, *std::max_element(loadMs.begin(), loadMs.end()));
     std::printf("list switch (tap to the new list painted, reply at hand), CPU ms: median %.2f, max %.2f  (limit 16)\n",
                 switchMedian, *std::max_element(switchMs.begin(), switchMs.end()));
-    std::printf("resident memory: %ld KiB before the detail, %ld KiB with it loaded (+%ld KiB); records %d x %zu bytes\n",
-                rssBefore, rssAfter, rssAfter - rssBefore, children, sizeof(VLMAXOrderInfo));
+    std::printf(
+        "resident memory: %ld KiB before the detail, %ld KiB with it loaded (+%ld KiB); records %d x %zu bytes\n",
+        rssBefore, rssAfter, rssAfter - rssBefore, children, sizeof(VLMAXOrderInfo));
     const bool ok = loadMedian <= 50.0 && switchMedian <= 16.0;
     std::printf("%s\n", ok ? "within the limits" : "OVER A LIMIT");
     return ok ? 0 : 1;

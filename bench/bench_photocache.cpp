@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     }
     std::sort(rounds.begin(), rounds.end());
     const double perHit = rounds.at(rounds.size() / 2);
-    std::printf("memory cache hit: median %.2f µs per hit over %d hits x 5 (limit 50); %lld answered\n", perHit,
-                hits, static_cast<long long>(answered / 375));
+    std::printf("memory cache hit: median %.2f µs per hit over %d hits x 5 (limit 50); %lld answered\n", perHit, hits,
+                static_cast<long long>(answered / 375));
     return perHit <= 50 ? 0 : 1;
 }

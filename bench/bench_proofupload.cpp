@@ -68,7 +68,8 @@ QByteArray photoJpeg(QSize size)
 class OneShotServer
 {
 public:
-    explicit OneShotServer(QByteArray body) : m_body(std::move(body))
+    explicit OneShotServer(QByteArray body)
+        : m_body(std::move(body))
     {
         m_listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};

@@ -55,8 +55,8 @@ const QString kMember = QStringLiteral("13800000001");
 
 qint64 nowMicros()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // VmRSS (KiB) and Threads of a process.
@@ -87,7 +87,8 @@ int openChannels(LocalService &service)
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
-    const int channels = QJsonDocument::fromJson(reply->readAll()).object().value("result").toObject().value("channels").toInt(-1);
+    const int channels =
+        QJsonDocument::fromJson(reply->readAll()).object().value("result").toObject().value("channels").toInt(-1);
     reply->deleteLater();
     return channels;
 }
@@ -113,7 +114,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QX_TEST_BINARY_DIR"))
-        qputenv("QX_TEST_BINARY_DIR", QFile::encodeName(QDir(QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath()).filePath("..")));
+        qputenv("QX_TEST_BINARY_DIR",
+                QFile::encodeName(QDir(QFileInfo(QString::fromLocal8Bit(argv[0])).absolutePath()).filePath("..")));
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     const int notifications = std::clamp(argc > 1 ? atoi(argv[1]) : 1000, 1, 10000);
@@ -136,22 +138,23 @@ int main(int argc, char *argv[])
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});
     // The message list on top: each notification ends in its reload.
-    delegate.window()->setRootViewController(
-        new NavigationController(new PlaceholderViewController(QStringLiteral("消息"), QStringLiteral("VLMAMsgViewController"))));
+    delegate.window()->setRootViewController(new NavigationController(
+        new PlaceholderViewController(QStringLiteral("消息"), QStringLiteral("VLMAMsgViewController"))));
     if (!QTest::qWaitFor([push] { return push->boundAlias() == kMember; }, 10000)) {
         std::fprintf(stderr, "bench_push: the push channel did not bind\n");
         return 1;
     }
     PhoneApplication *phone = PhoneApplication::shared();
     phone->setApplicationState(PhoneApplication::ApplicationState::Background);
-    QObject::connect(push, &WebSocketPushClient::notificationDelivered, push, [push] { push->openDeliveredNotification(); });
+    QObject::connect(push, &WebSocketPushClient::notificationDelivered, push,
+                     [push] { push->openDeliveredNotification(); });
     std::vector<double> latenciesMs;
     latenciesMs.reserve(size_t(notifications));
-    NotificationCenter::defaultCenter()->addObserver(push, QStringLiteral("kDidReceiveSystemMessageRemoteNotification"),
-                                                     [&](const Notification &) {
-                                                         latenciesMs.push_back(double(nowMicros() - push->lastSentAtMicros()) / 1000.0);
-                                                         phone->setApplicationState(PhoneApplication::ApplicationState::Background);
-                                                     });
+    NotificationCenter::defaultCenter()->addObserver(
+        push, QStringLiteral("kDidReceiveSystemMessageRemoteNotification"), [&](const Notification &) {
+            latenciesMs.push_back(double(nowMicros() - push->lastSentAtMicros()) / 1000.0);
+            phone->setApplicationState(PhoneApplication::ApplicationState::Background);
+        });
     for (int i = 0; i < notifications; ++i) {
         const size_t before = latenciesMs.size();
         if (!service.createMessage(kMember, 0, 0, QStringLiteral("第%1条消息").arg(i + 1))) {
@@ -185,22 +188,22 @@ int main(int argc, char *argv[])
             raw->sendTextMessage(QStringLiteral(R"({"op":"bind","alias":"","tags":["bench"]})"));
         });
         // A handshake the loaded machine did not finish in time is tried again, a few times.
-        QObject::connect(raw, &QWebSocket::stateChanged, raw, [raw, &retries, &service](QAbstractSocket::SocketState state) {
-            if (state != QAbstractSocket::UnconnectedState || raw->property("bound").toBool())
-                return;
-            const int tries = raw->property("tries").toInt();
-            if (tries >= 3)
-                return;
-            raw->setProperty("tries", tries + 1);
-            ++retries;
-            QTimer::singleShot(100, raw, [raw, &service] { raw->open(QUrl(service.pushUrl())); });
-        });
+        QObject::connect(raw, &QWebSocket::stateChanged, raw,
+                         [raw, &retries, &service](QAbstractSocket::SocketState state) {
+                             if (state != QAbstractSocket::UnconnectedState || raw->property("bound").toBool())
+                                 return;
+                             const int tries = raw->property("tries").toInt();
+                             if (tries >= 3)
+                                 return;
+                             raw->setProperty("tries", tries + 1);
+                             ++retries;
+                             QTimer::singleShot(100, raw, [raw, &service] { raw->open(QUrl(service.pushUrl())); });
+                         });
         QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&, raw](const QString &text) {
             if (text.contains(QLatin1String("\"op\":\"bound\""))) {
                 raw->setProperty("bound", true);
                 ++bound;
-            }
-            else
+            } else
                 ++received;
         });
         raw->open(QUrl(service.pushUrl()));

@@ -215,7 +215,8 @@ Summary report(const char *name, PhaseResult result)
     const auto pct = [&result](double p) {
         if (result.latenciesUs.isEmpty())
             return 0.0;
-        const qsizetype i = std::min<qsizetype>(result.latenciesUs.size() - 1, qsizetype(p * result.latenciesUs.size()));
+        const qsizetype i =
+            std::min<qsizetype>(result.latenciesUs.size() - 1, qsizetype(p * result.latenciesUs.size()));
         return result.latenciesUs.at(i) / 1000.0;
     };
     const Summary summary{result.latenciesUs.size() / result.seconds, pct(0.50), pct(0.99), pct(1.0), result.errors};
@@ -279,8 +280,9 @@ bool seedOpenOrders(const QString &databasePath, int count)
     bool ok = db.open() && db.transaction();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     QSqlQuery insert(db);
-    ok = ok && insert.prepare("INSERT INTO orders (orderNo, user_id, type, state, money, matched_money, created_at, "
-                              "offer_deadline) VALUES (?, ?, 1, 0, ?, 0, ?, ?)");
+    ok = ok
+         && insert.prepare("INSERT INTO orders (orderNo, user_id, type, state, money, matched_money, created_at, "
+                           "offer_deadline) VALUES (?, ?, 1, 0, ?, 0, ?, ?)");
     for (int i = 0; ok && i < count; ++i) {
         insert.addBindValue(QStringLiteral("QDBENCH%1").arg(i, 7, 10, QLatin1Char('0')));
         insert.addBindValue(i % 5 + 1);
@@ -308,7 +310,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption warmupOption("warmup", "Unmeasured seconds before each phase (2).", "S", "2");
-    const QCommandLineOption ordersOption("open-orders", "Open orders to store first, for the grab page (0).", "N", "0");
+    const QCommandLineOption ordersOption("open-orders", "Open orders to store first, for the grab page (0).", "N",
+                                          "0");
     const QCommandLineOption serviceCpusOption("service-cpus", "CPUs of the service (first half).", "LIST");
     const QCommandLineOption clientCpusOption("client-cpus", "CPUs of the clients (second half).", "LIST");
     parser.addOptions({warmupOption, ordersOption, serviceCpusOption, clientCpusOption});
@@ -324,8 +327,8 @@ int main(int argc, char *argv[])
     const int warmup = std::clamp(parser.value(warmupOption).toInt(), 0, 30);
     const int openOrders = std::clamp(parser.value(ordersOption).toInt(), 0, 100000);
     const int cpus = std::max(2, QThread::idealThreadCount());
-    const QString serviceCpus = parser.isSet(serviceCpusOption) ? parser.value(serviceCpusOption)
-                                                                : QStringLiteral("0-%1").arg(cpus / 2 - 1);
+    const QString serviceCpus =
+        parser.isSet(serviceCpusOption) ? parser.value(serviceCpusOption) : QStringLiteral("0-%1").arg(cpus / 2 - 1);
     const QString clientCpus = parser.isSet(clientCpusOption) ? parser.value(clientCpusOption)
                                                               : QStringLiteral("%1-%2").arg(cpus / 2).arg(cpus - 1);
     g_clientCpus = parseCpus(clientCpus);
@@ -345,8 +348,9 @@ int main(int argc, char *argv[])
     g_serviceCpuCount = std::max(1, CPU_COUNT(&serviceSet));
     g_root = service.rootUrl();
     std::printf("service %s on CPUs %s, clients on CPUs %s; %d s per phase after %d s warm-up, "
-                "%d clients x %d in flight\n", qPrintable(g_root), qPrintable(serviceCpus), qPrintable(clientCpus),
-                seconds, warmup, threads, inFlight);
+                "%d clients x %d in flight\n",
+                qPrintable(g_root), qPrintable(serviceCpus), qPrintable(clientCpus), seconds, warmup, threads,
+                inFlight);
     if (openOrders > 0 && !seedOpenOrders(service.databasePath(), openOrders)) {
         std::fprintf(stderr, "cannot store the open orders\n");
         return 1;
@@ -355,9 +359,12 @@ int main(int argc, char *argv[])
     const QStringList phones{"13800000001", "13800000002", "13800000003", "13800000004", "13800000005"};
     const QString pwd = digest("abc123");
     const auto done = [](const Call &, const QJsonObject &reply) { return reply.value("status").toInt() == 1; };
-    const Summary login = measure("login", warmup, seconds, threads, inFlight,
-                                  [&](int i) { return Call{"user/judgeUserBycp", {{"code", phones.at(i % 5)}, {"pwd", pwd}}, {}}; },
-                                  done);
+    const Summary login = measure(
+        "login", warmup, seconds, threads, inFlight,
+        [&](int i) {
+            return Call{"user/judgeUserBycp", {{"code", phones.at(i % 5)}, {"pwd", pwd}}, {}};
+        },
+        done);
     goal("login: at least 800 a second", login.perSecond >= 800);
     goal("login: p99 at most 100 ms", login.p99Ms <= 100);
     goal("login: none over 1 s", login.maxMs <= 1000);
@@ -365,24 +372,33 @@ int main(int argc, char *argv[])
     // Each member's session, as its client holds it after logging in.
     QMap<int, QByteArray> tokens;
     for (int id = 1; id <= 5; ++id)
-        tokens[id] = callOnce({"user/judgeUserBycp", {{"code", phones.at(id - 1)}, {"pwd", pwd}}, {}}).value("token").toString().toLatin1();
+        tokens[id] = callOnce({"user/judgeUserBycp", {{"code", phones.at(id - 1)}, {"pwd", pwd}}, {}})
+                         .value("token")
+                         .toString()
+                         .toLatin1();
 
-    const Summary list = measure("grab list", warmup, seconds, threads, inFlight,
-            [&](int i) {
-                const int member = i % 5 + 1;
-                return Call{QStringLiteral("order/selectGainOrder?userId=%1").arg(member), {}, tokens.value(member)};
-            },
-            done);
+    const Summary list = measure(
+        "grab list", warmup, seconds, threads, inFlight,
+        [&](int i) {
+            const int member = i % 5 + 1;
+            return Call{QStringLiteral("order/selectGainOrder?userId=%1").arg(member), {}, tokens.value(member)};
+        },
+        done);
 
     const int pages = std::max(1, (openOrders + 5) / 10);
-    const Summary paged = measure("grab page", warmup, seconds, threads, inFlight,
-            [&](int i) {
-                const int member = i % 5 + 1;
-                return Call{QStringLiteral("order/selectGainOrder?userId=%1&currentPage=%2&pageSize=10")
-                                .arg(member).arg(i % pages + 1), {}, tokens.value(member)};
-            },
-            done);
-    goal(qPrintable(QStringLiteral("grab page of %1 open orders: p99 at most 20 ms").arg(openOrders + 5)), paged.p99Ms <= 20);
+    const Summary paged = measure(
+        "grab page", warmup, seconds, threads, inFlight,
+        [&](int i) {
+            const int member = i % 5 + 1;
+            return Call{QStringLiteral("order/selectGainOrder?userId=%1&currentPage=%2&pageSize=10")
+                            .arg(member)
+                            .arg(i % pages + 1),
+                        {},
+                        tokens.value(member)};
+        },
+        done);
+    goal(qPrintable(QStringLiteral("grab page of %1 open orders: p99 at most 20 ms").arg(openOrders + 5)),
+         paged.p99Ms <= 20);
 
     // Writes: three members withdraw 1000 at a time and grab the newest offers.
     const QList<int> writers{1, 2, 5};
@@ -413,21 +429,27 @@ int main(int argc, char *argv[])
     }
     QSqlDatabase::removeDatabase("count");
 
-    PhaseResult writes = runPhase(seconds, threads, inFlight,
+    PhaseResult writes = runPhase(
+        seconds, threads, inFlight,
         [&](int i) {
             const int member = writers.at(i % writers.size());
             if (i % 2 == 0) {
-                return Call{"order/addObtainOrder", {{"userId", QString::number(member)}, {"balance", "1000"},
-                                                     {"interest", "0"}, {"bonus", "0"}, {"type1", "0"},
-                                                     {"token", QString::fromLatin1(tokens.value(member))},
-                                                     {"payPwd", digest("123456")}},
+                return Call{"order/addObtainOrder",
+                            {{"userId", QString::number(member)},
+                             {"balance", "1000"},
+                             {"interest", "0"},
+                             {"bonus", "0"},
+                             {"type1", "0"},
+                             {"token", QString::fromLatin1(tokens.value(member))},
+                             {"payPwd", digest("123456")}},
                             tokens.value(member)};
             }
             // Every success adds one order: aim at the newest ones, most of them
             // fresh offers of the other members.
             const qint64 newest = baseOrders + obtained + grabbed;
             const qint64 order = std::max<qint64>(1, newest - (i / 2) % 20);
-            return Call{QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(member).arg(order), {},
+            return Call{QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(member).arg(order),
+                        {},
                         tokens.value(member)};
         },
         [&](const Call &call, const QJsonObject &reply) {
@@ -473,14 +495,15 @@ int main(int argc, char *argv[])
                                         "GROUP BY payee_order_id HAVING COUNT(*) > 1)");
     const qint64 negative = scalar("SELECT COUNT(*) FROM wallets WHERE balance < 0 OR interest < 0 OR bonus < 0");
     const bool ok = integrityText == "ok" && newGetOrders == obtained && moneyBefore - moneyNow == obtainedMoney
-        && grabOrders == grabbed && children == grabbed && doubleMatched == 0 && negative == 0;
+                    && grabOrders == grabbed && children == grabbed && doubleMatched == 0 && negative == 0;
     const qint64 failures = login.errors + list.errors + paged.errors + writeSummary.errors;
     std::printf("check: integrity %s; withdrawals %lld replied, %lld stored; money %lld taken, %lld replied; "
                 "grabs %lld replied, %lld grab orders, %lld pairs, %lld matched twice; %s\n",
-                qPrintable(integrityText), static_cast<long long>(obtained.load()), static_cast<long long>(newGetOrders),
-                static_cast<long long>(moneyBefore - moneyNow), static_cast<long long>(obtainedMoney.load()),
-                static_cast<long long>(grabbed.load()), static_cast<long long>(grabOrders),
-                static_cast<long long>(children), static_cast<long long>(doubleMatched), ok ? "OK" : "MISMATCH");
+                qPrintable(integrityText), static_cast<long long>(obtained.load()),
+                static_cast<long long>(newGetOrders), static_cast<long long>(moneyBefore - moneyNow),
+                static_cast<long long>(obtainedMoney.load()), static_cast<long long>(grabbed.load()),
+                static_cast<long long>(grabOrders), static_cast<long long>(children),
+                static_cast<long long>(doubleMatched), ok ? "OK" : "MISMATCH");
     db.close();
     std::printf("failed requests: %lld; goals %s\n", static_cast<long long>(failures), g_goalsMet ? "met" : "MISSED");
     return ok && failures == 0 && g_goalsMet ? 0 : 2;

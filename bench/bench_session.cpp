@@ -76,7 +76,7 @@ int main(int argc, char **argv)
 
     const bool right = sum == qint64(freshReads + 200 + reads) * 100234;
     std::printf("session read just after a write (decodes): %.2f us per read over %d reads\n", fresh, freshReads);
-    std::printf("session read of a settled file: %.2f us per read over %d reads (goal <= 10 us)%s\n", settled,
-                reads, right ? "" : " [WRONG VALUE]");
+    std::printf("session read of a settled file: %.2f us per read over %d reads (goal <= 10 us)%s\n", settled, reads,
+                right ? "" : " [WRONG VALUE]");
     return right && settled <= 10.0 ? 0 : 1;
 }

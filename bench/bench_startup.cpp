@@ -76,8 +76,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
     const QString here = QCoreApplication::applicationDirPath();
-    const QString client = findProgram({here + QStringLiteral("/../src/app/member-client"),
-                                        here + QStringLiteral("/member-client")});
+    const QString client =
+        findProgram({here + QStringLiteral("/../src/app/member-client"), here + QStringLiteral("/member-client")});
     const QString bare = findProgram({here + QStringLiteral("/bench_bare_window")});
     if (client.isEmpty() || bare.isEmpty()) {
         std::fprintf(stderr, "bench_startup: build member-client and bench_bare_window first\n");
@@ -118,8 +118,8 @@ int main(int argc, char *argv[])
     const double br = median(bareRss), cr = median(clientRss);
     const double ratio = ct / bt;
     QTextStream out(stdout);
-    out << "platform: " << env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("(display)")) << ", rounds: "
-        << rounds << "\n";
+    out << "platform: " << env.value(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("(display)"))
+        << ", rounds: " << rounds << "\n";
     out << QStringLiteral("start to first paint (median): bare window %1 ms, client %2 ms, ratio %3 (goal <= 1.35)\n")
                .arg(bt, 0, 'f', 1)
                .arg(ct, 0, 'f', 1)

@@ -57,11 +57,11 @@ public:
 void convertToEveryKind(const QJsonValue &value)
 {
     static const QMetaType kinds[] = {
-        QMetaType::fromType<QString>(),  QMetaType::fromType<qint64>(),  QMetaType::fromType<int>(),
-        QMetaType::fromType<uint>(),     QMetaType::fromType<quint64>(), QMetaType::fromType<char>(),
-        QMetaType::fromType<double>(),   QMetaType::fromType<bool>(),    QMetaType::fromType<QVariant>(),
-        QMetaType::fromType<QJsonValue>(), QMetaType::fromType<QJsonObject>(), QMetaType::fromType<QJsonArray>(),
-        QMetaType::fromType<QStringList>(), QMetaType::fromType<QDate>(), QMetaType::fromType<QDateTime>(),
+        QMetaType::fromType<QString>(),     QMetaType::fromType<qint64>(),      QMetaType::fromType<int>(),
+        QMetaType::fromType<uint>(),        QMetaType::fromType<quint64>(),     QMetaType::fromType<char>(),
+        QMetaType::fromType<double>(),      QMetaType::fromType<bool>(),        QMetaType::fromType<QVariant>(),
+        QMetaType::fromType<QJsonValue>(),  QMetaType::fromType<QJsonObject>(), QMetaType::fromType<QJsonArray>(),
+        QMetaType::fromType<QStringList>(), QMetaType::fromType<QDate>(),       QMetaType::fromType<QDateTime>(),
     };
     for (const QMetaType &kind : kinds)
         QXJsonRecord::convert(value, kind);

@@ -17,8 +17,7 @@ void ArticleRequests::registerRoutes(ServiceRouter &router)
 {
     // The client's web page screen loads article pages with a plain request,
     // without the signing headers, so these read-only pages are public.
-    router.get(QStringLiteral("artical/shareArticle"), &ArticleRequests::shareArticle,
-               ServiceRouter::Access::Public);
+    router.get(QStringLiteral("artical/shareArticle"), &ArticleRequests::shareArticle, ServiceRouter::Access::Public);
     // Announcements and the member count: no member's own data.
     router.get(QStringLiteral("artical/selectTopArticle"), &ArticleRequests::selectTopArticle, MemberGuard::open());
 }
@@ -27,13 +26,13 @@ QString ArticleRequests::page(const QString &title, const QString &time, const Q
 {
     QString body;
     for (const QString &paragraph : content.split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
-        body += QStringLiteral("<p>%1</p>\n").arg(paragraph.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
-    return QStringLiteral(
-               "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
-               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-               "<title>%1</title><style>body{font-family:sans-serif;margin:16px;color:#333;line-height:1.6}"
-               "h1{font-size:20px}.meta{color:#999;font-size:12px}</style></head>\n"
-               "<body><h1>%1</h1><p class=\"meta\">%2 %3</p>\n%4</body></html>\n")
+        body += QStringLiteral("<p>%1</p>\n")
+                    .arg(paragraph.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
+                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                          "<title>%1</title><style>body{font-family:sans-serif;margin:16px;color:#333;line-height:1.6}"
+                          "h1{font-size:20px}.meta{color:#999;font-size:12px}</style></head>\n"
+                          "<body><h1>%1</h1><p class=\"meta\">%2 %3</p>\n%4</body></html>\n")
         .arg(title.toHtmlEscaped(), time.toHtmlEscaped(), author.toHtmlEscaped(), body);
 }
 
@@ -43,8 +42,8 @@ ServiceReply ArticleRequests::shareArticle(RequestContext &ctx)
     const qint64 articleId = in.id(QStringLiteral("articleId"));
     if (!in.ok())
         return ServiceReply::html(400, page(QStringLiteral("请求有误"), QString(), QString(), in.error()));
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT title, auther, content, created_at FROM articles WHERE id = ?"), {articleId});
+    QSqlQuery query = Sql::exec(
+        ctx.db, QStringLiteral("SELECT title, auther, content, created_at FROM articles WHERE id = ?"), {articleId});
     if (!query.next())
         return ServiceReply::html(404, page(QStringLiteral("文章不存在"), QString(), QString(),
                                             QStringLiteral("您要查看的文章不存在或已被删除。")));
@@ -54,9 +53,11 @@ ServiceReply ArticleRequests::shareArticle(RequestContext &ctx)
 
 ServiceReply ArticleRequests::selectTopArticle(RequestContext &ctx)
 {
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT id, title, auther, content, type, created_at FROM articles WHERE type = 1 "
-        "ORDER BY created_at DESC, id DESC LIMIT ?"), {kAnnouncementsShown});
+    QSqlQuery query =
+        Sql::exec(ctx.db,
+                  QStringLiteral("SELECT id, title, auther, content, type, created_at FROM articles WHERE type = 1 "
+                                 "ORDER BY created_at DESC, id DESC LIMIT ?"),
+                  {kAnnouncementsShown});
     QJsonArray list;
     while (query.next()) {
         list.append(QJsonObject{

@@ -3,7 +3,9 @@
 #include <thread>
 
 ConnectionPool::ConnectionPool(size_t minThreads, size_t maxThreads, std::chrono::milliseconds idleEnd)
-    : m_minThreads(minThreads), m_maxThreads(std::max(minThreads, maxThreads)), m_idleEnd(idleEnd)
+    : m_minThreads(minThreads)
+    , m_maxThreads(std::max(minThreads, maxThreads))
+    , m_idleEnd(idleEnd)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (size_t i = 0; i < m_minThreads; ++i)

@@ -17,8 +17,7 @@
 class ConnectionPool : public httplib::TaskQueue
 {
 public:
-    ConnectionPool(size_t minThreads, size_t maxThreads,
-                   std::chrono::milliseconds idleEnd = std::chrono::seconds(30));
+    ConnectionPool(size_t minThreads, size_t maxThreads, std::chrono::milliseconds idleEnd = std::chrono::seconds(30));
     ~ConnectionPool() override;
 
     void enqueue(std::function<void()> task) override;

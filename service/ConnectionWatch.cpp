@@ -25,7 +25,8 @@ extern "C" int accept(int listening, struct sockaddr *address, socklen_t *length
 }
 
 ConnectionWatch::ConnectionWatch(std::chrono::milliseconds arrival)
-    : m_arrival(arrival), m_thread([this] { check(); })
+    : m_arrival(arrival)
+    , m_thread([this] { check(); })
 {
 }
 
@@ -86,7 +87,8 @@ void ConnectionWatch::replySent()
 void ConnectionWatch::check()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const auto interval = std::max(std::chrono::milliseconds(10), std::min(m_arrival / 4, std::chrono::milliseconds(250)));
+    const auto interval =
+        std::max(std::chrono::milliseconds(10), std::min(m_arrival / 4, std::chrono::milliseconds(250)));
     while (!m_wake.wait_for(lock, interval, [this] { return m_stopping; })) {
         const auto now = std::chrono::steady_clock::now();
         for (auto &entry : m_connections) {

@@ -29,8 +29,8 @@ QByteArray derive(const QString &clientDigest, const QByteArray &salt, int itera
     const QByteArray password = clientDigest.toUpper().toLatin1();
     QByteArray key(kKeyLength, Qt::Uninitialized);
     if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
-                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
-                          iterations, EVP_sha256(), kKeyLength, reinterpret_cast<unsigned char *>(key.data()))
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), kKeyLength, reinterpret_cast<unsigned char *>(key.data()))
         != 1)
         return QByteArray(); // matches no stored key
     return key;

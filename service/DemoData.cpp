@@ -6,8 +6,8 @@
 #include "PaymentRequests.h"
 #include "QXConfig.h"
 #include "ServiceSettings.h"
-#include "SignRequests.h"
 #include "ShopRequests.h"
+#include "SignRequests.h"
 #include "Sql.h"
 #include "Stock.h"
 
@@ -22,8 +22,7 @@
 namespace {
 QString clientDigest(const QString &typed)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 struct Profile
@@ -34,27 +33,28 @@ struct Profile
     qint64 balance, interest, bonus, tickets, activationCodes;
 };
 
-qint64 addOrder(QSqlDatabase &db, qint64 userId, int type, int state, qint64 money,
-                qint64 matched, qint64 createdAt, const QVariant &matchedAt,
-                const QVariant &deadline, const QVariant &offerDeadline,
+qint64 addOrder(QSqlDatabase &db, qint64 userId, int type, int state, qint64 money, qint64 matched, qint64 createdAt,
+                const QVariant &matchedAt, const QVariant &deadline, const QVariant &offerDeadline,
                 const QVariant &endedAt = QVariant())
 {
     return OrderRequests::createOrder(db, userId, OrderRequests::Type(type), OrderRequests::State(state), money,
                                       matched, createdAt, matchedAt, deadline, offerDeadline, {}, endedAt);
 }
 
-void addMessage(QSqlDatabase &db, qint64 userId, int type, qint64 taskId, const QString &title,
-                const QString &content, qint64 at, bool read)
+void addMessage(QSqlDatabase &db, qint64 userId, int type, qint64 taskId, const QString &title, const QString &content,
+                qint64 at, bool read)
 {
-    Sql::exec(db, QStringLiteral("INSERT INTO messages (user_id, type, task_id, title, content, created_at, is_read) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO messages (user_id, type, task_id, title, content, created_at, is_read) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
               {userId, type, taskId, title, content, at, read ? 1 : 0});
 }
 
 void addArticle(QSqlDatabase &db, qint64 id, int type, const QString &title, const QString &content, qint64 at)
 {
-    Sql::exec(db, QStringLiteral("INSERT INTO articles (id, title, auther, content, type, created_at) "
-                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO articles (id, title, auther, content, type, created_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"),
               {id, title, QStringLiteral("栖蓝运营团队"), content, type, at});
 }
 // How far back the demo members' history reaches.
@@ -87,8 +87,8 @@ public:
     // a grab spends no coupon.
     void grabOrder(qint64 user, qint64 orderId, qint64 money, qint64 at, bool settled)
     {
-        add({user, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, settled ? Ledger::Done : Ledger::Pending, at,
-             orderId});
+        add({user, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, settled ? Ledger::Done : Ledger::Pending,
+             at, orderId});
     }
 
     // Bills of every kind over the months; answers the plan index of the
@@ -98,7 +98,8 @@ public:
         const qint64 hour = 3600;
         for (int k = 0; k < 6; ++k) {
             const qint64 at = t - k * 30 * kDay;
-            add({zhang, Ledger::TeamBonus, Ledger::Bonus, Ledger::In, 100 + 50 * k, Ledger::Done, at - kDay - 2 * hour});
+            add({zhang, Ledger::TeamBonus, Ledger::Bonus, Ledger::In, 100 + 50 * k, Ledger::Done,
+                 at - kDay - 2 * hour});
             add({zhang, Ledger::SignIn, Ledger::SignInReward, Ledger::In, 2, Ledger::Done, at - 3 * kDay});
             add({zhang, Ledger::SignIn, Ledger::SignInReward, Ledger::In, 5, Ledger::Done, at - 10 * kDay});
             if (k % 2 == 0) {
@@ -136,7 +137,8 @@ public:
             if (opening < 0)
                 throw SqlError(QStringLiteral("demo history of member %1 overdraws source %2").arg(user).arg(source));
             if (opening > 0)
-                m_openings.append({user, Ledger::SystemChange, Ledger::Source(source), Ledger::In, opening, Ledger::Done, at});
+                m_openings.append(
+                    {user, Ledger::SystemChange, Ledger::Source(source), Ledger::In, opening, Ledger::Done, at});
         }
     }
 
@@ -268,14 +270,14 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         {QStringLiteral("芳芳"), QStringLiteral("王芳"), QStringLiteral("中国农业银行"), QStringLiteral("南京鼓楼支行"),
          QStringLiteral("13800000003"), QStringLiteral("6228480010003344557"), QStringLiteral("王芳"),
          QStringLiteral("wangfang@example.com"), QStringLiteral("wf_wx_003"), 0, 0, 0, 0, 1, 2},
-        {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-         0, 0, 0, 0, 0, 0},
+        {QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), 0, 0, 0, 0,
+         0, 0},
         {QStringLiteral("强哥"), QStringLiteral("赵强"), QStringLiteral("招商银行"), QStringLiteral("深圳南山支行"),
          QStringLiteral("13800000005"), QStringLiteral("6225880010005566778"), QStringLiteral("赵强"),
          QStringLiteral("13800000005"), QStringLiteral("zq_wx_005"), 0, 10000, 400, 0, 2, 0},
         {QStringLiteral("小周"), QStringLiteral("周婷"), QStringLiteral("中国银行"), QStringLiteral("成都高新支行"),
-         QStringLiteral("13800000006"), QStringLiteral("6216610010006677889"), QString(), QString(), QString(),
-         0, 8000, 0, 0, 1, 0},
+         QStringLiteral("13800000006"), QStringLiteral("6216610010006677889"), QString(), QString(), QString(), 0, 8000,
+         0, 0, 1, 0},
         {QStringLiteral("阿杰"), QStringLiteral("陈杰"), QString(), QString(), QString(), QString(),
          QStringLiteral("陈杰"), QStringLiteral("chenjie@example.com"), QString(), 0, 6000, 100, 0, 1, 0},
         {QStringLiteral("小雨"), QStringLiteral("刘雨"), QString(), QString(), QString(), QString(), QString(),
@@ -289,21 +291,37 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         const Profile &p = profiles.at(i);
         const auto orNull = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
         const QString ownCode = QStringLiteral("QX%1").arg(100001 + i);
-        const qint64 id = Sql::insert(db, QStringLiteral(
-            "INSERT INTO users (code, password, pay_password, nickName, headImg, alipayName, email, realName, "
-            "bankName, bankBranch, bankCode, bankNumber, alipayNumber, wxnumber, inviteCode, ownCode, inviteMan, "
-            "registered_at, type1, type, state) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {m.code, Credentials::protect(clientDigest(m.password)),
+        const qint64 id = Sql::insert(
+            db,
+            QStringLiteral(
+                "INSERT INTO users (code, password, pay_password, nickName, headImg, alipayName, email, realName, "
+                "bankName, bankBranch, bankCode, bankNumber, alipayNumber, wxnumber, inviteCode, ownCode, inviteMan, "
+                "registered_at, type1, type, state) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {m.code,
+             Credentials::protect(clientDigest(m.password)),
              m.payPassword.isEmpty() ? QVariant() : QVariant(Credentials::protect(clientDigest(m.payPassword))),
-             orNull(p.nickName), QVariant(), orNull(p.alipayName), QVariant(), orNull(p.realName),
-             orNull(p.bankName), orNull(p.bankBranch), orNull(p.bankCode), orNull(p.bankNumber),
-             orNull(p.alipayNumber), orNull(p.wxnumber),
-             i == 0 ? QVariant() : QVariant(QStringLiteral("QX100001")), ownCode,
+             orNull(p.nickName),
+             QVariant(),
+             orNull(p.alipayName),
+             QVariant(),
+             orNull(p.realName),
+             orNull(p.bankName),
+             orNull(p.bankBranch),
+             orNull(p.bankCode),
+             orNull(p.bankNumber),
+             orNull(p.alipayNumber),
+             orNull(p.wxnumber),
+             i == 0 ? QVariant() : QVariant(QStringLiteral("QX100001")),
+             ownCode,
              ids.isEmpty() ? QVariant() : QVariant(ids.first()),
-             t - (kHistoryDays - i) * day, 0, p.type, m.state});
+             t - (kHistoryDays - i) * day,
+             0,
+             p.type,
+             m.state});
         // The balances come from the ledger's history below.
-        Sql::exec(db, QStringLiteral("INSERT INTO wallets (user_id, balance, interest, bonus) VALUES (?, 0, 0, 0)"), {id});
+        Sql::exec(db, QStringLiteral("INSERT INTO wallets (user_id, balance, interest, bonus) VALUES (?, 0, 0, 0)"),
+                  {id});
         ids << id;
     }
     const qint64 zhang = ids.at(0), li = ids.at(1), zhao = ids.at(4);
@@ -312,7 +330,8 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     // the first member's own, one already expired and no longer listed).
     DemoLedger ledger;
     ledger.getOrder(li, addOrder(db, li, 1, 0, 3000, 0, t - 3 * hour, {}, {}, t + 2 * hour), 3000, t - 3 * hour);
-    ledger.getOrder(zhao, addOrder(db, zhao, 1, 0, 5000, 0, t - 2 * hour, {}, {}, t + 5 * hour + 30 * 60), 5000, t - 2 * hour);
+    ledger.getOrder(zhao, addOrder(db, zhao, 1, 0, 5000, 0, t - 2 * hour, {}, {}, t + 5 * hour + 30 * 60), 5000,
+                    t - 2 * hour);
     ledger.getOrder(li, addOrder(db, li, 1, 0, 1000, 0, t - hour, {}, {}, t + 20 * hour), 1000, t - hour);
     ledger.getOrder(zhang, addOrder(db, zhang, 1, 0, 2000, 0, t - 30 * 60, {}, {}, t + 30 * hour), 2000, t - 30 * 60);
     ledger.getOrder(zhao, addOrder(db, zhao, 1, 0, 8000, 0, t - 10 * 60, {}, {}, t + 50 * 60), 8000, t - 10 * 60);
@@ -327,13 +346,14 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     Sql::exec(db, QStringLiteral("UPDATE users SET inviteMan = ? WHERE id = ?"), {zhao, liu});
     const qint64 window = ServiceSettings::value(db, ServiceSettings::PaySeconds);
     // A child of `state` between two orders, matched at `at`.
-    const auto child = [&db, window](qint64 payerOrder, qint64 payeeOrder, qint64 payer, qint64 payee,
-                                     qint64 money, int state, qint64 at) {
+    const auto child = [&db, window](qint64 payerOrder, qint64 payeeOrder, qint64 payer, qint64 payee, qint64 money,
+                                     int state, qint64 at) {
         OrderRequests::createPair(db, payerOrder, payeeOrder, payer, payee, money, at, at + window);
         // Paid an hour after the match (with its proof), completed an hour later.
         const bool paid = state == 1 || state == 2 || state == 3;
-        Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
-                                     "proof = ? WHERE id = (SELECT MAX(id) FROM order_children)"),
+        Sql::exec(db,
+                  QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
+                                 "proof = ? WHERE id = (SELECT MAX(id) FROM order_children)"),
                   {state, at, paid ? QVariant(at + 3600) : QVariant(), state == 2 ? QVariant(at + 7200) : QVariant(),
                    paid ? QVariant(QString::fromLatin1(PaymentRequests::kDemoProof)) : QVariant()});
     };
@@ -358,10 +378,10 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     child(busyProvide, zhouGet, zhang, zhou, 2000, 1, t - 5 * day);
     child(busyProvide, chenGet, zhang, chen, 2000, 2, t - 5 * day);
     child(busyProvide, liuGet, zhang, liu, 2000, 3, t - 5 * day);
-    const qint64 doneProvide = addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {},
-                                        t - 38 * day);
-    const qint64 zhaoGet = addOrder(db, zhao, 1, 2, 2000, 2000, t - 41 * day, t - 39 * day, t - 38 * day, {},
-                                    t - 38 * day);
+    const qint64 doneProvide =
+        addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day);
+    const qint64 zhaoGet =
+        addOrder(db, zhao, 1, 2, 2000, 2000, t - 41 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day);
     ledger.provideOrder(zhang, doneProvide, 2000, t - 40 * day, true, t - 38 * day);
     ledger.getOrder(zhao, zhaoGet, 2000, t - 41 * day);
     child(doneProvide, zhaoGet, zhang, zhao, 2000, 2, t - 39 * day);
@@ -387,10 +407,10 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     ledger.getOrder(zhang, grabbedGet, 1500, t - day);
     ledger.grabOrder(chen, chenGrab, 1500, t - 2 * hour, false);
     child(chenGrab, grabbedGet, chen, zhang, 1500, 0, t - 2 * hour);
-    const qint64 doneGet = addOrder(db, zhang, 1, 2, 1000, 1000, t - 30 * day, t - 29 * day, t - 28 * day, {},
-                                    t - 28 * day);
-    const qint64 chenOldProvide = addOrder(db, chen, 0, 2, 1000, 1000, t - 31 * day, t - 29 * day, t - 28 * day, {},
-                                           t - 28 * day);
+    const qint64 doneGet =
+        addOrder(db, zhang, 1, 2, 1000, 1000, t - 30 * day, t - 29 * day, t - 28 * day, {}, t - 28 * day);
+    const qint64 chenOldProvide =
+        addOrder(db, chen, 0, 2, 1000, 1000, t - 31 * day, t - 29 * day, t - 28 * day, {}, t - 28 * day);
     ledger.getOrder(zhang, doneGet, 1000, t - 30 * day);
     ledger.provideOrder(chen, chenOldProvide, 1000, t - 31 * day, true, t - 28 * day);
     child(chenOldProvide, doneGet, chen, zhang, 1000, 2, t - 29 * day);
@@ -401,10 +421,10 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     ledger.getOrder(zhao, zhaoOffered, 2500, t - day);
     ledger.grabOrder(zhang, myGrab, 2500, t - 3 * hour, false);
     child(myGrab, zhaoOffered, zhang, zhao, 2500, 0, t - 3 * hour);
-    const qint64 liOffered = addOrder(db, li, 1, 2, 1200, 1200, t - 20 * day, t - 19 * day, t - 18 * day, {},
-                                      t - 18 * day);
-    const qint64 oldGrab = addOrder(db, zhang, 2, 2, 1200, 1200, t - 19 * day, t - 19 * day, t - 18 * day, {},
-                                    t - 18 * day);
+    const qint64 liOffered =
+        addOrder(db, li, 1, 2, 1200, 1200, t - 20 * day, t - 19 * day, t - 18 * day, {}, t - 18 * day);
+    const qint64 oldGrab =
+        addOrder(db, zhang, 2, 2, 1200, 1200, t - 19 * day, t - 19 * day, t - 18 * day, {}, t - 18 * day);
     ledger.getOrder(li, liOffered, 1200, t - 20 * day);
     ledger.grabOrder(zhang, oldGrab, 1200, t - 19 * day, true);
     child(oldGrab, liOffered, zhang, li, 1200, 2, t - 19 * day);
@@ -415,7 +435,8 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         const qint64 money = 1000 + month * 1000;
         const qint64 provided = addOrder(db, zhang, 0, 2, money, money, at, at + day, at + 2 * day, {}, at + 2 * day);
         ledger.provideOrder(zhang, provided, money, at, true, at + 2 * day);
-        const qint64 received = addOrder(db, li, 1, 2, money, money, at - day, at + day, at + 2 * day, {}, at + 2 * day);
+        const qint64 received =
+            addOrder(db, li, 1, 2, money, money, at - day, at + day, at + 2 * day, {}, at + 2 * day);
         ledger.getOrder(li, received, money, at - day);
         child(provided, received, zhang, li, money, 2, at + day);
     }
@@ -435,11 +456,12 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
             throw SqlError(QStringLiteral("demo stock of member %1 does not add up").arg(ids.at(i)));
     }
 
-    addMessage(db, zhang, 0, 0, QStringLiteral("欢迎加入"), QStringLiteral("欢迎您加入栖蓝互助平台，祝您使用愉快！"), t - 50 * day, true);
+    addMessage(db, zhang, 0, 0, QStringLiteral("欢迎加入"), QStringLiteral("欢迎您加入栖蓝互助平台，祝您使用愉快！"),
+               t - 50 * day, true);
     addMessage(db, zhang, 1, matchedProvide, QStringLiteral("提供订单已匹配"),
                QStringLiteral("您的提供订单已匹配成功，请在24小时内完成打款。"), t - 14 * hour, false);
-    addMessage(db, zhang, 3, ledger.billId(interestBill), QStringLiteral("钱包变动"), QStringLiteral("您的利息余额增加了300元。"),
-               t - 6 * hour, false);
+    addMessage(db, zhang, 3, ledger.billId(interestBill), QStringLiteral("钱包变动"),
+               QStringLiteral("您的利息余额增加了300元。"), t - 6 * hour, false);
     addMessage(db, li, 2, liGet, QStringLiteral("获取订单已匹配"),
                QStringLiteral("您的获取订单已匹配成功，请留意对方的打款。"), t - 14 * hour, false);
 
@@ -455,25 +477,27 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     const QList<Article> articles = {
         {3, 0, QStringLiteral("关于我们"),
          QStringLiteral("栖蓝互助是一个会员之间互相帮助的平台。\n\n我们相信，每一份善意都值得被回应。"
-                        "平台只负责撮合，会员之间直接完成打款与确认。"), 90},
+                        "平台只负责撮合，会员之间直接完成打款与确认。"),
+         90},
         {4, 0, QStringLiteral("客服"),
          QStringLiteral("客服热线：400-000-0000（每天 9:00—21:00）。\n\n"
-                        "遇到打款或收款问题时，请先在订单详情中提交投诉，客服会在一个工作日内联系您。"), 90},
+                        "遇到打款或收款问题时，请先在订单详情中提交投诉，客服会在一个工作日内联系您。"),
+         90},
         {7, 0, QStringLiteral("获取帮助说明"),
          QStringLiteral("本金按1000元的倍数获取，每次不超过40000元；利息按200元的倍数获取，每次不超过5000元；"
-                        "奖金按500元的倍数获取，每次不超过5000元。\n\n提交后订单会进入抢单区，等待其他会员帮助。"), 90},
+                        "奖金按500元的倍数获取，每次不超过5000元。\n\n提交后订单会进入抢单区，等待其他会员帮助。"),
+         90},
         {8, 0, QStringLiteral("会员规则"),
          QStringLiteral("会员等级分为初级、中级、高级和超级四档。\n\n"
-                        "请如实填写银行卡、支付宝和微信信息，匹配后对方将按这些信息向您打款。"), 90},
+                        "请如实填写银行卡、支付宝和微信信息，匹配后对方将按这些信息向您打款。"),
+         90},
         {9, 0, QStringLiteral("提供帮助说明"),
          QStringLiteral("提供金额须为1000元的倍数；首次提供不超过5000元，之后每次不超过50000元。\n\n"
-                        "每次提供消耗一张提供券，每月最多提供三次。"), 90},
-        {10, 0, QStringLiteral("捐助通道"),
-         QStringLiteral("捐助通道正在筹备中，敬请期待。"), 60},
-        {11, 0, QStringLiteral("游戏"),
-         QStringLiteral("休闲小游戏即将上线，敬请期待。"), 60},
-        {12, 0, QStringLiteral("商城"),
-         QStringLiteral("会员商城即将开放，届时可用积分兑换礼品。"), 60},
+                        "每次提供消耗一张提供券，每月最多提供三次。"),
+         90},
+        {10, 0, QStringLiteral("捐助通道"), QStringLiteral("捐助通道正在筹备中，敬请期待。"), 60},
+        {11, 0, QStringLiteral("游戏"), QStringLiteral("休闲小游戏即将上线，敬请期待。"), 60},
+        {12, 0, QStringLiteral("商城"), QStringLiteral("会员商城即将开放，届时可用积分兑换礼品。"), 60},
         {101, 1, QStringLiteral("系统升级公告"),
          QStringLiteral("为了提供更稳定的服务，平台将于本周日凌晨2点至4点进行系统升级，期间暂停抢单。"), 1},
         {102, 1, QStringLiteral("关于按时打款的提醒"),
@@ -484,9 +508,11 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     for (const Article &article : articles)
         addArticle(db, article.id, article.type, article.title, article.content, t - article.daysAgo * day);
 
-    Sql::exec(db, QStringLiteral("INSERT INTO versions (id, versionNum, url, mandatoryUpdate, content) VALUES (?, ?, ?, ?, ?)"),
-              {1, QXConfig::appVersion(), QStringLiteral("https://downloads.example.com/member-client"), 0,
-               QStringLiteral("修复了已知问题，提升了稳定性。")});
+    Sql::exec(
+        db,
+        QStringLiteral("INSERT INTO versions (id, versionNum, url, mandatoryUpdate, content) VALUES (?, ?, ?, ?, ?)"),
+        {1, QXConfig::appVersion(), QStringLiteral("https://downloads.example.com/member-client"), 0,
+         QStringLiteral("修复了已知问题，提升了稳定性。")});
 
     // Child orders in every payment state, the first member paying and being paid.
     // The payment page's children, seeded last: one of each state on each side.
@@ -494,8 +520,9 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     // The message list: the first member's older messages, already read, of
     // every type (7 is one the client does not know), so the list pages.
     {
-        const qint64 pair = Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children WHERE payer_id = ?"),
-                                       {zhang}).toLongLong();
+        const qint64 pair =
+            Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children WHERE payer_id = ?"), {zhang})
+                .toLongLong();
         struct Older
         {
             int type;
@@ -505,12 +532,14 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         };
         const QList<Older> older = {
             {4, pair, QStringLiteral("打款通知"), QStringLiteral("请向李华打款5000元，并上传打款凭证。"), 20},
-            {5, pair, QStringLiteral("收款通知"), QStringLiteral("您的提供订单已上传打款凭证，请留意对方确认收款。"), 30},
+            {5, pair, QStringLiteral("收款通知"), QStringLiteral("您的提供订单已上传打款凭证，请留意对方确认收款。"),
+             30},
             {2, liGet, QStringLiteral("获取订单已匹配"), QStringLiteral("您关注的获取订单已匹配。"), 40},
             {3, 1, QStringLiteral("钱包变动"), QStringLiteral("您的本金余额增加了2000元。"), 60},
             {0, 0, QStringLiteral("系统通知"), QStringLiteral("平台将于本周日凌晨进行系统升级。"), 80},
             {7, 0, QStringLiteral("活动通知"), QStringLiteral("会员活动即将开始，敬请期待。"), 100},
-            {1, matchedProvide, QStringLiteral("提供申请已提交"), QStringLiteral("您提供帮助5000元的申请已提交，请等待匹配。"), 120},
+            {1, matchedProvide, QStringLiteral("提供申请已提交"),
+             QStringLiteral("您提供帮助5000元的申请已提交，请等待匹配。"), 120},
             {0, 0, QStringLiteral("实名提醒"), QStringLiteral("请确认您的银行卡、支付宝和微信信息准确无误。"), 200},
         };
         for (const Older &m : older)

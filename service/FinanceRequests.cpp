@@ -33,9 +33,11 @@ QJsonObject billRow(const QSqlQuery &row)
 
 qint64 sumSince(QSqlDatabase &db, qint64 userId, Ledger::Type type, Ledger::Source source, qint64 since)
 {
-    return Sql::value(db, QStringLiteral("SELECT COALESCE(SUM(money), 0) FROM bills "
-                                         "WHERE user_id = ? AND type = ? AND payStyle = ? AND created_at >= ?"),
-                      {userId, int(type), int(source), since}).toLongLong();
+    return Sql::value(db,
+                      QStringLiteral("SELECT COALESCE(SUM(money), 0) FROM bills "
+                                     "WHERE user_id = ? AND type = ? AND payStyle = ? AND created_at >= ?"),
+                      {userId, int(type), int(source), since})
+        .toLongLong();
 }
 } // namespace
 
@@ -44,8 +46,9 @@ void FinanceRequests::registerRoutes(ServiceRouter &router)
     router.get(QStringLiteral("Wallet/financePage"), &FinanceRequests::financePage);
     router.post(QStringLiteral("bill/selectBill"), &FinanceRequests::selectBill);
     // Only the bill's own member may read it.
-    router.get(QStringLiteral("bill/billDetail"), &FinanceRequests::billDetail,
-               MemberGuard::partyTo(QStringLiteral("billId"), QStringLiteral("SELECT user_id FROM bills WHERE id = ?")));
+    router.get(
+        QStringLiteral("bill/billDetail"), &FinanceRequests::billDetail,
+        MemberGuard::partyTo(QStringLiteral("billId"), QStringLiteral("SELECT user_id FROM bills WHERE id = ?")));
 }
 
 ServiceReply FinanceRequests::financePage(RequestContext &ctx)
@@ -54,8 +57,8 @@ ServiceReply FinanceRequests::financePage(RequestContext &ctx)
     if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
     const qint64 monthStart = ServiceTime::monthStart(ctx.now);
-    QSqlQuery wallet = Sql::exec(ctx.db, QStringLiteral("SELECT balance, interest, bonus FROM wallets WHERE user_id = ?"),
-                                 {userId});
+    QSqlQuery wallet =
+        Sql::exec(ctx.db, QStringLiteral("SELECT balance, interest, bonus FROM wallets WHERE user_id = ?"), {userId});
     wallet.next();
     return ServiceReply::ok(QJsonObject{
         // Help obtained and help provided since the month began.
@@ -63,12 +66,13 @@ ServiceReply FinanceRequests::financePage(RequestContext &ctx)
                                           + sumSince(ctx.db, userId, Ledger::GetHelp, Ledger::Interest, monthStart)
                                           + sumSince(ctx.db, userId, Ledger::GetHelp, Ledger::Bonus, monthStart)},
         {QStringLiteral("provideSum"), sumSince(ctx.db, userId, Ledger::ProvideHelp, Ledger::Principal, monthStart)},
-        {QStringLiteral("wallet"), QJsonObject{
-                                       {QStringLiteral("balance"), wallet.value(0).toLongLong()},
-                                       {QStringLiteral("interest"), wallet.value(1).toLongLong()},
-                                       {QStringLiteral("bonus"), wallet.value(2).toLongLong()},
-                                       {QStringLiteral("ticketCount"), Stock::coupons(ctx.db, userId)},
-                                   }},
+        {QStringLiteral("wallet"),
+         QJsonObject{
+             {QStringLiteral("balance"), wallet.value(0).toLongLong()},
+             {QStringLiteral("interest"), wallet.value(1).toLongLong()},
+             {QStringLiteral("bonus"), wallet.value(2).toLongLong()},
+             {QStringLiteral("ticketCount"), Stock::coupons(ctx.db, userId)},
+         }},
         {QStringLiteral("codeSum"), Stock::unusedCodes(ctx.db, userId)},
     });
 }
@@ -91,9 +95,10 @@ ServiceReply FinanceRequests::selectBill(RequestContext &ctx)
     const qint64 limit = page > 0 ? pageSize : kMaxUnpagedBills;
     const qint64 offset = page > 0 ? (page - 1) * pageSize : 0;
     const bool all = billType == kAllBills;
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT id, type, payStyle, symbol, money, state, created_at FROM bills "
-        "WHERE user_id = ? AND (? OR payStyle = ?) ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
+    QSqlQuery query = Sql::exec(
+        ctx.db,
+        QStringLiteral("SELECT id, type, payStyle, symbol, money, state, created_at FROM bills "
+                       "WHERE user_id = ? AND (? OR payStyle = ?) ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
         {userId, all, billType, limit, offset});
     QJsonArray rows;
     while (query.next())
@@ -107,8 +112,10 @@ ServiceReply FinanceRequests::billDetail(RequestContext &ctx)
     const qint64 billId = in.id(QStringLiteral("billId"));
     if (!in.ok())
         return in.refusal();
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT id, type, payStyle, symbol, money, state, created_at, billNo FROM bills WHERE id = ?"), {billId});
+    QSqlQuery query = Sql::exec(
+        ctx.db,
+        QStringLiteral("SELECT id, type, payStyle, symbol, money, state, created_at, billNo FROM bills WHERE id = ?"),
+        {billId});
     if (!query.next())
         return ServiceReply::refused(QStringLiteral("账单不存在"));
     QJsonObject bill = billRow(query);

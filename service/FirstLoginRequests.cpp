@@ -1,8 +1,8 @@
 #include "FirstLoginRequests.h"
 
 #include "MemberGuard.h"
-#include "ServiceDatabase.h"
 #include "RequestFields.h"
+#include "ServiceDatabase.h"
 #include "ServiceRouter.h"
 #include "Sql.h"
 #include "UserRequests.h"
@@ -52,9 +52,10 @@ ServiceReply FirstLoginRequests::completeInformation(RequestContext &ctx)
         if (Sql::value(db, QStringLiteral("SELECT state FROM users WHERE id = ?"), {userId}).toInt() != 0)
             return QStringLiteral("个人信息已完善，无法修改");
         // Complete, the account waits for its activation.
-        Sql::exec(db, QStringLiteral(
-            "UPDATE users SET realName = ?, bankName = ?, bankBranch = ?, bankNumber = ?, bankCode = ?, "
-            "alipayName = ?, alipayNumber = ?, wxnumber = ?, state = 4 WHERE id = ?"),
+        Sql::exec(
+            db,
+            QStringLiteral("UPDATE users SET realName = ?, bankName = ?, bankBranch = ?, bankNumber = ?, bankCode = ?, "
+                           "alipayName = ?, alipayNumber = ?, wxnumber = ?, state = 4 WHERE id = ?"),
             {realName, bankName, bankBranch, bankNumber, bankCode, orNull(alipayName), orNull(alipayNumber),
              orNull(wxnumber), userId});
         return std::nullopt;

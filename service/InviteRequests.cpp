@@ -38,12 +38,18 @@ ServiceReply InviteRequests::selectTeam(RequestContext &ctx)
         return *refusal;
     // Everyone invited under the member, at any depth (a member is invited once,
     // so the tree holds no cycles).
-    const qint64 teamNumber = Sql::value(ctx.db, QStringLiteral(
-        "WITH RECURSIVE team(id) AS (SELECT id FROM users WHERE inviteMan = ? "
-        "UNION SELECT u.id FROM users u JOIN team t ON u.inviteMan = t.id) SELECT COUNT(*) FROM team"),
-        {userId}).toLongLong();
-    QSqlQuery first = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT code, headImg, nickName, ownCode FROM users WHERE inviteMan = ? ORDER BY registered_at, id"), {userId});
+    const qint64 teamNumber =
+        Sql::value(ctx.db,
+                   QStringLiteral(
+                       "WITH RECURSIVE team(id) AS (SELECT id FROM users WHERE inviteMan = ? "
+                       "UNION SELECT u.id FROM users u JOIN team t ON u.inviteMan = t.id) SELECT COUNT(*) FROM team"),
+                   {userId})
+            .toLongLong();
+    QSqlQuery first = Sql::exec(
+        ctx.db,
+        QStringLiteral(
+            "SELECT code, headImg, nickName, ownCode FROM users WHERE inviteMan = ? ORDER BY registered_at, id"),
+        {userId});
     QJsonArray list;
     while (first.next()) {
         QJsonObject row{{QStringLiteral("code"), first.value(0).toString()},
@@ -67,7 +73,8 @@ ServiceReply InviteRequests::shareCode(RequestContext &ctx)
     qint64 userId = 0;
     if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
-    const QString own = Sql::value(ctx.db, QStringLiteral("SELECT ownCode FROM users WHERE id = ?"), {userId}).toString();
+    const QString own =
+        Sql::value(ctx.db, QStringLiteral("SELECT ownCode FROM users WHERE id = ?"), {userId}).toString();
     return ServiceReply::ok(QJsonObject{
         {QStringLiteral("inviteCode"), NewMember::nextOwnCode(ctx.db)},
         {QStringLiteral("share_address"), shareAddress(own)},
@@ -115,7 +122,10 @@ QByteArray InviteRequests::banner()
         background.setColorAt(1, QColor(90, 120, 230));
         painter.fillRect(image.rect(), background);
         painter.setPen(Qt::NoPen);
-        const struct { int x, y, r, alpha; } circles[] = {
+        const struct
+        {
+            int x, y, r, alpha;
+        } circles[] = {
             {90, 60, 70, 60}, {640, 170, 110, 50}, {380, 119, 46, 230}, {300, 150, 28, 200}, {460, 150, 28, 200},
         };
         for (const auto &c : circles) {

@@ -27,10 +27,22 @@ public:
     };
     // The balance it touches (the bill's "payStyle"). Sign-in rewards are kept
     // apart from the three balances a member can withdraw.
-    enum Source { Principal = 0, Interest = 1, Bonus = 2, SignInReward = 3 };
+    enum Source {
+        Principal = 0,
+        Interest = 1,
+        Bonus = 2,
+        SignInReward = 3
+    };
     // The bill's "symbol".
-    enum Direction { Out = 0, In = 1 };
-    enum State { Pending = 0, Done = 1, Frozen = 2 };
+    enum Direction {
+        Out = 0,
+        In = 1
+    };
+    enum State {
+        Pending = 0,
+        Done = 1,
+        Frozen = 2
+    };
 
     struct Bill
     {
@@ -40,7 +52,7 @@ public:
         Direction direction = In;
         qint64 money = 0; // yuan, above 0
         State state = Done;
-        qint64 at = 0;    // seconds since 1970
+        qint64 at = 0;      // seconds since 1970
         qint64 orderId = 0; // the order it belongs to, 0 for none
         qint64 childId = 0; // the matched pair it belongs to, 0 for none
     };

@@ -111,15 +111,16 @@ std::optional<ServiceReply> MemberGuard::admit(RequestContext &ctx, const Rule &
     // the client's forms lead the member back to the login screen.
     const QByteArray token = ctx.request.token;
     const QVariant member = token.isEmpty() || token.size() > 128
-        ? QVariant()
-        : Sql::value(ctx.db, QStringLiteral("SELECT id FROM users WHERE token_hash = ?"),
-                     {QString::fromLatin1(Credentials::tokenHash(QString::fromLatin1(token)))});
+                                ? QVariant()
+                                : Sql::value(ctx.db, QStringLiteral("SELECT id FROM users WHERE token_hash = ?"),
+                                             {QString::fromLatin1(Credentials::tokenHash(QString::fromLatin1(token)))});
     if (!member.isValid())
         return ServiceReply::envelope(ReplyStatus::LoginAgain, QStringLiteral("登录已失效，请重新登录"));
     const qint64 memberId = member.toLongLong();
 
     const auto stranger = [] {
-        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("无权操作他人的帐号或订单"), QJsonValue(), {}, 403);
+        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("无权操作他人的帐号或订单"), QJsonValue(),
+                                      {}, 403);
     };
     RequestFields in(ctx.request);
     if (!rule.memberField.isEmpty()) {

@@ -24,8 +24,9 @@ ServiceReply MessageRequests::findNewsCount(RequestContext &ctx)
     qint64 userId = 0;
     if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
-    const qint64 unread = Sql::value(ctx.db, QStringLiteral(
-        "SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"), {userId}).toLongLong();
+    const qint64 unread =
+        Sql::value(ctx.db, QStringLiteral("SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"), {userId})
+            .toLongLong();
     return ServiceReply::ok(unread);
 }
 
@@ -41,9 +42,11 @@ ServiceReply MessageRequests::selectByPrimaryKey(RequestContext &ctx)
         return *refusal;
 
     // Newest first; the id breaks ties so that pages never overlap.
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT id, type, task_id, title, content, created_at FROM messages WHERE user_id = ? "
-        "ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"), {userId, pageSize, (page - 1) * pageSize});
+    QSqlQuery query =
+        Sql::exec(ctx.db,
+                  QStringLiteral("SELECT id, type, task_id, title, content, created_at FROM messages WHERE user_id = ? "
+                                 "ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
+                  {userId, pageSize, (page - 1) * pageSize});
     QJsonArray rows;
     while (query.next()) {
         rows.append(QJsonObject{
@@ -59,7 +62,8 @@ ServiceReply MessageRequests::selectByPrimaryKey(RequestContext &ctx)
     // The list's first page is where the member reads them: the unread count goes to 0.
     if (page == 1) {
         ctx.database.write([userId](QSqlDatabase &db) {
-            Sql::exec(db, QStringLiteral("UPDATE messages SET is_read = 1 WHERE user_id = ? AND is_read = 0"), {userId});
+            Sql::exec(db, QStringLiteral("UPDATE messages SET is_read = 1 WHERE user_id = ? AND is_read = 0"),
+                      {userId});
             return true;
         });
     }

@@ -24,18 +24,22 @@ qint64 Messages::create(QSqlDatabase &db, PushOutlet *outlet, const Message &mes
 {
     // A forced logout is listed as a system message: it names no record.
     const int listedType = message.type == ForcedLogout ? System : message.type;
-    const qint64 id = Sql::insert(db, QStringLiteral("INSERT INTO messages (user_id, type, task_id, title, content, "
-                                                     "created_at, is_read) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                                  {message.userId, listedType, message.taskId, notNull(message.title),
-                                   notNull(message.content), at});
+    const qint64 id =
+        Sql::insert(db,
+                    QStringLiteral("INSERT INTO messages (user_id, type, task_id, title, content, "
+                                   "created_at, is_read) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                    {message.userId, listedType, message.taskId, notNull(message.title), notNull(message.content), at});
     if (!outlet)
         return id;
 
-    const QString alias = Sql::value(db, QStringLiteral("SELECT code FROM users WHERE id = ?"), {message.userId}).toString();
+    const QString alias =
+        Sql::value(db, QStringLiteral("SELECT code FROM users WHERE id = ?"), {message.userId}).toString();
     if (alias.isEmpty())
         return id;
-    const qint64 unread = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"),
-                                     {message.userId}).toLongLong();
+    const qint64 unread =
+        Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"),
+                   {message.userId})
+            .toLongLong();
     const QJsonObject body = payload(message.type, message.taskId, message.content, unread);
     ServiceDatabase::afterCommit([outlet, alias, body] { outlet->deliverToAlias(alias, body); });
     return id;

@@ -13,8 +13,15 @@ class Messages
 {
 public:
     // The codes shared by messages and push notifications.
-    enum Type { System = 0, ProvideOrder = 1, GetOrder = 2, Wallet = 3, PaymentNotice = 4, ReceiptNotice = 5,
-                ForcedLogout = 9 };
+    enum Type {
+        System = 0,
+        ProvideOrder = 1,
+        GetOrder = 2,
+        Wallet = 3,
+        PaymentNotice = 4,
+        ReceiptNotice = 5,
+        ForcedLogout = 9
+    };
 
     struct Message
     {

@@ -25,9 +25,11 @@ ServiceReply orderList(RequestContext &ctx, OrderRequests::Type type)
     qint64 userId = 0;
     if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT id, orderNo, state, type, money, matched_money, deadline, created_at, matched_at, ended_at "
-        "FROM orders WHERE user_id = ? AND type = ? ORDER BY created_at DESC, id DESC LIMIT ?"),
+    QSqlQuery query = Sql::exec(
+        ctx.db,
+        QStringLiteral(
+            "SELECT id, orderNo, state, type, money, matched_money, deadline, created_at, matched_at, ended_at "
+            "FROM orders WHERE user_id = ? AND type = ? ORDER BY created_at DESC, id DESC LIMIT ?"),
         {userId, int(type), kMaxListRows});
     QJsonArray rows;
     while (query.next()) {
@@ -59,8 +61,9 @@ void OrderListRequests::registerRoutes(ServiceRouter &router)
     router.get(QStringLiteral("order/selectObtainList"), &OrderListRequests::selectObtainList);
     router.get(QStringLiteral("order/selectUserGainOrder"), &OrderListRequests::selectUserGainOrder);
     // The detail names an order, not a member: only its owner may read it.
-    router.get(QStringLiteral("order/selectProvideDetailList"), &OrderListRequests::selectProvideDetailList,
-               MemberGuard::partyTo(QStringLiteral("orderId"), QStringLiteral("SELECT user_id FROM orders WHERE id = ?")));
+    router.get(
+        QStringLiteral("order/selectProvideDetailList"), &OrderListRequests::selectProvideDetailList,
+        MemberGuard::partyTo(QStringLiteral("orderId"), QStringLiteral("SELECT user_id FROM orders WHERE id = ?")));
 }
 
 QString OrderListRequests::childOrderNo(qint64 childId, qint64 createdAt)
@@ -75,8 +78,9 @@ ServiceReply OrderListRequests::findOrderCount(RequestContext &ctx)
     if (auto refusal = MemberGuard::readMember(ctx, userId))
         return *refusal;
     // What the badges count: orders matched or in progress, as each list does.
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT type, COUNT(*) FROM orders WHERE user_id = ? AND state IN (1, 5) GROUP BY type"), {userId});
+    QSqlQuery query = Sql::exec(
+        ctx.db, QStringLiteral("SELECT type, COUNT(*) FROM orders WHERE user_id = ? AND state IN (1, 5) GROUP BY type"),
+        {userId});
     qint64 counts[3] = {0, 0, 0};
     while (query.next()) {
         const int type = query.value(0).toInt();
@@ -114,8 +118,9 @@ ServiceReply OrderListRequests::selectProvideDetailList(RequestContext &ctx)
     if (!in.ok())
         return in.refusal();
 
-    QSqlQuery order = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT user_id, type, state, money, matched_money FROM orders WHERE id = ?"), {orderId});
+    QSqlQuery order =
+        Sql::exec(ctx.db, QStringLiteral("SELECT user_id, type, state, money, matched_money FROM orders WHERE id = ?"),
+                  {orderId});
     // The guard admitted the owner alone; the order is seen from the owner's side.
     if (!order.next())
         return ServiceReply::refused(QStringLiteral("订单不存在"));
@@ -128,18 +133,18 @@ ServiceReply OrderListRequests::selectProvideDetailList(RequestContext &ctx)
     const bool ownerPays = type != OrderRequests::Get;
     // The counterpart and the member who invited them, for every child of the
     // order; the payer's order type tells a grab from a provide on the get side.
-    const QString sql = QStringLiteral(
-        "SELECT c.id, c.state, c.money, c.created_at, payer.type, "
-        "u.code, u.headImg, u.nickName, u.ownCode, u.realName, u.alipayName, u.alipayNumber, "
-        "u.bankName, u.bankBranch, u.bankNumber, u.wxnumber, "
-        "p.code, p.nickName, p.ownCode "
-        "FROM order_children c "
-        "JOIN orders payer ON payer.id = c.payer_order_id "
-        "JOIN users u ON u.id = %1 "
-        "LEFT JOIN users p ON p.id = u.inviteMan "
-        "WHERE %2 = ? ORDER BY c.id")
-        .arg(ownerPays ? QStringLiteral("c.payee_id") : QStringLiteral("c.payer_id"),
-             ownerPays ? QStringLiteral("c.payer_order_id") : QStringLiteral("c.payee_order_id"));
+    const QString sql =
+        QStringLiteral("SELECT c.id, c.state, c.money, c.created_at, payer.type, "
+                       "u.code, u.headImg, u.nickName, u.ownCode, u.realName, u.alipayName, u.alipayNumber, "
+                       "u.bankName, u.bankBranch, u.bankNumber, u.wxnumber, "
+                       "p.code, p.nickName, p.ownCode "
+                       "FROM order_children c "
+                       "JOIN orders payer ON payer.id = c.payer_order_id "
+                       "JOIN users u ON u.id = %1 "
+                       "LEFT JOIN users p ON p.id = u.inviteMan "
+                       "WHERE %2 = ? ORDER BY c.id")
+            .arg(ownerPays ? QStringLiteral("c.payee_id") : QStringLiteral("c.payer_id"),
+                 ownerPays ? QStringLiteral("c.payer_order_id") : QStringLiteral("c.payee_order_id"));
     QSqlQuery children = Sql::exec(ctx.db, sql, {orderId});
     QJsonArray list;
     while (children.next()) {

@@ -24,13 +24,16 @@ constexpr qint64 kMaxGrabRows = 200;
 
 qint64 provideCountSince(QSqlDatabase &db, qint64 userId, qint64 since)
 {
-    return Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM orders WHERE user_id = ? AND type = 0 AND created_at >= ?"),
-                      {userId, since}).toLongLong();
+    return Sql::value(db,
+                      QStringLiteral("SELECT COUNT(*) FROM orders WHERE user_id = ? AND type = 0 AND created_at >= ?"),
+                      {userId, since})
+        .toLongLong();
 }
 
 bool hasProvided(QSqlDatabase &db, qint64 userId)
 {
-    return Sql::value(db, QStringLiteral("SELECT 1 FROM orders WHERE user_id = ? AND type = 0 LIMIT 1"), {userId}).isValid();
+    return Sql::value(db, QStringLiteral("SELECT 1 FROM orders WHERE user_id = ? AND type = 0 LIMIT 1"), {userId})
+        .isValid();
 }
 } // namespace
 
@@ -48,13 +51,16 @@ qint64 OrderRequests::createOrder(QSqlDatabase &db, qint64 userId, Type type, St
                                   const QVariant &deadline, const QVariant &offerDeadline, const QVariant &type1,
                                   const QVariant &endedAt)
 {
-    const qint64 id = Sql::insert(db, QStringLiteral(
-        "INSERT INTO orders (user_id, type, state, money, matched_money, created_at, matched_at, deadline, "
-        "offer_deadline, type1, ended_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {userId, int(type), int(state), money, matchedMoney, createdAt, matchedAt, deadline, offerDeadline,
-         type1, endedAt});
-    const QString prefix = type == Provide ? QStringLiteral("TG") : type == Get ? QStringLiteral("HQ")
-                                                                                : QStringLiteral("QD");
+    const qint64 id = Sql::insert(
+        db,
+        QStringLiteral(
+            "INSERT INTO orders (user_id, type, state, money, matched_money, created_at, matched_at, deadline, "
+            "offer_deadline, type1, ended_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {userId, int(type), int(state), money, matchedMoney, createdAt, matchedAt, deadline, offerDeadline, type1,
+         endedAt});
+    const QString prefix = type == Provide ? QStringLiteral("TG")
+                           : type == Get   ? QStringLiteral("HQ")
+                                           : QStringLiteral("QD");
     const QString day = QDateTime::fromSecsSinceEpoch(createdAt).toLocalTime().toString(QStringLiteral("yyyyMMdd"));
     Sql::exec(db, QStringLiteral("UPDATE orders SET orderNo = ? WHERE id = ?"),
               {prefix + day + QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0')), id});
@@ -64,8 +70,9 @@ qint64 OrderRequests::createOrder(QSqlDatabase &db, qint64 userId, Type type, St
 void OrderRequests::createPair(QSqlDatabase &db, qint64 payerOrderId, qint64 payeeOrderId, qint64 payerId,
                                qint64 payeeId, qint64 money, qint64 createdAt, qint64 deadline)
 {
-    Sql::exec(db, QStringLiteral("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, "
-                                 "money, state, created_at, deadline) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, "
+                             "money, state, created_at, deadline) VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
               {payerOrderId, payeeOrderId, payerId, payeeId, money, createdAt, deadline});
 }
 
@@ -82,10 +89,13 @@ ServiceReply OrderRequests::selectGainOrder(RequestContext &ctx)
 
     const qint64 limit = page > 0 ? pageSize : kMaxGrabRows;
     const qint64 offset = page > 0 ? (page - 1) * pageSize : 0;
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT id, orderNo, money, offer_deadline, created_at, matched_at, state, type, user_id FROM orders "
-        "WHERE offer_deadline IS NOT NULL AND offer_deadline > ? AND state = 0 "
-        "ORDER BY offer_deadline, id LIMIT ? OFFSET ?"), {ctx.nowSecs(), limit, offset});
+    QSqlQuery query = Sql::exec(
+        ctx.db,
+        QStringLiteral(
+            "SELECT id, orderNo, money, offer_deadline, created_at, matched_at, state, type, user_id FROM orders "
+            "WHERE offer_deadline IS NOT NULL AND offer_deadline > ? AND state = 0 "
+            "ORDER BY offer_deadline, id LIMIT ? OFFSET ?"),
+        {ctx.nowSecs(), limit, offset});
     QJsonArray rows;
     while (query.next()) {
         QJsonObject row{
@@ -117,36 +127,41 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
         return *refusal;
 
     const qint64 now = ctx.nowSecs();
-    return ctx.writeUnlessRefused(QStringLiteral("抢单成功，请在规定时间内完成打款"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        QSqlQuery order = Sql::exec(db, QStringLiteral(
-            "SELECT user_id, state, money, offer_deadline FROM orders WHERE id = ?"), {orderId});
-        if (!order.next())
-            return QStringLiteral("订单不存在");
-        const qint64 owner = order.value(0).toLongLong();
-        const int state = order.value(1).toInt();
-        const qint64 money = order.value(2).toLongLong();
-        const QVariant offerDeadline = order.value(3);
-        order.finish();
-        if (offerDeadline.isNull() || state != Waiting)
-            return QStringLiteral("该订单已被抢走了");
-        if (offerDeadline.toLongLong() <= now)
-            return QStringLiteral("该订单已过抢单时间");
-        if (owner == userId)
-            return QStringLiteral("自己的订单，不能抢喔");
-        const qint64 payDeadline = now + ServiceSettings::value(db, ServiceSettings::PaySeconds);
-        const int taken = Sql::change(db, QStringLiteral(
-            "UPDATE orders SET state = 1, matched_money = money, matched_at = ?, deadline = ?, offer_deadline = NULL "
-            "WHERE id = ? AND state = 0 AND offer_deadline IS NOT NULL"), {now, payDeadline, orderId});
-        if (taken != 1)
-            return QStringLiteral("该订单已被抢走了");
-        const qint64 grabId = createOrder(db, userId, Grab, Matched, money, money, now, now, payDeadline);
-        createPair(db, grabId, orderId, userId, owner, money, now, payDeadline);
-        // What the grabber pays returns as principal once the receipt is confirmed.
-        Ledger::record(db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, Ledger::Pending, now, grabId});
-        Messages::create(ctx, db, {owner, Messages::GetOrder, orderId, QStringLiteral("获取订单已匹配"),
-                                   QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。")});
-        return std::nullopt;
-    });
+    return ctx.writeUnlessRefused(
+        QStringLiteral("抢单成功，请在规定时间内完成打款"), [&](QSqlDatabase &db) -> std::optional<QString> {
+            QSqlQuery order = Sql::exec(
+                db, QStringLiteral("SELECT user_id, state, money, offer_deadline FROM orders WHERE id = ?"), {orderId});
+            if (!order.next())
+                return QStringLiteral("订单不存在");
+            const qint64 owner = order.value(0).toLongLong();
+            const int state = order.value(1).toInt();
+            const qint64 money = order.value(2).toLongLong();
+            const QVariant offerDeadline = order.value(3);
+            order.finish();
+            if (offerDeadline.isNull() || state != Waiting)
+                return QStringLiteral("该订单已被抢走了");
+            if (offerDeadline.toLongLong() <= now)
+                return QStringLiteral("该订单已过抢单时间");
+            if (owner == userId)
+                return QStringLiteral("自己的订单，不能抢喔");
+            const qint64 payDeadline = now + ServiceSettings::value(db, ServiceSettings::PaySeconds);
+            const int taken = Sql::change(db,
+                                          QStringLiteral("UPDATE orders SET state = 1, matched_money = money, "
+                                                         "matched_at = ?, deadline = ?, offer_deadline = NULL "
+                                                         "WHERE id = ? AND state = 0 AND offer_deadline IS NOT NULL"),
+                                          {now, payDeadline, orderId});
+            if (taken != 1)
+                return QStringLiteral("该订单已被抢走了");
+            const qint64 grabId = createOrder(db, userId, Grab, Matched, money, money, now, now, payDeadline);
+            createPair(db, grabId, orderId, userId, owner, money, now, payDeadline);
+            // What the grabber pays returns as principal once the receipt is confirmed.
+            Ledger::record(
+                db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, Ledger::Pending, now, grabId});
+            Messages::create(ctx, db,
+                             {owner, Messages::GetOrder, orderId, QStringLiteral("获取订单已匹配"),
+                              QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。")});
+            return std::nullopt;
+        });
 }
 
 ServiceReply OrderRequests::judgeFirst(RequestContext &ctx)
@@ -155,7 +170,8 @@ ServiceReply OrderRequests::judgeFirst(RequestContext &ctx)
     const qint64 userId = in.id(QStringLiteral("userId"));
     if (!in.ok())
         return in.refusal();
-    const QVariant tickets = Sql::value(ctx.db, QStringLiteral("SELECT ticket_count FROM users WHERE id = ?"), {userId});
+    const QVariant tickets =
+        Sql::value(ctx.db, QStringLiteral("SELECT ticket_count FROM users WHERE id = ?"), {userId});
     if (!tickets.isValid())
         return ServiceReply::refused(QStringLiteral("用户不存在"));
     return ServiceReply::ok(QJsonObject{
@@ -202,9 +218,11 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
         if (!Stock::spendCoupon(db, userId, orderId, now))
             return QStringLiteral("您的提供券已不足");
         // What the member provides returns as principal once the receipt is confirmed.
-        Ledger::record(db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, sum, Ledger::Pending, now, orderId});
-        Messages::create(ctx, db, {userId, Messages::ProvideOrder, orderId, QStringLiteral("提供申请已提交"),
-                                   QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum)});
+        Ledger::record(
+            db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, sum, Ledger::Pending, now, orderId});
+        Messages::create(ctx, db,
+                         {userId, Messages::ProvideOrder, orderId, QStringLiteral("提供申请已提交"),
+                          QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum)});
         return std::nullopt;
     });
 }
@@ -235,7 +253,8 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
 
     const qint64 now = ctx.nowSecs();
     return ctx.writeUnlessRefused(QStringLiteral("获取成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        QSqlQuery wallet = Sql::exec(db, QStringLiteral("SELECT balance, interest, bonus FROM wallets WHERE user_id = ?"), {userId});
+        QSqlQuery wallet =
+            Sql::exec(db, QStringLiteral("SELECT balance, interest, bonus FROM wallets WHERE user_id = ?"), {userId});
         if (!wallet.next())
             return QStringLiteral("钱包不存在");
         const qint64 haveBalance = wallet.value(0).toLongLong();
@@ -256,21 +275,22 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
             return QStringLiteral("奖金获取金额不能超过%1").arg(cap);
 
         const qint64 offerUntil = now + ServiceSettings::value(db, ServiceSettings::OfferSeconds);
-        const qint64 orderId = createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {},
-                                           offerUntil, type1);
+        const qint64 orderId =
+            createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {}, offerUntil, type1);
         // One withdrawal bill per balance touched; each is done once the order is paid in full.
         qint64 firstBill = 0;
-        for (const auto &[source, money] : {std::pair{Ledger::Principal, balance}, std::pair{Ledger::Interest, interest},
-                                            std::pair{Ledger::Bonus, bonus}}) {
+        for (const auto &[source, money] : {std::pair{Ledger::Principal, balance},
+                                            std::pair{Ledger::Interest, interest}, std::pair{Ledger::Bonus, bonus}}) {
             if (money == 0)
                 continue;
-            const qint64 billId = Ledger::record(db, {userId, Ledger::GetHelp, source, Ledger::Out, money, Ledger::Pending,
-                                                      now, orderId});
+            const qint64 billId = Ledger::record(
+                db, {userId, Ledger::GetHelp, source, Ledger::Out, money, Ledger::Pending, now, orderId});
             if (firstBill == 0)
                 firstBill = billId;
         }
         Ledger::notifyWallet(db, firstBill, QStringLiteral("钱包变动"),
-                             QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus), now);
+                             QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus),
+                             now);
         return std::nullopt;
     });
 }

@@ -18,8 +18,17 @@ class OrderRequests
 {
 public:
     // Order types and states as the client reads them.
-    enum Type { Provide = 0, Get = 1, Grab = 2 };
-    enum State { Waiting = 0, Matched = 1, Completed = 2, InProgress = 5 };
+    enum Type {
+        Provide = 0,
+        Get = 1,
+        Grab = 2
+    };
+    enum State {
+        Waiting = 0,
+        Matched = 1,
+        Completed = 2,
+        InProgress = 5
+    };
 
     static void registerRoutes(ServiceRouter &router);
 
@@ -29,8 +38,8 @@ public:
                               const QVariant &deadline = {}, const QVariant &offerDeadline = {},
                               const QVariant &type1 = {}, const QVariant &endedAt = {});
     // Records that the payer's order pays the payee's order (unpaid until `deadline`).
-    static void createPair(QSqlDatabase &db, qint64 payerOrderId, qint64 payeeOrderId, qint64 payerId,
-                           qint64 payeeId, qint64 money, qint64 createdAt, qint64 deadline);
+    static void createPair(QSqlDatabase &db, qint64 payerOrderId, qint64 payeeOrderId, qint64 payerId, qint64 payeeId,
+                           qint64 money, qint64 createdAt, qint64 deadline);
 
 private:
     static ServiceReply selectGainOrder(RequestContext &ctx);

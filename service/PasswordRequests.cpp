@@ -3,8 +3,8 @@
 #include "Credentials.h"
 #include "MemberGuard.h"
 #include "NewMember.h"
-#include "ServiceDatabase.h"
 #include "RequestFields.h"
+#include "ServiceDatabase.h"
 #include "ServiceRouter.h"
 #include "SmsRequests.h"
 #include "Sql.h"
@@ -40,18 +40,20 @@ ServiceReply PasswordRequests::forgetPwd(RequestContext &ctx)
         return *refusal;
 
     const QString stored = Credentials::protect(pwd);
-    return ctx.writeUnlessRefused(QStringLiteral("密码重置成功，请使用新密码登录"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        const QVariant userId = Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {code});
-        // The proof is looked at before the number's membership is told.
-        if (!SmsRequests::spendVerification(db, code, ctx.nowSecs()))
-            return SmsRequests::notVerifiedText();
-        if (!userId.isValid())
-            return QStringLiteral("该手机号尚未注册");
-        // Whoever held the old password loses the session it opened.
-        Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"), {stored, userId});
-        Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
-        return std::nullopt;
-    });
+    return ctx.writeUnlessRefused(
+        QStringLiteral("密码重置成功，请使用新密码登录"), [&](QSqlDatabase &db) -> std::optional<QString> {
+            const QVariant userId = Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {code});
+            // The proof is looked at before the number's membership is told.
+            if (!SmsRequests::spendVerification(db, code, ctx.nowSecs()))
+                return SmsRequests::notVerifiedText();
+            if (!userId.isValid())
+                return QStringLiteral("该手机号尚未注册");
+            // Whoever held the old password loses the session it opened.
+            Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
+                      {stored, userId});
+            Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
+            return std::nullopt;
+        });
 }
 
 ServiceReply PasswordRequests::registerMember(RequestContext &ctx)
@@ -87,18 +89,20 @@ ServiceReply PasswordRequests::updateUserPwd(RequestContext &ctx)
 
     const QString stored = Credentials::protect(pwd);
     const bool secondLevel = type == 1;
-    return ctx.writeUnlessRefused(secondLevel ? QStringLiteral("二级密码设置成功") : QStringLiteral("密码修改成功，请重新登录"),
-                                  [&](QSqlDatabase &db) -> std::optional<QString> {
-        const QString own = Sql::value(db, QStringLiteral("SELECT code FROM users WHERE id = ?"), {userId}).toString();
-        if (own != code)
-            return QStringLiteral("手机号码与当前帐号不符");
-        if (secondLevel) {
-            Sql::exec(db, QStringLiteral("UPDATE users SET pay_password = ? WHERE id = ?"), {stored, userId});
-        } else {
-            // The client logs the member out; the session ends here too.
-            Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
-                      {stored, userId});
-        }
-        return std::nullopt;
-    });
+    return ctx.writeUnlessRefused(
+        secondLevel ? QStringLiteral("二级密码设置成功") : QStringLiteral("密码修改成功，请重新登录"),
+        [&](QSqlDatabase &db) -> std::optional<QString> {
+            const QString own =
+                Sql::value(db, QStringLiteral("SELECT code FROM users WHERE id = ?"), {userId}).toString();
+            if (own != code)
+                return QStringLiteral("手机号码与当前帐号不符");
+            if (secondLevel) {
+                Sql::exec(db, QStringLiteral("UPDATE users SET pay_password = ? WHERE id = ?"), {stored, userId});
+            } else {
+                // The client logs the member out; the session ends here too.
+                Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
+                          {stored, userId});
+            }
+            return std::nullopt;
+        });
 }

@@ -39,10 +39,14 @@ QJsonValue timeOrNull(const QVariant &secs)
 // A parent order is completed once every child it has is, and it is fully matched.
 void completeIfSettled(QSqlDatabase &db, qint64 orderId, const QString &childColumn, qint64 now)
 {
-    const qint64 open = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM order_children WHERE %1 = ? AND state <> ?")
-                                           .arg(childColumn), {orderId, int(PaymentRequests::Done)}).toLongLong();
+    const qint64 open =
+        Sql::value(db,
+                   QStringLiteral("SELECT COUNT(*) FROM order_children WHERE %1 = ? AND state <> ?").arg(childColumn),
+                   {orderId, int(PaymentRequests::Done)})
+            .toLongLong();
     if (open == 0)
-        Sql::exec(db, QStringLiteral("UPDATE orders SET state = ?, ended_at = ? WHERE id = ? AND matched_money = money"),
+        Sql::exec(db,
+                  QStringLiteral("UPDATE orders SET state = ?, ended_at = ? WHERE id = ? AND matched_money = money"),
                   {int(OrderRequests::Completed), now, orderId});
 }
 } // namespace
@@ -75,14 +79,13 @@ void PaymentRequests::createSchema(QSqlDatabase &db)
     }
     // One row per complaint; the child's state before it, to tell what the
     // member complained about.
-    Sql::exec(db, QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS complaints ("
-        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " child_id INTEGER NOT NULL REFERENCES order_children(id),"
-        " user_id INTEGER REFERENCES users(id),"
-        " child_state INTEGER NOT NULL,"
-        " remark TEXT NOT NULL,"
-        " created_at INTEGER NOT NULL)"));
+    Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS complaints ("
+                                 " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+                                 " child_id INTEGER NOT NULL REFERENCES order_children(id),"
+                                 " user_id INTEGER REFERENCES users(id),"
+                                 " child_state INTEGER NOT NULL,"
+                                 " remark TEXT NOT NULL,"
+                                 " created_at INTEGER NOT NULL)"));
     Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS complaints_by_child ON complaints (child_id)"));
 }
 
@@ -93,11 +96,14 @@ ServiceReply PaymentRequests::payMoneyPage(RequestContext &ctx)
     if (!in.ok())
         return in.refusal();
 
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT c.id, o.orderNo, c.money, c.state, c.created_at, COALESCE(c.matched_at, c.created_at), c.paid_at, "
-        "c.completed_at, c.proof, p.headImg, p.nickName, p.ownCode, p.code, q.code, q.nickName, q.id "
-        "FROM order_children c JOIN orders o ON o.id = c.payer_order_id "
-        "JOIN users p ON p.id = c.payer_id JOIN users q ON q.id = c.payee_id WHERE c.id = ?"), {childId});
+    QSqlQuery query = Sql::exec(
+        ctx.db,
+        QStringLiteral(
+            "SELECT c.id, o.orderNo, c.money, c.state, c.created_at, COALESCE(c.matched_at, c.created_at), c.paid_at, "
+            "c.completed_at, c.proof, p.headImg, p.nickName, p.ownCode, p.code, q.code, q.nickName, q.id "
+            "FROM order_children c JOIN orders o ON o.id = c.payer_order_id "
+            "JOIN users p ON p.id = c.payer_id JOIN users q ON q.id = c.payee_id WHERE c.id = ?"),
+        {childId});
     if (!query.next())
         return ServiceReply::refused(QStringLiteral("订单不存在"));
     QJsonObject giveMoney{
@@ -140,7 +146,8 @@ ServiceReply PaymentRequests::orderRefund(RequestContext &ctx)
     if (!image)
         return ServiceReply::refused(QStringLiteral("请上传凭证图片"));
 
-    const QVariant state = Sql::value(ctx.db, QStringLiteral("SELECT state FROM order_children WHERE id = ?"), {childId});
+    const QVariant state =
+        Sql::value(ctx.db, QStringLiteral("SELECT state FROM order_children WHERE id = ?"), {childId});
     if (!state.isValid())
         return ServiceReply::refused(QStringLiteral("订单不存在"));
     if (state.toInt() != Unpaid)
@@ -152,26 +159,33 @@ ServiceReply PaymentRequests::orderRefund(RequestContext &ctx)
         return ServiceReply::refused(why);
 
     const qint64 now = ctx.nowSecs();
-    ServiceReply reply = ctx.writeUnlessRefused(QStringLiteral("上传成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        const int paid = Sql::change(db, QStringLiteral(
-            "UPDATE order_children SET state = ?, proof = ?, paid_at = ? WHERE id = ? AND state = ?"),
-            {int(Paid), path, now, childId, int(Unpaid)});
-        if (paid != 1)
-            return QStringLiteral("该订单已上传过凭证");
-        QSqlQuery child = Sql::exec(db, QStringLiteral(
-            "SELECT payer_order_id, payee_order_id, payee_id, money FROM order_children WHERE id = ?"), {childId});
-        child.next();
-        const qint64 payerOrder = child.value(0).toLongLong();
-        const qint64 payeeOrder = child.value(1).toLongLong();
-        const qint64 payee = child.value(2).toLongLong();
-        const qint64 money = child.value(3).toLongLong();
-        child.finish();
-        Sql::exec(db, QStringLiteral("UPDATE orders SET state = ? WHERE id IN (?, ?) AND state = ?"),
-                  {int(OrderRequests::InProgress), payerOrder, payeeOrder, int(OrderRequests::Matched)});
-        Messages::create(ctx, db, {payee, Messages::PaymentNotice, childId, QStringLiteral("对方已打款"),
-                                   QStringLiteral("对方已向您打款%1元并上传了凭证，请核实后确认收款。").arg(money)});
-        return std::nullopt;
-    });
+    ServiceReply reply =
+        ctx.writeUnlessRefused(QStringLiteral("上传成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
+            const int paid = Sql::change(
+                db,
+                QStringLiteral(
+                    "UPDATE order_children SET state = ?, proof = ?, paid_at = ? WHERE id = ? AND state = ?"),
+                {int(Paid), path, now, childId, int(Unpaid)});
+            if (paid != 1)
+                return QStringLiteral("该订单已上传过凭证");
+            QSqlQuery child = Sql::exec(
+                db,
+                QStringLiteral(
+                    "SELECT payer_order_id, payee_order_id, payee_id, money FROM order_children WHERE id = ?"),
+                {childId});
+            child.next();
+            const qint64 payerOrder = child.value(0).toLongLong();
+            const qint64 payeeOrder = child.value(1).toLongLong();
+            const qint64 payee = child.value(2).toLongLong();
+            const qint64 money = child.value(3).toLongLong();
+            child.finish();
+            Sql::exec(db, QStringLiteral("UPDATE orders SET state = ? WHERE id IN (?, ?) AND state = ?"),
+                      {int(OrderRequests::InProgress), payerOrder, payeeOrder, int(OrderRequests::Matched)});
+            Messages::create(ctx, db,
+                             {payee, Messages::PaymentNotice, childId, QStringLiteral("对方已打款"),
+                              QStringLiteral("对方已向您打款%1元并上传了凭证，请核实后确认收款。").arg(money)});
+            return std::nullopt;
+        });
     if (reply.json().value(QStringLiteral("status")).toInt() != ReplyStatus::Done)
         QFile::remove(QDir(ctx.uploads.rootDir()).filePath(path.mid(UploadStore::urlPrefix().size() + 1)));
     return reply;
@@ -186,8 +200,11 @@ ServiceReply PaymentRequests::receiveMoney(RequestContext &ctx)
 
     const qint64 now = ctx.nowSecs();
     return ctx.writeUnlessRefused(QStringLiteral("确认收款成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        QSqlQuery child = Sql::exec(db, QStringLiteral(
-            "SELECT state, payer_order_id, payee_order_id, payer_id, money FROM order_children WHERE id = ?"), {childId});
+        QSqlQuery child = Sql::exec(
+            db,
+            QStringLiteral(
+                "SELECT state, payer_order_id, payee_order_id, payer_id, money FROM order_children WHERE id = ?"),
+            {childId});
         if (!child.next())
             return QStringLiteral("订单不存在");
         const int state = child.value(0).toInt();
@@ -200,15 +217,18 @@ ServiceReply PaymentRequests::receiveMoney(RequestContext &ctx)
             return QStringLiteral("对方还未打款");
         if (state != Paid)
             return QStringLiteral("该订单已确认过收款");
-        if (Sql::change(db, QStringLiteral("UPDATE order_children SET state = ?, completed_at = ? WHERE id = ? AND state = ?"),
-                        {int(Done), now, childId, int(Paid)}) != 1)
+        if (Sql::change(
+                db, QStringLiteral("UPDATE order_children SET state = ?, completed_at = ? WHERE id = ? AND state = ?"),
+                {int(Done), now, childId, int(Paid)})
+            != 1)
             return QStringLiteral("该订单已确认过收款");
         // The money moves only through bills, so the balances keep equal to them.
         Ledger::pairConfirmed(db, childId, now);
         completeIfSettled(db, payerOrder, QStringLiteral("payer_order_id"), now);
         completeIfSettled(db, payeeOrder, QStringLiteral("payee_order_id"), now);
-        Messages::create(ctx, db, {payer, Messages::ReceiptNotice, childId, QStringLiteral("对方已确认收款"),
-                                   QStringLiteral("对方已确认收到您打款的%1元，订单已完成。").arg(money)});
+        Messages::create(ctx, db,
+                         {payer, Messages::ReceiptNotice, childId, QStringLiteral("对方已确认收款"),
+                          QStringLiteral("对方已确认收到您打款的%1元，订单已完成。").arg(money)});
         return std::nullopt;
     });
 }
@@ -222,19 +242,23 @@ ServiceReply PaymentRequests::complain(RequestContext &ctx)
         return in.refusal();
 
     const qint64 now = ctx.nowSecs();
-    return ctx.writeUnlessRefused(QStringLiteral("投诉成功，我们会尽快处理"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        const QVariant state = Sql::value(db, QStringLiteral("SELECT state FROM order_children WHERE id = ?"), {childId});
-        if (!state.isValid())
-            return QStringLiteral("订单不存在");
-        if (state.toInt() != Unpaid && state.toInt() != Paid)
-            return state.toInt() == UnderComplaint ? QStringLiteral("该订单已在投诉中")
-                                                   : QStringLiteral("该订单当前不能投诉");
-        Sql::exec(db, QStringLiteral("INSERT INTO complaints (child_id, user_id, child_state, remark, created_at) "
+    return ctx.writeUnlessRefused(
+        QStringLiteral("投诉成功，我们会尽快处理"), [&](QSqlDatabase &db) -> std::optional<QString> {
+            const QVariant state =
+                Sql::value(db, QStringLiteral("SELECT state FROM order_children WHERE id = ?"), {childId});
+            if (!state.isValid())
+                return QStringLiteral("订单不存在");
+            if (state.toInt() != Unpaid && state.toInt() != Paid)
+                return state.toInt() == UnderComplaint ? QStringLiteral("该订单已在投诉中")
+                                                       : QStringLiteral("该订单当前不能投诉");
+            Sql::exec(db,
+                      QStringLiteral("INSERT INTO complaints (child_id, user_id, child_state, remark, created_at) "
                                      "VALUES (?, ?, ?, ?, ?)"),
-                  {childId, ctx.memberId, state.toInt(), remark, now});
-        Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ? WHERE id = ?"), {int(UnderComplaint), childId});
-        return std::nullopt;
-    });
+                      {childId, ctx.memberId, state.toInt(), remark, now});
+            Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ? WHERE id = ?"),
+                      {int(UnderComplaint), childId});
+            return std::nullopt;
+        });
 }
 
 void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint64 second, qint64 fifth)
@@ -261,18 +285,18 @@ void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint6
     };
     for (const Child &c : children) {
         const qint64 matchedAt = now - c.matchedAgo;
-        const auto parentState = c.state == Done ? OrderRequests::Completed
+        const auto parentState = c.state == Done   ? OrderRequests::Completed
                                  : c.state == Paid ? OrderRequests::InProgress
                                                    : OrderRequests::Matched;
         const QVariant endedAt = c.state == Done ? QVariant(now - c.completedAgo) : QVariant();
         const qint64 deadline = matchedAt + day;
         // Placed long before this month, so the month's provide count stays the member's own.
-        const qint64 payerOrder = OrderRequests::createOrder(db, c.payer, OrderRequests::Provide, parentState, c.money,
-                                                             c.money, matchedAt - 35 * day, matchedAt, deadline, {}, {},
-                                                             endedAt);
-        const qint64 payeeOrder = OrderRequests::createOrder(db, c.payee, OrderRequests::Get, parentState, c.money,
-                                                             c.money, matchedAt - 2 * day, matchedAt, deadline, {}, {},
-                                                             endedAt);
+        const qint64 payerOrder =
+            OrderRequests::createOrder(db, c.payer, OrderRequests::Provide, parentState, c.money, c.money,
+                                       matchedAt - 35 * day, matchedAt, deadline, {}, {}, endedAt);
+        const qint64 payeeOrder =
+            OrderRequests::createOrder(db, c.payee, OrderRequests::Get, parentState, c.money, c.money,
+                                       matchedAt - 2 * day, matchedAt, deadline, {}, {}, endedAt);
         OrderRequests::createPair(db, payerOrder, payeeOrder, c.payer, c.payee, c.money, matchedAt, deadline);
         // An open pair's provide order holds its principal back until the
         // receipt is confirmed; the confirmation then books it through the ledger.
@@ -280,8 +304,9 @@ void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint6
             Ledger::record(db, {c.payer, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, c.money, Ledger::Pending,
                                 matchedAt - 35 * day, payerOrder});
         const qint64 childId = Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children")).toLongLong();
-        Sql::exec(db, QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
-                                     "proof = ? WHERE id = ?"),
+        Sql::exec(db,
+                  QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
+                                 "proof = ? WHERE id = ?"),
                   {c.state, matchedAt, c.paidAgo < 0 ? QVariant() : QVariant(now - c.paidAgo),
                    c.completedAgo < 0 ? QVariant() : QVariant(now - c.completedAgo),
                    c.state == Unpaid ? QVariant() : QVariant(QString::fromLatin1(kDemoProof)), childId});

@@ -22,7 +22,13 @@ class UploadStore;
 class PaymentRequests
 {
 public:
-    enum ChildState { Unpaid = 0, Paid = 1, Done = 2, UnderComplaint = 3, Invalid = 5 };
+    enum ChildState {
+        Unpaid = 0,
+        Paid = 1,
+        Done = 2,
+        UnderComplaint = 3,
+        Invalid = 5
+    };
 
     static void registerRoutes(ServiceRouter &router);
 

@@ -25,7 +25,8 @@ const Field kFields[] = {{"nickName", 64}, {"alipayName", 256}, {"bankCode", 32}
 QString refusalFor(const QString &field, const QString &value)
 {
     if (value.trimmed().isEmpty())
-        return field == QLatin1String("bankCode") ? QStringLiteral("请输入银行预留手机号") : QStringLiteral("请输入昵称");
+        return field == QLatin1String("bankCode") ? QStringLiteral("请输入银行预留手机号")
+                                                  : QStringLiteral("请输入昵称");
     if (field == QLatin1String("bankCode"))
         return QXStringExtension::phoneIs11Numbers(value) ? QString() : QStringLiteral("请输入11位有效的手机号");
     if (QXStringExtension::stringContainsEmoji(value))
@@ -40,12 +41,13 @@ QString refusalFor(const QString &field, const QString &value)
 // or an empty text for anything else.
 QString storedFile(const UploadStore &uploads, const QString &path)
 {
-    const QString prefix = UploadStore::urlPrefix() + QLatin1Char('/') + QLatin1String(ProfileRequests::kAvatarFolder)
-                           + QLatin1Char('/');
+    const QString prefix =
+        UploadStore::urlPrefix() + QLatin1Char('/') + QLatin1String(ProfileRequests::kAvatarFolder) + QLatin1Char('/');
     if (!path.startsWith(prefix))
         return QString();
     const QString name = path.mid(prefix.size());
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('.')))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.startsWith(QLatin1Char('.')))
         return QString();
     return QDir(uploads.rootDir()).filePath(QLatin1String(ProfileRequests::kAvatarFolder) + QLatin1Char('/') + name);
 }
@@ -86,12 +88,14 @@ ServiceReply ProfileRequests::updateUserNickName(RequestContext &ctx)
     if (const QString why = refusalFor(field, value); !why.isEmpty())
         return ServiceReply::refused(why);
 
-    ServiceReply reply = ctx.writeUnlessRefused(QStringLiteral("修改成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        // The column name comes from the fixed list above, never from the request.
-        if (Sql::change(db, QStringLiteral("UPDATE users SET %1 = ? WHERE id = ?").arg(field), {value, userId}) != 1)
-            return QStringLiteral("用户不存在");
-        return std::nullopt;
-    });
+    ServiceReply reply =
+        ctx.writeUnlessRefused(QStringLiteral("修改成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
+            // The column name comes from the fixed list above, never from the request.
+            if (Sql::change(db, QStringLiteral("UPDATE users SET %1 = ? WHERE id = ?").arg(field), {value, userId})
+                != 1)
+                return QStringLiteral("用户不存在");
+            return std::nullopt;
+        });
     if (reply.json().value(QStringLiteral("status")).toInt() != ReplyStatus::Done)
         return reply;
     return ServiceReply::ok(QJsonObject{{field, value}}, QStringLiteral("修改成功"));
@@ -117,12 +121,13 @@ ServiceReply ProfileRequests::updateUserImg(RequestContext &ctx)
         return ServiceReply::refused(why);
 
     QString previous;
-    ServiceReply reply = ctx.writeUnlessRefused(QStringLiteral("头像上传成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        previous = Sql::value(db, QStringLiteral("SELECT headImg FROM users WHERE id = ?"), {userId}).toString();
-        if (Sql::change(db, QStringLiteral("UPDATE users SET headImg = ? WHERE id = ?"), {path, userId}) != 1)
-            return QStringLiteral("用户不存在");
-        return std::nullopt;
-    });
+    ServiceReply reply =
+        ctx.writeUnlessRefused(QStringLiteral("头像上传成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
+            previous = Sql::value(db, QStringLiteral("SELECT headImg FROM users WHERE id = ?"), {userId}).toString();
+            if (Sql::change(db, QStringLiteral("UPDATE users SET headImg = ? WHERE id = ?"), {path, userId}) != 1)
+                return QStringLiteral("用户不存在");
+            return std::nullopt;
+        });
     if (reply.json().value(QStringLiteral("status")).toInt() != ReplyStatus::Done) {
         QFile::remove(storedFile(ctx.uploads, path));
         return reply;

@@ -29,8 +29,8 @@ constexpr int kMaxTagLength = 64;
 
 qint64 nowMicros()
 {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 qint64 nowMs()
@@ -64,7 +64,8 @@ bool loadTls(const PushHub::Options &options, QSslConfiguration &ssl, QString *e
 } // namespace
 
 PushHub::PushHub(ServiceDatabase &database, const Options &options)
-    : m_database(database), m_options(options)
+    : m_database(database)
+    , m_options(options)
 {
 }
 
@@ -91,7 +92,8 @@ bool PushHub::start(QString *error)
     m_thread->start();
     bool ok = false;
     QString why;
-    QMetaObject::invokeMethod(this, [this, &ok, &why] { ok = listen(&why); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, &ok, &why] { ok = listen(&why); }, Qt::BlockingQueuedConnection);
     if (!ok) {
         stop();
         if (error)
@@ -105,25 +107,28 @@ void PushHub::stop()
     if (!m_thread)
         return;
     if (m_thread->isRunning()) {
-        QMetaObject::invokeMethod(this, [this] {
-            // Aborting a socket reports its disconnection at once: take the
-            // channels out first so that nothing changes them meanwhile.
-            const QHash<QWebSocket *, Channel> channels = std::exchange(m_channels, {});
-            for (QWebSocket *socket : channels.keys()) {
-                socket->disconnect(this);
-                socket->abort();
-                delete socket;
-            }
-            m_byAlias.clear();
-            m_byTag.clear();
-            m_channelCount = 0;
-            delete m_sweep;
-            m_sweep = nullptr;
-            delete m_server;
-            m_server = nullptr;
-            // The thread ends after this; the hub belongs to no running thread then.
-            moveToThread(nullptr);
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // Aborting a socket reports its disconnection at once: take the
+                // channels out first so that nothing changes them meanwhile.
+                const QHash<QWebSocket *, Channel> channels = std::exchange(m_channels, {});
+                for (QWebSocket *socket : channels.keys()) {
+                    socket->disconnect(this);
+                    socket->abort();
+                    delete socket;
+                }
+                m_byAlias.clear();
+                m_byTag.clear();
+                m_channelCount = 0;
+                delete m_sweep;
+                m_sweep = nullptr;
+                delete m_server;
+                m_server = nullptr;
+                // The thread ends after this; the hub belongs to no running thread then.
+                moveToThread(nullptr);
+            },
+            Qt::BlockingQueuedConnection);
         m_thread->quit();
         m_thread->wait();
     }
@@ -133,8 +138,8 @@ void PushHub::stop()
 
 bool PushHub::listen(QString *error)
 {
-    m_server = new QWebSocketServer(QStringLiteral("push"),
-                                    m_options.tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
+    m_server = new QWebSocketServer(
+        QStringLiteral("push"), m_options.tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
     if (m_options.tls) {
         QSslConfiguration ssl;
         if (!loadTls(m_options, ssl, error))
@@ -217,7 +222,8 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
         qint64 userId = 0;
         QByteArray stored;
         if (db.isOpen()) {
-            QSqlQuery member = Sql::exec(db, QStringLiteral("SELECT id, token_hash FROM users WHERE code = ?"), {alias});
+            QSqlQuery member =
+                Sql::exec(db, QStringLiteral("SELECT id, token_hash FROM users WHERE code = ?"), {alias});
             if (member.next()) {
                 userId = member.value(0).toLongLong();
                 stored = member.value(1).toByteArray();
@@ -238,10 +244,14 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
                 qint64 unread = 0;
                 try {
                     m_database.write([&](QSqlDatabase &conn) {
-                        Messages::create(conn, nullptr, {userId, Messages::ForcedLogout, 0, QStringLiteral("下线通知"), text},
+                        Messages::create(conn, nullptr,
+                                         {userId, Messages::ForcedLogout, 0, QStringLiteral("下线通知"), text},
                                          QDateTime::currentSecsSinceEpoch());
-                        unread = Sql::value(conn, QStringLiteral(
-                            "SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"), {userId}).toLongLong();
+                        unread =
+                            Sql::value(
+                                conn, QStringLiteral("SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"),
+                                {userId})
+                                .toLongLong();
                         return true;
                     });
                 } catch (const std::exception &e) {
@@ -267,11 +277,12 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
     for (const QString &tag : std::as_const(channel.tags))
         boundTags.append(tag);
     channel.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
-        {QStringLiteral("op"), QStringLiteral("bound")},
-        {QStringLiteral("code"), code},
-        {QStringLiteral("alias"), channel.alias},
-        {QStringLiteral("tags"), boundTags},
-    }).toJson(QJsonDocument::Compact)));
+                                                                        {QStringLiteral("op"), QStringLiteral("bound")},
+                                                                        {QStringLiteral("code"), code},
+                                                                        {QStringLiteral("alias"), channel.alias},
+                                                                        {QStringLiteral("tags"), boundTags},
+                                                                    })
+                                                          .toJson(QJsonDocument::Compact)));
 }
 
 void PushHub::unbindAlias(Channel &channel)
@@ -284,27 +295,30 @@ void PushHub::unbindAlias(Channel &channel)
 
 void PushHub::send(Channel &channel, const QJsonObject &payload, qint64 sentAt)
 {
-    channel.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
-        {QStringLiteral("op"), QStringLiteral("push")},
-        {QStringLiteral("id"), m_nextId++},
-        {QStringLiteral("sentAt"), sentAt ? sentAt : nowMicros()},
-        {QStringLiteral("payload"), payload},
-    }).toJson(QJsonDocument::Compact)));
+    channel.socket->sendTextMessage(
+        QString::fromUtf8(QJsonDocument(QJsonObject{
+                                            {QStringLiteral("op"), QStringLiteral("push")},
+                                            {QStringLiteral("id"), m_nextId++},
+                                            {QStringLiteral("sentAt"), sentAt ? sentAt : nowMicros()},
+                                            {QStringLiteral("payload"), payload},
+                                        })
+                              .toJson(QJsonDocument::Compact)));
 }
 
 void PushHub::deliverToAlias(const QString &alias, const QJsonObject &payload)
 {
     // Stamped now, as the message is handed on, so the delay counts the hop to this thread.
     const qint64 sentAt = nowMicros();
-    QMetaObject::invokeMethod(this, [this, alias, payload, sentAt] { sendAll(m_byAlias.values(alias), payload, sentAt); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, alias, payload, sentAt] { sendAll(m_byAlias.values(alias), payload, sentAt); },
+        Qt::QueuedConnection);
 }
 
 void PushHub::deliverToTag(const QString &tag, const QJsonObject &payload)
 {
     const qint64 sentAt = nowMicros();
-    QMetaObject::invokeMethod(this, [this, tag, payload, sentAt] { sendAll(m_byTag.values(tag), payload, sentAt); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, tag, payload, sentAt] { sendAll(m_byTag.values(tag), payload, sentAt); }, Qt::QueuedConnection);
 }
 
 void PushHub::sendAll(const QList<QWebSocket *> &sockets, const QJsonObject &payload, qint64 sentAt)

@@ -30,7 +30,8 @@ class ServiceDatabase;
 // gets the forced-logout notification and loses the alias. Payloads go out as
 // {"op":"push","id","sentAt","payload"}; a device that stops answering pings
 // is dropped.
-class PushHub : public QObject, public PushOutlet
+class PushHub : public QObject,
+                public PushOutlet
 {
     Q_OBJECT
 public:

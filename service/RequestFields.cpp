@@ -8,7 +8,10 @@ constexpr qint64 kMaxId = (qint64(1) << 53);
 constexpr qint64 kMaxAmount = 1000000000;
 } // namespace
 
-RequestFields::RequestFields(const ServiceRequest &request) : m_request(request) {}
+RequestFields::RequestFields(const ServiceRequest &request)
+    : m_request(request)
+{
+}
 
 QString RequestFields::readSignedAddress(ServiceRequest &request)
 {

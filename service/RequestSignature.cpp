@@ -39,8 +39,7 @@ QString RequestSignature::postText(const QList<QPair<QString, QString>> &fields,
     QList<QPair<QString, QString>> sorted = fields;
     // By name alone: "type" before "type1". Stable, so a repeated name keeps the
     // order received (such a request is refused later anyway).
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QStringList pairs;
     pairs.reserve(sorted.size());
     for (const auto &field : sorted)
@@ -55,8 +54,7 @@ QByteArray RequestSignature::forPost(const QList<QPair<QString, QString>> &field
 
 bool RequestSignature::matches(const ServiceRequest &request, const QString &privateKey)
 {
-    const QByteArray expected = request.method == QLatin1String("GET")
-        ? forGet(request.signedText, privateKey)
-        : forPost(request.fields, privateKey);
+    const QByteArray expected = request.method == QLatin1String("GET") ? forGet(request.signedText, privateKey)
+                                                                       : forPost(request.fields, privateKey);
     return Credentials::constantTimeEquals(request.sign, expected);
 }

@@ -2,22 +2,22 @@
 
 #include "ArticleRequests.h"
 #include "DemoData.h"
+#include "FinanceRequests.h"
 #include "MemberGuard.h"
-#include "RequestFields.h"
-#include "Sql.h"
 #include "MessageRequests.h"
 #include "OrderListRequests.h"
 #include "OrderRequests.h"
 #include "PaymentRequests.h"
+#include "RequestFields.h"
 #include "RequestSignature.h"
+#include "Sql.h"
+#include "StockRequests.h"
 #include "TeamRequests.h"
 #include "UserRequests.h"
 #include "WalletRequests.h"
-#include "FinanceRequests.h"
-#include "StockRequests.h"
 // Profile changes.
-#include "ProfileRequests.h"
 #include "InviteRequests.h"
+#include "ProfileRequests.h"
 #include "SignRequests.h"
 
 #include "FirstLoginRequests.h"
@@ -32,8 +32,10 @@
 #include <thread>
 
 ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, const QString &privateKey)
-    : m_database(databasePath), m_uploads(uploadsDir), m_privateKey(privateKey),
-      m_clock([] { return QDateTime::currentDateTime(); })
+    : m_database(databasePath)
+    , m_uploads(uploadsDir)
+    , m_privateKey(privateKey)
+    , m_clock([] { return QDateTime::currentDateTime(); })
 {
     UserRequests::registerRoutes(m_router);
     OrderRequests::registerRoutes(m_router);
@@ -109,7 +111,8 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
 
     RequestContext context{request, m_database, m_database.connection(), m_uploads, now(), 0, m_push};
     if (!context.db.isOpen())
-        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 503);
+        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {},
+                                      503);
     try {
         if (auto refusal = MemberGuard::admit(context, route->who))
             return *refusal;
@@ -117,7 +120,8 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
     } catch (const std::exception &e) {
         // The transaction has rolled back; the member may simply try again.
         qWarning("request %s %s failed: %s", qPrintable(request.method), qPrintable(request.path), e.what());
-        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {}, 500);
+        return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {},
+                                      500);
     }
 }
 

@@ -2,20 +2,20 @@
 
 #include "DemoData.h"
 #include "PaymentRequests.h"
-#include "SignRequests.h"
 #include "ShopRequests.h"
+#include "SignRequests.h"
 #include "Sql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSqlError>
 #include <QStringList>
 
 #include <atomic>
 #include <fcntl.h>
-#include <unistd.h>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -187,7 +187,8 @@ const char *const kSchema[] = {
 } // namespace
 
 ServiceDatabase::ServiceDatabase(const QString &filePath)
-    : m_filePath(filePath), m_id(g_nextDatabaseId++)
+    : m_filePath(filePath)
+    , m_id(g_nextDatabaseId++)
 {
 }
 
@@ -253,10 +254,13 @@ bool ServiceDatabase::open(const QDateTime &now, QString *error, bool *seeded)
         if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             throw SqlError(QStringLiteral("WAL mode refused (%1)").arg(mode));
         const int version = Sql::value(db, QStringLiteral("PRAGMA user_version")).toInt();
-        const bool hasTables = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt() > 0;
+        const bool hasTables =
+            Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt() > 0;
         if (hasTables && version != kSchemaVersion)
             throw SqlError(QStringLiteral("the database has schema version %1, this service needs %2; "
-                                          "start with --reset for fresh demo data").arg(version).arg(kSchemaVersion));
+                                          "start with --reset for fresh demo data")
+                               .arg(version)
+                               .arg(kSchemaVersion));
         write([this](QSqlDatabase &conn) {
             createSchema(conn);
             // PRAGMA takes no bound values; the number is this program's own constant.
@@ -329,8 +333,8 @@ void ServiceDatabase::afterCommit(std::function<void()> work)
         work();
 }
 
-std::optional<QString> ServiceDatabase::writeUnlessRefused(
-    const std::function<std::optional<QString>(QSqlDatabase &)> &work)
+std::optional<QString>
+ServiceDatabase::writeUnlessRefused(const std::function<std::optional<QString>(QSqlDatabase &)> &work)
 {
     std::optional<QString> refusal;
     write([&](QSqlDatabase &db) {

@@ -2,8 +2,8 @@
 
 #include <QJsonDocument>
 
-ServiceReply ServiceReply::envelope(int status, const QString &msg, const QJsonValue &result,
-                                    const QJsonObject &extra, int httpStatus)
+ServiceReply ServiceReply::envelope(int status, const QString &msg, const QJsonValue &result, const QJsonObject &extra,
+                                    int httpStatus)
 {
     QJsonObject object = extra;
     object.insert(QStringLiteral("status"), status);

@@ -15,8 +15,7 @@ struct ServiceReply
 
     // The envelope. `extra` adds top-level keys beside the three (the login
     // reply's "token" and "isSetPwd", the announcements' "count").
-    static ServiceReply envelope(int status, const QString &msg,
-                                 const QJsonValue &result = QJsonValue(),
+    static ServiceReply envelope(int status, const QString &msg, const QJsonValue &result = QJsonValue(),
                                  const QJsonObject &extra = {}, int httpStatus = 200);
     static ServiceReply ok(const QJsonValue &result, const QString &msg = QStringLiteral("成功"),
                            const QJsonObject &extra = {});

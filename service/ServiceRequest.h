@@ -19,7 +19,7 @@ struct UploadedFile
 // rules can be tested without a socket.
 struct ServiceRequest
 {
-    QString method;     // "GET" or "POST"
+    QString method; // "GET" or "POST"
     // The path relative to the service root, percent-decoded, without the query.
     QString path;
     // GET: the whole relative address (path and query) percent-decoded back into

@@ -18,9 +18,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
-#include <sys/socket.h>
 #include <cstdio>
+#include <sys/socket.h>
+#include <thread>
 
 namespace {
 // Uploads are images of a few hundred KiB; nothing the client sends comes near.
@@ -58,7 +58,8 @@ class WatchedPool : public ConnectionPool
 {
 public:
     WatchedPool(ConnectionWatch &watch, size_t minThreads, size_t maxThreads)
-        : ConnectionPool(minThreads, maxThreads), m_watch(watch)
+        : ConnectionPool(minThreads, maxThreads)
+        , m_watch(watch)
     {
     }
     void enqueue(std::function<void()> task) override { ConnectionPool::enqueue(m_watch.watch(std::move(task))); }
@@ -69,8 +70,9 @@ private:
 } // namespace
 
 ServiceServer::ServiceServer(ServiceApp &app, const Options &options)
-    : m_app(app), m_options(options),
-      m_watch(std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.requestArrivalMs)))
+    : m_app(app)
+    , m_options(options)
+    , m_watch(std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.requestArrivalMs)))
 {
     if (options.tls) {
         m_server = std::make_unique<httplib::SSLServer>(options.certificatePath.toLocal8Bit().constData(),
@@ -97,8 +99,8 @@ ServiceRequest ServiceServer::toServiceRequest(const httplib::Request &req)
     // over its text before escaping, so undo the percent escapes (only those:
     // a "+" stays a "+") to get back the signed text.
     const std::string root = RootPath;
-    const std::string relative = req.target.compare(0, root.size(), root) == 0 ? req.target.substr(root.size())
-                                                                               : std::string();
+    const std::string relative =
+        req.target.compare(0, root.size(), root) == 0 ? req.target.substr(root.size()) : std::string();
     request.token = QByteArray::fromStdString(req.get_header_value("token"));
 
     if (req.method == "GET") {
@@ -118,7 +120,8 @@ ServiceRequest ServiceServer::toServiceRequest(const httplib::Request &req)
                 request.fields.append({QString::fromStdString(data.name), QString::fromStdString(data.content)});
             } else {
                 request.files.append({QString::fromStdString(data.name), QString::fromStdString(data.filename),
-                                      QString::fromStdString(data.content_type), QByteArray::fromStdString(data.content)});
+                                      QString::fromStdString(data.content_type),
+                                      QByteArray::fromStdString(data.content)});
             }
         }
     } else if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
@@ -207,11 +210,13 @@ void ServiceServer::installHandlers()
             scripted.delayMs = delayMs;
             scripted.remaining = script.value(QStringLiteral("times")).toInt(-1);
             if (script.contains(QStringLiteral("json"))) {
-                scripted.reply.body = QJsonDocument(script.value(QStringLiteral("json")).toObject()).toJson(QJsonDocument::Compact);
+                scripted.reply.body =
+                    QJsonDocument(script.value(QStringLiteral("json")).toObject()).toJson(QJsonDocument::Compact);
                 scripted.reply.contentType = "application/json; charset=utf-8";
             } else {
                 scripted.reply.body = script.value(QStringLiteral("body")).toString().toUtf8();
-                scripted.reply.contentType = script.value(QStringLiteral("contentType")).toString(QStringLiteral("text/plain")).toUtf8();
+                scripted.reply.contentType =
+                    script.value(QStringLiteral("contentType")).toString(QStringLiteral("text/plain")).toUtf8();
             }
             scripted.reply.httpStatus = httpStatus;
             m_app.overrides().set(path, scripted);

@@ -26,7 +26,7 @@ class ServiceServer
 public:
     struct Options
     {
-        int port = 0;           // 0: any free port
+        int port = 0; // 0: any free port
         bool tls = true;
         QString certificatePath; // PEM, with tls
         QString keyPath;         // PEM, with tls

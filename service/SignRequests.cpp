@@ -16,7 +16,8 @@ namespace {
 // Whether `day` is already signed by the member.
 bool signedOn(QSqlDatabase &db, qint64 userId, const QString &day)
 {
-    return Sql::value(db, QStringLiteral("SELECT 1 FROM sign_days WHERE user_id = ? AND day = ?"), {userId, day}).isValid();
+    return Sql::value(db, QStringLiteral("SELECT 1 FROM sign_days WHERE user_id = ? AND day = ?"), {userId, day})
+        .isValid();
 }
 
 // Books one sign-in: the bonus bill and the signed day that names it.
@@ -68,8 +69,9 @@ ServiceReply SignRequests::userSignTime(RequestContext &ctx)
     const QDate today = ctx.now.toLocalTime().date();
     const QString first = QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd"));
     const QString last = QDate(today.year(), today.month(), today.daysInMonth()).toString(QStringLiteral("yyyy-MM-dd"));
-    QSqlQuery days = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT day FROM sign_days WHERE user_id = ? AND day BETWEEN ? AND ? ORDER BY day"), {userId, first, last});
+    QSqlQuery days = Sql::exec(
+        ctx.db, QStringLiteral("SELECT day FROM sign_days WHERE user_id = ? AND day BETWEEN ? AND ? ORDER BY day"),
+        {userId, first, last});
     QJsonArray list;
     while (days.next())
         list.append(days.value(0).toString());
@@ -105,15 +107,18 @@ ServiceReply SignRequests::insertOneSign(RequestContext &ctx)
 void SignRequests::seedDemo(QSqlDatabase &db, qint64 now)
 {
     // The sign-in bills the ledger's history already holds become signed days.
-    QSqlQuery bills = Sql::exec(db, QStringLiteral("SELECT id, user_id, created_at FROM bills WHERE type = ? ORDER BY id"),
-                                {int(Ledger::SignIn)});
+    QSqlQuery bills =
+        Sql::exec(db, QStringLiteral("SELECT id, user_id, created_at FROM bills WHERE type = ? ORDER BY id"),
+                  {int(Ledger::SignIn)});
     QList<QList<qint64>> rows;
     while (bills.next())
         rows.append({bills.value(0).toLongLong(), bills.value(1).toLongLong(), bills.value(2).toLongLong()});
     bills.finish();
     for (const QList<qint64> &row : std::as_const(rows))
-        Sql::exec(db, QStringLiteral("INSERT OR IGNORE INTO sign_days (user_id, day, bill_id, created_at) VALUES (?, ?, ?, ?)"),
-                  {row.at(1), dayOf(row.at(2)), row.at(0), row.at(2)});
+        Sql::exec(
+            db,
+            QStringLiteral("INSERT OR IGNORE INTO sign_days (user_id, day, bill_id, created_at) VALUES (?, ?, ?, ?)"),
+            {row.at(1), dayOf(row.at(2)), row.at(0), row.at(2)});
 
     // This month: the first member signed on several earlier days but not
     // today; the second member has signed today too.
@@ -121,7 +126,8 @@ void SignRequests::seedDemo(QSqlDatabase &db, qint64 now)
     const qint64 bonus = ServiceSettings::value(db, ServiceSettings::SignBonus);
     const QDate today = QDateTime::fromSecsSinceEpoch(now).toLocalTime().date();
     const auto member = [&db](const char *code) {
-        return Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {QLatin1String(code)}).toLongLong();
+        return Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {QLatin1String(code)})
+            .toLongLong();
     };
     const auto signEarlier = [&](qint64 userId, const QList<int> &daysAgo) {
         for (int ago : daysAgo) {

@@ -1,8 +1,8 @@
 #include "SmsRequests.h"
 
 #include "MemberGuard.h"
-#include "ServiceDatabase.h"
 #include "RequestFields.h"
+#include "ServiceDatabase.h"
 #include "ServiceRouter.h"
 #include "Sql.h"
 
@@ -47,16 +47,21 @@ ServiceReply SmsRequests::sendCode(RequestContext &ctx)
     if (auto refusal = readPhone(in, phone))
         return *refusal;
 
-    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+    const QString code =
+        QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
     const qint64 now = ctx.nowSecs();
     ctx.database.write([&](QSqlDatabase &db) {
         // Codes nobody used, for any number, so requests leave no lasting rows.
-        Sql::exec(db, QStringLiteral("DELETE FROM sms_codes WHERE sent_at <= ? AND (verified_at IS NULL OR verified_at <= ?)"),
-                  {now - CodeLifetimeSecs, now - VerifiedLifetimeSecs});
+        Sql::exec(
+            db,
+            QStringLiteral("DELETE FROM sms_codes WHERE sent_at <= ? AND (verified_at IS NULL OR verified_at <= ?)"),
+            {now - CodeLifetimeSecs, now - VerifiedLifetimeSecs});
         // A new code replaces the number's earlier one and any proof not yet spent.
-        Sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO sms_codes (zone, phone, code, sent_at, wrong_tries, verified_at) "
-                                     "VALUES (?, ?, ?, ?, 0, NULL)"),
-                  {kZone, phone, code, now});
+        Sql::exec(
+            db,
+            QStringLiteral("INSERT OR REPLACE INTO sms_codes (zone, phone, code, sent_at, wrong_tries, verified_at) "
+                           "VALUES (?, ?, ?, ?, 0, NULL)"),
+            {kZone, phone, code, now});
         return true;
     });
     // Where a gateway would send the text message.
@@ -77,8 +82,9 @@ ServiceReply SmsRequests::commitCode(RequestContext &ctx)
 
     const qint64 now = ctx.nowSecs();
     const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
-        QSqlQuery row = Sql::exec(db, QStringLiteral("SELECT code, sent_at, wrong_tries FROM sms_codes "
-                                                     "WHERE zone = ? AND phone = ? AND code IS NOT NULL"),
+        QSqlQuery row = Sql::exec(db,
+                                  QStringLiteral("SELECT code, sent_at, wrong_tries FROM sms_codes "
+                                                 "WHERE zone = ? AND phone = ? AND code IS NOT NULL"),
                                   {kZone, phone});
         if (!row.next())
             return QStringLiteral("请先获取验证码");
@@ -103,11 +109,13 @@ ServiceReply SmsRequests::commitCode(RequestContext &ctx)
     ctx.database.write([&](QSqlDatabase &db) {
         // A wrong try counts; the last one allowed drops the code. An expired
         // code goes too.
-        Sql::exec(db, QStringLiteral("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 "
-                                     "WHERE zone = ? AND phone = ? AND code IS NOT NULL AND code <> ?"),
+        Sql::exec(db,
+                  QStringLiteral("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 "
+                                 "WHERE zone = ? AND phone = ? AND code IS NOT NULL AND code <> ?"),
                   {kZone, phone, typed});
-        Sql::exec(db, QStringLiteral("UPDATE sms_codes SET code = NULL WHERE zone = ? AND phone = ? "
-                                     "AND (wrong_tries >= ? OR sent_at < ?)"),
+        Sql::exec(db,
+                  QStringLiteral("UPDATE sms_codes SET code = NULL WHERE zone = ? AND phone = ? "
+                                 "AND (wrong_tries >= ? OR sent_at < ?)"),
                   {kZone, phone, MaxWrongTries, now - CodeLifetimeSecs});
         return true;
     });
@@ -116,14 +124,18 @@ ServiceReply SmsRequests::commitCode(RequestContext &ctx)
 
 QString SmsRequests::pendingCode(QSqlDatabase &db, const QString &phone, qint64 now)
 {
-    return Sql::value(db, QStringLiteral("SELECT code FROM sms_codes WHERE zone = ? AND phone = ? "
-                                         "AND code IS NOT NULL AND sent_at >= ?"),
-                      {kZone, phone, now - CodeLifetimeSecs}).toString();
+    return Sql::value(db,
+                      QStringLiteral("SELECT code FROM sms_codes WHERE zone = ? AND phone = ? "
+                                     "AND code IS NOT NULL AND sent_at >= ?"),
+                      {kZone, phone, now - CodeLifetimeSecs})
+        .toString();
 }
 
 bool SmsRequests::spendVerification(QSqlDatabase &db, const QString &phone, qint64 now)
 {
-    return Sql::change(db, QStringLiteral("DELETE FROM sms_codes WHERE zone = ? AND phone = ? "
-                                          "AND verified_at IS NOT NULL AND verified_at >= ?"),
-                       {kZone, phone, now - VerifiedLifetimeSecs}) > 0;
+    return Sql::change(db,
+                       QStringLiteral("DELETE FROM sms_codes WHERE zone = ? AND phone = ? "
+                                      "AND verified_at IS NOT NULL AND verified_at >= ?"),
+                       {kZone, phone, now - VerifiedLifetimeSecs})
+           > 0;
 }

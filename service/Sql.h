@@ -13,7 +13,10 @@
 class SqlError : public std::runtime_error
 {
 public:
-    explicit SqlError(const QString &what) : std::runtime_error(what.toStdString()) {}
+    explicit SqlError(const QString &what)
+        : std::runtime_error(what.toStdString())
+    {
+    }
 };
 
 // Parameterised statements only: every value travels as a bound value, never

@@ -10,7 +10,12 @@ class Stock
 {
 public:
     // The kinds of a coupon record.
-    enum CouponRecord { Given = 0, Received = 1, Spent = 2, Issued = 3 };
+    enum CouponRecord {
+        Given = 0,
+        Received = 1,
+        Spent = 2,
+        Issued = 3
+    };
 
     static qint64 coupons(QSqlDatabase &db, qint64 userId);
     // The service hands out coupons.

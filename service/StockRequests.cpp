@@ -25,10 +25,12 @@ bool hasField(const ServiceRequest &request, const QString &name)
 
 QJsonArray couponRecords(QSqlDatabase &db, qint64 userId, qint64 limit, qint64 offset)
 {
-    QSqlQuery query = Sql::exec(db, QStringLiteral(
-        "SELECT r.type, r.count, r.created_at, u.code, u.nickName, u.ownCode FROM coupon_records r "
-        "LEFT JOIN users u ON u.id = r.counterpart_id WHERE r.user_id = ? "
-        "ORDER BY r.created_at DESC, r.id DESC LIMIT ? OFFSET ?"), {userId, limit, offset});
+    QSqlQuery query = Sql::exec(
+        db,
+        QStringLiteral("SELECT r.type, r.count, r.created_at, u.code, u.nickName, u.ownCode FROM coupon_records r "
+                       "LEFT JOIN users u ON u.id = r.counterpart_id WHERE r.user_id = ? "
+                       "ORDER BY r.created_at DESC, r.id DESC LIMIT ? OFFSET ?"),
+        {userId, limit, offset});
     QJsonArray rows;
     while (query.next()) {
         QJsonObject row{
@@ -48,9 +50,11 @@ QJsonArray couponRecords(QSqlDatabase &db, qint64 userId, qint64 limit, qint64 o
 
 QJsonArray codeRows(QSqlDatabase &db, qint64 userId, qint64 limit, qint64 offset)
 {
-    QSqlQuery query = Sql::exec(db, QStringLiteral(
-        "SELECT number, created_at, used_at, state FROM activation_codes WHERE user_id = ? "
-        "ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"), {userId, limit, offset});
+    QSqlQuery query =
+        Sql::exec(db,
+                  QStringLiteral("SELECT number, created_at, used_at, state FROM activation_codes WHERE user_id = ? "
+                                 "ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
+                  {userId, limit, offset});
     QJsonArray rows;
     while (query.next()) {
         QJsonObject row{
@@ -89,8 +93,9 @@ ServiceReply StockRequests::findUserShareTicket(RequestContext &ctx)
         return ServiceReply::ok(QJsonObject{
             {QStringLiteral("codeList"), codeRows(ctx.db, userId, pageSize, offset)},
             {QStringLiteral("count"), Stock::unusedCodes(ctx.db, userId)},
-            {QStringLiteral("countSum"), Sql::value(ctx.db, QStringLiteral("SELECT COUNT(*) FROM activation_codes WHERE user_id = ?"),
-                                                    {userId}).toLongLong()},
+            {QStringLiteral("countSum"),
+             Sql::value(ctx.db, QStringLiteral("SELECT COUNT(*) FROM activation_codes WHERE user_id = ?"), {userId})
+                 .toLongLong()},
         });
     }
     return ServiceReply::ok(QJsonObject{

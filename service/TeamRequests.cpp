@@ -18,8 +18,9 @@ ServiceReply TeamRequests::checkVersion(RequestContext &ctx)
     const qint64 versionId = in.id(QStringLiteral("versionId"));
     if (!in.ok())
         return in.refusal();
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT versionNum, url, mandatoryUpdate, content FROM versions WHERE id = ?"), {versionId});
+    QSqlQuery query =
+        Sql::exec(ctx.db, QStringLiteral("SELECT versionNum, url, mandatoryUpdate, content FROM versions WHERE id = ?"),
+                  {versionId});
     if (!query.next())
         return ServiceReply::refused(QStringLiteral("没有版本信息"));
     return ServiceReply::ok(QJsonObject{

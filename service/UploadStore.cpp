@@ -9,7 +9,11 @@
 #include <QSaveFile>
 #include <QUuid>
 
-UploadStore::UploadStore(const QString &rootDir, qint64 maxBytes) : m_rootDir(rootDir), m_maxBytes(maxBytes) {}
+UploadStore::UploadStore(const QString &rootDir, qint64 maxBytes)
+    : m_rootDir(rootDir)
+    , m_maxBytes(maxBytes)
+{
+}
 
 QString UploadStore::store(const QString &folder, const QByteArray &data, QString *error) const
 {
@@ -65,5 +69,5 @@ bool UploadStore::makePrivateFolder(const QString &path)
         return false;
     // The mode is given at creation, so the folder is never open to others.
     return QDir().mkdir(absolute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-        || QFileInfo(absolute).isDir();
+           || QFileInfo(absolute).isDir();
 }

@@ -25,17 +25,19 @@ void UserRequests::registerRoutes(ServiceRouter &router)
 
 QJsonObject UserRequests::memberRecord(QSqlDatabase &db, qint64 userId)
 {
-    QSqlQuery query = Sql::exec(db, QStringLiteral(
-        "SELECT id, code, headImg, nickName, alipayName, email, realName, bankName, bankBranch, bankCode, "
-        "bankNumber, alipayNumber, wxnumber, inviteCode, ownCode, inviteMan, last_login, registered_at, "
-        "type1, type, state FROM users WHERE id = ?"), {userId});
+    QSqlQuery query = Sql::exec(
+        db,
+        QStringLiteral(
+            "SELECT id, code, headImg, nickName, alipayName, email, realName, bankName, bankBranch, bankCode, "
+            "bankNumber, alipayNumber, wxnumber, inviteCode, ownCode, inviteMan, last_login, registered_at, "
+            "type1, type, state FROM users WHERE id = ?"),
+        {userId});
     QJsonObject record;
     if (!query.next())
         return record;
     const QSqlRecord row = query.record();
-    for (const char *name : {"code", "headImg", "nickName", "alipayName", "email", "realName", "bankName",
-                             "bankBranch", "bankCode", "bankNumber", "alipayNumber", "wxnumber", "inviteCode",
-                             "ownCode"}) {
+    for (const char *name : {"code", "headImg", "nickName", "alipayName", "email", "realName", "bankName", "bankBranch",
+                             "bankCode", "bankNumber", "alipayNumber", "wxnumber", "inviteCode", "ownCode"}) {
         const QVariant value = row.value(QLatin1String(name));
         if (!value.isNull())
             record.insert(QLatin1String(name), value.toString());
@@ -44,8 +46,10 @@ QJsonObject UserRequests::memberRecord(QSqlDatabase &db, qint64 userId)
     if (!row.value(QStringLiteral("inviteMan")).isNull())
         record.insert(QStringLiteral("inviteMan"), row.value(QStringLiteral("inviteMan")).toLongLong());
     if (!row.value(QStringLiteral("last_login")).isNull())
-        record.insert(QStringLiteral("lastTime"), ServiceTime::text(row.value(QStringLiteral("last_login")).toLongLong()));
-    record.insert(QStringLiteral("regTime"), ServiceTime::text(row.value(QStringLiteral("registered_at")).toLongLong()));
+        record.insert(QStringLiteral("lastTime"),
+                      ServiceTime::text(row.value(QStringLiteral("last_login")).toLongLong()));
+    record.insert(QStringLiteral("regTime"),
+                  ServiceTime::text(row.value(QStringLiteral("registered_at")).toLongLong()));
     record.insert(QStringLiteral("type1"), row.value(QStringLiteral("type1")).toLongLong());
     record.insert(QStringLiteral("type"), row.value(QStringLiteral("type")).toLongLong());
     record.insert(QStringLiteral("state"), row.value(QStringLiteral("state")).toLongLong());
@@ -66,8 +70,9 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
         return QStringLiteral("该手机号登录失败次数过多，请%1分钟后再试").arg(qMax<qint64>(1, (seconds + 59) / 60));
     };
     // A locked number is refused whatever the password, without checking it.
-    const qint64 lockedUntil = Sql::value(ctx.db, QStringLiteral("SELECT locked_until FROM login_failures WHERE code = ?"),
-                                          {code}).toLongLong();
+    const qint64 lockedUntil =
+        Sql::value(ctx.db, QStringLiteral("SELECT locked_until FROM login_failures WHERE code = ?"), {code})
+            .toLongLong();
     if (lockedUntil > now)
         return ServiceReply::refused(lockedText(lockedUntil - now));
 
@@ -99,8 +104,8 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
                   {QString::fromLatin1(Credentials::tokenHash(token)), ctx.nowSecs(), userId});
         return true;
     });
-    const bool isSetPwd = !Sql::value(ctx.db, QStringLiteral("SELECT pay_password FROM users WHERE id = ?"),
-                                      {userId}).isNull();
+    const bool isSetPwd =
+        !Sql::value(ctx.db, QStringLiteral("SELECT pay_password FROM users WHERE id = ?"), {userId}).isNull();
     return ServiceReply::ok(memberRecord(ctx.db, userId), QStringLiteral("登录成功"),
                             {{QStringLiteral("token"), token}, {QStringLiteral("isSetPwd"), isSetPwd}});
 }
@@ -121,11 +126,17 @@ qint64 UserRequests::recordFailedLogin(RequestContext &ctx, const QString &code)
         row.finish();
         if (failures >= maxFailures) {
             lockSeconds = window;
-            Sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO login_failures (code, failures, window_start, locked_until) "
-                                         "VALUES (?, 0, ?, ?)"), {code, now, now + window});
+            Sql::exec(
+                db,
+                QStringLiteral("INSERT OR REPLACE INTO login_failures (code, failures, window_start, locked_until) "
+                               "VALUES (?, 0, ?, ?)"),
+                {code, now, now + window});
         } else if (failures == 1) {
-            Sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO login_failures (code, failures, window_start, locked_until) "
-                                         "VALUES (?, 1, ?, 0)"), {code, now});
+            Sql::exec(
+                db,
+                QStringLiteral("INSERT OR REPLACE INTO login_failures (code, failures, window_start, locked_until) "
+                               "VALUES (?, 1, ?, 0)"),
+                {code, now});
         } else {
             Sql::exec(db, QStringLiteral("UPDATE login_failures SET failures = ? WHERE code = ?"), {failures, code});
         }

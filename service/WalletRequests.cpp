@@ -20,8 +20,8 @@ ServiceReply WalletRequests::selectByPrimaryKey(RequestContext &ctx)
     const qint64 userId = in.id(QStringLiteral("userId"));
     if (!in.ok())
         return in.refusal();
-    QSqlQuery query = Sql::exec(ctx.db, QStringLiteral(
-        "SELECT balance, interest, bonus FROM wallets WHERE user_id = ?"), {userId});
+    QSqlQuery query =
+        Sql::exec(ctx.db, QStringLiteral("SELECT balance, interest, bonus FROM wallets WHERE user_id = ?"), {userId});
     if (!query.next())
         return ServiceReply::refused(QStringLiteral("用户不存在"));
     return ServiceReply::ok(QJsonObject{

@@ -13,10 +13,10 @@
 // service stops when its standard input ends: a test fixture keeps the other
 // end of that pipe, so the service ends with the test process however it ends.
 
+#include "PushHub.h"
 #include "QXConfig.h"
 #include "ServiceApp.h"
 #include "ServiceDatabase.h"
-#include "PushHub.h"
 #include "ServiceServer.h"
 #include "UploadStore.h"
 
@@ -25,14 +25,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
-#include <thread>
-#include <cstdio>
 #include <pthread.h>
-#include <cerrno>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -96,8 +96,8 @@ int main(int argc, char *argv[])
 
     const QString dbPath = QFileInfo(parser.value(dbOption)).absoluteFilePath();
     const QString uploads = parser.isSet(uploadsOption)
-        ? QFileInfo(parser.value(uploadsOption)).absoluteFilePath()
-        : QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("uploads"));
+                                ? QFileInfo(parser.value(uploadsOption)).absoluteFilePath()
+                                : QFileInfo(dbPath).absoluteDir().filePath(QStringLiteral("uploads"));
     if (!UploadStore::makePrivateFolder(uploads))
         return fail(QStringLiteral("cannot create the uploads folder %1").arg(uploads));
 

@@ -16,7 +16,8 @@ VLMABaseInfoCell::VLMABaseInfoCell(QWidget *parent)
     m_contentLab = new QLabel(this);
     m_contentLab->setObjectName(QStringLiteral("contentLab"));
     m_contentLab->setFont(QXTheme::systemFont(15));
-    for (auto [label, colour] : {std::pair{m_titleLab, QXTheme::bodyText()}, std::pair{m_contentLab, QXTheme::secondaryText()}}) {
+    for (auto [label, colour] :
+         {std::pair{m_titleLab, QXTheme::bodyText()}, std::pair{m_contentLab, QXTheme::secondaryText()}}) {
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, colour);
         label->setPalette(p);
@@ -27,8 +28,8 @@ VLMABaseInfoCell::VLMABaseInfoCell(QWidget *parent)
     m_detailBtn->setFocusPolicy(Qt::NoFocus);
     m_detailBtn->setCursor(Qt::PointingHandCursor);
     m_detailBtn->setFont(QXTheme::systemFont(14));
-    m_detailBtn->setStyleSheet(QXTheme::styleSheet(
-        QStringLiteral("QPushButton { color: @theme; border: 1px solid @theme; border-radius: 4px; padding: 2px 8px; }")));
+    m_detailBtn->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+        "QPushButton { color: @theme; border: 1px solid @theme; border-radius: 4px; padding: 2px 8px; }")));
     m_detailBtn->hide();
     connect(m_detailBtn, &QPushButton::clicked, this, [this] {
         // A copy: the action may reload the table and so reconfigure this cell.

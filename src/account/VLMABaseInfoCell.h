@@ -15,7 +15,10 @@ class VLMABaseInfoCell : public QXConfigCell
 public:
     explicit VLMABaseInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMABaseInfoCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMABaseInfoCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMABaseInfoCell"); }
     static qreal rowHeight() { return 44; }
     // The detail button's own title, which the level row shows.

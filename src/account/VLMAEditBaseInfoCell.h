@@ -12,7 +12,10 @@ class VLMAEditBaseInfoCell : public QXConfigCell
 public:
     explicit VLMAEditBaseInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMAEditBaseInfoCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAEditBaseInfoCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMAEditBaseInfoCell"); }
     static qreal rowHeight() { return 60; }
 

@@ -174,8 +174,8 @@ void VLMAEditUserInfoViewController::didFinishPickingImage(const QImage &image)
     const quint64 generation = ++m_pickGeneration;
     QPointer<VLMAEditUserInfoViewController> self(this);
     QThreadPool::globalInstance()->start([self, image, generation] {
-        const QByteArray data = QXImageExtension::imageByScalingAndCroppingForSize(
-            image, QSizeF(kAvatarSide, kAvatarSide), kAvatarMaxKiB);
+        const QByteArray data =
+            QXImageExtension::imageByScalingAndCroppingForSize(image, QSizeF(kAvatarSide, kAvatarSide), kAvatarMaxKiB);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, data, image, generation] {
@@ -220,8 +220,9 @@ void VLMAEditUserInfoViewController::updateHeadImgWithImageData(const QByteArray
         if (!accepted)
             return;
         self->m_shownAvatar = image;
-        if (auto *cell = self->m_tableView ? qobject_cast<VLMAEditBaseInfoCell *>(self->m_tableView->cellForRow({0, RowAvatar}))
-                                          : nullptr)
+        if (auto *cell = self->m_tableView
+                             ? qobject_cast<VLMAEditBaseInfoCell *>(self->m_tableView->cellForRow({0, RowAvatar}))
+                             : nullptr)
             cell->headImageView()->setImage(image);
     });
 }

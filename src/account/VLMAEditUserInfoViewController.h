@@ -9,15 +9,20 @@
 #include <QImage>
 #include <QPointer>
 
-
 // The profile edit, pushed by the archive tab's header: a new avatar from a
 // picture of the member's (prepared, uploaded and shown at once), the legal
 // name (not changeable here) and the nickname.
-class VLMAEditUserInfoViewController : public ViewController, public TableViewDataSource, public TableViewDelegate
+class VLMAEditUserInfoViewController : public ViewController,
+                                       public TableViewDataSource,
+                                       public TableViewDelegate
 {
     Q_OBJECT
 public:
-    enum Row { RowAvatar, RowRealName, RowNickName };
+    enum Row {
+        RowAvatar,
+        RowRealName,
+        RowNickName
+    };
     // The avatar as it is uploaded: 250 by 250, at most 100 KiB when it can be.
     static constexpr int kAvatarSide = 250;
     static constexpr uint kAvatarMaxKiB = 100;

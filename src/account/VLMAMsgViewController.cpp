@@ -11,14 +11,14 @@
 #include "QXEmptyCell.h"
 #include "QXNavigationController.h"
 #include "QXNetworkActivity.h"
+#include "QXScreenNames.h"
 #include "QXTheme.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
-#include "QXScreenNames.h"
 #include "ScreenRegistry.h"
+#include "TableView.h"
 #include "TNNewMessageManager.h"
 #include "TNRemoteNotificatiionManager.h"
-#include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMAMsgViewModel.h"
 #include "VLMASystemMsgCellHeaderView.h"
@@ -56,7 +56,12 @@ void VLMAMsgViewController::viewDidLoad()
     setAutoFillBackground(true);
     QPointer<VLMAMsgViewController> self(this);
     BarButtonItem *back = QXBarButtonItemExtension::leftItemWithTarget(
-        this, [self] { if (self) self->customBackAction(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back"));
+        this,
+        [self] {
+            if (self)
+                self->customBackAction();
+        },
+        QStringLiteral("nav_back"), QStringLiteral("nav_back"));
     back->customView()->setObjectName(QString::fromLatin1(QXNavigationController::kBackButtonName));
     navigationItem()->setLeftBarButtonItem(back);
 
@@ -211,9 +216,9 @@ qreal VLMAMsgViewController::heightForRow(IndexPath indexPath)
     if (m_viewModel->isEmptyData())
         return PhoneWindow::mainScreenBounds().height();
     const int s = indexPath.section;
-    return VLMASystemMsgCell::heightFor(m_viewModel->msgTypeForCellInSection(s), m_viewModel->contentForCellInSection(s),
-                                        m_viewModel->allowViewDetailMsgInSection(s),
-                                        PhoneWindow::mainScreenBounds().width());
+    return VLMASystemMsgCell::heightFor(
+        m_viewModel->msgTypeForCellInSection(s), m_viewModel->contentForCellInSection(s),
+        m_viewModel->allowViewDetailMsgInSection(s), PhoneWindow::mainScreenBounds().width());
 }
 
 TableViewCell *VLMAMsgViewController::cellForRow(TableView *tableView, IndexPath indexPath)
@@ -226,7 +231,8 @@ TableViewCell *VLMAMsgViewController::cellForRow(TableView *tableView, IndexPath
         return empty;
     }
     const int s = indexPath.section;
-    auto *cell = static_cast<VLMASystemMsgCell *>(tableView->dequeueReusableCell(VLMASystemMsgCell::reuseableIdentifier()));
+    auto *cell =
+        static_cast<VLMASystemMsgCell *>(tableView->dequeueReusableCell(VLMASystemMsgCell::reuseableIdentifier()));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setDelegate(this);
     cell->configure(m_viewModel->msgTypeForCellInSection(s), m_viewModel->contentForCellInSection(s),

@@ -35,15 +35,16 @@ QString VLMAMsgViewModel::typeName(qint64 type)
 
 void VLMAMsgViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
-    fetchMessages(1, [this](const QJsonObject &reply) { applyFirstPage(reply); }, std::move(success),
-                  std::move(failure));
+    fetchMessages(
+        1, [this](const QJsonObject &reply) { applyFirstPage(reply); }, std::move(success), std::move(failure));
 }
 
 void VLMAMsgViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     const qint64 page = nextPage();
-    fetchMessages(page, [this, page](const QJsonObject &reply) { applyMorePage(page, reply); }, std::move(success),
-                  std::move(failure));
+    fetchMessages(
+        page, [this, page](const QJsonObject &reply) { applyMorePage(page, reply); }, std::move(success),
+        std::move(failure));
 }
 
 qint64 VLMAMsgViewModel::nextPage() const
@@ -65,7 +66,8 @@ bool VLMAMsgViewModel::applyMorePage(qint64 page, const QJsonObject &reply)
 {
     if (VLMReplyEnvelope::status(reply) < 1)
         return false;
-    const QList<VLMAMessage> rows = QXJsonRecord::fillList<VLMAMessage>(reply.value(QStringLiteral("result")).toArray());
+    const QList<VLMAMessage> rows =
+        QXJsonRecord::fillList<VLMAMessage>(reply.value(QStringLiteral("result")).toArray());
     if (rows.isEmpty()) {
         m_noData = true;
         return true;

@@ -12,7 +12,10 @@ class VLMANormalCell : public QXConfigCell
 public:
     explicit VLMANormalCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMANormalCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMANormalCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMANormalCell"); }
     static qreal rowHeight() { return 44; }
 

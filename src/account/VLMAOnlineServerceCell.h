@@ -12,7 +12,10 @@ class VLMAOnlineServerceCell : public QXConfigCell
 public:
     explicit VLMAOnlineServerceCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMAOnlineServerceCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAOnlineServerceCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMAOnlineServerceCell"); }
     static qreal rowHeight() { return 60; }
 

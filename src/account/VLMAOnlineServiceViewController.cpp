@@ -25,7 +25,8 @@ const QStringList &VLMAOnlineServiceViewController::kinds()
 }
 
 VLMAOnlineServiceViewController::VLMAOnlineServiceViewController(qint64 shopId, QWidget *parent)
-    : QXBasicViewController(parent), m_shopId(shopId)
+    : QXBasicViewController(parent)
+    , m_shopId(shopId)
 {
 }
 
@@ -131,8 +132,9 @@ void VLMAOnlineServiceViewController::configCell(VLMAOnlineServerceCell *cell, I
     const QString kind = kindAt(indexPath.row);
     cell->numberLabel()->setProperty("tag", kind.isEmpty() ? -1 : int(kinds().indexOf(kind)));
     cell->numberLabel()->setText(m_dataDic.value(kind));
-    cell->imgView()->setPixmap(kind.isEmpty() ? QPixmap()
-                                              : Images::pixmapNamed(QStringLiteral("profile_service_li_%1").arg(kind), QSize(30, 30)));
+    cell->imgView()->setPixmap(
+        kind.isEmpty() ? QPixmap()
+                       : Images::pixmapNamed(QStringLiteral("profile_service_li_%1").arg(kind), QSize(30, 30)));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
 }
 
@@ -143,7 +145,8 @@ int VLMAOnlineServiceViewController::numberOfRows(int)
 
 TableViewCell *VLMAOnlineServiceViewController::cellForRow(TableView *tableView, IndexPath indexPath)
 {
-    auto *cell = static_cast<VLMAOnlineServerceCell *>(tableView->dequeueReusableCell(VLMAOnlineServerceCell::reuseableIdentifier()));
+    auto *cell = static_cast<VLMAOnlineServerceCell *>(
+        tableView->dequeueReusableCell(VLMAOnlineServerceCell::reuseableIdentifier()));
     configCell(cell, indexPath);
     return cell;
 }
@@ -168,7 +171,8 @@ void VLMAOnlineServiceViewController::didSelectRow(TableView *, IndexPath indexP
     if (kindAt(indexPath.row) != QLatin1String("tel"))
         return;
     const QString tel = m_dataDic.value(QStringLiteral("tel"));
-    AlertController *alert = AlertController::alert(QStringLiteral("联系客服"), QStringLiteral("是否拨打客服电话%1").arg(tel));
+    AlertController *alert =
+        AlertController::alert(QStringLiteral("联系客服"), QStringLiteral("是否拨打客服电话%1").arg(tel));
     alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
     alert->addAction(QStringLiteral("拨打"), AlertActionStyle::Default,
                      [tel] { UrlOpener::openURL(QUrl(QStringLiteral("tel:%1").arg(tel))); });

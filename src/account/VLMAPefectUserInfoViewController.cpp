@@ -31,10 +31,10 @@ const QColor kTheme(177, 51, 200);
 // The fields the member fills, by the keys the service reads.
 const QStringList &fieldKeys()
 {
-    static const QStringList keys{QStringLiteral("realName"),     QStringLiteral("bankName"),
-                                  QStringLiteral("bankBranch"),   QStringLiteral("bankNumber"),
-                                  QStringLiteral("bankCode"),     QStringLiteral("alipayNumber"),
-                                  QStringLiteral("wxnumber"),     QStringLiteral("alipayName")};
+    static const QStringList keys{QStringLiteral("realName"),   QStringLiteral("bankName"),
+                                  QStringLiteral("bankBranch"), QStringLiteral("bankNumber"),
+                                  QStringLiteral("bankCode"),   QStringLiteral("alipayNumber"),
+                                  QStringLiteral("wxnumber"),   QStringLiteral("alipayName")};
     return keys;
 }
 
@@ -113,7 +113,8 @@ void VLMAPefectUserInfoViewController::viewDidLoad()
     Dispatch::async(this, [self] {
         if (!self)
             return;
-        AlertController *alert = AlertController::alert(QString(), QStringLiteral("请慎重填写个人资料，一经提交无法修改！"));
+        AlertController *alert =
+            AlertController::alert(QString(), QStringLiteral("请慎重填写个人资料，一经提交无法修改！"));
         alert->setObjectName(QStringLiteral("perfectWarningAlert"));
         alert->addAction(QStringLiteral("知道了"), AlertActionStyle::Cancel);
         alert->show(self);
@@ -313,7 +314,8 @@ void VLMAPefectUserInfoViewController::commitAction()
         ProgressHUD::showInfoWithStatus(failure);
         return;
     }
-    AlertController *alert = AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("提交后将无法修改，确定要提交吗？"));
+    AlertController *alert =
+        AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("提交后将无法修改，确定要提交吗？"));
     alert->setObjectName(QStringLiteral("commitConfirmAlert"));
     alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
     QPointer<VLMAPefectUserInfoViewController> self(this);
@@ -369,7 +371,7 @@ void VLMAPefectUserInfoViewController::perfectActionRequest()
 }
 
 VLMUser VLMAPefectUserInfoViewController::acceptedMember(const VLMUser &stored, const QVariantMap &sent,
-                                                        const QJsonObject &result)
+                                                         const QJsonObject &result)
 {
     VLMUser member = stored;
     const VLMUser replied = QXJsonRecord::fromJson<VLMUser>(result);
@@ -387,7 +389,8 @@ VLMUser VLMAPefectUserInfoViewController::acceptedMember(const VLMUser &stored, 
 
 void VLMAPefectUserInfoViewController::customBackAction()
 {
-    AlertController *alert = AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("你还没有完善个人信息，确定要返回吗？"));
+    AlertController *alert =
+        AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("你还没有完善个人信息，确定要返回吗？"));
     alert->setObjectName(QStringLiteral("backConfirmAlert"));
     alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
     QPointer<VLMAPefectUserInfoViewController> self(this);

@@ -19,7 +19,9 @@ class TableView;
 // data or both: what counterparts pay to. Given once: the form warns when it
 // opens and asks again before it sends "artical/UserCompleteInformation"; on
 // success the stored member takes the accepted values and the tab shell opens.
-class VLMAPefectUserInfoViewController : public ViewController, public TableViewDataSource, public TableViewDelegate
+class VLMAPefectUserInfoViewController : public ViewController,
+                                         public TableViewDataSource,
+                                         public TableViewDelegate
 {
     Q_OBJECT
 public:
@@ -46,7 +48,11 @@ public:
     int numberOfSections() override { return 4; }
     int numberOfRows(int section) override;
     TableViewCell *cellForRow(TableView *tableView, IndexPath indexPath) override;
-    qreal heightForHeader(int section) override { Q_UNUSED(section) return 0.01; }
+    qreal heightForHeader(int section) override
+    {
+        Q_UNUSED(section)
+        return 0.01;
+    }
     qreal heightForFooter(int section) override { return section == 3 ? 100 : 10; }
     QWidget *viewForFooter(int section) override;
     void didSelectRow(TableView *tableView, IndexPath indexPath) override;

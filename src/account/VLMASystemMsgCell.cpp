@@ -60,9 +60,9 @@ VLMASystemMsgCell::VLMASystemMsgCell(QWidget *parent)
     m_detailBtn = new QPushButton(QStringLiteral("查看详情"), this);
     m_detailBtn->setObjectName(QStringLiteral("detailBtn"));
     m_detailBtn->setFocusPolicy(Qt::NoFocus);
-    m_detailBtn->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
-        "QPushButton { color: @theme; background: transparent; border: 1px solid @theme;"
-        " border-radius: 4px; font-size: 12px; }")));
+    m_detailBtn->setStyleSheet(QXTheme::styleSheet(
+        QStringLiteral("QPushButton { color: @theme; background: transparent; border: 1px solid @theme;"
+                       " border-radius: 4px; font-size: 12px; }")));
     connect(m_detailBtn, &QPushButton::clicked, this, [this] {
         if (VLMASystemMsgCellDelegate *delegate = m_delegate.get())
             delegate->detailMsg(this);
@@ -89,7 +89,7 @@ qreal VLMASystemMsgCell::heightFor(const QString &type, const QString &content, 
 {
     Q_UNUSED(type)
     return kTop + kTypeHeight + kGap + contentHeight(content, width)
-        + (showsDetail ? kMarginWithButton : kMarginWithoutButton) + 1;
+           + (showsDetail ? kMarginWithButton : kMarginWithoutButton) + 1;
 }
 
 void VLMASystemMsgCell::resizeEvent(QResizeEvent *event)

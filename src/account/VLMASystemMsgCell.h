@@ -26,7 +26,10 @@ public:
 
     explicit VLMASystemMsgCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMASystemMsgCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMASystemMsgCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMASystemMsgCell"); }
 
     // Fills the cell; `messageId` is the message it shows (the long press deletes that one).

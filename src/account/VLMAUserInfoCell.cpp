@@ -39,7 +39,8 @@ VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
     m_editInfoBtn->setFocusPolicy(Qt::NoFocus);
     m_editInfoBtn->setCursor(Qt::PointingHandCursor);
     m_editInfoBtn->setFont(QXTheme::systemFont(14));
-    m_editInfoBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; background: transparent; }"));
+    m_editInfoBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: none; background: transparent; }"));
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(8);

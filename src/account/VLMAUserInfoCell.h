@@ -14,7 +14,10 @@ class VLMAUserInfoCell : public QXConfigCell
 public:
     explicit VLMAUserInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMAUserInfoCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAUserInfoCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMAUserInfoCell"); }
     static qreal rowHeight() { return 119; }
 

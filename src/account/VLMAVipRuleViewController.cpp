@@ -16,8 +16,7 @@ VLMAVipRuleViewController::VLMAVipRuleViewController(QWidget *parent)
 
 QStringList VLMAVipRuleViewController::ruleTexts()
 {
-    return {QStringLiteral("会员等级：初级、中级、高级、超级"),
-            QStringLiteral("未激活的帐号需使用激活码激活"),
+    return {QStringLiteral("会员等级：初级、中级、高级、超级"), QStringLiteral("未激活的帐号需使用激活码激活"),
             QStringLiteral("提供、获取帮助与转让需输入二级密码")};
 }
 
@@ -53,7 +52,8 @@ int VLMAVipRuleViewController::numberOfRows(int)
 
 TableViewCell *VLMAVipRuleViewController::cellForRow(TableView *tableView, IndexPath)
 {
-    auto *cell = static_cast<VLMHLAnounceCell *>(tableView->dequeueReusableCell(VLMHLAnounceCell::reuseableIdentifier()));
+    auto *cell =
+        static_cast<VLMHLAnounceCell *>(tableView->dequeueReusableCell(VLMHLAnounceCell::reuseableIdentifier()));
     cell->setPanelTexts(ruleTexts());
     m_scrollView = cell->scrollView();
     return cell;

@@ -14,7 +14,9 @@ class TableView;
 
 // "会员规则": one announcement cell whose three panels could scroll up one
 // by one. Nothing starts that scrolling: the panels stand still.
-class VLMAVipRuleViewController : public ViewController, public TableViewDataSource, public TableViewDelegate
+class VLMAVipRuleViewController : public ViewController,
+                                  public TableViewDataSource,
+                                  public TableViewDelegate
 {
     Q_OBJECT
 public:

@@ -2,13 +2,13 @@
 
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
-#include "VLMAPefectUserInfoViewController.h"
 #include "VLMAMsgViewController.h"
-#include "VLMLoginViewController.h"
-#include "VLMPSetPasswordViewController.h"
 #include "VLMAOnlineServiceViewController.h"
+#include "VLMAPefectUserInfoViewController.h"
 #include "VLMAVipRuleViewController.h"
+#include "VLMLoginViewController.h"
 #include "VLMPAboutMarketViewController.h"
+#include "VLMPSetPasswordViewController.h"
 
 // The archive tab, profile edit and settings.
 #include "VLMAEditUserInfoViewController.h"
@@ -21,7 +21,8 @@ void VLMAccountScreens::registerScreens()
     // enterFrom (LoginEnterFrom); msgType and taskId (the kept notification);
     // phone and pwd (the prefill after a password change).
     screens->registerScreen(QXScreen::Login, [](const QVariantMap &args) {
-        auto *screen = VLMLoginViewController::initWithLoginVCEnterFrom(args.value(QXScreenArg::enterFrom).toULongLong());
+        auto *screen =
+            VLMLoginViewController::initWithLoginVCEnterFrom(args.value(QXScreenArg::enterFrom).toULongLong());
         if (args.contains(QXScreenArg::msgType))
             screen->setMsgType(args.value(QXScreenArg::msgType).toLongLong());
         if (args.contains(QXScreenArg::taskId))
@@ -51,7 +52,8 @@ void VLMAccountScreens::registerScreens()
     screens->registerScreen(QXScreen::ArchiveTab, [](const QVariantMap &args) {
         return ScreenRegistry::titled(new VLMArchiveViewController, args);
     });
-    screens->registerScreen(QXScreen::ProfileEdit, [](const QVariantMap &) { return new VLMAEditUserInfoViewController; });
+    screens->registerScreen(QXScreen::ProfileEdit,
+                            [](const QVariantMap &) { return new VLMAEditUserInfoViewController; });
     screens->registerScreen(QXScreen::Settings, [](const QVariantMap &) { return new VLMPSettingViewController; });
     // The service pages that no flow opens yet. shopId; the opener starts the
     // customer-service load (startRequest()).

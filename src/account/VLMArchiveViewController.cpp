@@ -2,8 +2,8 @@
 
 #include "AlertController.h"
 #include "BarButtonItem.h"
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ProgressHUD.h"
@@ -13,8 +13,8 @@
 #include "QXTheme.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
-#include "UserDefaults.h"
 #include "TNNewMessageManager.h"
+#include "UserDefaults.h"
 #include "VLMABaseInfoCell.h"
 #include "VLMAUserInfoCell.h"
 #include "VLMAvatar.h"
@@ -31,7 +31,12 @@ constexpr qint64 kMemberRulesArticle = 8;
 constexpr int kNavButton = 44;
 const char kSelectedProperty[] = "selected";
 
-enum Section { SectionHeader, SectionLevel, SectionBank, SectionPayment };
+enum Section {
+    SectionHeader,
+    SectionLevel,
+    SectionBank,
+    SectionPayment
+};
 } // namespace
 
 VLMArchiveViewController::VLMArchiveViewController(QWidget *parent)
@@ -78,7 +83,8 @@ void VLMArchiveViewController::showNav()
     m_settingBtn->setFlat(true);
     m_settingBtn->setFocusPolicy(Qt::NoFocus);
     m_settingBtn->setFont(QXTheme::systemFont(14));
-    m_settingBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; background: transparent; text-align: right; }"));
+    m_settingBtn->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: none; background: transparent; text-align: right; }"));
     connect(m_settingBtn, &QPushButton::clicked, this, [this] { settingAction(); });
 
     m_msgBtn = new QPushButton(container);
@@ -99,7 +105,8 @@ void VLMArchiveViewController::setMsgBtnSelected(bool selected)
     if (!m_msgBtn)
         return;
     m_msgBtn->setProperty(kSelectedProperty, selected);
-    m_msgBtn->setIcon(QIcon(Images::pixmapNamed(selected ? QStringLiteral("msg_new") : QStringLiteral("archive_msg_btn_li"))));
+    m_msgBtn->setIcon(
+        QIcon(Images::pixmapNamed(selected ? QStringLiteral("msg_new") : QStringLiteral("archive_msg_btn_li"))));
 }
 
 bool VLMArchiveViewController::isMsgBtnSelected() const
@@ -161,12 +168,14 @@ void VLMArchiveViewController::didSelectRow(TableView *tableView, IndexPath inde
 TableViewCell *VLMArchiveViewController::cellForRow(TableView *tableView, IndexPath indexPath)
 {
     if (indexPath.section == SectionHeader) {
-        auto *cell = static_cast<VLMAUserInfoCell *>(tableView->dequeueReusableCell(VLMAUserInfoCell::reuseableIdentifier()));
+        auto *cell =
+            static_cast<VLMAUserInfoCell *>(tableView->dequeueReusableCell(VLMAUserInfoCell::reuseableIdentifier()));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         configUserInfoCell(cell);
         return cell;
     }
-    auto *cell = static_cast<VLMABaseInfoCell *>(tableView->dequeueReusableCell(VLMABaseInfoCell::reuseableIdentifier()));
+    auto *cell =
+        static_cast<VLMABaseInfoCell *>(tableView->dequeueReusableCell(VLMABaseInfoCell::reuseableIdentifier()));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     configBaseInfoCell(cell, indexPath);
     return cell;
@@ -231,9 +240,7 @@ void VLMArchiveViewController::configBaseInfoCell(VLMABaseInfoCell *cell, IndexP
         content = values[qBound(0, indexPath.row, 2)];
         break;
     }
-    default:
-        cell->setDetailAction(QString(), {});
-        break;
+    default: cell->setDetailAction(QString(), {}); break;
     }
     cell->contentLab()->setText(content);
 }
@@ -248,7 +255,8 @@ void VLMArchiveViewController::push(ViewController *screen)
 
 void VLMArchiveViewController::editInfoAction()
 {
-    push(ScreenRegistry::shared()->create(QXScreen::ProfileEdit, {{QXScreenArg::title, QStringLiteral("编辑个人资料")}}));
+    push(ScreenRegistry::shared()->create(QXScreen::ProfileEdit,
+                                          {{QXScreenArg::title, QStringLiteral("编辑个人资料")}}));
 }
 
 void VLMArchiveViewController::msgAction()
@@ -263,8 +271,8 @@ void VLMArchiveViewController::settingAction()
 
 void VLMArchiveViewController::vipLevelInfo()
 {
-    push(ScreenRegistry::shared()->create(
-        QXScreen::WebPage, {{QXScreenArg::articleId, kMemberRulesArticle}, {QXScreenArg::title, QStringLiteral("会员规则")}}));
+    push(ScreenRegistry::shared()->create(QXScreen::WebPage, {{QXScreenArg::articleId, kMemberRulesArticle},
+                                                              {QXScreenArg::title, QStringLiteral("会员规则")}}));
 }
 
 void VLMArchiveViewController::editAlipayName()
@@ -280,7 +288,8 @@ void VLMArchiveViewController::editBankCode()
 void VLMArchiveViewController::showEditAlert(EditTag tag, const QString &title, const QString &value)
 {
     AlertController *alert = AlertController::alert(title, QString());
-    alert->setObjectName(tag == EditAlipayName ? QStringLiteral("editAlipayNameAlert") : QStringLiteral("editBankCodeAlert"));
+    alert->setObjectName(tag == EditAlipayName ? QStringLiteral("editAlipayNameAlert")
+                                               : QStringLiteral("editBankCodeAlert"));
     QLineEdit *field = alert->addTextField();
     field->setObjectName(QStringLiteral("editField"));
     field->setClearButtonEnabled(true);

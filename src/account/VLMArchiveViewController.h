@@ -1,8 +1,8 @@
 #pragma once
 
 // The base headers hold guarded pointers to these: complete them first.
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 #include "TableView.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
@@ -20,11 +20,16 @@ class VLMAUserInfoCell;
 // level and number, bank data, Alipay and WeChat data), re-read whenever a row
 // is drawn. The Alipay nickname and the bank's reserved phone number change in
 // place; the header opens the profile edit, the bar the messages and settings.
-class VLMArchiveViewController : public QXBasicViewController, public TableViewDataSource, public TableViewDelegate
+class VLMArchiveViewController : public QXBasicViewController,
+                                 public TableViewDataSource,
+                                 public TableViewDelegate
 {
     Q_OBJECT
 public:
-    enum EditTag { EditAlipayName = 100, EditBankCode = 101 };
+    enum EditTag {
+        EditAlipayName = 100,
+        EditBankCode = 101
+    };
 
     explicit VLMArchiveViewController(QWidget *parent = nullptr);
 

@@ -1,7 +1,7 @@
 #include "VLMAvatar.h"
 
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "QXConfig.h"
 
 QUrl VLMAvatar::url(const QString &headImg)

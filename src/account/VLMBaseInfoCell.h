@@ -11,7 +11,10 @@ class VLMBaseInfoCell : public QXConfigCell
 public:
     explicit VLMBaseInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMBaseInfoCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMBaseInfoCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMBaseInfoCell"); }
     static qreal rowHeight() { return 44; }
 

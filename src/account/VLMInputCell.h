@@ -2,7 +2,6 @@
 
 #include "QXConfigCell.h"
 
-
 class QLabel;
 class QLineEdit;
 

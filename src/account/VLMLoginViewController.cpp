@@ -29,9 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
-#include <QScrollBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -145,8 +145,8 @@ void VLMLoginViewController::buildLayout()
     m_loginBtn = new QPushButton(QStringLiteral("登录"), content);
     m_loginBtn->setObjectName(QStringLiteral("loginBtn"));
     m_loginBtn->setMinimumHeight(44);
-    m_loginBtn->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
-        "QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }")));
+    m_loginBtn->setStyleSheet(QXTheme::styleSheet(
+        QStringLiteral("QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }")));
     layout->addWidget(m_loginBtn);
 
     m_forgetPwdBtn = new QPushButton(QStringLiteral("忘记密码？"), content);
@@ -372,8 +372,8 @@ void VLMLoginViewController::customBack()
 void VLMLoginViewController::perfectInfoAction()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::FirstLoginForm,
-                                                                 {{QXScreenArg::title, QStringLiteral("个人信息完善")}}),
+        nav->pushViewController(ScreenRegistry::shared()->create(
+                                    QXScreen::FirstLoginForm, {{QXScreenArg::title, QStringLiteral("个人信息完善")}}),
                                 true);
 }
 

@@ -28,7 +28,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-const QString VLMPSetPasswordViewController::kFindLoginPwdSucceed = QStringLiteral("kDidFindLoginPwdSucceedNotification");
+const QString VLMPSetPasswordViewController::kFindLoginPwdSucceed =
+    QStringLiteral("kDidFindLoginPwdSucceedNotification");
 const QString VLMPSetPasswordViewController::kRegistSucceed = QStringLiteral("kDidRegistSucceedNotification");
 
 namespace {
@@ -42,9 +43,10 @@ QPushButton *filledButton(const QString &title, const char *name, const QColor &
     button->setObjectName(QLatin1String(name));
     button->setFocusPolicy(Qt::NoFocus);
     button->setFixedHeight(44);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; "
-                                         "font-size: 16px; }")
-                              .arg(background.name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 6px; "
+                       "font-size: 16px; }")
+            .arg(background.name()));
     return button;
 }
 } // namespace
@@ -68,16 +70,11 @@ VLMPSetPasswordViewController *VLMPSetPasswordViewController::initWithType(qint6
 QString VLMPSetPasswordViewController::titleFor(qint64 type)
 {
     switch (type) {
-    case PasswordFormTypeChangeLogin:
-        return QStringLiteral("修改登录密码");
-    case PasswordFormTypeFindLogin:
-        return QStringLiteral("找回密码");
-    case PasswordFormTypeSecondLevel:
-        return QStringLiteral("设置二级密码");
-    case PasswordFormTypeRegister:
-        return QStringLiteral("注册");
-    default:
-        return QString();
+    case PasswordFormTypeChangeLogin: return QStringLiteral("修改登录密码");
+    case PasswordFormTypeFindLogin: return QStringLiteral("找回密码");
+    case PasswordFormTypeSecondLevel: return QStringLiteral("设置二级密码");
+    case PasswordFormTypeRegister: return QStringLiteral("注册");
+    default: return QString();
     }
 }
 
@@ -111,7 +108,8 @@ bool VLMPSetPasswordViewController::phoneIsFixed() const
 void VLMPSetPasswordViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    m_allKeys = {QStringLiteral("code"), QStringLiteral("verityCode"), QStringLiteral("pwd"), QStringLiteral("confirmPwd")};
+    m_allKeys = {QStringLiteral("code"), QStringLiteral("verityCode"), QStringLiteral("pwd"),
+                 QStringLiteral("confirmPwd")};
     m_params.clear();
 
     auto *layout = new QVBoxLayout(this);
@@ -154,7 +152,8 @@ TableViewCell *VLMPSetPasswordViewController::cellForRow(TableView *tableView, I
     QLineEdit *field = nullptr;
     TableViewCell *cell = nullptr;
     if (tag == 1) {
-        auto *codeCell = static_cast<VLMRegisterCell *>(tableView->dequeueReusableCell(VLMRegisterCell::reuseableIdentifier()));
+        auto *codeCell =
+            static_cast<VLMRegisterCell *>(tableView->dequeueReusableCell(VLMRegisterCell::reuseableIdentifier()));
         field = codeCell->textField();
         m_getCodeBtn = codeCell->getCodeBtn();
         m_getCodeBtn->disconnect(this);
@@ -181,9 +180,9 @@ TableViewCell *VLMPSetPasswordViewController::cellForRow(TableView *tableView, I
             }
         } else {
             input->titleLab()->setText(tag == 2 ? QStringLiteral("输入密码") : QStringLiteral("确认密码"));
-            field->setPlaceholderText(tag == 2 ? placeholder
-                                               : (secondLevel ? QStringLiteral("请确认6位密码")
-                                                              : QStringLiteral("请确认6-16位密码")));
+            field->setPlaceholderText(
+                tag == 2 ? placeholder
+                         : (secondLevel ? QStringLiteral("请确认6位密码") : QStringLiteral("请确认6-16位密码")));
             field->setEchoMode(QLineEdit::Password);
             if (secondLevel)
                 field->setInputMethodHints(Qt::ImhDigitsOnly);
@@ -270,17 +269,10 @@ void VLMPSetPasswordViewController::textFieldDidChangeEditing(QLineEdit *field)
         m_isPhoneAvailble = phone.size() == 11;
         break;
     }
-    case 1:
-        m_verityCode = text;
-        break;
-    case 2:
-        m_pwd = text;
-        break;
-    case 3:
-        m_confirmPwd = text;
-        break;
-    default:
-        break;
+    case 1: m_verityCode = text; break;
+    case 2: m_pwd = text; break;
+    case 3: m_confirmPwd = text; break;
+    default: break;
     }
 }
 
@@ -373,12 +365,8 @@ void VLMPSetPasswordViewController::startRequest()
     QVariantMap fields{{QStringLiteral("code"), phone}, {QStringLiteral("pwd"), QXStringExtension::md5String16(pwd)}};
     QString path;
     switch (type) {
-    case PasswordFormTypeFindLogin:
-        path = QStringLiteral("team/ForgetPwd");
-        break;
-    case PasswordFormTypeRegister:
-        path = QStringLiteral("user/register");
-        break;
+    case PasswordFormTypeFindLogin: path = QStringLiteral("team/ForgetPwd"); break;
+    case PasswordFormTypeRegister: path = QStringLiteral("user/register"); break;
     default:
         path = QStringLiteral("user/UpdateUserPwd");
         fields.insert(QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId());
@@ -428,9 +416,9 @@ void VLMPSetPasswordViewController::finish()
     case PasswordFormTypeChangeLogin: {
         VLMAccountManager::saveAccount(std::nullopt);
         ScreenRegistry *screens = ScreenRegistry::shared();
-        ViewController *login = screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, 0},
-                                                                  {QXScreenArg::phone, m_phoneNumberStr},
-                                                                  {QXScreenArg::pwd, m_pwd}});
+        ViewController *login = screens->create(
+            QXScreen::Login,
+            {{QXScreenArg::enterFrom, 0}, {QXScreenArg::phone, m_phoneNumberStr}, {QXScreenArg::pwd, m_pwd}});
         // The screen that opened the form shows the login screen over itself.
         const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
         const int at = stack.indexOf(this);
@@ -443,11 +431,8 @@ void VLMPSetPasswordViewController::finish()
     case PasswordFormTypeFindLogin:
         NotificationCenter::defaultCenter()->post(kFindLoginPwdSucceed, {}, userInfo);
         break;
-    case PasswordFormTypeRegister:
-        NotificationCenter::defaultCenter()->post(kRegistSucceed, {}, userInfo);
-        break;
-    default:
-        break;
+    case PasswordFormTypeRegister: NotificationCenter::defaultCenter()->post(kRegistSucceed, {}, userInfo); break;
+    default: break;
     }
     if (nav && nav->topViewController() == this)
         nav->popViewController(true);

@@ -21,7 +21,9 @@ class TableView;
 // new password's digest. A changed login password logs the member out and
 // shows the login screen; a found one goes back to the login screen; a
 // second-level password marks the stored member.
-class VLMPSetPasswordViewController : public ViewController, public TableViewDataSource, public TableViewDelegate
+class VLMPSetPasswordViewController : public ViewController,
+                                      public TableViewDataSource,
+                                      public TableViewDelegate
 {
     Q_OBJECT
 public:

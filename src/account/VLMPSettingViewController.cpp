@@ -8,9 +8,9 @@
 #include "QXScreenNames.h"
 #include "QXTheme.h"
 #include "ScreenRegistry.h"
-#include "TNNewMessageManager.h"
 #include "TabBarController.h"
 #include "TableView.h"
+#include "TNNewMessageManager.h"
 #include "UserDefaults.h"
 #include "VLMBaseInfoCell.h"
 #include "VLMCacheFolders.h"
@@ -126,7 +126,8 @@ QWidget *VLMPSettingViewController::viewForFooter(int section)
     logout->setFlat(true);
     logout->setFocusPolicy(Qt::NoFocus);
     logout->setFont(QXTheme::systemFont(16));
-    logout->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
+    logout->setStyleSheet(
+        QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
     logout->setGeometry(0, kLogoutTop, m_tableView ? m_tableView->width() : width(), kLogoutHeight);
     QPointer<VLMPSettingViewController> self(this);
     connect(logout, &QPushButton::clicked, footer, [self] {
@@ -138,7 +139,8 @@ QWidget *VLMPSettingViewController::viewForFooter(int section)
 
 TableViewCell *VLMPSettingViewController::cellForRow(TableView *tableView, IndexPath indexPath)
 {
-    auto *cell = static_cast<VLMBaseInfoCell *>(tableView->dequeueReusableCell(QStringLiteral("baseInfoCellIdentifier")));
+    auto *cell =
+        static_cast<VLMBaseInfoCell *>(tableView->dequeueReusableCell(QStringLiteral("baseInfoCellIdentifier")));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->titleLabel()->setText(m_titleArray.value(indexPath.row));
     QString desc;
@@ -157,13 +159,15 @@ void VLMPSettingViewController::didSelectRow(TableView *tableView, IndexPath ind
     switch (indexPath.row) {
     case RowPassword:
         if (nav)
-            nav->pushViewController(ScreenRegistry::shared()->create(
-                                        QXScreen::PasswordForm, {{QXScreenArg::type, qint64(PasswordFormTypeChangeLogin)},
-                                                                 {QXScreenArg::title, QStringLiteral("修改密码")}}),
-                                    true);
+            nav->pushViewController(
+                ScreenRegistry::shared()->create(QXScreen::PasswordForm,
+                                                 {{QXScreenArg::type, qint64(PasswordFormTypeChangeLogin)},
+                                                  {QXScreenArg::title, QStringLiteral("修改密码")}}),
+                true);
         break;
     case RowCache: {
-        AlertController *alert = AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("你确定要清除缓存吗?"));
+        AlertController *alert =
+            AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("你确定要清除缓存吗?"));
         alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
         QPointer<VLMPSettingViewController> self(this);
         alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self] {
@@ -173,23 +177,19 @@ void VLMPSettingViewController::didSelectRow(TableView *tableView, IndexPath ind
         alert->show(this);
         break;
     }
-    case RowService:
-        pushArticle(kServiceArticle, QStringLiteral("客服"));
-        break;
-    case RowAbout:
-        pushArticle(kAboutArticle, QStringLiteral("关于我们"));
-        break;
-    default:
-        break;
+    case RowService: pushArticle(kServiceArticle, QStringLiteral("客服")); break;
+    case RowAbout: pushArticle(kAboutArticle, QStringLiteral("关于我们")); break;
+    default: break;
     }
 }
 
 void VLMPSettingViewController::pushArticle(qint64 articleId, const QString &title)
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(
-                                    QXScreen::WebPage, {{QXScreenArg::articleId, articleId}, {QXScreenArg::title, title}}),
-                                true);
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(QXScreen::WebPage,
+                                             {{QXScreenArg::articleId, articleId}, {QXScreenArg::title, title}}),
+            true);
 }
 
 void VLMPSettingViewController::clearCacheConfirmed()
@@ -208,7 +208,8 @@ void VLMPSettingViewController::clearCacheConfirmed()
 
 void VLMPSettingViewController::comeBack()
 {
-    AlertController *alert = AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("你确定要退出当前账号吗?"));
+    AlertController *alert =
+        AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("你确定要退出当前账号吗?"));
     alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
     QPointer<VLMPSettingViewController> self(this);
     alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self] {
@@ -239,7 +240,8 @@ void VLMPSettingViewController::logoutConfirmed()
     if (!presenter)
         presenter = this;
     ScreenRegistry *screens = ScreenRegistry::shared();
-    ViewController *login = screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, quint64(LoginEnterFromSettings)}});
+    ViewController *login =
+        screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, quint64(LoginEnterFromSettings)}});
     m_loggingOut = true;
     QPointer<VLMPSettingViewController> self(this);
     presenter->presentViewController(screens->createNavigation(login), true, [self] {

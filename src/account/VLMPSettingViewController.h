@@ -8,15 +8,22 @@
 #include <QPointer>
 #include <QStringList>
 
-
 // Settings, pushed by the archive tab: change the login password, the size of
 // the application's caches and clearing them, the customer-service and
 // about-us articles, the version, and the logout.
-class VLMPSettingViewController : public ViewController, public TableViewDataSource, public TableViewDelegate
+class VLMPSettingViewController : public ViewController,
+                                  public TableViewDataSource,
+                                  public TableViewDelegate
 {
     Q_OBJECT
 public:
-    enum Row { RowPassword, RowCache, RowService, RowAbout, RowVersion };
+    enum Row {
+        RowPassword,
+        RowCache,
+        RowService,
+        RowAbout,
+        RowVersion
+    };
 
     explicit VLMPSettingViewController(QWidget *parent = nullptr);
 

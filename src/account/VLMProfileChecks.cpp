@@ -57,7 +57,8 @@ QString VLMProfileChecks::bankCodeError(const QString &entry, const QString &sto
 
 QString VLMProfileChecks::nickNameError(const QString &entry, const QString &stored)
 {
-    return nameError(entry, stored, QStringLiteral("请输入不同的昵称"), 8, 16, QStringLiteral("昵称只能是8位汉字或16位字母"));
+    return nameError(entry, stored, QStringLiteral("请输入不同的昵称"), 8, 16,
+                     QStringLiteral("昵称只能是8位汉字或16位字母"));
 }
 
 QString VLMProfileChecks::limitedBankCode(const QString &text)
@@ -70,8 +71,8 @@ QString VLMProfileChecks::groupedCardNumber(const QString &number)
 {
     if (number.size() < 16)
         return number;
-    QString grouped = QStringLiteral("%1-%2-%3-%4")
-                          .arg(number.mid(0, 4), number.mid(4, 4), number.mid(8, 4), number.mid(12, 4));
+    QString grouped =
+        QStringLiteral("%1-%2-%3-%4").arg(number.mid(0, 4), number.mid(4, 4), number.mid(8, 4), number.mid(12, 4));
     if (number.size() > 16)
         grouped += QLatin1Char('-') + number.mid(16);
     return grouped;
@@ -80,16 +81,11 @@ QString VLMProfileChecks::groupedCardNumber(const QString &number)
 QString VLMProfileChecks::levelName(qint64 type)
 {
     switch (type) {
-    case MemberLevelJunior:
-        return QStringLiteral("初级");
-    case MemberLevelMiddle:
-        return QStringLiteral("中级");
-    case MemberLevelSenior:
-        return QStringLiteral("高级");
-    case MemberLevelSuper:
-        return QStringLiteral("超级");
-    default:
-        return QString();
+    case MemberLevelJunior: return QStringLiteral("初级");
+    case MemberLevelMiddle: return QStringLiteral("中级");
+    case MemberLevelSenior: return QStringLiteral("高级");
+    case MemberLevelSuper: return QStringLiteral("超级");
+    default: return QString();
     }
 }
 

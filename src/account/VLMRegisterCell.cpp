@@ -27,9 +27,9 @@ VLMRegisterCell::VLMRegisterCell(QWidget *parent)
     m_getCodeBtn->setObjectName(QStringLiteral("getCodeBtn"));
     m_getCodeBtn->setFocusPolicy(Qt::NoFocus);
     m_getCodeBtn->setFixedSize(96, 30);
-    m_getCodeBtn->setStyleSheet(QStringLiteral(
-        "QPushButton { background: rgb(177, 51, 200); color: white; border: none; border-radius: 4px; font-size: 13px; }"
-        "QPushButton:disabled { background: rgb(200, 200, 200); }"));
+    m_getCodeBtn->setStyleSheet(QStringLiteral("QPushButton { background: rgb(177, 51, 200); color: white; border: "
+                                               "none; border-radius: 4px; font-size: 13px; }"
+                                               "QPushButton:disabled { background: rgb(200, 200, 200); }"));
     layout->addWidget(m_titleLab);
     layout->addWidget(m_textField, 1);
     layout->addWidget(m_getCodeBtn);

@@ -24,7 +24,8 @@ void QXAppScreens::registerAll()
     // Push notifications: the login screen and the home tab hand a notification
     // kept over a login to the push router's replay.
     const auto replay = [](qint64 taskId, qint64 type) {
-        TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->replayRemoteNotificationWithTaskId(taskId, type);
+        TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->replayRemoteNotificationWithTaskId(taskId,
+                                                                                                              type);
     };
     VLMLoginViewController::setNotificationRouter(replay);
     VLMHomeViewController::setRemoteNotificationRouter(replay);

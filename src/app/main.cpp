@@ -4,9 +4,9 @@
 #include "QXConfig.h"
 #include "QXServiceSmsClient.h"
 #include "QXStartupProbe.h"
+#include "ViewController.h"
 #include "VLMAppDelegate.h"
 #include "VLMXWebViewController.h"
-#include "ViewController.h"
 #include "WebSocketPushClient.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("member-client"));
     QApplication::setApplicationVersion(QXConfig::appVersion());
-
 
     // QX_STARTUP_PROBE=1 (set by bench_startup): report the first screen's paint.
     if (qEnvironmentVariableIsSet("QX_STARTUP_PROBE")) {

@@ -168,7 +168,7 @@ bool DocumentTool::writeObject(const QVariant &object, const QString &fileName)
 }
 
 std::optional<QVariantList> DocumentTool::openContentsOfFileToArrayWithFileName(const QString &fileName,
-                                                                                 Directory directory)
+                                                                                Directory directory)
 {
     const auto value = readValue(filePath(directory, fileName));
     if (!value || value->typeId() != QMetaType::QVariantList)

@@ -56,10 +56,10 @@ public:
     static bool writeObject(const QVariant &object, Directory directory, const QString &fileName);
     static bool writeObject(const QVariant &object, const QString &fileName);
     // The list or dictionary in "<name>.plist"; nothing when there is none.
-    static std::optional<QVariantList> openContentsOfFileToArrayWithFileName(
-        const QString &fileName, Directory directory = QStandardPaths::CacheLocation);
-    static std::optional<QVariantMap> openContentsOfFileWithFileName(
-        const QString &fileName, Directory directory = QStandardPaths::CacheLocation);
+    static std::optional<QVariantList>
+    openContentsOfFileToArrayWithFileName(const QString &fileName, Directory directory = QStandardPaths::CacheLocation);
+    static std::optional<QVariantMap>
+    openContentsOfFileWithFileName(const QString &fileName, Directory directory = QStandardPaths::CacheLocation);
 
     // "<directory>/<name>.plist"; empty for a name that is not one plain file
     // name (empty, "." or "..", or with a separator).
@@ -68,7 +68,11 @@ public:
 
 private:
     DocumentTool() = default;
-    enum class ListRead { Missing, List, Unreadable };
+    enum class ListRead {
+        Missing,
+        List,
+        Unreadable
+    };
     static ListRead readList(const QString &path, QVariantList *list);
     static bool writeFile(const QString &path, const QVariant &value);
     bool putAt(const QString &path, const QVariant &object, std::optional<qint64> index);

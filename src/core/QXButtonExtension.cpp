@@ -30,8 +30,8 @@ static void styleRounded(QPushButton *button, const QString &background)
 {
     button->setProperty(kSelected, false);
     button->setGeometry(0, 0, 0, 0);
-    button->setStyleSheet(QStringLiteral("QPushButton { %1 color: white; font-size: 16px; border-radius: 15px; }")
-                              .arg(background));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { %1 color: white; font-size: 16px; border-radius: 15px; }").arg(background));
 }
 
 QPushButton *QXButtonExtension::buttonWithTitle(const QString &title, const QString &selectedTitle, QWidget *parent)

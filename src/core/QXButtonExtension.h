@@ -17,8 +17,7 @@ public:
     // Plain buttons: a tap runs their action and never changes their selected
     // state; only setSelected does.
     // A rounded theme-coloured button showing the first title, or the second when selected.
-    static QPushButton *buttonWithTitle(const QString &title, const QString &selectedTitle,
-                                        QWidget *parent = nullptr);
+    static QPushButton *buttonWithTitle(const QString &title, const QString &selectedTitle, QWidget *parent = nullptr);
     // A rounded button showing the first image, or the second when selected.
     static QPushButton *buttonWithImageNamed(const QString &imageName, const QString &selectedImageName,
                                              QWidget *parent = nullptr);

@@ -4,8 +4,8 @@
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QUrl>
 #include <QtGlobal>
+#include <QUrl>
 
 namespace {
 QString setting(const char *env, const char *builtIn)

@@ -1,8 +1,8 @@
 #include "QXDBMaster.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QSqlError>
+#include <QStandardPaths>
 
 #include <atomic>
 
@@ -60,8 +60,9 @@ void QXDBMaster::close()
 
 bool QXDBMaster::tableExists(const QString &tableName) const
 {
-    QSqlQuery rows = query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
-                           {tableName});
+    QSqlQuery rows =
+        query(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(?)"),
+              {tableName});
     return rows.next() && rows.value(0).toInt() > 0;
 }
 

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QTransform>
 #include <QtMath>
+#include <QTransform>
 
 #include <cmath>
 
@@ -130,8 +130,8 @@ qreal QXImageExtension::mainScreenScale()
     return 1.0;
 }
 
-QImage QXImageExtension::circleImageWithsize(const QImage &image, const QSizeF &size, qreal radius,
-                                             qreal borderWidth, const QColor &borderColor, qreal scale)
+QImage QXImageExtension::circleImageWithsize(const QImage &image, const QSizeF &size, qreal radius, qreal borderWidth,
+                                             const QColor &borderColor, qreal scale)
 {
     const qreal w = size.width();
     const qreal h = size.height();

@@ -31,8 +31,7 @@ public:
     // when that data is over maxLength KiB (bytes / 1024, rounded down),
     // encode the scaled image once more at 0.5 and return that, whatever its
     // size. Empty data when nothing could be drawn or encoded.
-    static QByteArray imageByScalingAndCroppingForSize(const QImage &image, const QSizeF &targetSize,
-                                                       uint maxLength,
+    static QByteArray imageByScalingAndCroppingForSize(const QImage &image, const QSizeF &targetSize, uint maxLength,
                                                        const JpegEncoder &encoder = {});
 
     // The default encoder: QImage's JPEG writer at round(quality * 100).
@@ -55,9 +54,8 @@ public:
     // pixel ratio (or the scale given, for work off the main thread): the border fills a rounded rectangle of radius
     // min(radius + borderWidth, min(w, h)); the image is clipped to the rect
     // inset by borderWidth with radius min(radius, min(w, h)).
-    static QImage circleImageWithsize(const QImage &image, const QSizeF &size, qreal radius,
-                                      qreal borderWidth, const QColor &borderColor,
-                                      qreal scale = 0);
+    static QImage circleImageWithsize(const QImage &image, const QSizeF &size, qreal radius, qreal borderWidth,
+                                      const QColor &borderColor, qreal scale = 0);
     // The main screen's pixel ratio; 1 without a screen. Main thread only.
     static qreal mainScreenScale();
 };

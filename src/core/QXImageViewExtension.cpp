@@ -47,14 +47,17 @@ void QXImageViewExtension::qx_setImageWithUrl(ImageView *view, const QUrl &url, 
             QThreadPool::globalInstance()->start([guard, url, size, radius, scale, completed, image] {
                 const QImage rounded = QXImageExtension::circleImageWithsize(image, size, radius, 0, QColor(), scale);
                 // Back on the main thread, where the loader and the view live.
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, url, rounded, completed] {
-                    ImageLoader::shared()->store(url, rounded);
-                    if (!guard)
-                        return;
-                    guard->setImage(rounded);
-                    if (completed)
-                        completed(rounded);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [guard, url, rounded, completed] {
+                        ImageLoader::shared()->store(url, rounded);
+                        if (!guard)
+                            return;
+                        guard->setImage(rounded);
+                        if (completed)
+                            completed(rounded);
+                    },
+                    Qt::QueuedConnection);
             });
         },
         ImageLoader::Caching::MemoryOnly);

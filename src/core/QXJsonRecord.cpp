@@ -24,10 +24,8 @@ bool QXJsonRecord::isIntegerType(int id)
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
+    case QMetaType::UChar: return true;
+    default: return false;
     }
 }
 
@@ -128,8 +126,7 @@ std::optional<qint64> QXJsonRecord::exactInteger(const QJsonValue &value)
 std::optional<qint64> QXJsonRecord::exactInteger(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::LongLong:
-        return value.toLongLong();
+    case QMetaType::LongLong: return value.toLongLong();
     case QMetaType::ULongLong: {
         const qulonglong u = value.toULongLong();
         if (u > qulonglong(std::numeric_limits<qint64>::max()))
@@ -137,10 +134,8 @@ std::optional<qint64> QXJsonRecord::exactInteger(const QVariant &value)
         return qint64(u);
     }
     case QMetaType::Double:
-    case QMetaType::Float:
-        return exactFromDouble(value.toDouble());
-    case QMetaType::QString:
-        return exactFromText(value.toString());
+    case QMetaType::Float: return exactFromDouble(value.toDouble());
+    case QMetaType::QString: return exactFromText(value.toString());
     default:
         if (isIntegerType(value.typeId()))
             return value.toLongLong();
@@ -168,7 +163,14 @@ struct QXJsonRecord::FieldTable
 {
     // The common field types are written straight from the JSON value, without a
     // QVariant in between; every other type goes through convert().
-    enum class Kind { Text, Int64, Int32, Real, Bool, Other };
+    enum class Kind {
+        Text,
+        Int64,
+        Int32,
+        Real,
+        Bool,
+        Other
+    };
 
     struct Field
     {
@@ -217,8 +219,8 @@ const QXJsonRecord::FieldTable &QXJsonRecord::fieldTable(const QMetaObject &meta
     if (!table) {
         // QObject's own properties (objectName) are not record fields.
         const bool isObject = metaObject.inherits(&QObject::staticMetaObject);
-        table = std::make_shared<const FieldTable>(
-            metaObject, isObject ? QObject::staticMetaObject.propertyCount() : 0);
+        table =
+            std::make_shared<const FieldTable>(metaObject, isObject ? QObject::staticMetaObject.propertyCount() : 0);
     }
     return *table;
 }
@@ -303,8 +305,7 @@ bool writeDirect(const QXJsonRecord::FieldTable::Field &field, void *gadget, con
             return false;
         writeTyped(field, gadget, value.toBool());
         return true;
-    case Kind::Other:
-        break;
+    case Kind::Other: break;
     }
     return false;
 }
@@ -352,8 +353,8 @@ QVariant QXJsonRecord::convert(const QJsonValue &value, QMetaType target)
         return value.isArray() ? QVariant(value.toArray()) : emptyOf(target);
 
     if (value.isNull() || value.isUndefined() || value.isObject() || value.isArray()) {
-        if (id == QMetaType::QString || id == QMetaType::Bool || id == QMetaType::Double
-            || id == QMetaType::Float || isIntegerType(id))
+        if (id == QMetaType::QString || id == QMetaType::Bool || id == QMetaType::Double || id == QMetaType::Float
+            || isIntegerType(id))
             return emptyOf(target);
     }
 
@@ -386,8 +387,7 @@ QVariant QXJsonRecord::convert(const QJsonValue &value, QMetaType target)
         if (value.isBool())
             result = qint64(value.toBool() ? 1 : 0);
         else if (const auto n = numberOf(value))
-            result = (id == QMetaType::Double || id == QMetaType::Float) ? QVariant(n->real)
-                                                                         : QVariant(truncated(*n));
+            result = (id == QMetaType::Double || id == QMetaType::Float) ? QVariant(n->real) : QVariant(truncated(*n));
         if (result.isValid() && result.convert(target))
             return result;
         return emptyOf(target);

@@ -70,13 +70,9 @@ void QXKeyedArchiver::encodeObject(const QVariant &object, const char *key)
         if (!object.toString().isNull())
             node = plist_new_string(object.toString().toUtf8().constData());
         break;
-    case QMetaType::Bool:
-        node = plist_new_bool(object.toBool());
-        break;
+    case QMetaType::Bool: node = plist_new_bool(object.toBool()); break;
     case QMetaType::Double:
-    case QMetaType::Float:
-        node = plist_new_real(object.toDouble());
-        break;
+    case QMetaType::Float: node = plist_new_real(object.toDouble()); break;
     default:
         // Integers are number objects; anything else is nothing, or nothing
         // this archive can hold: $null.

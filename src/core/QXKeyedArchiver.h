@@ -34,8 +34,7 @@ public:
 
     // The archive whose root is the encoded object, of the given class. The archiver is
     // spent afterwards: further calls do nothing and a second archivedData() is empty.
-    QByteArray archivedData(const QString &className,
-                            const QStringList &superclasses = {QStringLiteral("NSObject")});
+    QByteArray archivedData(const QString &className, const QStringList &superclasses = {QStringLiteral("NSObject")});
 
     static QByteArray nullRootData();
 

@@ -148,8 +148,7 @@ bool QXKeyedUnarchiver::isWithinLimits(const QByteArray &data)
                 path.back().tallest = std::max(path.back().tallest, own);
             continue;
         }
-        const quint64 child =
-            bigEndian(bytes + frame.refs.first + frame.next * quint64(refSize), refSize);
+        const quint64 child = bigEndian(bytes + frame.refs.first + frame.next * quint64(refSize), refSize);
         ++frame.next;
         if (child >= objectCount || height[child] == kOnPath)
             return false;
@@ -187,8 +186,7 @@ QXKeyedUnarchiver::QXKeyedUnarchiver(const QByteArray &data)
         || Private::text(archiver) != QLatin1String("NSKeyedArchiver"))
         return;
     d->objects = plist_dict_get_item(d->archive, "$objects");
-    if (!d->objects || plist_get_node_type(d->objects) != PLIST_ARRAY
-        || plist_array_get_size(d->objects) == 0)
+    if (!d->objects || plist_get_node_type(d->objects) != PLIST_ARRAY || plist_array_get_size(d->objects) == 0)
         return;
     plist_t top = plist_dict_get_item(d->archive, "$top");
     if (!top || plist_get_node_type(top) != PLIST_DICT)
@@ -256,9 +254,7 @@ bool QXKeyedUnarchiver::decodeObject(const char *key, QVariant *object) const
         return true;
     }
     switch (plist_get_node_type(node)) {
-    case PLIST_STRING:
-        *object = Private::text(node);
-        return true;
+    case PLIST_STRING: *object = Private::text(node); return true;
     case PLIST_UINT: {
         uint64_t value = 0;
         plist_get_uint_val(node, &value);
@@ -277,8 +273,7 @@ bool QXKeyedUnarchiver::decodeObject(const char *key, QVariant *object) const
         *object = bool(value);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -65,9 +65,8 @@ bool acceptedContentType(const QNetworkReply *reply)
 {
     const QString header = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     const QString mediaType = header.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    static const QStringList accepted = {
-        QStringLiteral("application/json"), QStringLiteral("text/html"),
-        QStringLiteral("text/json"), QStringLiteral("text/javascript")};
+    static const QStringList accepted = {QStringLiteral("application/json"), QStringLiteral("text/html"),
+                                         QStringLiteral("text/json"), QStringLiteral("text/javascript")};
     return accepted.contains(mediaType);
 }
 
@@ -80,8 +79,7 @@ QByteArray quotedHeaderParameter(const QString &text)
     return '"' + bytes + '"';
 }
 
-QHttpPart filePart(const QByteArray &name, const QString &fileName, const QString &mimeType,
-                   const QByteArray &data)
+QHttpPart filePart(const QByteArray &name, const QString &fileName, const QString &mimeType, const QByteArray &data)
 {
     QHttpPart part;
     part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderParameter(QString::fromLatin1(name))
@@ -155,8 +153,7 @@ void QXNetworkingApi::setTimeoutInterval(int msecs)
 
 QString QXNetworkingApi::sign(const QString &text)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 QString QXNetworkingApi::signatureWithString(const QString &path, const QString &privateKey)
@@ -176,16 +173,13 @@ QString QXNetworkingApi::signatureWithString(const QString &path, const QString 
 QString QXNetworkingApi::parameterText(const QVariant &value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double:
     case QMetaType::Float:
         // Decimal without exponent, shortest text that reads back the same.
         return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    case QMetaType::QByteArray:
-        return QString::fromUtf8(value.toByteArray());
-    default:
-        return value.toString();
+    case QMetaType::QByteArray: return QString::fromUtf8(value.toByteArray());
+    default: return value.toString();
     }
 }
 
@@ -213,8 +207,7 @@ QString QXNetworkingApi::signatureWithFields(const Fields &fields, const QString
     return sign(text);
 }
 
-QString QXNetworkingApi::signatureWithPramaters(const QVariantMap &parameters,
-                                                const QString &privateKey)
+QString QXNetworkingApi::signatureWithPramaters(const QVariantMap &parameters, const QString &privateKey)
 {
     return signatureWithFields(sortedFields(parameters), privateKey);
 }
@@ -272,8 +265,7 @@ QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QSt
 QNetworkRequest QXNetworkingApi::signedRequest(const QString &path, const Fields &fields) const
 {
     // Signed from the very field texts the caller sends.
-    return requestFor(encodedAddress(escapedPath(path)),
-                      signatureWithFields(fields, QXConfig::privateKey()), true);
+    return requestFor(encodedAddress(escapedPath(path)), signatureWithFields(fields, QXConfig::privateKey()), true);
 }
 
 QString QXNetworkingApi::multipartTimeStamp()
@@ -293,8 +285,7 @@ QHttpMultiPart *QXNetworkingApi::multipartWithFields(const Fields &fields) const
     return multiPart;
 }
 
-QNetworkReply *QXNetworkingApi::postMultipart(const QNetworkRequest &request,
-                                              QHttpMultiPart *multiPart)
+QNetworkReply *QXNetworkingApi::postMultipart(const QNetworkRequest &request, QHttpMultiPart *multiPart)
 {
     QNetworkReply *reply = m_httpSession->post(request, multiPart);
     multiPart->setParent(reply); // the body lives as long as its transfer
@@ -303,100 +294,105 @@ QNetworkReply *QXNetworkingApi::postMultipart(const QNetworkRequest &request,
 
 // ---------------------------------------------------------------- requests
 
-void QXNetworkingApi::GET(const QString &path, SuccessBlock success, FailureBlock failure,
-                          QObject *owner)
+void QXNetworkingApi::GET(const QString &path, SuccessBlock success, FailureBlock failure, QObject *owner)
 {
-    onClientThread([=](QXNetworkingApi *api) {
-        const QString signature = signatureWithString(path, QXConfig::privateKey());
-        const QNetworkRequest request =
-            api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
-        api->start(api->m_httpSession->get(request), success, failure, owner);
-    }, owner);
+    onClientThread(
+        [=](QXNetworkingApi *api) {
+            const QString signature = signatureWithString(path, QXConfig::privateKey());
+            const QNetworkRequest request = api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
+            api->start(api->m_httpSession->get(request), success, failure, owner);
+        },
+        owner);
 }
 
-void QXNetworkingApi::POST(const QString &path, const QVariantMap &parameters,
-                           SuccessBlock success, FailureBlock failure, QObject *owner)
+void QXNetworkingApi::POST(const QString &path, const QVariantMap &parameters, SuccessBlock success,
+                           FailureBlock failure, QObject *owner)
 {
-    onClientThread([=](QXNetworkingApi *api) {
-        const Fields fields = sortedFields(parameters);
-        QNetworkRequest request = api->signedRequest(path, fields);
-        request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          QByteArrayLiteral("application/x-www-form-urlencoded"));
-        QByteArray body;
-        for (const auto &[name, value] : fields) {
-            if (!body.isEmpty())
-                body += '&';
-            body += name.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
-        }
-        api->start(api->m_httpSession->post(request, body), success, failure, owner);
-    }, owner);
+    onClientThread(
+        [=](QXNetworkingApi *api) {
+            const Fields fields = sortedFields(parameters);
+            QNetworkRequest request = api->signedRequest(path, fields);
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded"));
+            QByteArray body;
+            for (const auto &[name, value] : fields) {
+                if (!body.isEmpty())
+                    body += '&';
+                body += name.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
+            }
+            api->start(api->m_httpSession->post(request, body), success, failure, owner);
+        },
+        owner);
 }
 
-void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
-                                     const QByteArray &data, FinishedBlock finished,
-                                     ErrorBlock error, QObject *owner)
+void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters, const QByteArray &data,
+                                     FinishedBlock finished, ErrorBlock error, QObject *owner)
 {
-    onClientThread([=](QXNetworkingApi *api) {
-        const Fields fields = sortedFields(parameters);
-        const QNetworkRequest request = api->signedRequest(path, fields);
-        QHttpMultiPart *multiPart = api->multipartWithFields(fields);
-        // Callers hand JPEG bytes; the service expects them named and typed as PNG.
-        multiPart->append(filePart("image", multipartTimeStamp() + QStringLiteral(".png"),
-                                   QStringLiteral("image/png"), data));
-        api->start(
-            api->postMultipart(request, multiPart),
-            [finished](QNetworkReply *, const QJsonObject &object) {
-                if (finished)
-                    finished(object);
-            },
-            [error](QNetworkReply *, const QString &message) {
-                if (error)
-                    error(message);
-            },
-            owner, kUploadDeadlineMs);
-    }, owner);
+    onClientThread(
+        [=](QXNetworkingApi *api) {
+            const Fields fields = sortedFields(parameters);
+            const QNetworkRequest request = api->signedRequest(path, fields);
+            QHttpMultiPart *multiPart = api->multipartWithFields(fields);
+            // Callers hand JPEG bytes; the service expects them named and typed as PNG.
+            multiPart->append(
+                filePart("image", multipartTimeStamp() + QStringLiteral(".png"), QStringLiteral("image/png"), data));
+            api->start(
+                api->postMultipart(request, multiPart),
+                [finished](QNetworkReply *, const QJsonObject &object) {
+                    if (finished)
+                        finished(object);
+                },
+                [error](QNetworkReply *, const QString &message) {
+                    if (error)
+                        error(message);
+                },
+                owner, kUploadDeadlineMs);
+        },
+        owner);
 }
 
-void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
-                                     const QByteArray &data, const QString &filePath,
-                                     SuccessBlock success, FailureBlock failure, QObject *owner)
+void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters, const QByteArray &data,
+                                     const QString &filePath, SuccessBlock success, FailureBlock failure,
+                                     QObject *owner)
 {
-    onClientThread([=](QXNetworkingApi *api) {
-        // Unsigned: it carries no "sign" header rather than another request's.
-        const QNetworkRequest request =
-            api->requestFor(api->encodedAddress(escapedPath(path)), QString(), false);
-        QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
-        multiPart->append(filePart("file", multipartTimeStamp() + QFileInfo(filePath).fileName(),
-                                   getMIMEType(filePath), data));
-        api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
-    }, owner);
+    onClientThread(
+        [=](QXNetworkingApi *api) {
+            // Unsigned: it carries no "sign" header rather than another request's.
+            const QNetworkRequest request = api->requestFor(api->encodedAddress(escapedPath(path)), QString(), false);
+            QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
+            multiPart->append(
+                filePart("file", multipartTimeStamp() + QFileInfo(filePath).fileName(), getMIMEType(filePath), data));
+            api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
+        },
+        owner);
 }
 
-void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters,
-                                     const QList<QByteArray> &datas, const QString &fileName,
-                                     SuccessBlock success, FailureBlock failure, QObject *owner)
+void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &parameters, const QList<QByteArray> &datas,
+                                     const QString &fileName, SuccessBlock success, FailureBlock failure,
+                                     QObject *owner)
 {
     Q_UNUSED(fileName);
-    onClientThread([=](QXNetworkingApi *api) {
-        // The path goes unescaped behind the root; QUrl only escapes what may
-        // not stand in an address at all.
-        const QByteArray address =
-            QUrl(QXConfig::serviceRoot() + path, QUrl::TolerantMode).toEncoded();
-        const QNetworkRequest request = api->requestFor(address, QString(), false);
-        QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
-        const QString stamp = multipartTimeStamp();
-        for (qsizetype i = 0; i < datas.size(); ++i) {
-            multiPart->append(filePart("image", stamp + QString::number(i) + QStringLiteral(".png"),
-                                       QStringLiteral("image/png"), datas.at(i)));
-        }
-        api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
-    }, owner);
+    onClientThread(
+        [=](QXNetworkingApi *api) {
+            // The path goes unescaped behind the root; QUrl only escapes what may
+            // not stand in an address at all.
+            const QByteArray address = QUrl(QXConfig::serviceRoot() + path, QUrl::TolerantMode).toEncoded();
+            const QNetworkRequest request = api->requestFor(address, QString(), false);
+            QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
+            const QString stamp = multipartTimeStamp();
+            for (qsizetype i = 0; i < datas.size(); ++i) {
+                multiPart->append(filePart("image", stamp + QString::number(i) + QStringLiteral(".png"),
+                                           QStringLiteral("image/png"), datas.at(i)));
+            }
+            api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
+        },
+        owner);
 }
 
 // -------------------------------------------------------- reply hand-back
 
-void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure,
-                            QObject *owner, int deadlineMs)
+void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure, QObject *owner,
+                            int deadlineMs)
 {
     auto pending = std::make_shared<Pending>();
     pending->reply = reply;
@@ -405,8 +401,7 @@ void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureB
     pending->hasOwner = owner != nullptr;
     pending->owner = owner;
     if (owner) {
-        pending->ownerConnection = connect(owner, &QObject::destroyed, this,
-                                           [this, reply] { ownerDestroyed(reply); });
+        pending->ownerConnection = connect(owner, &QObject::destroyed, this, [this, reply] { ownerDestroyed(reply); });
     }
     m_pending.insert(reply, pending);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
@@ -553,16 +548,15 @@ void QXNetworkingApi::cancel(QObject *owner)
     onClientThread([owner](QXNetworkingApi *api) { api->cancelMatching(owner, false); });
 }
 
-void QXNetworkingApi::reportReachability(Reachability::Status status,
-                                         const std::function<void(bool)> &beforePost)
+void QXNetworkingApi::reportReachability(Reachability::Status status, const std::function<void(bool)> &beforePost)
 {
     const bool reachable = Reachability::isReachable(status);
     if (!reachable)
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力哦~"));
     if (beforePost)
         beforePost(reachable);
-    NotificationCenter::defaultCenter()->post(
-        QStringLiteral("kQXNetworkReachabilityStatusNotification"), QVariant(reachable));
+    NotificationCenter::defaultCenter()->post(QStringLiteral("kQXNetworkReachabilityStatusNotification"),
+                                              QVariant(reachable));
 }
 
 void QXNetworkingApi::newWorkReachableWithCallBack(std::function<void(bool reachable)> callBack)
@@ -584,9 +578,8 @@ bool QXNetworkingApi::isNewWorkReachable()
     // monitors that all report the same change.
     if (!m_getterMonitor) {
         m_getterMonitor = new QObject(this);
-        Reachability::shared()->startMonitoring(m_getterMonitor, [](Reachability::Status status) {
-            reportReachability(status, {});
-        });
+        Reachability::shared()->startMonitoring(m_getterMonitor,
+                                                [](Reachability::Status status) { reportReachability(status, {}); });
     }
     return m_newWorkReachable;
 }

@@ -37,33 +37,29 @@ class QXNetworkingApi : public QObject
     Q_OBJECT
 public:
     // `task` is valid only while the callback runs.
-    using SuccessBlock  = std::function<void(QNetworkReply *task, const QJsonObject &reply)>;
-    using FailureBlock  = std::function<void(QNetworkReply *task, const QString &message)>;
+    using SuccessBlock = std::function<void(QNetworkReply *task, const QJsonObject &reply)>;
+    using FailureBlock = std::function<void(QNetworkReply *task, const QString &message)>;
     using FinishedBlock = std::function<void(const QJsonObject &reply)>;
-    using ErrorBlock    = std::function<void(const QString &message)>;
+    using ErrorBlock = std::function<void(const QString &message)>;
 
     static QXNetworkingApi *sharedNetworking();
 
     // Signed GET of the service root plus `path`, whose query the caller has
     // already filled with raw (unescaped) values.
-    static void GET(const QString &path, SuccessBlock success, FailureBlock failure,
-                    QObject *owner = nullptr);
+    static void GET(const QString &path, SuccessBlock success, FailureBlock failure, QObject *owner = nullptr);
     // Signed POST with the parameters form-URL-encoded in the body.
-    static void POST(const QString &path, const QVariantMap &parameters, SuccessBlock success,
-                     FailureBlock failure, QObject *owner = nullptr);
+    static void POST(const QString &path, const QVariantMap &parameters, SuccessBlock success, FailureBlock failure,
+                     QObject *owner = nullptr);
     // Signed multipart POST: the parameters, then the image in the part "image".
-    static void uploadWithPOST(const QString &path, const QVariantMap &parameters,
-                               const QByteArray &data, FinishedBlock finished, ErrorBlock error,
-                               QObject *owner = nullptr);
+    static void uploadWithPOST(const QString &path, const QVariantMap &parameters, const QByteArray &data,
+                               FinishedBlock finished, ErrorBlock error, QObject *owner = nullptr);
     // Unsigned multipart POST with the data in the part "file", typed after `filePath`.
-    static void uploadWithPOST(const QString &path, const QVariantMap &parameters,
-                               const QByteArray &data, const QString &filePath,
-                               SuccessBlock success, FailureBlock failure,
+    static void uploadWithPOST(const QString &path, const QVariantMap &parameters, const QByteArray &data,
+                               const QString &filePath, SuccessBlock success, FailureBlock failure,
                                QObject *owner = nullptr);
     // Unsigned multipart POST with one "image" part per item; `fileName` is not used.
-    static void uploadWithPOST(const QString &path, const QVariantMap &parameters,
-                               const QList<QByteArray> &datas, const QString &fileName,
-                               SuccessBlock success, FailureBlock failure,
+    static void uploadWithPOST(const QString &path, const QVariantMap &parameters, const QList<QByteArray> &datas,
+                               const QString &fileName, SuccessBlock success, FailureBlock failure,
                                QObject *owner = nullptr);
 
     // Cancels every running request; each then fails with "网络不给力哦",
@@ -113,8 +109,7 @@ private:
 
     explicit QXNetworkingApi(QObject *parent = nullptr);
 
-    static void reportReachability(Reachability::Status status,
-                                   const std::function<void(bool)> &beforePost);
+    static void reportReachability(Reachability::Status status, const std::function<void(bool)> &beforePost);
 
     bool m_newWorkReachable = true;
     QObject *m_getterMonitor = nullptr;
@@ -123,8 +118,7 @@ private:
     static QString signatureWithFields(const Fields &fields, const QString &privateKey);
     static QString multipartTimeStamp();
 
-    QNetworkRequest requestFor(const QByteArray &encodedAddress, const QString &signature,
-                               bool sendsSignature) const;
+    QNetworkRequest requestFor(const QByteArray &encodedAddress, const QString &signature, bool sendsSignature) const;
     QByteArray encodedAddress(const QByteArray &escapedPath) const;
     QNetworkRequest signedRequest(const QString &path, const Fields &fields) const;
     QHttpMultiPart *multipartWithFields(const Fields &fields) const;

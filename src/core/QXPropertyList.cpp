@@ -27,10 +27,8 @@ plist_t toNode(const QVariant &value, int depth)
     if (depth > 64)
         return nullptr;
     switch (value.typeId()) {
-    case QMetaType::QString:
-        return plist_new_string(value.toString().toUtf8().constData());
-    case QMetaType::Bool:
-        return plist_new_bool(value.toBool() ? 1 : 0);
+    case QMetaType::QString: return plist_new_string(value.toString().toUtf8().constData());
+    case QMetaType::Bool: return plist_new_bool(value.toBool() ? 1 : 0);
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::Short:
@@ -40,11 +38,9 @@ plist_t toNode(const QVariant &value, int depth)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::UShort:
-    case QMetaType::ULong:
-        return plist_new_uint(value.toULongLong());
+    case QMetaType::ULong: return plist_new_uint(value.toULongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return plist_new_real(value.toDouble());
+    case QMetaType::Float: return plist_new_real(value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         return plist_new_data(bytes.constData(), uint64_t(bytes.size()));
@@ -78,8 +74,7 @@ plist_t toNode(const QVariant &value, int depth)
         }
         return dict.release();
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -158,8 +153,7 @@ std::optional<QVariant> fromNode(plist_t node, int depth)
         free(it);
         return QVariant(map);
     }
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
 }
 } // namespace

@@ -47,10 +47,9 @@ bool isEmojiCluster(QStringView cluster)
     }
     if (cluster.size() == 1) {
         const char16_t u = first;
-        return (u >= 0x2100 && u <= 0x27FF) || (u >= 0x2B05 && u <= 0x2B07)
-            || (u >= 0x2934 && u <= 0x2935) || (u >= 0x3297 && u <= 0x3299)
-            || u == 0x00A9 || u == 0x00AE || u == 0x2B1B || u == 0x2B1C || u == 0x2B50
-            || u == 0x2B55 || u == 0x3030 || u == 0x303D;
+        return (u >= 0x2100 && u <= 0x27FF) || (u >= 0x2B05 && u <= 0x2B07) || (u >= 0x2934 && u <= 0x2935)
+               || (u >= 0x3297 && u <= 0x3299) || u == 0x00A9 || u == 0x00AE || u == 0x2B1B || u == 0x2B1C
+               || u == 0x2B50 || u == 0x2B55 || u == 0x3030 || u == 0x303D;
     }
     return cluster.at(1).unicode() == 0x20E3;
 }
@@ -264,26 +263,25 @@ QString QXStringExtension::attributedStringWithAttachments(const QStringList &im
 QString QXStringExtension::getTokenByPhineNumber(const QString &phoneNumber)
 {
     auto *random = QRandomGenerator::global();
-    return getTokenByPhineNumber(phoneNumber, QDateTime::currentSecsSinceEpoch(),
-                                 int(random->bounded(1000)), int(random->bounded(100000)));
+    return getTokenByPhineNumber(phoneNumber, QDateTime::currentSecsSinceEpoch(), int(random->bounded(1000)),
+                                 int(random->bounded(100000)));
 }
 
-QString QXStringExtension::getTokenByPhineNumber(const QString &phoneNumber, qint64 secondsSince1970,
-                                                 int random3, int random5)
+QString QXStringExtension::getTokenByPhineNumber(const QString &phoneNumber, qint64 secondsSince1970, int random3,
+                                                 int random5)
 {
     if (phoneNumber.size() < 2)
         return QString();
     const QString time = QString::number(secondsSince1970);
     const QString phoneDigest = md5String16(phoneNumber.right(2) + phoneNumber.left(2));
     return QStringLiteral("%1").arg(random3, 3, 10, QChar(u'0')) + time.left(5)
-        + QStringLiteral("%1").arg(random5, 5, 10, QChar(u'0')) + phoneDigest.left(16)
-        + md5String16(time).right(16) + time.right(5);
+           + QStringLiteral("%1").arg(random5, 5, 10, QChar(u'0')) + phoneDigest.left(16) + md5String16(time).right(16)
+           + time.right(5);
 }
 
 QString QXStringExtension::getTokenString()
 {
-    return getTokenString(VLMUserManager::defaultUserManager()->token(),
-                          QDateTime::currentSecsSinceEpoch());
+    return getTokenString(VLMUserManager::defaultUserManager()->token(), QDateTime::currentSecsSinceEpoch());
 }
 
 QString QXStringExtension::getTokenString(const QString &token, qint64 secondsSince1970)

@@ -58,8 +58,7 @@ public:
 
     // A 50-character token for a phone number (empty for a number under 2 characters).
     static QString getTokenByPhineNumber(const QString &phoneNumber);
-    static QString getTokenByPhineNumber(const QString &phoneNumber, qint64 secondsSince1970,
-                                         int random3, int random5);
+    static QString getTokenByPhineNumber(const QString &phoneNumber, qint64 secondsSince1970, int random3, int random5);
     // The session token with the current time and its digest worked in; a token
     // under 34 characters is answered unchanged.
     static QString getTokenString();

@@ -43,7 +43,6 @@ public:
     void handleReply(const QJsonObject &reply);
 
 private:
-
     QString m_appUrl;
     QPointer<AlertController> m_alert;
 };

@@ -4,12 +4,30 @@
 #include <QPen>
 #include <QWidget>
 
-int QXViewExtension::x(const QWidget *view) { return view->geometry().x(); }
-int QXViewExtension::y(const QWidget *view) { return view->geometry().y(); }
-int QXViewExtension::width(const QWidget *view) { return view->geometry().width(); }
-int QXViewExtension::height(const QWidget *view) { return view->geometry().height(); }
-QSize QXViewExtension::size(const QWidget *view) { return view->geometry().size(); }
-QPoint QXViewExtension::origion(const QWidget *view) { return view->geometry().topLeft(); }
+int QXViewExtension::x(const QWidget *view)
+{
+    return view->geometry().x();
+}
+int QXViewExtension::y(const QWidget *view)
+{
+    return view->geometry().y();
+}
+int QXViewExtension::width(const QWidget *view)
+{
+    return view->geometry().width();
+}
+int QXViewExtension::height(const QWidget *view)
+{
+    return view->geometry().height();
+}
+QSize QXViewExtension::size(const QWidget *view)
+{
+    return view->geometry().size();
+}
+QPoint QXViewExtension::origion(const QWidget *view)
+{
+    return view->geometry().topLeft();
+}
 
 void QXViewExtension::setX(QWidget *view, int x)
 {

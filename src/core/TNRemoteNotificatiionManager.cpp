@@ -6,9 +6,9 @@
 #include "MessageType.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
-#include "PhoneWindow.h"
 #include "OrderListType.h"
 #include "PaySide.h"
+#include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
@@ -90,7 +90,8 @@ TNRemoteNotificatiionManager::Target TNRemoteNotificatiionManager::targetFor(qin
     case MessageTypeGetOrder:
         target.screen = QXScreen::OrderDetail;
         target.args = provideDetailViewModelWithTaskId(taskId, type);
-        target.args.insert(QXScreenArg::title, type == MessageTypeProvideOrder ? QStringLiteral("提供详情") : QStringLiteral("获取详情"));
+        target.args.insert(QXScreenArg::title,
+                           type == MessageTypeProvideOrder ? QStringLiteral("提供详情") : QStringLiteral("获取详情"));
         target.recordKey = QXScreenArg::orderId;
         target.reloadNotification = QStringLiteral("kDidReceiveOrderRemoteNotification");
         break;
@@ -106,12 +107,12 @@ TNRemoteNotificatiionManager::Target TNRemoteNotificatiionManager::targetFor(qin
         // A payment notice goes to the payee, a receipt notice to the payer.
         target.args = {{QXScreenArg::orderChildId, taskId},
                        {QXScreenArg::type, type == MessageTypePayment ? PaySidePayee : PaySidePayer},
-                       {QXScreenArg::title, type == MessageTypePayment ? QStringLiteral("获取-打款详情") : QStringLiteral("提供-打款详情")}};
+                       {QXScreenArg::title, type == MessageTypePayment ? QStringLiteral("获取-打款详情")
+                                                                       : QStringLiteral("提供-打款详情")}};
         target.recordKey = QXScreenArg::orderChildId;
         target.reloadNotification = QStringLiteral("kDidReceiveAmountRemoteNotification");
         break;
-    default:
-        break;
+    default: break;
     }
     return target;
 }
@@ -171,6 +172,6 @@ void TNRemoteNotificatiionManager::returnToLogin()
     if (!window)
         return;
     ScreenRegistry *screens = ScreenRegistry::shared();
-    window->setRootViewController(screens->createNavigation(
-        screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, LoginEnterFromDefault}})));
+    window->setRootViewController(
+        screens->createNavigation(screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, LoginEnterFromDefault}})));
 }

@@ -15,12 +15,12 @@
 #include "NavigationController.h"
 #include "PhoneApplication.h"
 #include "PhoneWindow.h"
+#include "PlaceholderViewController.h"
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "PushClient.h"
 #include "QXScreenNames.h"
 #include "Reachability.h"
-#include "PlaceholderViewController.h"
 #include "ScreenRegistry.h"
 #include "ShareClient.h"
 #include "SmsClient.h"
@@ -43,8 +43,7 @@ VLMAppDelegate::VLMAppDelegate(QObject *parent)
 {
     PhoneApplication *app = PhoneApplication::shared();
     app->setDelegate(this);
-    connect(app, &PhoneApplication::willEnterForeground, this,
-            &VLMAppDelegate::applicationWillEnterForeground);
+    connect(app, &PhoneApplication::willEnterForeground, this, &VLMAppDelegate::applicationWillEnterForeground);
 }
 
 VLMAppDelegate::~VLMAppDelegate()
@@ -166,11 +165,10 @@ void VLMAppDelegate::sendPushAlias(const QString &alias)
     const auto account = VLMAccountManager::account();
     PushClient *push = PlatformClients::push();
     push->setAliasCredential(account ? account->token : QString());
-    push->setTags({kPushTag}, alias,
-                                     [self](int code, const QSet<QString> &tags, const QString &alias) {
-                                         if (self)
-                                             self->tagsAliasCallback(code, tags, alias);
-                                     });
+    push->setTags({kPushTag}, alias, [self](int code, const QSet<QString> &tags, const QString &alias) {
+        if (self)
+            self->tagsAliasCallback(code, tags, alias);
+    });
 }
 
 void VLMAppDelegate::updatePushAlias()
@@ -230,7 +228,9 @@ void VLMAppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QStr
 
 void VLMAppDelegate::tagsAliasCallback(int resultCode, const QSet<QString> &tags, const QString &alias)
 {
-    Q_UNUSED(resultCode) Q_UNUSED(tags) Q_UNUSED(alias)
+    Q_UNUSED(resultCode)
+    Q_UNUSED(tags)
+    Q_UNUSED(alias)
 }
 
 void VLMAppDelegate::applicationWillEnterForeground()
@@ -254,8 +254,8 @@ qint64 VLMAppDelegate::notificationInteger(const QVariantMap &payload, const QSt
     // Missing or not a number counts as 0.
     const QVariant value = payload.value(key);
     bool ok = false;
-    const qint64 number = value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok)
-                                                                : value.toLongLong(&ok);
+    const qint64 number =
+        value.typeId() == QMetaType::QString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
     return ok ? number : 0;
 }
 
@@ -283,12 +283,14 @@ void VLMAppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, bo
 
     if (openedFromOutside) {
         if (loggedIn) {
-            TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->handleRemoteNotificationWithTaskId(taskId, type);
+            TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->handleRemoteNotificationWithTaskId(
+                taskId, type);
         } else if (m_window) {
             ScreenRegistry *screens = ScreenRegistry::shared();
-            m_window->setRootViewController(screens->createNavigation(screens->create(
-                QXScreen::Login,
-                {{QXScreenArg::enterFrom, LoginEnterFromNotification}, {QXScreenArg::msgType, type}, {QXScreenArg::taskId, taskId}})));
+            m_window->setRootViewController(screens->createNavigation(
+                screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, LoginEnterFromNotification},
+                                                  {QXScreenArg::msgType, type},
+                                                  {QXScreenArg::taskId, taskId}})));
         }
         return;
     }
@@ -329,7 +331,8 @@ void VLMAppDelegate::alertViewDidDismiss(PushAlert alert, int buttonIndex, qint6
         return;
     }
     if (buttonIndex == 1) {
-        TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->handleRemoteNotificationWithTaskId(taskId, type);
+        TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager()->handleRemoteNotificationWithTaskId(taskId,
+                                                                                                              type);
         return;
     }
     UserDefaults *defaults = UserDefaults::standard();

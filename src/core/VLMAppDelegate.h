@@ -63,7 +63,10 @@ public:
     void didReceiveRemoteNotification(const QVariantMap &payload);
 
     // The two alerts of a notification that arrived while active.
-    enum class PushAlert { Message, ForcedLogout };
+    enum class PushAlert {
+        Message,
+        ForcedLogout
+    };
     // Message alert: button 0 "忽略", 1 "阅读"; forced-logout alert: its one button.
     void alertViewDidDismiss(PushAlert alert, int buttonIndex, qint64 taskId, qint64 type);
 

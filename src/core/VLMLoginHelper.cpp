@@ -5,10 +5,10 @@
 #include "QXNetworkingApi.h"
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
+#include "ViewController.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUser.h"
 #include "VLMUserManager.h"
-#include "ViewController.h"
 
 #include <QJsonObject>
 

@@ -29,15 +29,9 @@ QByteArray VLMUser::archivedData(const std::optional<VLMUser> &user)
         const char *key = property.name();
         const QVariant value = property.readOnGadget(&*user);
         switch (property.typeId()) {
-        case QMetaType::LongLong:
-            archiver.encodeInt64(value.toLongLong(), key);
-            break;
-        case QMetaType::Bool:
-            archiver.encodeBool(value.toBool(), key);
-            break;
-        case QMetaType::QString:
-            archiver.encodeObject(isNeverStored(key) ? QVariant() : value, key);
-            break;
+        case QMetaType::LongLong: archiver.encodeInt64(value.toLongLong(), key); break;
+        case QMetaType::Bool: archiver.encodeBool(value.toBool(), key); break;
+        case QMetaType::QString: archiver.encodeObject(isNeverStored(key) ? QVariant() : value, key); break;
         default: { // member ids
             if (!value.isValid()) {
                 archiver.encodeObject(QVariant(), key);
@@ -57,8 +51,7 @@ QByteArray VLMUser::archivedData(const std::optional<VLMUser> &user)
 std::optional<VLMUser> VLMUser::unarchive(const QByteArray &data)
 {
     const QXKeyedUnarchiver unarchiver(data);
-    if (!unarchiver.isValid() || unarchiver.isNullRoot()
-        || unarchiver.className() != QLatin1String(kClassName))
+    if (!unarchiver.isValid() || unarchiver.isNullRoot() || unarchiver.className() != QLatin1String(kClassName))
         return std::nullopt;
 
     VLMUser user;

@@ -39,16 +39,16 @@ struct FileStamp
     }
     bool operator==(const FileStamp &o) const
     {
-        return device == o.device && inode == o.inode && size == o.size
-            && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
-            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+               && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+               && changed.tv_nsec == o.changed.tv_nsec;
     }
     bool isRecent() const
     {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
         const qint64 ageNs = (qint64(now.tv_sec) - qint64(changed.tv_sec)) * 1'000'000'000
-                           + (qint64(now.tv_nsec) - qint64(changed.tv_nsec));
+                             + (qint64(now.tv_nsec) - qint64(changed.tv_nsec));
         return ageNs < g_timeGranularityNs.load(std::memory_order_relaxed); // the future too
     }
 };
@@ -77,14 +77,14 @@ SessionCache &cache()
 // to the limit (a device reports size 0 and never ends).
 std::optional<QByteArray> readArchive(const QString &path, FileStamp *stamp)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return std::nullopt;
     std::optional<QByteArray> result;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-        && info.st_size <= VLMUserManager::kMaxArchiveSize) {
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= VLMUserManager::kMaxArchiveSize) {
         QByteArray data(qsizetype(info.st_size) + 1, Qt::Uninitialized);
         qsizetype total = 0;
         for (;;) {
@@ -132,7 +132,9 @@ auto withSession(Use use)
         c.path = path;
         c.encodedPath = QFile::encodeName(path);
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(c.encodedPath.constData(), &info) != 0) {
         c.valid = false;
         return use(std::optional<VLMUser>());
@@ -154,9 +156,7 @@ auto withSession(Use use)
 template <typename T>
 T fieldOf(T VLMUser::*field)
 {
-    return withSession([field](const std::optional<VLMUser> &record) {
-        return record ? *record.*field : T{};
-    });
+    return withSession([field](const std::optional<VLMUser> &record) { return record ? *record.*field : T{}; });
 }
 
 } // namespace
@@ -190,8 +190,7 @@ bool VLMUserManager::saveUser(const std::optional<VLMUser> &user)
     if (!QDir().mkpath(folder))
         return false;
     // The folder holds the session token: the owner's alone, whatever the umask.
-    if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                           | QFileDevice::ExeOwner))
+    if (!QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
         return false;
     const QByteArray data = VLMUser::archivedData(user);
     // A record the reader would refuse is never written: the previous session
@@ -218,7 +217,9 @@ bool VLMUserManager::saveUser(const std::optional<VLMUser> &user)
         c.valid = false;
         return false;
     }
-    struct stat info {};
+    struct stat info
+    {
+    };
     c.path = path;
     c.encodedPath = QFile::encodeName(path);
     c.valid = ::stat(c.encodedPath.constData(), &info) == 0;
@@ -239,32 +240,107 @@ std::optional<VLMUser> VLMUserManager::user() const
     return account();
 }
 
-QString VLMUserManager::code() const { return fieldOf(&VLMUser::code); }
-QString VLMUserManager::pwd() const { return fieldOf(&VLMUser::pwd); }
-QString VLMUserManager::headImg() const { return fieldOf(&VLMUser::headImg); }
-QString VLMUserManager::nickName() const { return fieldOf(&VLMUser::nickName); }
-QString VLMUserManager::alipayName() const { return fieldOf(&VLMUser::alipayName); }
-QVariant VLMUserManager::userId() const { return fieldOf(&VLMUser::userId); }
+QString VLMUserManager::code() const
+{
+    return fieldOf(&VLMUser::code);
+}
+QString VLMUserManager::pwd() const
+{
+    return fieldOf(&VLMUser::pwd);
+}
+QString VLMUserManager::headImg() const
+{
+    return fieldOf(&VLMUser::headImg);
+}
+QString VLMUserManager::nickName() const
+{
+    return fieldOf(&VLMUser::nickName);
+}
+QString VLMUserManager::alipayName() const
+{
+    return fieldOf(&VLMUser::alipayName);
+}
+QVariant VLMUserManager::userId() const
+{
+    return fieldOf(&VLMUser::userId);
+}
 qint64 VLMUserManager::requestUserId() const
 {
     return QXJsonRecord::exactInteger(userId()).value_or(0);
 }
-QString VLMUserManager::email() const { return fieldOf(&VLMUser::email); }
-QString VLMUserManager::realName() const { return fieldOf(&VLMUser::realName); }
-QString VLMUserManager::bankName() const { return fieldOf(&VLMUser::bankName); }
-QString VLMUserManager::bankBranch() const { return fieldOf(&VLMUser::bankBranch); }
-QString VLMUserManager::bankCode() const { return fieldOf(&VLMUser::bankCode); }
-QString VLMUserManager::bankNumber() const { return fieldOf(&VLMUser::bankNumber); }
-QString VLMUserManager::alipayNumber() const { return fieldOf(&VLMUser::alipayNumber); }
-QString VLMUserManager::wxnumber() const { return fieldOf(&VLMUser::wxnumber); }
-QString VLMUserManager::inviteCode() const { return fieldOf(&VLMUser::inviteCode); }
-QString VLMUserManager::ownCode() const { return fieldOf(&VLMUser::ownCode); }
-QVariant VLMUserManager::inviteMan() const { return fieldOf(&VLMUser::inviteMan); }
-QString VLMUserManager::payPwd() const { return fieldOf(&VLMUser::payPwd); }
-qint64 VLMUserManager::type1() const { return fieldOf(&VLMUser::type1); }
-qint64 VLMUserManager::type() const { return fieldOf(&VLMUser::type); }
-qint64 VLMUserManager::state() const { return fieldOf(&VLMUser::state); }
-QString VLMUserManager::token() const { return fieldOf(&VLMUser::token); }
-QString VLMUserManager::yzCode() const { return fieldOf(&VLMUser::yzCode); }
-QString VLMUserManager::status() const { return fieldOf(&VLMUser::status); }
-bool VLMUserManager::isSetPwd() const { return fieldOf(&VLMUser::isSetPwd); }
+QString VLMUserManager::email() const
+{
+    return fieldOf(&VLMUser::email);
+}
+QString VLMUserManager::realName() const
+{
+    return fieldOf(&VLMUser::realName);
+}
+QString VLMUserManager::bankName() const
+{
+    return fieldOf(&VLMUser::bankName);
+}
+QString VLMUserManager::bankBranch() const
+{
+    return fieldOf(&VLMUser::bankBranch);
+}
+QString VLMUserManager::bankCode() const
+{
+    return fieldOf(&VLMUser::bankCode);
+}
+QString VLMUserManager::bankNumber() const
+{
+    return fieldOf(&VLMUser::bankNumber);
+}
+QString VLMUserManager::alipayNumber() const
+{
+    return fieldOf(&VLMUser::alipayNumber);
+}
+QString VLMUserManager::wxnumber() const
+{
+    return fieldOf(&VLMUser::wxnumber);
+}
+QString VLMUserManager::inviteCode() const
+{
+    return fieldOf(&VLMUser::inviteCode);
+}
+QString VLMUserManager::ownCode() const
+{
+    return fieldOf(&VLMUser::ownCode);
+}
+QVariant VLMUserManager::inviteMan() const
+{
+    return fieldOf(&VLMUser::inviteMan);
+}
+QString VLMUserManager::payPwd() const
+{
+    return fieldOf(&VLMUser::payPwd);
+}
+qint64 VLMUserManager::type1() const
+{
+    return fieldOf(&VLMUser::type1);
+}
+qint64 VLMUserManager::type() const
+{
+    return fieldOf(&VLMUser::type);
+}
+qint64 VLMUserManager::state() const
+{
+    return fieldOf(&VLMUser::state);
+}
+QString VLMUserManager::token() const
+{
+    return fieldOf(&VLMUser::token);
+}
+QString VLMUserManager::yzCode() const
+{
+    return fieldOf(&VLMUser::yzCode);
+}
+QString VLMUserManager::status() const
+{
+    return fieldOf(&VLMUser::status);
+}
+bool VLMUserManager::isSetPwd() const
+{
+    return fieldOf(&VLMUser::isSetPwd);
+}

@@ -11,7 +11,10 @@ class KRSTLBillDetailAmountCell : public QXConfigCell
 public:
     explicit KRSTLBillDetailAmountCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new KRSTLBillDetailAmountCell; }; }
+    static Factory nib()
+    {
+        return [] { return new KRSTLBillDetailAmountCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("KRSTLBillDetailAmountCell"); }
     static qreal rowHeight() { return 110; }
 

@@ -2,8 +2,8 @@
 
 #include "VLMFinanceCellStyle.h"
 
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 
 using namespace VLMFinanceCellStyle;
 

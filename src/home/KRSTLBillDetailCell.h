@@ -11,7 +11,10 @@ class KRSTLBillDetailCell : public QXConfigCell
 public:
     explicit KRSTLBillDetailCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new KRSTLBillDetailCell; }; }
+    static Factory nib()
+    {
+        return [] { return new KRSTLBillDetailCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("KRSTLBillDetailCell"); }
     static qreal rowHeight() { return 44; }
 

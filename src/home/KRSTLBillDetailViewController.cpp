@@ -1,6 +1,8 @@
 #include "KRSTLBillDetailViewController.h"
 
 #include "BarButtonItem.h"
+#include "KRSTLBillDetailAmountCell.h"
+#include "KRSTLBillDetailCell.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
@@ -11,8 +13,6 @@
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "TableView.h"
-#include "KRSTLBillDetailAmountCell.h"
-#include "KRSTLBillDetailCell.h"
 #include "VLMFinanceTexts.h"
 #include "VLMReplyEnvelope.h"
 
@@ -42,8 +42,8 @@ void KRSTLBillDetailViewController::viewDidLoad()
     p.setColor(QPalette::Window, QColor(238, 238, 243));
     setPalette(p);
     setTitle(QStringLiteral("账单详情"));
-    BarButtonItem *back = QXBarButtonItemExtension::leftItemWithTarget(this, [this] { customBackAction(); },
-                                                                       QStringLiteral("nav_back"), QStringLiteral("nav_back"));
+    BarButtonItem *back = QXBarButtonItemExtension::leftItemWithTarget(
+        this, [this] { customBackAction(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back"));
     back->setObjectName(QStringLiteral("backItem"));
     navigationItem()->setLeftBarButtonItem(back);
 
@@ -160,8 +160,9 @@ qreal KRSTLBillDetailViewController::heightForFooter(int)
 
 TableViewCell *KRSTLBillDetailViewController::cellForRow(TableView *tableView, IndexPath indexPath)
 {
-    TableViewCell *cell = tableView->dequeueReusableCell(indexPath.row == 0 ? KRSTLBillDetailAmountCell::reuseableIdentifier()
-                                                                            : KRSTLBillDetailCell::reuseableIdentifier());
+    TableViewCell *cell =
+        tableView->dequeueReusableCell(indexPath.row == 0 ? KRSTLBillDetailAmountCell::reuseableIdentifier()
+                                                          : KRSTLBillDetailCell::reuseableIdentifier());
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     configCell(cell, indexPath.row);
     return cell;
@@ -172,7 +173,8 @@ void KRSTLBillDetailViewController::configCell(TableViewCell *cell, int row)
     // Before any bill has been accepted every row stays empty.
     if (row == 0) {
         auto *amount = static_cast<KRSTLBillDetailAmountCell *>(cell);
-        amount->priceLabel()->setText(m_bill ? VLMFinanceTexts::detailAmount(m_bill->symbol, m_bill->money) : QString());
+        amount->priceLabel()->setText(m_bill ? VLMFinanceTexts::detailAmount(m_bill->symbol, m_bill->money)
+                                             : QString());
         amount->stateLabel()->setText(stateString());
         return;
     }
@@ -181,18 +183,10 @@ void KRSTLBillDetailViewController::configCell(TableViewCell *cell, int row)
     QString content;
     if (m_bill) {
         switch (row) {
-        case 1:
-            content = VLMFinanceTexts::sourceText(m_bill->payStyle);
-            break;
-        case 2:
-            content = VLMFinanceTexts::typeDetailText(m_bill->type);
-            break;
-        case 3:
-            content = m_bill->time;
-            break;
-        default:
-            content = m_bill->billNo;
-            break;
+        case 1: content = VLMFinanceTexts::sourceText(m_bill->payStyle); break;
+        case 2: content = VLMFinanceTexts::typeDetailText(m_bill->type); break;
+        case 3: content = m_bill->time; break;
+        default: content = m_bill->billNo; break;
         }
     }
     line->contentLabel()->setText(content);

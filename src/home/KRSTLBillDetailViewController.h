@@ -1,18 +1,17 @@
 #pragma once
 
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "VLMBillDetail.h"
 
-#include <QJsonObject>
 #include "TableView.h"
+#include <QJsonObject>
 #include <QPointer>
 #include <QStringList>
 
 #include <optional>
-
 
 // One bill: the signed amount and its state on top, then where the money came
 // from, the kind of movement, the time and the bill number. Pushed by the

@@ -23,8 +23,8 @@ public:
     qint64 payStyle = 0; // TransactionSource
     qint64 type = 0;     // TransactionType
     QString time;
-    qint64 symbol = 0;   // 1 or more: money in
-    qint64 state = 0;    // BillState
+    qint64 symbol = 0; // 1 or more: money in
+    qint64 state = 0;  // BillState
 };
 
 Q_DECLARE_METATYPE(VLMBillDetail)

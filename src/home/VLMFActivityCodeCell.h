@@ -11,7 +11,10 @@ class VLMFActivityCodeCell : public QXConfigCell
 public:
     explicit VLMFActivityCodeCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMFActivityCodeCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMFActivityCodeCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMFActivityCodeCell"); }
     static qreal rowHeight() { return 54; }
 

@@ -11,7 +11,10 @@ class VLMFBillCell : public QXConfigCell
 public:
     explicit VLMFBillCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMFBillCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMFBillCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMFBillCell"); }
     static qreal rowHeight() { return 65; }
 

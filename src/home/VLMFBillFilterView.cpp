@@ -12,7 +12,8 @@ namespace {
 class FilterButton : public QToolButton
 {
 public:
-    FilterButton(int index, QWidget *parent) : QToolButton(parent)
+    FilterButton(int index, QWidget *parent)
+        : QToolButton(parent)
     {
         m_normal = Images::named(QStringLiteral("bill_filter_%1_n").arg(index));
         m_selected = Images::named(QStringLiteral("bill_filter_%1_s").arg(index));

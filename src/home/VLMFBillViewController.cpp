@@ -1,6 +1,5 @@
 #include "VLMFBillViewController.h"
 
-#include "QXScreenNames.h"
 #include "BarButtonItem.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
@@ -9,17 +8,19 @@
 #include "QXBarButtonItemExtension.h"
 #include "QXEmptyCell.h"
 #include "QXNetworkActivity.h"
+#include "QXScreenNames.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
-#include "VLMFBillViewModel.h"
 #include "VLMFBillCell.h"
+#include "VLMFBillViewModel.h"
 
 #include <QVariantAnimation>
 
 VLMFBillViewController::VLMFBillViewController(qint64 billType, QWidget *parent)
-    : QXBasicViewController(parent), m_viewModel(new VLMFBillViewModel(billType, this))
+    : QXBasicViewController(parent)
+    , m_viewModel(new VLMFBillViewModel(billType, this))
 {
     setObjectName(QStringLiteral("VLMFBillViewController"));
 }
@@ -34,7 +35,8 @@ void VLMFBillViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     setTitle(QStringLiteral("账单"));
-    m_rightItem = QXBarButtonItemExtension::itemWithTarget(this, [this] { filterBillsAction(); }, QStringLiteral("筛选"));
+    m_rightItem = QXBarButtonItemExtension::itemWithTarget(
+        this, [this] { filterBillsAction(); }, QStringLiteral("筛选"));
     m_rightItem->setObjectName(QStringLiteral("filterItem"));
     navigationItem()->setRightBarButtonItem(m_rightItem);
     initViews();
@@ -165,9 +167,10 @@ void VLMFBillViewController::didSelectRow(TableView *tableView, IndexPath indexP
     if (m_viewModel->isEmptyData() || indexPath.row >= m_viewModel->numberOfRows())
         return;
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::BillDetail,
-                                                                 {{QXScreenArg::billId, m_viewModel->billIdForCellAtRow(indexPath.row)}}),
-                                true);
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(QXScreen::BillDetail,
+                                             {{QXScreenArg::billId, m_viewModel->billIdForCellAtRow(indexPath.row)}}),
+            true);
 }
 
 void VLMFBillViewController::ensureFilterViews()

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "VLMFBillFilterView.h"
 
 #include "BarButtonItem.h"
 #include "TableView.h"
-#include <QVariantAnimation>
 #include <QPointer>
+#include <QVariantAnimation>
 
 class VLMFBillViewModel;
 
@@ -24,7 +24,12 @@ class VLMFBillViewController : public QXBasicViewController,
     Q_OBJECT
 public:
     // Where the filter bar is: hidden, sliding in, shown or sliding out.
-    enum class FilterBarState { Hidden, Showing, Shown, Hiding };
+    enum class FilterBarState {
+        Hidden,
+        Showing,
+        Shown,
+        Hiding
+    };
     Q_ENUM(FilterBarState)
 
     static constexpr int kFilterBarHeight = 44;

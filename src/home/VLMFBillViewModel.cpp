@@ -9,7 +9,8 @@
 #include <QJsonArray>
 
 VLMFBillViewModel::VLMFBillViewModel(qint64 type, QObject *parent)
-    : QXBasicViewModel(QVariant(), parent), m_type(type)
+    : QXBasicViewModel(QVariant(), parent)
+    , m_type(type)
 {
 }
 
@@ -53,7 +54,8 @@ void VLMFBillViewModel::fetchBills(qint64 page, SuccessBlock success, FailedBloc
         });
 }
 
-VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &reply, qint64 filter, qint64 page, QString *msg)
+VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &reply, qint64 filter, qint64 page,
+                                                         QString *msg)
 {
     if (filter != m_type)
         return Outcome::Stale;

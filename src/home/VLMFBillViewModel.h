@@ -34,7 +34,11 @@ public:
     // reply are taken (page 1 replaces, a later page appends); answers the
     // refusal's "msg", or nothing when taken. A reply for a filter other than
     // the current one changes nothing and answers nothing either: see stale().
-    enum class Outcome { Taken, Refused, Stale };
+    enum class Outcome {
+        Taken,
+        Refused,
+        Stale
+    };
     Outcome applyReply(const QJsonObject &reply, qint64 filter, qint64 page, QString *msg = nullptr);
 
     const QList<VLMFBill> &dataArray() const { return m_dataArray; }

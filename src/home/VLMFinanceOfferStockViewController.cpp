@@ -14,7 +14,9 @@
 #include <QVBoxLayout>
 
 VLMFinanceOfferStockViewController::VLMFinanceOfferStockViewController(qint64 type, qint64 allCount, QWidget *parent)
-    : ViewController(parent), m_type(type), m_allCount(allCount)
+    : ViewController(parent)
+    , m_type(type)
+    , m_allCount(allCount)
 {
     setObjectName(QStringLiteral("VLMFinanceOfferStockViewController"));
     // Success shows the service's own text.
@@ -38,7 +40,8 @@ void VLMFinanceOfferStockViewController::viewDidLoad()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 20, 15, 20);
     layout->setSpacing(14);
-    const auto field = [this, layout](const char *name, const QString &placeholder, int tag, Qt::InputMethodHints hints) {
+    const auto field = [this, layout](const char *name, const QString &placeholder, int tag,
+                                      Qt::InputMethodHints hints) {
         auto *f = new QLineEdit(this);
         f->setObjectName(QLatin1String(name));
         f->setPlaceholderText(placeholder);
@@ -49,8 +52,9 @@ void VLMFinanceOfferStockViewController::viewDidLoad()
         layout->addWidget(f);
         return f;
     };
-    m_countField = field("countField", m_type == 1 ? QStringLiteral("请输入激活码数量") : QStringLiteral("请输入提供券数量"),
-                         1, Qt::ImhDigitsOnly);
+    m_countField =
+        field("countField", m_type == 1 ? QStringLiteral("请输入激活码数量") : QStringLiteral("请输入提供券数量"), 1,
+              Qt::ImhDigitsOnly);
     m_phoneField = field("phoneField", QStringLiteral("请输入对方手机号码"), 2, Qt::ImhDialableCharactersOnly);
     m_codeField = field("codeField", QStringLiteral("请输入对方会员编号(选填)"), 3, Qt::ImhNone);
     auto *stock = new QLabel(QStringLiteral("当前可转出: %1张").arg(m_allCount), this);
@@ -73,9 +77,7 @@ void VLMFinanceOfferStockViewController::textField(QLineEdit *field)
 {
     const QString text = field->text().trimmed();
     switch (field->property("tag").toInt()) {
-    case 1:
-        m_count = VLMAmountText::integerValue(text);
-        break;
+    case 1: m_count = VLMAmountText::integerValue(text); break;
     case 2:
         m_phoneString = text.size() >= 12 ? text.left(11) : text;
         if (text.size() >= 12)
@@ -85,8 +87,7 @@ void VLMFinanceOfferStockViewController::textField(QLineEdit *field)
         m_codeString = text;
         m_codeEdited = true;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -116,7 +117,8 @@ void VLMFinanceOfferStockViewController::click()
     endEditing();
     if (m_flow->isSending())
         return;
-    const QString refusal = refusalFor(m_type, m_phoneString, m_count, m_allCount, VLMUserManager::defaultUserManager()->code());
+    const QString refusal =
+        refusalFor(m_type, m_phoneString, m_count, m_allCount, VLMUserManager::defaultUserManager()->code());
     if (!refusal.isEmpty()) {
         ProgressHUD::showInfoWithStatus(refusal);
         return;

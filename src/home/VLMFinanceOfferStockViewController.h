@@ -3,8 +3,8 @@
 #include "ViewController.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 
 class VLMPayPasswordFlow;
@@ -27,7 +27,8 @@ public:
 
     // The confirm checks in order; the first refusal's text, or empty when the
     // transfer may go on to the password.
-    static QString refusalFor(qint64 type, const QString &phone, qint64 count, qint64 allCount, const QString &ownPhone);
+    static QString refusalFor(qint64 type, const QString &phone, qint64 count, qint64 allCount,
+                              const QString &ownPhone);
 
     // The field edits: tag 1 count, 2 receiver's phone, 3 receiver's member number.
     void textField(QLineEdit *field);

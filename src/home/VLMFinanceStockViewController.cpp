@@ -1,11 +1,11 @@
 #include "VLMFinanceStockViewController.h"
 
-#include "QXScreenNames.h"
 #include "AlertController.h"
 #include "NavigationController.h"
 #include "ProgressHUD.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
@@ -26,7 +26,9 @@ const QColor kGreyTitle(153, 153, 153);
 } // namespace
 
 VLMFinanceStockViewController::VLMFinanceStockViewController(qint64 type, QWidget *parent)
-    : QXBasicViewController(parent), m_type(type), m_viewModel(new VLMFinanceStockViewModel(type, this))
+    : QXBasicViewController(parent)
+    , m_type(type)
+    , m_viewModel(new VLMFinanceStockViewModel(type, this))
 {
     setObjectName(QStringLiteral("VLMFinanceStockViewController"));
 }
@@ -67,9 +69,9 @@ void VLMFinanceStockViewController::viewDidLoad()
     m_stockButton->setFocusPolicy(Qt::NoFocus);
     m_stockButton->setMinimumSize(100, 34);
     m_stockButton->setEnabled(false);
-    m_stockButton->setStyleSheet(QStringLiteral(
-        "QPushButton { color: white; border: 1px solid white; border-radius: 4px; font-size: 14px; }"
-        "QPushButton:disabled { color: rgb(153, 153, 153); border-color: rgb(153, 153, 153); }"));
+    m_stockButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; border: 1px solid white; border-radius: 4px; font-size: 14px; }"
+                       "QPushButton:disabled { color: rgb(153, 153, 153); border-color: rgb(153, 153, 153); }"));
     connect(m_stockButton, &QPushButton::clicked, this, &VLMFinanceStockViewController::click);
     row->addWidget(m_stockButton);
 
@@ -217,7 +219,8 @@ TableViewCell *VLMFinanceStockViewController::cellForRow(TableView *tableView, I
 {
     const int row = indexPath.row;
     if (m_type == 1) {
-        auto *cell = static_cast<VLMFActivityCodeCell *>(tableView->dequeueReusableCell(VLMFActivityCodeCell::reuseableIdentifier()));
+        auto *cell = static_cast<VLMFActivityCodeCell *>(
+            tableView->dequeueReusableCell(VLMFActivityCodeCell::reuseableIdentifier()));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->codeLabel()->setText(m_viewModel->activityCodeForCellInRow(row));
         cell->timeLabel()->setText(m_viewModel->timeStringForCellInRow(row));
@@ -225,7 +228,8 @@ TableViewCell *VLMFinanceStockViewController::cellForRow(TableView *tableView, I
         return cell;
     }
     if (m_viewModel->cellTypeForCellInRow(row)) {
-        auto *cell = static_cast<VLMOfferStockCell *>(tableView->dequeueReusableCell(VLMOfferStockCell::reuseableIdentifier()));
+        auto *cell =
+            static_cast<VLMOfferStockCell *>(tableView->dequeueReusableCell(VLMOfferStockCell::reuseableIdentifier()));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         cell->setDelegate(this);
         cell->setRow(row);
@@ -236,7 +240,8 @@ TableViewCell *VLMFinanceStockViewController::cellForRow(TableView *tableView, I
         cell->countLbbel()->setText(m_viewModel->countForCellInRow(row));
         return cell;
     }
-    auto *cell = static_cast<VLMSpecialStockCell *>(tableView->dequeueReusableCell(VLMSpecialStockCell::reuseableIdentifier()));
+    auto *cell =
+        static_cast<VLMSpecialStockCell *>(tableView->dequeueReusableCell(VLMSpecialStockCell::reuseableIdentifier()));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->timeLabel()->setText(m_viewModel->timeForCellInRow(row));
     cell->typeLabel()->setText(m_viewModel->typeStringForCellInRow(row));
@@ -258,9 +263,8 @@ void VLMFinanceStockViewController::stockCallPhtoto(VLMOfferStockCell *cell)
     alert->setObjectName(QStringLiteral("callAlert"));
     alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
     const QString phone = m_phone;
-    alert->addAction(QStringLiteral("拨打"), AlertActionStyle::Default, [phone] {
-        UrlOpener::openURL(QUrl(QStringLiteral("tel:") + phone));
-    });
+    alert->addAction(QStringLiteral("拨打"), AlertActionStyle::Default,
+                     [phone] { UrlOpener::openURL(QUrl(QStringLiteral("tel:") + phone)); });
     alert->show(this);
 }
 
@@ -269,8 +273,8 @@ void VLMFinanceStockViewController::click()
     if (m_viewModel->count() == 0)
         return;
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::StockTransfer,
-                                                                 {{QXScreenArg::type, m_type},
-                                                                  {QXScreenArg::allCount, m_viewModel->count()}}),
-                                true);
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(
+                QXScreen::StockTransfer, {{QXScreenArg::type, m_type}, {QXScreenArg::allCount, m_viewModel->count()}}),
+            true);
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "VLMOfferStockCell.h"
 
 #include "TableView.h"
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 class VLMFinanceStockViewModel;
 

@@ -9,7 +9,8 @@
 #include <QJsonArray>
 
 VLMFinanceStockViewModel::VLMFinanceStockViewModel(qint64 type, QObject *parent)
-    : QXBasicViewModel(QVariant(), parent), m_type(type)
+    : QXBasicViewModel(QVariant(), parent)
+    , m_type(type)
 {
 }
 
@@ -18,8 +19,13 @@ QString VLMFinanceStockViewModel::pathForPage(qint64 page) const
     const qint64 userId = VLMUserManager::defaultUserManager()->userId().toLongLong();
     if (m_type == 1)
         return QStringLiteral("user/findUserShareTicket?userId=%1&type=1&currentPage=%2&pageSize=%3")
-            .arg(userId).arg(page).arg(kPageSize);
-    return QStringLiteral("user/findUserShareTicket?userId=%1&currentPage=%2&pageSize=%3").arg(userId).arg(page).arg(kPageSize);
+            .arg(userId)
+            .arg(page)
+            .arg(kPageSize);
+    return QStringLiteral("user/findUserShareTicket?userId=%1&currentPage=%2&pageSize=%3")
+        .arg(userId)
+        .arg(page)
+        .arg(kPageSize);
 }
 
 void VLMFinanceStockViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
@@ -55,7 +61,8 @@ bool VLMFinanceStockViewModel::applyReply(const QJsonObject &reply, qint64 page,
         if (m_type == 1) {
             m_codes = QXJsonRecord::fillList<VLMActivityCode>(result.value(QStringLiteral("codeList")).toArray());
             m_count = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("count")));
-            m_allCodeStr = QStringLiteral("共有: %1张").arg(QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("countSum"))));
+            m_allCodeStr = QStringLiteral("共有: %1张")
+                               .arg(QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("countSum"))));
         } else {
             m_records = QXJsonRecord::fillList<VLMStock>(result.value(QStringLiteral("recordList")).toArray());
             m_count = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("ticketCount")));

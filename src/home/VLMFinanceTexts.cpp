@@ -27,8 +27,9 @@ QString typeListText(qint64 type)
 
 QString typeDetailText(qint64 type)
 {
-    static const QStringList texts{QStringLiteral("提供帮助"), QStringLiteral("获取帮助"), QStringLiteral("团队提成"),
-                                   QStringLiteral("系统修改"), QStringLiteral("签到"),     QStringLiteral("注册"),
+    static const QStringList texts{QStringLiteral("提供帮助"),    QStringLiteral("获取帮助"),
+                                   QStringLiteral("团队提成"),    QStringLiteral("系统修改"),
+                                   QStringLiteral("签到"),        QStringLiteral("注册"),
                                    QStringLiteral("投诉资金返还")};
     return type >= 0 && type < texts.size() ? texts.at(type) : QString();
 }

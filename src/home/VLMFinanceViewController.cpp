@@ -1,6 +1,5 @@
 #include "VLMFinanceViewController.h"
 
-#include "QXScreenNames.h"
 #include "Dispatch.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
@@ -10,6 +9,7 @@
 #include "QXMoneyText.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
 #include "QXTabBarController.h"
 #include "ScreenRegistry.h"
 #include "VLMFinanceTexts.h"
@@ -67,8 +67,8 @@ void VLMFinanceViewController::viewDidLoad()
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(238, 238, 243));
     setPalette(p);
-    BarButtonItem *bills = QXBarButtonItemExtension::itemWithTarget(this, [this] { viewBillsAction(); },
-                                                                    QStringLiteral("账单"));
+    BarButtonItem *bills = QXBarButtonItemExtension::itemWithTarget(
+        this, [this] { viewBillsAction(); }, QStringLiteral("账单"));
     bills->setObjectName(QStringLiteral("billsItem"));
     navigationItem()->setRightBarButtonItem(bills);
     buildLayout();
@@ -250,16 +250,17 @@ bool VLMFinanceViewController::applyReply(const QJsonObject &reply)
     m_benjinLabel->setText(money(number(wallet, "balance")) + QStringLiteral("元"));
     m_lixiLabel->setText(money(number(wallet, "interest")) + QStringLiteral("元"));
     m_jiangjinLabel->setText(money(number(wallet, "bonus")) + QStringLiteral("元"));
-    m_stockCountLabel->setText(QStringLiteral("提供券x%1").arg(QXJsonRecord::valueAs<qint64>(wallet.value(QStringLiteral("ticketCount")))));
-    m_activityCodeCount->setText(QStringLiteral("激活码x%1").arg(QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("codeSum")))));
+    m_stockCountLabel->setText(
+        QStringLiteral("提供券x%1").arg(QXJsonRecord::valueAs<qint64>(wallet.value(QStringLiteral("ticketCount")))));
+    m_activityCodeCount->setText(
+        QStringLiteral("激活码x%1").arg(QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("codeSum")))));
     return true;
 }
 
 void VLMFinanceViewController::pushBills(qint64 filter)
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::BillList,
-                                                                 {{QXScreenArg::type, filter}}),
+        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::BillList, {{QXScreenArg::type, filter}}),
                                 true);
 }
 
@@ -277,17 +278,17 @@ void VLMFinanceViewController::buttonClicked(int tag)
 void VLMFinanceViewController::stcok()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::Stock,
-                                                                 {{QXScreenArg::type, 0},
-                                                                  {QXScreenArg::title, QStringLiteral("提供券")}}),
-                                true);
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(QXScreen::Stock,
+                                             {{QXScreenArg::type, 0}, {QXScreenArg::title, QStringLiteral("提供券")}}),
+            true);
 }
 
 void VLMFinanceViewController::activityCode()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::Stock,
-                                                                 {{QXScreenArg::type, 1},
-                                                                  {QXScreenArg::title, QStringLiteral("激活码")}}),
-                                true);
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(QXScreen::Stock,
+                                             {{QXScreenArg::type, 1}, {QXScreenArg::title, QStringLiteral("激活码")}}),
+            true);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
-
 
 // The finance tab: the month's income and output, the three balances and the
 // stock of coupons and codes; the way into the bills and both stocks.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "VLMHome.h"
 #include "QXWeakDelegate.h"
+#include "VLMHome.h"
 
 #include <QList>
 
@@ -30,7 +30,10 @@ class VLMHAdvertisementCell : public QXConfigCell
 public:
     explicit VLMHAdvertisementCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHAdvertisementCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHAdvertisementCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHAdvertisementCell"); }
     // The row height for `count` announcements: 44 for one, else 27 each.
     static qreal heightForCount(qsizetype count);

@@ -51,8 +51,9 @@ VLMHCalendarView::VLMHCalendarView(const QDate &date, int width, QWidget *parent
     const QFont font = QXTheme::systemFont(14);
     auto *weekdays = new QWidget(this);
     weekdays->setGeometry(0, 0, width, s);
-    const QStringList names{QStringLiteral("周日"), QStringLiteral("周一"), QStringLiteral("周二"), QStringLiteral("周三"),
-                            QStringLiteral("周四"), QStringLiteral("周五"), QStringLiteral("周六")};
+    const QStringList names{QStringLiteral("周日"), QStringLiteral("周一"), QStringLiteral("周二"),
+                            QStringLiteral("周三"), QStringLiteral("周四"), QStringLiteral("周五"),
+                            QStringLiteral("周六")};
     for (int i = 0; i < names.size(); ++i) {
         auto *label = new QLabel(names.at(i), weekdays);
         label->setGeometry(kLeft + i * (s + 1), 0, s, s);
@@ -66,7 +67,8 @@ VLMHCalendarView::VLMHCalendarView(const QDate &date, int width, QWidget *parent
     const QString style = QXTheme::styleSheet(
         QStringLiteral("QPushButton { background: white; border: 1px solid @separator; color: black; }"
                        "QPushButton:disabled { color: @disabled; }"
-                       "QPushButton:checked { border-image: url(%1); }").arg(marked));
+                       "QPushButton:checked { border-image: url(%1); }")
+            .arg(marked));
     const QList<Day> days = daysOfMonth(date);
     for (int i = 0; i < days.size(); ++i) {
         const Day &day = days.at(i);

@@ -37,7 +37,9 @@ int bannerHeight()
 class PlainTextCell : public TableViewCell
 {
 public:
-    PlainTextCell() : TableViewCell(kPlainCell), m_label(new QLabel(this))
+    PlainTextCell()
+        : TableViewCell(kPlainCell)
+        , m_label(new QLabel(this))
     {
         m_label->setObjectName(QStringLiteral("textLabel"));
         m_label->setFont(QXTheme::systemFont(16));
@@ -82,7 +84,8 @@ void VLMHRegistViewController::viewDidLoad()
     m_tableView->show();
     didLoadSubViews();
 
-    AlertController *alert = AlertController::alert(QString(), QStringLiteral("请慎重填写好友的手机号码，一经注册无法修改！"));
+    AlertController *alert =
+        AlertController::alert(QString(), QStringLiteral("请慎重填写好友的手机号码，一经注册无法修改！"));
     alert->addAction(QStringLiteral("知道了"), AlertActionStyle::Default);
     alert->show(this);
 }
@@ -194,7 +197,8 @@ QWidget *VLMHRegistViewController::viewForFooter(int section)
         b->setGeometry(0, y, width, 44);
         b->setFont(QXTheme::systemFont(17));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
+        b->setStyleSheet(
+            QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
         return b;
     };
     connect(button(QStringLiteral("发送邀请（注册）"), "registButton", 35), &QPushButton::clicked, this,
@@ -222,7 +226,8 @@ TableViewCell *VLMHRegistViewController::cellForRow(TableView *tableView, IndexP
         cell->contentLabel()->setText(content.value(indexPath.row - 1));
         return cell;
     }
-    auto *cell = static_cast<VLMHXTextFieldCell *>(tableView->dequeueReusableCell(VLMHXTextFieldCell::reuseableIdentifier()));
+    auto *cell =
+        static_cast<VLMHXTextFieldCell *>(tableView->dequeueReusableCell(VLMHXTextFieldCell::reuseableIdentifier()));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     QLineEdit *field = cell->textField();
     field->disconnect(this);
@@ -233,7 +238,8 @@ TableViewCell *VLMHRegistViewController::cellForRow(TableView *tableView, IndexP
         tag = indexPath.row + 1;
         text = tag == 1 ? m_pwdStr : m_confirmPwd;
         cell->titleLabel()->setText(tag == 1 ? QStringLiteral("登录密码") : QStringLiteral("验证登录密码"));
-        field->setPlaceholderText(tag == 1 ? QStringLiteral("请输入登陆密码(6-16位)") : QStringLiteral("再次输入登陆密码(6-16位)"));
+        field->setPlaceholderText(tag == 1 ? QStringLiteral("请输入登陆密码(6-16位)")
+                                           : QStringLiteral("再次输入登陆密码(6-16位)"));
         field->setEchoMode(QLineEdit::Password);
         field->setInputMethodHints(Qt::ImhNone);
     }
@@ -268,17 +274,10 @@ void VLMHRegistViewController::textFieldDidChangeEditing(QLineEdit *field)
     if (kept != text)
         field->setText(kept);
     switch (tag) {
-    case 0:
-        m_phoneNumberStr = kept;
-        break;
-    case 1:
-        m_pwdStr = kept;
-        break;
-    case 2:
-        m_confirmPwd = kept;
-        break;
-    default:
-        break;
+    case 0: m_phoneNumberStr = kept; break;
+    case 1: m_pwdStr = kept; break;
+    case 2: m_confirmPwd = kept; break;
+    default: break;
     }
 }
 
@@ -296,7 +295,8 @@ void VLMHRegistViewController::regist()
         return;
     }
     QPointer<VLMHRegistViewController> self(this);
-    AlertController *alert = AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("是否确定为此好友注册!"));
+    AlertController *alert =
+        AlertController::alert(QStringLiteral("温馨提示"), QStringLiteral("是否确定为此好友注册!"));
     alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
     alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self] {
         if (self)

@@ -13,8 +13,9 @@ VLMHRegistViewModel::VLMHRegistViewModel(QObject *parent)
 void VLMHRegistViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    fetchInto(QStringLiteral("user/shareCode?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-              [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
+    fetchInto(
+        QStringLiteral("user/shareCode?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+        [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
 }
 
 bool VLMHRegistViewModel::applyReply(const QJsonObject &reply)

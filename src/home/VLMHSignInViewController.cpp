@@ -9,9 +9,9 @@
 #include "VLMHCalendarView.h"
 #include "VLMHSignInViewModel.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QLabel>
 #include <QScrollArea>
 
 namespace {
@@ -62,7 +62,8 @@ void VLMHSignInViewController::initView()
     m_signButton->setObjectName(QStringLiteral("signButton"));
     m_signButton->setGeometry(0, m_calendarView->geometry().bottom() + 1 + kButtonGap, width, kButtonHeight);
     m_signButton->setFont(QXTheme::systemFont(17));
-    m_signButton->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
+    m_signButton->setStyleSheet(
+        QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
     connect(m_signButton, &QPushButton::clicked, this, &VLMHSignInViewController::signIn);
 
     content->resize(width, m_signButton->geometry().bottom() + 1 + kBottomRoom);

@@ -12,8 +12,9 @@ VLMHSignInViewModel::VLMHSignInViewModel(QObject *parent)
 void VLMHSignInViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    fetchInto(QStringLiteral("sign/userSignTime?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-              [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
+    fetchInto(
+        QStringLiteral("sign/userSignTime?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+        [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
 }
 
 bool VLMHSignInViewModel::applyReply(const QJsonObject &reply)
@@ -32,8 +33,9 @@ bool VLMHSignInViewModel::applyReply(const QJsonObject &reply)
 
 void VLMHSignInViewModel::signIn(MessageBlock signedIn, MessageBlock refused, MessageBlock failed)
 {
-    sendAction(QStringLiteral("sign//insertOneSign?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-               std::move(signedIn), std::move(refused), std::move(failed));
+    sendAction(
+        QStringLiteral("sign//insertOneSign?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+        std::move(signedIn), std::move(refused), std::move(failed));
 }
 
 QList<int> VLMHSignInViewModel::signedDaysIn(const QStringList &list, const QDate &month)

@@ -17,10 +17,10 @@ class VLMHTeamList
     Q_PROPERTY(QString ownCode MEMBER ownCode)
 
 public:
-    QString code;     // phone number
-    QString headImg;  // avatar path under the server's root address
+    QString code;    // phone number
+    QString headImg; // avatar path under the server's root address
     QString nickName;
-    QString ownCode;  // member number
+    QString ownCode; // member number
 };
 
 // The member's team: its size, the first level's size and its members.

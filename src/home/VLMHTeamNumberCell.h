@@ -11,7 +11,10 @@ class VLMHTeamNumberCell : public QXConfigCell
 public:
     explicit VLMHTeamNumberCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHTeamNumberCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHTeamNumberCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHTeamNumberCell"); }
 
     QLabel *titleLabel() const { return m_titleLabel; }

@@ -28,7 +28,10 @@ class VLMHTeamPeopleCell : public QXConfigCell
 public:
     explicit VLMHTeamPeopleCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHTeamPeopleCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHTeamPeopleCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHTeamPeopleCell"); }
 
     ImageView *headImage() const { return m_headImage; }

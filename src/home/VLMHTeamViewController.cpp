@@ -1,8 +1,8 @@
 #include "VLMHTeamViewController.h"
 
 #include "AlertController.h"
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "ProgressHUD.h"
 #include "QXNetworkActivity.h"
 #include "QXTheme.h"
@@ -92,7 +92,8 @@ qreal VLMHTeamViewController::heightForFooter(int section)
 TableViewCell *VLMHTeamViewController::cellForRow(TableView *tableView, IndexPath indexPath)
 {
     if (indexPath.section == 0) {
-        auto *cell = static_cast<VLMHTeamNumberCell *>(tableView->dequeueReusableCell(VLMHTeamNumberCell::reuseableIdentifier()));
+        auto *cell = static_cast<VLMHTeamNumberCell *>(
+            tableView->dequeueReusableCell(VLMHTeamNumberCell::reuseableIdentifier()));
         cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
         const bool all = indexPath.row == 0;
         cell->titleLabel()->setText(all ? QStringLiteral("团队总人数") : QStringLiteral("一级人员"));
@@ -100,7 +101,8 @@ TableViewCell *VLMHTeamViewController::cellForRow(TableView *tableView, IndexPat
             QStringLiteral("%1人").arg(all ? m_viewModel->teamNumber() : m_viewModel->firstNumber()));
         return cell;
     }
-    auto *cell = static_cast<VLMHTeamPeopleCell *>(tableView->dequeueReusableCell(VLMHTeamPeopleCell::reuseableIdentifier()));
+    auto *cell =
+        static_cast<VLMHTeamPeopleCell *>(tableView->dequeueReusableCell(VLMHTeamPeopleCell::reuseableIdentifier()));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setDelegate(this);
     cell->setRow(indexPath.row);

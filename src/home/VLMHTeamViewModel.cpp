@@ -11,8 +11,9 @@ VLMHTeamViewModel::VLMHTeamViewModel(QObject *parent)
 void VLMHTeamViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    fetchInto(QStringLiteral("team/selectTeam?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-              [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
+    fetchInto(
+        QStringLiteral("team/selectTeam?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+        [this](const QJsonObject &reply) { applyReply(reply); }, success, failure);
 }
 
 bool VLMHTeamViewModel::applyReply(const QJsonObject &reply)

@@ -28,7 +28,10 @@ class VLMHXAnnounceCell : public QXConfigCell
 public:
     explicit VLMHXAnnounceCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHXAnnounceCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHXAnnounceCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHXAnnounceCell"); }
     static qreal rowHeight() { return 90; }
 

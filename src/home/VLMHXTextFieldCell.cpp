@@ -20,7 +20,8 @@ VLMHXTextFieldCell::VLMHXTextFieldCell(QWidget *parent)
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setFont(QXTheme::systemFont(15));
     m_textField->setFrame(false);
-    m_textField->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: @body; }")));
+    m_textField->setStyleSheet(
+        QXTheme::styleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: @body; }")));
     resetToLayout();
     awakeFromNib();
 }

@@ -13,7 +13,10 @@ class VLMHXTextFieldCell : public QXConfigCell
 public:
     explicit VLMHXTextFieldCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHXTextFieldCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHXTextFieldCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHXTextFieldCell"); }
 
     // Back to the phone number row's title, placeholder and keyboard.

@@ -16,7 +16,7 @@ QList<VLMHXTypeCell::Entry> VLMHXTypeCell::entries()
 {
     return {
         {"home_orderIcon", "提供帮助"}, {"home_receviceIcon", "获取帮助"}, {"home_knockIcon", "我要抢单"},
-        {"home_shareIcon", "分享栖蓝"}, {"home_signIcon", "每日签到"},    {"home_termIcon", "我的团队"},
+        {"home_shareIcon", "分享栖蓝"}, {"home_signIcon", "每日签到"},     {"home_termIcon", "我的团队"},
     };
 }
 
@@ -40,8 +40,9 @@ VLMHXTypeCell::VLMHXTypeCell(QWidget *parent)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setFont(font);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QToolButton{background:white;border:none;color:@secondary;}"
-                                             "QToolButton:pressed{background:@light;}")));
+        button->setStyleSheet(
+            QXTheme::styleSheet(QStringLiteral("QToolButton{background:white;border:none;color:@secondary;}"
+                                               "QToolButton:pressed{background:@light;}")));
         connect(button, &QToolButton::clicked, this, [this, tag] {
             if (VLMHXTypeCellDelegate *d = m_delegate.get())
                 d->cliclkIcon(this, tag);

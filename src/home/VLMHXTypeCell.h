@@ -36,7 +36,10 @@ public:
 
     explicit VLMHXTypeCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHXTypeCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHXTypeCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("cell"); }
     static qreal rowHeight() { return 239; }
 

@@ -11,7 +11,10 @@ class VLMHomeAllNumberCell : public QXConfigCell
 public:
     explicit VLMHomeAllNumberCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHomeAllNumberCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHomeAllNumberCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHomeAllNumberCell"); }
 
     QLabel *countLabel() const { return m_countLabel; }

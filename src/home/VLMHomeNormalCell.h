@@ -9,7 +9,10 @@ class VLMHomeNormalCell : public QXConfigCell
 public:
     explicit VLMHomeNormalCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHomeNormalCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHomeNormalCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHomeNormalCell"); }
 
 protected:

@@ -1,8 +1,8 @@
 #include "VLMHomeScreens.h"
 
+#include "KRSTLBillDetailViewController.h"
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
-#include "KRSTLBillDetailViewController.h"
 #include "VLMFBillViewController.h"
 #include "VLMFinanceOfferStockViewController.h"
 #include "VLMFinanceStockViewController.h"
@@ -52,8 +52,9 @@ void VLMHomeScreens::registerScreens()
     });
     // type (StockType), allCount (the stock held).
     screens->registerScreen(QXScreen::StockTransfer, [](const QVariantMap &args) {
-        return ScreenRegistry::titled(new VLMFinanceOfferStockViewController(args.value(QXScreenArg::type).toLongLong(),
-                                                                            args.value(QXScreenArg::allCount).toLongLong()),
-                                      args);
+        return ScreenRegistry::titled(
+            new VLMFinanceOfferStockViewController(args.value(QXScreenArg::type).toLongLong(),
+                                                   args.value(QXScreenArg::allCount).toLongLong()),
+            args);
     });
 }

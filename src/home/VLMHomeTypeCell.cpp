@@ -19,7 +19,8 @@ VLMHomeTypeCell::VLMHomeTypeCell(QWidget *parent)
         button->setProperty("tag", i + 1);
         button->setFont(font);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton{background:white;border:none;color:@secondary;}")));
+        button->setStyleSheet(
+            QXTheme::styleSheet(QStringLiteral("QPushButton{background:white;border:none;color:@secondary;}")));
         connect(button, &QPushButton::clicked, this, [this, button] { click(button); });
         m_buttons << button;
     }

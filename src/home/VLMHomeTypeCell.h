@@ -27,7 +27,10 @@ class VLMHomeTypeCell : public QXConfigCell
 public:
     explicit VLMHomeTypeCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHomeTypeCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHomeTypeCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHomeTypeCell"); }
     static qreal rowHeight() { return 160; }
 

@@ -200,12 +200,9 @@ TableViewCell *VLMHomeViewController::cellForRow(TableView *tableView, IndexPath
 qreal VLMHomeViewController::heightForRow(IndexPath indexPath)
 {
     switch (indexPath.section) {
-    case Advertisement:
-        return VLMHAdvertisementCell::heightForCount(m_dataArray.size());
-    case Grid:
-        return VLMHXTypeCell::rowHeight();
-    default:
-        return 44;
+    case Advertisement: return VLMHAdvertisementCell::heightForCount(m_dataArray.size());
+    case Grid: return VLMHXTypeCell::rowHeight();
+    default: return 44;
     }
 }
 
@@ -286,16 +283,16 @@ void VLMHomeViewController::cliclkIcon(VLMHXTypeCell *cell, qint64 tag)
     if (!f.className)
         return;
     const QString title = QString::fromUtf8(f.title);
-    ViewController *screen = ScreenRegistry::shared()->create(QString::fromLatin1(f.className),
-                                                              {{QXScreenArg::title, title}});
+    ViewController *screen =
+        ScreenRegistry::shared()->create(QString::fromLatin1(f.className), {{QXScreenArg::title, title}});
     screen->setTitle(title);
     push(screen);
 }
 
 void VLMHomeViewController::openWebPage(qint64 articleId, const QString &title)
 {
-    ViewController *page = ScreenRegistry::shared()->create(QXScreen::WebPage,
-        {{QXScreenArg::articleId, articleId}, {QXScreenArg::title, title}});
+    ViewController *page = ScreenRegistry::shared()->create(
+        QXScreen::WebPage, {{QXScreenArg::articleId, articleId}, {QXScreenArg::title, title}});
     page->setTitle(title);
     push(page);
 }
@@ -419,8 +416,7 @@ void VLMHomeViewController::alertView(int tag, int buttonIndex)
         else if (const auto &router = notificationRouter())
             router(m_pushTaskId, m_pushType);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

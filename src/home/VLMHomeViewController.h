@@ -6,15 +6,15 @@
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "VLMHAdvertisementCell.h"
-#include "VLMHXAnnounceCell.h"
-#include "VLMHXTypeCell.h"
 #include "VLMHome.h"
 #include "VLMHomeWebStyleCell.h"
+#include "VLMHXAnnounceCell.h"
+#include "VLMHXTypeCell.h"
 
+#include <functional>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
-#include <functional>
 
 class QXBasicViewModel;
 class TableView;
@@ -37,10 +37,20 @@ class VLMHomeViewController : public QXBasicViewController,
     Q_OBJECT
 public:
     // The table's sections, top to bottom.
-    enum Section { AllNumber, Advertisement, WebStyle, Normal, Grid, SectionCount };
+    enum Section {
+        AllNumber,
+        Advertisement,
+        WebStyle,
+        Normal,
+        Grid,
+        SectionCount
+    };
 
     // Alert tags, as alertView receives them.
-    enum AlertTag { ActivationAlert = 0, StoredNotificationAlert = 100 };
+    enum AlertTag {
+        ActivationAlert = 0,
+        StoredNotificationAlert = 100
+    };
 
     explicit VLMHomeViewController(QWidget *parent = nullptr);
     ~VLMHomeViewController() override;

@@ -19,13 +19,17 @@ public:
 };
 
 // The three web entries as a classify strip filling the cell.
-class VLMHomeWebStyleCell : public QXConfigCell, public DJQClassifyViewDelegate
+class VLMHomeWebStyleCell : public QXConfigCell,
+                            public DJQClassifyViewDelegate
 {
     Q_OBJECT
 public:
     explicit VLMHomeWebStyleCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHomeWebStyleCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHomeWebStyleCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("HomeWebStyleCell"); }
     static QStringList titles();
 

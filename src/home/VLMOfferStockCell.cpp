@@ -2,9 +2,9 @@
 
 #include "VLMFinanceCellStyle.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QGridLayout>
 
 using namespace VLMFinanceCellStyle;
 

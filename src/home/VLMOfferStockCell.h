@@ -22,7 +22,10 @@ class VLMOfferStockCell : public QXConfigCell
 public:
     explicit VLMOfferStockCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMOfferStockCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMOfferStockCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMOfferStockCell"); }
     static qreal rowHeight() { return 54; }
 

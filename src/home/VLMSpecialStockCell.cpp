@@ -2,8 +2,8 @@
 
 #include "VLMFinanceCellStyle.h"
 
-#include <QLabel>
 #include <QGridLayout>
+#include <QLabel>
 
 using namespace VLMFinanceCellStyle;
 

@@ -11,7 +11,10 @@ class VLMSpecialStockCell : public QXConfigCell
 public:
     explicit VLMSpecialStockCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMSpecialStockCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMSpecialStockCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMSpecialStockCell"); }
     static qreal rowHeight() { return 54; }
 

@@ -11,7 +11,10 @@ class VLMXInfoCell : public QXConfigCell
 public:
     explicit VLMXInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMXInfoCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMXInfoCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMXInfoCell"); }
 
     QLabel *titleLabel() const { return m_titleLabel; }

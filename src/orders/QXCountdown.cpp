@@ -98,6 +98,5 @@ QString QXCountdown::lessSecondToDay(quint64 seconds)
     const quint64 minutes = (seconds % 3600) / 60;
     const quint64 secs = seconds % 60;
     return QString::asprintf("%llu:%02llu:%02llu", static_cast<unsigned long long>(hours),
-                             static_cast<unsigned long long>(minutes),
-                             static_cast<unsigned long long>(secs));
+                             static_cast<unsigned long long>(minutes), static_cast<unsigned long long>(secs));
 }

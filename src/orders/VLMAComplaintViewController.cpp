@@ -19,14 +19,15 @@
 #include <QScrollBar>
 #include <QVariantAnimation>
 
-VLMAComplaintViewController::VLMAComplaintViewController(QWidget *parent) : QXBasicViewController(parent)
+VLMAComplaintViewController::VLMAComplaintViewController(QWidget *parent)
+    : QXBasicViewController(parent)
 {
     setObjectName(QStringLiteral("VLMAComplaintViewController"));
 }
 
 QString VLMAComplaintViewController::reasonText(qint64 type)
 {
-    static const QStringList reasons{QStringLiteral("延迟帮助"),     QStringLiteral("对方未帮助"),
+    static const QStringList reasons{QStringLiteral("延迟帮助"),       QStringLiteral("对方未帮助"),
                                      QStringLiteral("银行卡信息错误"), QStringLiteral("支付宝信息错误"),
                                      QStringLiteral("联系电话错误"),   QStringLiteral("其他")};
     return type >= 1 && type <= reasons.size() ? reasons.at(type - 1) : QString();
@@ -47,7 +48,7 @@ QString VLMAComplaintViewController::trimmed(const QString &text)
 QString VLMAComplaintViewController::composeRemark(const OrderInfo &info, qint64 type, const QString &remark,
                                                    const QDateTime &time, const QString &phone)
 {
-    const QString state = info.childState == 0 ? QStringLiteral("未打款")
+    const QString state = info.childState == 0                 ? QStringLiteral("未打款")
                           : (info.type == 0 || info.type == 2) ? QStringLiteral("已打款")
                                                                : QStringLiteral("确认收款");
     // Calendar year and 24-hour clock: the week-based year and a 12-hour clock

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 #include "VLMLSelectView.h"
 
 #include <QDateTime>
@@ -14,7 +14,8 @@ class QScrollArea;
 // The complaint against the counterpart of one child order: one of six
 // reasons, an optional free text, and one composed remark sent with the
 // child's id. The service's answer is shown; on success the form closes.
-class VLMAComplaintViewController : public QXBasicViewController, public VLMLSelectViewDelegate
+class VLMAComplaintViewController : public QXBasicViewController,
+                                    public VLMLSelectViewDelegate
 {
     Q_OBJECT
 public:

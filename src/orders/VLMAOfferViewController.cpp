@@ -27,7 +27,8 @@ VLMAOfferViewController::VLMAOfferViewController(QWidget *parent)
 }
 
 VLMAOfferViewController::VLMAOfferViewController(qint64 type, QWidget *parent)
-    : QXBasicViewController(parent), m_type(type)
+    : QXBasicViewController(parent)
+    , m_type(type)
 {
 }
 
@@ -229,8 +230,8 @@ TableViewCell *VLMAOfferViewController::cellForRow(TableView *tableView, IndexPa
     const qint64 state = m_viewModel->stateForCell(s);
     switch (VLMOrderListTables::normalizedState(state)) {
     case OrderListStateWaiting: {
-        auto *cell = static_cast<VLMAWaitOrderCell *>(
-            tableView->dequeueReusableCell(VLMAWaitOrderCell::reuseableIdentifier()));
+        auto *cell =
+            static_cast<VLMAWaitOrderCell *>(tableView->dequeueReusableCell(VLMAWaitOrderCell::reuseableIdentifier()));
         cell->orderNumberLabel()->setText(m_viewModel->orderNumForCell(s));
         cell->startTimeLabel()->setText(m_viewModel->startTimeForCell(s));
         cell->priceLabel()->setText(m_viewModel->secondStateStringForCell(s));
@@ -249,8 +250,8 @@ TableViewCell *VLMAOfferViewController::cellForRow(TableView *tableView, IndexPa
         return cell;
     }
     default: {
-        auto *cell = static_cast<VLMAXKnickCell *>(
-            tableView->dequeueReusableCell(VLMAXKnickCell::reuseableIdentifier()));
+        auto *cell =
+            static_cast<VLMAXKnickCell *>(tableView->dequeueReusableCell(VLMAXKnickCell::reuseableIdentifier()));
         cell->orderNumberLabel()->setText(m_viewModel->orderNumForCell(s));
         cell->startTimeLabel()->setText(m_viewModel->startTimeForCell(s));
         cell->endTimeLabel()->setText(m_viewModel->orderSuccessTimeForCell(s));
@@ -263,7 +264,7 @@ TableViewCell *VLMAOfferViewController::cellForRow(TableView *tableView, IndexPa
         p.setColor(QPalette::WindowText, VLMOrderListTables::stateColor(state));
         cell->stateLabel()->setPalette(p);
         cell->priceLabel()->setText(state == OrderListStateInProgress ? m_viewModel->processPriceForCell(s)
-                                                                       : m_viewModel->secondStateStringForCell(s));
+                                                                      : m_viewModel->secondStateStringForCell(s));
         return cell;
     }
     }
@@ -279,9 +280,8 @@ void VLMAOfferViewController::didSelectRow(TableView *tableView, IndexPath index
         return;
     const VLMAXOrderInfo key = m_viewModel->viewModelForCell(indexPath.section);
     ViewController *detail = ScreenRegistry::shared()->create(
-        QXScreen::OrderDetail,
-        {{QXScreenArg::orderId, key.orderId},
-         {QXScreenArg::type, key.type},
-         {QXScreenArg::title, VLMOrderListTables::detailTitle(m_type)}});
+        QXScreen::OrderDetail, {{QXScreenArg::orderId, key.orderId},
+                                {QXScreenArg::type, key.type},
+                                {QXScreenArg::title, VLMOrderListTables::detailTitle(m_type)}});
     nav->pushViewController(detail, true);
 }

@@ -2,8 +2,8 @@
 
 #include "KMVRSelectView.h"
 // The base headers hold guarded pointers to these: complete them first.
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 
@@ -20,7 +20,9 @@ class VLMAProceingOrderCell;
 // Each time it comes on screen it loads; matched rows count down to their
 // deadlines while the list is shown; a row that is not waiting opens its
 // order detail. The list writes its own badge into the account tab's selector.
-class VLMAOfferViewController : public QXBasicViewController, public TableViewDataSource, public TableViewDelegate
+class VLMAOfferViewController : public QXBasicViewController,
+                                public TableViewDataSource,
+                                public TableViewDelegate
 {
     Q_OBJECT
 public:

@@ -6,7 +6,8 @@
 #include "VLMUserManager.h"
 
 VLMAOfferViewModel::VLMAOfferViewModel(qint64 type, QObject *parent)
-    : QXBasicViewModel(QVariant(), parent), m_type(type)
+    : QXBasicViewModel(QVariant(), parent)
+    , m_type(type)
 {
 }
 

@@ -35,13 +35,23 @@ class VLMAOrderOfferCell : public QXConfigCell
 {
     Q_OBJECT
 public:
-    enum CopyTag { AlipayTag = 1, BankTag = 2, WXTag = 3 };
-    enum ClickTag { StateTag = 1, ComplaintTag = 2 };
+    enum CopyTag {
+        AlipayTag = 1,
+        BankTag = 2,
+        WXTag = 3
+    };
+    enum ClickTag {
+        StateTag = 1,
+        ComplaintTag = 2
+    };
 
     explicit VLMAOrderOfferCell(QWidget *parent = nullptr);
 
     static QString reuseableIdentifier() { return QStringLiteral("VLMAOrderOfferCell"); }
-    static Factory nib() { return [] { return new VLMAOrderOfferCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAOrderOfferCell; };
+    }
     static qreal rowHeight() { return 337; }
 
     QLabel *realNameLabel() const { return m_realNameLabel; }

@@ -27,12 +27,18 @@ class VLMAOrderReceviceCell : public QXConfigCell
 {
     Q_OBJECT
 public:
-    enum ClickTag { StateTag = 1, ComplaintTag = 2 };
+    enum ClickTag {
+        StateTag = 1,
+        ComplaintTag = 2
+    };
 
     explicit VLMAOrderReceviceCell(QWidget *parent = nullptr);
 
     static QString reuseableIdentifier() { return QStringLiteral("VLMAOrderReceviceCell"); }
-    static Factory nib() { return [] { return new VLMAOrderReceviceCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAOrderReceviceCell; };
+    }
     static qreal rowHeight() { return 140; }
 
     QLabel *orderNumberLabel() const { return m_orderNumberLabel; }

@@ -3,8 +3,8 @@
 #include "AlertController.h"
 #include "Clock.h"
 #include "Dispatch.h"
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
@@ -35,7 +35,8 @@ const QString kReloadNotification = QStringLiteral("kDidReceiveAmountRemoteNotif
 constexpr uint kProofMaxKiB = 600;
 } // namespace
 
-VLMAPayInfoViewController::VLMAPayInfoViewController(QWidget *parent) : QXBasicViewController(parent)
+VLMAPayInfoViewController::VLMAPayInfoViewController(QWidget *parent)
+    : QXBasicViewController(parent)
 {
     setObjectName(QStringLiteral("VLMAPayInfoViewController"));
 }
@@ -197,7 +198,8 @@ QWidget *VLMAPayInfoViewController::viewForFooter(int section)
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(0, 50, width, 44);
         button->setFont(QXTheme::systemFont(16));
-        button->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
+        button->setStyleSheet(
+            QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
         const int tag = int(m_type) + 1;
         connect(button, &QPushButton::clicked, this, [this, tag] { submit(tag); });
         m_sumbitBtn = button;
@@ -208,11 +210,13 @@ QWidget *VLMAPayInfoViewController::viewForFooter(int section)
 TableViewCell *VLMAPayInfoViewController::cellForRow(TableView *tableView, IndexPath indexPath)
 {
     if (indexPath.section == 0) {
-        auto *cell = static_cast<VLMAXPayNormalCell *>(tableView->dequeueReusableCell(VLMAXPayNormalCell::reuseableIdentifier()));
+        auto *cell = static_cast<VLMAXPayNormalCell *>(
+            tableView->dequeueReusableCell(VLMAXPayNormalCell::reuseableIdentifier()));
         payNormalCell(cell, indexPath);
         return cell;
     }
-    auto *cell = static_cast<VLMAXPayInfoCell *>(tableView->dequeueReusableCell(VLMAXPayInfoCell::reuseableIdentifier()));
+    auto *cell =
+        static_cast<VLMAXPayInfoCell *>(tableView->dequeueReusableCell(VLMAXPayInfoCell::reuseableIdentifier()));
     payInfoCell(cell);
     return cell;
 }
@@ -326,8 +330,8 @@ void VLMAPayInfoViewController::popAfterSuccess()
         if (!self)
             return;
         // A page that is its stack's root (opened from a notification) stays.
-        if (NavigationController *nav = self->navigationController(); nav && nav->viewControllers().size() > 1
-                                                                      && nav->viewControllers().last() == self)
+        if (NavigationController *nav = self->navigationController();
+            nav && nav->viewControllers().size() > 1 && nav->viewControllers().last() == self)
             nav->popViewController(true);
         else
             self->startRequest(); // it shows the payment's new state instead
@@ -338,11 +342,8 @@ void VLMAPayInfoViewController::popAfterSuccess()
 void VLMAPayInfoViewController::sendPhotoForCell(VLMAXPayInfoCell *cell)
 {
     switch (m_viewModel->photoTap()) {
-    case VLMAPayInfoViewModel::PhotoTap::PickPhoto:
-        showPickerSheet();
-        break;
-    case VLMAPayInfoViewModel::PhotoTap::Nothing:
-        break;
+    case VLMAPayInfoViewModel::PhotoTap::PickPhoto: showPickerSheet(); break;
+    case VLMAPayInfoViewModel::PhotoTap::Nothing: break;
     case VLMAPayInfoViewModel::PhotoTap::Browse:
         QXPhotoBrowser::showFromImageView(cell->sendImageView(), QStringList{m_viewModel->proofURLString()}, 0);
         break;
@@ -361,7 +362,8 @@ void VLMAPayInfoViewController::showPickerSheet()
         if (!self)
             return;
         if (!PhotoPicker::isSourceTypeAvailable(PhotoPicker::Source::Camera)) {
-            AlertController *alert = AlertController::alert(QStringLiteral("提醒"), QStringLiteral("您的设备不支持相机"));
+            AlertController *alert =
+                AlertController::alert(QStringLiteral("提醒"), QStringLiteral("您的设备不支持相机"));
             alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default);
             alert->show(self);
             // The picker opens all the same, on the photo library.

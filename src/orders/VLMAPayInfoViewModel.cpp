@@ -13,7 +13,9 @@
 #include <utility>
 
 VLMAPayInfoViewModel::VLMAPayInfoViewModel(qint64 orderChildId, PaySide side, QObject *parent)
-    : QXBasicViewModel(QVariant(), parent), m_orderChildId(orderChildId), m_side(side)
+    : QXBasicViewModel(QVariant(), parent)
+    , m_orderChildId(orderChildId)
+    , m_side(side)
 {
 }
 
@@ -114,19 +116,14 @@ QStringList VLMAPayInfoViewModel::rowTitles()
 QString VLMAPayInfoViewModel::rowContent(int row) const
 {
     switch (row) {
-    case 0:
-        return m_payInfo.orderNo;
-    case 1:
-        return m_payInfo.startTime;
+    case 0: return m_payInfo.orderNo;
+    case 1: return m_payInfo.startTime;
     case 2:
         // The running countdown writes this row at each tick.
         return isOpenTimer() ? QString() : remaimTime();
-    case 3:
-        return QXMoneyText::yuan(m_payInfo.money);
-    case 4:
-        return QStringLiteral("%1(%2)").arg(m_payInfo.nickName, m_payInfo.ownCode);
-    default:
-        return QString();
+    case 3: return QXMoneyText::yuan(m_payInfo.money);
+    case 4: return QStringLiteral("%1(%2)").arg(m_payInfo.nickName, m_payInfo.ownCode);
+    default: return QString();
     }
 }
 
@@ -156,7 +153,10 @@ QString VLMAPayInfoViewModel::lessSecondToDay(quint64 seconds)
     const quint64 hours = (seconds % 86400) / 3600;
     const quint64 minutes = (seconds % 3600) / 60;
     const quint64 secs = seconds % 60;
-    return QStringLiteral("%1时%2分%3秒").arg(hours).arg(minutes, 2, 10, QLatin1Char('0')).arg(secs, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1时%2分%3秒")
+        .arg(hours)
+        .arg(minutes, 2, 10, QLatin1Char('0'))
+        .arg(secs, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<qint64> VLMAPayInfoViewModel::secondsOf(const QString &time)

@@ -48,7 +48,11 @@ public:
     QString submitTitle() const;
     // Whether the proof photo is loaded from the service (else the layout's image shows).
     bool showsProofFromService() const;
-    enum class PhotoTap { PickPhoto, Nothing, Browse };
+    enum class PhotoTap {
+        PickPhoto,
+        Nothing,
+        Browse
+    };
     PhotoTap photoTap() const;
 
     // The row texts, in the order "订单号", "生成日期", "剩余时间", "数额", "提供方".

@@ -13,7 +13,10 @@ public:
     explicit VLMAProceingOrderCell(QWidget *parent = nullptr);
 
     static QString reuseableIdentifier() { return QStringLiteral("VLMAProceingOrderCell"); }
-    static Factory nib() { return [] { return new VLMAProceingOrderCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAProceingOrderCell; };
+    }
     static qreal rowHeight() { return 111; }
     // The countdown label's text as the layout holds it, before any tick.
     static QString layoutTimeText() { return QStringLiteral("--:--:--"); }

@@ -12,7 +12,10 @@ public:
     explicit VLMAWaitOrderCell(QWidget *parent = nullptr);
 
     static QString reuseableIdentifier() { return QStringLiteral("VLMAWaitOrderCell"); }
-    static Factory nib() { return [] { return new VLMAWaitOrderCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAWaitOrderCell; };
+    }
     static qreal rowHeight() { return 80; }
 
     QLabel *orderNumberLabel() const { return m_orderNumberLabel; }

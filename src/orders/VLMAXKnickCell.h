@@ -13,7 +13,10 @@ public:
     explicit VLMAXKnickCell(QWidget *parent = nullptr);
 
     static QString reuseableIdentifier() { return QStringLiteral("VLMAXKnickCell"); }
-    static Factory nib() { return [] { return new VLMAXKnickCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAXKnickCell; };
+    }
     static qreal rowHeight() { return 111; }
 
     QLabel *orderNumberLabel() const { return m_orderNumberLabel; }

@@ -2,16 +2,16 @@
 #include "QXTheme.h"
 
 #include "AlertController.h"
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "Pasteboard.h"
 #include "PaySide.h"
 #include "ProgressHUD.h"
-#include "QXBarButtonItemExtension.h"
 #include "QXBackAction.h"
+#include "QXBarButtonItemExtension.h"
 #include "QXNetworkActivity.h"
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
@@ -32,7 +32,8 @@ constexpr int kTopHeight = 86;
 } // namespace
 
 VLMAXOrderInfoViewController::VLMAXOrderInfoViewController(VLMAXOrderInfoViewModel *viewModel, QWidget *parent)
-    : QXBasicViewController(viewModel, parent), m_viewModel(viewModel)
+    : QXBasicViewController(viewModel, parent)
+    , m_viewModel(viewModel)
 {
     setObjectName(QStringLiteral("VLMAXOrderInfoViewController"));
     m_viewModel->setParent(this);
@@ -63,7 +64,12 @@ void VLMAXOrderInfoViewController::viewDidLoad()
     setPalette(pal);
     QPointer<VLMAXOrderInfoViewController> self(this);
     navigationItem()->setLeftBarButtonItem(QXBarButtonItemExtension::leftItemWithTarget(
-        this, [self] { if (self) self->customBackAction(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back")));
+        this,
+        [self] {
+            if (self)
+                self->customBackAction();
+        },
+        QStringLiteral("nav_back"), QStringLiteral("nav_back")));
 
     m_top = new QWidget(this);
     m_top->setObjectName(QStringLiteral("topView"));
@@ -82,9 +88,9 @@ void VLMAXOrderInfoViewController::viewDidLoad()
     m_progressView->setRange(0, 1000);
     m_progressView->setValue(0);
     m_progressView->setTextVisible(false);
-    m_progressView->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
-        "QProgressBar { background: rgb(230, 230, 230); border: none; border-radius: 3px; }"
-        "QProgressBar::chunk { background: @orange; border-radius: 3px; }")));
+    m_progressView->setStyleSheet(QXTheme::styleSheet(
+        QStringLiteral("QProgressBar { background: rgb(230, 230, 230); border: none; border-radius: 3px; }"
+                       "QProgressBar::chunk { background: @orange; border-radius: 3px; }")));
 
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
@@ -203,7 +209,8 @@ QWidget *VLMAXOrderInfoViewController::viewForHeader(int section)
     head->setDelegate(this);
     head->setSection(section);
     head->resize(m_tableView->width(), VLMAOrderInfoHeadView::kHeight);
-    head->photoImage()->setImageWithURL(m_viewModel->headImageUrlForCell(section), Images::named(QStringLiteral("default_header")));
+    head->photoImage()->setImageWithURL(m_viewModel->headImageUrlForCell(section),
+                                        Images::named(QStringLiteral("default_header")));
     head->nickNameLabel()->setText(m_viewModel->nickNameForCell(section));
     head->photoLabel()->setText(m_viewModel->phoneForCell(section));
     head->priceLabel()->setText(m_viewModel->priceStrForCell(section));
@@ -287,10 +294,10 @@ void VLMAXOrderInfoViewController::gotoPayInfoView(int section)
     if (!side || !nav)
         return;
     ViewController *page = ScreenRegistry::shared()->create(
-        QXScreen::PaymentPage,
-        {{QXScreenArg::orderChildId, m_viewModel->orderChildIdForCell(section)},
-         {QXScreenArg::type, *side},
-         {QXScreenArg::title, *side == PaySidePayee ? QStringLiteral("获取-打款详情") : QStringLiteral("提供-打款详情")}});
+        QXScreen::PaymentPage, {{QXScreenArg::orderChildId, m_viewModel->orderChildIdForCell(section)},
+                                {QXScreenArg::type, *side},
+                                {QXScreenArg::title, *side == PaySidePayee ? QStringLiteral("获取-打款详情")
+                                                                           : QStringLiteral("提供-打款详情")}});
     nav->pushViewController(page, true);
 }
 
@@ -300,12 +307,11 @@ void VLMAXOrderInfoViewController::openComplaint(int section)
     if (!nav || section < 0 || section >= m_viewModel->count())
         return;
     const VLMAXOrderInfo child = m_viewModel->orderInfoForCell(section);
-    ViewController *form = ScreenRegistry::shared()->create(
-        QXScreen::Complaint,
-        {{QXScreenArg::orderChildId, child.orderChildId},
-         {QXScreenArg::childState, child.childState},
-         {QXScreenArg::type, child.type},
-         {QXScreenArg::title, QStringLiteral("投诉")}});
+    ViewController *form =
+        ScreenRegistry::shared()->create(QXScreen::Complaint, {{QXScreenArg::orderChildId, child.orderChildId},
+                                                               {QXScreenArg::childState, child.childState},
+                                                               {QXScreenArg::type, child.type},
+                                                               {QXScreenArg::title, QStringLiteral("投诉")}});
     nav->pushViewController(form, true);
 }
 
@@ -316,16 +322,13 @@ void VLMAXOrderInfoViewController::click(int section, int theTag, QWidget *state
         return;
     }
     switch (VLMAXOrderInfoViewModel::stateAction(m_viewModel->childStateForCell(section))) {
-    case VLMAXOrderInfoViewModel::StateAction::OpenPayment:
-        gotoPayInfoView(section);
-        break;
+    case VLMAXOrderInfoViewModel::StateAction::OpenPayment: gotoPayInfoView(section); break;
     case VLMAXOrderInfoViewModel::StateAction::StopAnswering:
         // Under complaint: the button stops answering, without a visible change.
         if (stateButton)
             stateButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         break;
-    case VLMAXOrderInfoViewModel::StateAction::Nothing:
-        break;
+    case VLMAXOrderInfoViewModel::StateAction::Nothing: break;
     }
 }
 

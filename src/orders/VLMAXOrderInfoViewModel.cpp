@@ -19,7 +19,9 @@ QString orEmpty(const QString &text)
 } // namespace
 
 VLMAXOrderInfoViewModel::VLMAXOrderInfoViewModel(const VLMAXOrderInfo &info, QObject *parent)
-    : QXBasicViewModel(QVariant::fromValue(info), parent), m_info(info), m_type(info.type)
+    : QXBasicViewModel(QVariant::fromValue(info), parent)
+    , m_info(info)
+    , m_type(info.type)
 {
 }
 
@@ -27,8 +29,9 @@ void VLMAXOrderInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
     m_type = m_info.type;
-    fetchInto(QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(m_info.orderId).arg(m_info.type),
-              [this](const QJsonObject &reply) { applyDetailReply(reply); }, success, failure);
+    fetchInto(
+        QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(m_info.orderId).arg(m_info.type),
+        [this](const QJsonObject &reply) { applyDetailReply(reply); }, success, failure);
 }
 
 bool VLMAXOrderInfoViewModel::applyDetailReply(const QJsonObject &reply)

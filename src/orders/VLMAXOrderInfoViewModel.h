@@ -17,7 +17,11 @@ class VLMAXOrderInfoViewModel : public QXBasicViewModel
     Q_OBJECT
 public:
     // What a tap on a child's state button does.
-    enum class StateAction { OpenPayment, StopAnswering, Nothing };
+    enum class StateAction {
+        OpenPayment,
+        StopAnswering,
+        Nothing
+    };
 
     // `info`: the key, an order id and the OrderListType of the order.
     explicit VLMAXOrderInfoViewModel(const VLMAXOrderInfo &info, QObject *parent = nullptr);

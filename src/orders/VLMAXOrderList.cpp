@@ -7,7 +7,7 @@
 QString VLMAXOrderList::priceCaption() const
 {
     return (type == OrderListTypeProvide || type == OrderListTypeGrab) ? QStringLiteral("提供金额")
-                                                                        : QStringLiteral("获取金额");
+                                                                       : QStringLiteral("获取金额");
 }
 
 QString VLMAXOrderList::orderNumberText() const

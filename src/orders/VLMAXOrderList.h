@@ -22,12 +22,12 @@ class VLMAXOrderList
 public:
     qint64 orderId = 0;
     QString orderNo;
-    qint64 state = 0;          // OrderListState
-    qint64 type = 0;           // OrderListType
+    qint64 state = 0;           // OrderListState
+    qint64 type = 0;            // OrderListType
     double money = 0;           // yuan
     double childerMoneySum = 0; // the part already matched, yuan
-    qint64 seconds = 0;        // deadline of a matched order, seconds since 1970 UTC
-    QString startTime;         // "yyyy-MM-dd HH:mm:ss"
+    qint64 seconds = 0;         // deadline of a matched order, seconds since 1970 UTC
+    QString startTime;          // "yyyy-MM-dd HH:mm:ss"
     QString matchesTime;
     QString endTime;
 

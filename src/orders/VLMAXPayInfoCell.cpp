@@ -1,14 +1,15 @@
 #include "VLMAXPayInfoCell.h"
 
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "QXTheme.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 
-VLMAXPayInfoCell::VLMAXPayInfoCell(QWidget *parent) : QXConfigCell(reuseableIdentifier(), parent)
+VLMAXPayInfoCell::VLMAXPayInfoCell(QWidget *parent)
+    : QXConfigCell(reuseableIdentifier(), parent)
 {
     m_photoImage = new ImageView(this);
     m_photoImage->setObjectName(QStringLiteral("photoImage"));
@@ -25,8 +26,8 @@ VLMAXPayInfoCell::VLMAXPayInfoCell(QWidget *parent) : QXConfigCell(reuseableIden
     m_callButton = new QPushButton(QStringLiteral("拨打"), this);
     m_callButton->setObjectName(QStringLiteral("callButton"));
     m_callButton->setFocusPolicy(Qt::NoFocus);
-    m_callButton->setStyleSheet(
-        QXTheme::styleSheet(QStringLiteral("QPushButton { color: @theme; border: 1px solid @theme; border-radius: 4px; }")));
+    m_callButton->setStyleSheet(QXTheme::styleSheet(
+        QStringLiteral("QPushButton { color: @theme; border: 1px solid @theme; border-radius: 4px; }")));
     connect(m_callButton, &QPushButton::clicked, this, &VLMAXPayInfoCell::callTell);
     m_sendImageView = new ImageView(layoutProofImage(), this);
     m_sendImageView->setObjectName(QStringLiteral("sendImageView"));

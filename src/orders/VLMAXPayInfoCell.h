@@ -25,7 +25,10 @@ public:
     explicit VLMAXPayInfoCell(QWidget *parent = nullptr);
 
     static QString reuseableIdentifier() { return QStringLiteral("VLMAXPayInfoCell"); }
-    static Factory nib() { return [] { return new VLMAXPayInfoCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAXPayInfoCell; };
+    }
     static qreal rowHeight() { return 172.0; }
     // What the proof photo shows until a photo is picked or loaded.
     static QImage layoutProofImage();

@@ -4,7 +4,8 @@
 
 #include <QLabel>
 
-VLMAXPayNormalCell::VLMAXPayNormalCell(QWidget *parent) : QXConfigCell(reuseableIdentifier(), parent)
+VLMAXPayNormalCell::VLMAXPayNormalCell(QWidget *parent)
+    : QXConfigCell(reuseableIdentifier(), parent)
 {
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));

@@ -12,7 +12,10 @@ public:
     explicit VLMAXPayNormalCell(QWidget *parent = nullptr);
 
     static QString reuseableIdentifier() { return QStringLiteral("VLMAXPayNormalCell"); }
-    static Factory nib() { return [] { return new VLMAXPayNormalCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMAXPayNormalCell; };
+    }
     static qreal rowHeight() { return 44.0; }
 
     QLabel *titleLabel() const { return m_titleLabel; }

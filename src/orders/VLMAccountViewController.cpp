@@ -7,8 +7,8 @@
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "QXScreenNames.h"
-#include "QXTheme.h"
 #include "QXTabBarController.h"
+#include "QXTheme.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
 #include "VLMAKnickOrderViewController.h"
@@ -33,7 +33,8 @@ void VLMAccountViewController::viewDidLoad()
         m_tag = 1;
 
     m_selectView = KMVRSelectView::KMVRSelectViewWithColor(
-        QXTheme::bodyText(), {QStringLiteral("我的提供"), QStringLiteral("我的获取"), QStringLiteral("抢单信息")}, m_tag);
+        QXTheme::bodyText(), {QStringLiteral("我的提供"), QStringLiteral("我的获取"), QStringLiteral("抢单信息")},
+        m_tag);
     m_selectView->setParent(this);
     m_selectView->setObjectName(QStringLiteral("selectView"));
     m_selectView->setDelegate(this);
@@ -191,7 +192,12 @@ void VLMAccountViewController::viewWillAppear(bool animated)
     const QString image = messageButtonImage(unread);
     QPointer<VLMAccountViewController> self(this);
     navigationItem()->setRightBarButtonItem(QXBarButtonItemExtension::rightItemWithTarget(
-        this, [self] { if (self) self->msgAction(); }, image, image));
+        this,
+        [self] {
+            if (self)
+                self->msgAction();
+        },
+        image, image));
 }
 
 void VLMAccountViewController::msgAction()

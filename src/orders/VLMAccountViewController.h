@@ -2,8 +2,8 @@
 
 #include "KMVRSelectView.h"
 // The base headers hold guarded pointers to these: complete them first.
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 #include "VLMAOfferViewController.h"
 
 #include <QJsonObject>
@@ -14,7 +14,8 @@
 // made on first use and kept; switching shows the chosen one (which loads)
 // and takes the other off screen (its countdown stops). The message button
 // on the right of the bar opens the message list and shows the unread state.
-class VLMAccountViewController : public QXBasicViewController, public KMVRSelectViewDelegate
+class VLMAccountViewController : public QXBasicViewController,
+                                 public KMVRSelectViewDelegate
 {
     Q_OBJECT
 public:

@@ -39,9 +39,9 @@ VLMHCompetitionOrderCell::VLMHCompetitionOrderCell(QWidget *parent)
     m_robButton = new QPushButton(QStringLiteral("抢单"), this);
     m_robButton->setObjectName(QStringLiteral("robButton"));
     m_robButton->setFocusPolicy(Qt::NoFocus);
-    m_robButton->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
-        "QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }"
-        "QPushButton:disabled { background: @disabled; }")));
+    m_robButton->setStyleSheet(QXTheme::styleSheet(
+        QStringLiteral("QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }"
+                       "QPushButton:disabled { background: @disabled; }")));
     connect(m_robButton, &QPushButton::clicked, this, &VLMHCompetitionOrderCell::click);
     setSelectionStyle(SelectionStyle::None);
     layoutContent();

@@ -34,8 +34,7 @@ void VLMHKnockViewController::viewDidLoad()
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->setBackgroundColor(QXTheme::greyBackground());
-    m_tableView->registerCell(VLMHCompetitionOrderCell::kReuseIdentifier,
-                              [] { return new VLMHCompetitionOrderCell; });
+    m_tableView->registerCell(VLMHCompetitionOrderCell::kReuseIdentifier, [] { return new VLMHCompetitionOrderCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();

@@ -1,8 +1,8 @@
 #pragma once
 
 // The base headers hold guarded pointers to these: complete them first.
-#include "QXMaskView.h"
 #include "QXBasicViewController.h"
+#include "QXMaskView.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "VLMHCompetitionOrderCell.h"

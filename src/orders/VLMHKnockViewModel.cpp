@@ -26,8 +26,9 @@ void VLMHKnockViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
     m_page = 1;
-    fetchRows(QStringLiteral("order/selectGainOrder?userId=%1").arg(sessionUserId()),
-              [this](QList<VLMHXRobBill> rows) { replaceRows(std::move(rows)); }, success, failure);
+    fetchRows(
+        QStringLiteral("order/selectGainOrder?userId=%1").arg(sessionUserId()),
+        [this](QList<VLMHXRobBill> rows) { replaceRows(std::move(rows)); }, success, failure);
 }
 
 void VLMHKnockViewModel::replaceRows(QList<VLMHXRobBill> rows)
@@ -47,13 +48,17 @@ bool VLMHKnockViewModel::applyListReply(const QJsonObject &reply)
 void VLMHKnockViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     const qint64 next = (m_dataArray.size() + 9) / 10 + 1;
-    fetchRows(QStringLiteral("order/selectGainOrder?userId=%1&currentPage=%2&pageSize=%3").arg(sessionUserId()).arg(next).arg(10),
-              [this, next](QList<VLMHXRobBill> more) {
-                  m_page = next;
-                  m_noData = more.isEmpty();
-                  m_dataArray.append(std::move(more));
-              },
-              success, failure);
+    fetchRows(
+        QStringLiteral("order/selectGainOrder?userId=%1&currentPage=%2&pageSize=%3")
+            .arg(sessionUserId())
+            .arg(next)
+            .arg(10),
+        [this, next](QList<VLMHXRobBill> more) {
+            m_page = next;
+            m_noData = more.isEmpty();
+            m_dataArray.append(std::move(more));
+        },
+        success, failure);
 }
 
 void VLMHKnockViewModel::fetchRows(const QString &path, std::function<void(QList<VLMHXRobBill>)> take,

@@ -172,7 +172,8 @@ bool VLMHOfferViewController::eventFilter(QObject *watched, QEvent *event)
     if (auto *field = qobject_cast<QLineEdit *>(watched)) {
         if (event->type() == QEvent::FocusIn) {
             const int top = field->mapTo(this, QPoint(0, 0)).y() - m_content->y();
-            const int offset = int(std::floor(top + 100.0)) - (PhoneWindow::mainScreenBounds().height() - 44 - 64 - 216);
+            const int offset =
+                int(std::floor(top + 100.0)) - (PhoneWindow::mainScreenBounds().height() - 44 - 64 - 216);
             if (offset >= 1)
                 moveContent(-20 - offset);
         } else if (event->type() == QEvent::FocusOut) {
@@ -200,7 +201,8 @@ void VLMHOfferViewController::startRequest()
     if (!beginLoad())
         return;
     m_money->load(
-        QStringLiteral("Wallet/selectByPrimaryKey?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
+        QStringLiteral("Wallet/selectByPrimaryKey?userId=%1")
+            .arg(VLMUserManager::defaultUserManager()->requestUserId()),
         [this](const QJsonObject &reply) { balancesLoaded(reply); },
         [this](const QString &message) { endLoad(QXLoadOutcome::failed(message)); });
 }
@@ -242,7 +244,8 @@ void VLMHOfferViewController::maskViewDidReloadData(VLMMaskView *maskView)
 
 QString VLMHOfferViewController::priceForString(const QString &value)
 {
-    return QXTheme::styleSheet(QStringLiteral("<span style=\"color: @orange;\">%1 </span>元")).arg(value.toHtmlEscaped());
+    return QXTheme::styleSheet(QStringLiteral("<span style=\"color: @orange;\">%1 </span>元"))
+        .arg(value.toHtmlEscaped());
 }
 
 void VLMHOfferViewController::amountEdited(QLineEdit *field)

@@ -3,10 +3,10 @@
 // The base headers hold guarded pointers to these: complete them first.
 #include "ImageView.h"
 #include "QXActivityIndicatorView.h"
-#include <QLabel>
-#include <QPushButton>
 #include "QXRefreshingViewController.h"
 #include "VLMMaskView.h"
+#include <QLabel>
+#include <QPushButton>
 
 #include <QJsonObject>
 #include <QPointer>
@@ -19,7 +19,8 @@ class VLMPayPasswordFlow;
 // balances, each in its own steps and under its own cap, after the
 // second-level password. Not a base screen: its overlay is a VLMMaskView,
 // driven by the base's begin and end of a load.
-class VLMHOfferViewController : public QXRefreshingViewController, public RWMaskViewDelegate
+class VLMHOfferViewController : public QXRefreshingViewController,
+                                public RWMaskViewDelegate
 {
     Q_OBJECT
 public:

@@ -133,8 +133,8 @@ void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
     m_offerCount = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("userProvideCount")));
     m_ticketCount = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("ticketCount")));
     m_countLabel->setText(QStringLiteral("提供券：%1张").arg(m_ticketCount));
-    m_titleLabel->setText(QStringLiteral("温馨提示：帮助金额只能在1000到%1之间")
-                              .arg(m_isFirstOffer ? m_firstMaxPrice : m_otherMaxPrice));
+    m_titleLabel->setText(
+        QStringLiteral("温馨提示：帮助金额只能在1000到%1之间").arg(m_isFirstOffer ? m_firstMaxPrice : m_otherMaxPrice));
     endLoad(QXLoadOutcome::loaded());
 }
 
@@ -187,8 +187,8 @@ void VLMHReceviceViewController::infoDetail()
 void VLMHReceviceViewController::offerStock()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::Stock,
-                                                                 {{QXScreenArg::type, StockTypeProvideCoupon},
-                                                                  {QXScreenArg::title, QStringLiteral("提供券")}}),
-                                true);
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(QXScreen::Stock, {{QXScreenArg::type, StockTypeProvideCoupon},
+                                                               {QXScreenArg::title, QStringLiteral("提供券")}}),
+            true);
 }

@@ -39,7 +39,8 @@ QList<QRect> frames(int width)
 }
 } // namespace
 
-VLMLSelectView::VLMLSelectView(QWidget *parent) : QWidget(parent)
+VLMLSelectView::VLMLSelectView(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("selectView"));
     setAutoFillBackground(true);

@@ -64,10 +64,10 @@ void VLMMoneyForm::post(const QString &path, const QVariantMap &fields, QObject 
 void VLMMoneyForm::showArticle(int articleId, const QString &title)
 {
     if (NavigationController *nav = m_form->navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::WebPage,
-                                                                 {{QXScreenArg::articleId, articleId},
-                                                                  {QXScreenArg::title, title}}),
-                                true);
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(QXScreen::WebPage,
+                                             {{QXScreenArg::articleId, articleId}, {QXScreenArg::title, title}}),
+            true);
 }
 
 QPushButton *VLMMoneyForm::button(const QString &title, const char *name, QWidget *parent, bool filled)
@@ -77,8 +77,8 @@ QPushButton *VLMMoneyForm::button(const QString &title, const char *name, QWidge
     b->setFocusPolicy(Qt::NoFocus);
     if (filled) {
         b->setMinimumHeight(44);
-        b->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
-            "QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }")));
+        b->setStyleSheet(QXTheme::styleSheet(
+            QStringLiteral("QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }")));
     } else {
         b->setFlat(true);
     }

@@ -22,9 +22,9 @@ public:
 
     // By OrderListState; any value but 0, 1 and 5 is a completed order.
     static OrderListState normalizedState(qint64 state);
-    static int rowHeight(qint64 state);        // 80 waiting, 111 otherwise
-    static bool countsForBadge(qint64 state);  // matched and in progress
-    static bool opensDetail(qint64 state);     // all but waiting
+    static int rowHeight(qint64 state);       // 80 waiting, 111 otherwise
+    static bool countsForBadge(qint64 state); // matched and in progress
+    static bool opensDetail(qint64 state);    // all but waiting
     // "进行中" / "已完成" for the state rows; empty for the others.
     static QString stateText(qint64 state);
     static QColor stateColor(qint64 state);

@@ -2,11 +2,11 @@
 
 #include "QXScreenNames.h"
 #include "ScreenRegistry.h"
+#include "VLMAccountViewController.h"
 #include "VLMAComplaintViewController.h"
 #include "VLMAPayInfoViewController.h"
 #include "VLMAXOrderInfo.h"
 #include "VLMAXOrderInfoViewController.h"
-#include "VLMAccountViewController.h"
 #include "VLMHKnockViewController.h"
 #include "VLMHOfferViewController.h"
 #include "VLMHReceviceViewController.h"

@@ -9,8 +9,8 @@
 #include "QXStringExtension.h"
 #include "QXTypedText.h"
 #include "ScreenRegistry.h"
-#include "VLMAppDelegate.h"
 #include "ViewController.h"
+#include "VLMAppDelegate.h"
 #include "VLMReplyEnvelope.h"
 #include "VLMUserManager.h"
 
@@ -44,9 +44,9 @@ void VLMPayPasswordFlow::requestPassword(Sender send)
     m_send = std::move(send);
     if (!VLMUserManager::defaultUserManager()->isSetPwd()) {
         if (NavigationController *nav = m_form->navigationController())
-            nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::PasswordForm,
-                                                                     {{QXScreenArg::type, PasswordFormTypeSecondLevel},
-                                                                      {QXScreenArg::title, QStringLiteral("设置二级密码")}}),
+            nav->pushViewController(ScreenRegistry::shared()->create(
+                                        QXScreen::PasswordForm, {{QXScreenArg::type, PasswordFormTypeSecondLevel},
+                                                                 {QXScreenArg::title, QStringLiteral("设置二级密码")}}),
                                     true);
         return;
     }
@@ -130,8 +130,7 @@ void VLMPayPasswordFlow::showReLoginAlert(const QString &msg)
         // login screen with it.
         VLMAppDelegate::endSession();
         if (form)
-            form->presentViewController(ScreenRegistry::shared()->create(QXScreen::Login),
-                                        true, [] {});
+            form->presentViewController(ScreenRegistry::shared()->create(QXScreen::Login), true, [] {});
     });
     alert->show(m_form);
 }

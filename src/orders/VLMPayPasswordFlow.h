@@ -55,7 +55,7 @@ public:
     // an empty text for an entry that is empty once trimmed.
     static QString payPwdDigest(const QString &typed);
 
-    static const QString kAlertTitle;  // "请输入二级密码"
+    static const QString kAlertTitle; // "请输入二级密码"
 
 private:
     void confirm(AlertController *alert);

@@ -25,7 +25,7 @@ const char *kPanelStyle =
     "QPushButton[alertStyle=\"cancel\"] { font-weight: bold; }"
     "QPushButton[alertStyle=\"destructive\"] { color: #ff3b30; }"
     "QPushButton[sideBySide=\"right\"] { border-left: 1px solid #dbdbdf; }";
-}
+} // namespace
 
 AlertController *AlertController::alert(const QString &title, const QString &message)
 {
@@ -42,8 +42,7 @@ AlertController::AlertController(const QString &title, const QString &message, S
     , m_title(title)
     , m_message(message)
 {
-    setObjectName(style == Style::Alert ? QStringLiteral("alertController")
-                                        : QStringLiteral("actionSheetController"));
+    setObjectName(style == Style::Alert ? QStringLiteral("alertController") : QStringLiteral("actionSheetController"));
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -225,12 +224,12 @@ void AlertController::layoutPanel()
     if (m_style == Style::Alert) {
         const int w = qMin(270, area.width() - 40);
         const int h = m_panel->layout()->heightForWidth(w) > 0 ? m_panel->layout()->heightForWidth(w)
-                                                                : m_panel->sizeHint().height();
+                                                               : m_panel->sizeHint().height();
         m_panel->setGeometry((area.width() - w) / 2, (area.height() - h) / 2, w, h);
     } else {
         const int w = area.width() - 16;
         const int h = m_panel->layout()->heightForWidth(w) > 0 ? m_panel->layout()->heightForWidth(w)
-                                                                : m_panel->sizeHint().height();
+                                                               : m_panel->sizeHint().height();
         m_panel->setGeometry(8, area.height() - h - 8, w, h);
     }
 }

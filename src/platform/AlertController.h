@@ -1,18 +1,22 @@
 #pragma once
 
+#include <functional>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class ViewController;
 
-enum class AlertActionStyle { Default, Cancel, Destructive };
+enum class AlertActionStyle {
+    Default,
+    Cancel,
+    Destructive
+};
 
 // An alert or action sheet drawn as an overlay inside the window. It never runs
 // a nested event loop; its actions call back and close it. Buttons are named
@@ -21,7 +25,10 @@ class AlertController : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Style { Alert, ActionSheet };
+    enum class Style {
+        Alert,
+        ActionSheet
+    };
 
     static AlertController *alert(const QString &title, const QString &message);
     static AlertController *actionSheet(const QString &title, const QString &message);

@@ -17,7 +17,10 @@ class AnalyticsClient : public QObject
 {
     Q_OBJECT
 public:
-    explicit AnalyticsClient(QObject *parent = nullptr) : QObject(parent) {}
+    explicit AnalyticsClient(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     virtual void start(const QString &appKey, const QString &channel) = 0;
     virtual void setAppVersion(const QString &version) = 0;

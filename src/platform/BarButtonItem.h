@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 // A navigation-bar item: a custom view (usually a button made by the caller)
 // or a plain title that runs an action when tapped.

@@ -9,7 +9,7 @@
 // Cells waiting for reuse, by reuse identifier, and the factories that make
 // new ones when none waits. Shared by the list and the grid so both reuse
 // cells the same way.
-template<typename Cell>
+template <typename Cell>
 class CellReusePool
 {
 public:

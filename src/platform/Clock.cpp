@@ -1,10 +1,10 @@
 #include "Clock.h"
 
+#include <limits>
+#include <optional>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
-#include <limits>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -140,6 +140,6 @@ void Clock::cancelScheduled(quint64 id)
 int Clock::scheduledCount()
 {
     FixedClock &s = state();
-    return int(std::count_if(s.queue.begin(), s.queue.end(),
-                             [](const Scheduled &e) { return !e.hadContext || e.context; }));
+    return int(
+        std::count_if(s.queue.begin(), s.queue.end(), [](const Scheduled &e) { return !e.hadContext || e.context; }));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QDateTime>
 #include <QObject>
-#include <functional>
 
 // The time the application reads. Real by default; tests fix it and move it
 // forward. While it is fixed, delayed calls (Dispatch::after) and repeating

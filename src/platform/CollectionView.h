@@ -6,11 +6,11 @@
 #include "ScrollView.h"
 #include "WeakInterface.h"
 
+#include <functional>
 #include <QHash>
 #include <QList>
 #include <QMap>
 #include <QRectF>
-#include <functional>
 #include <vector>
 
 class CollectionViewCell;
@@ -61,8 +61,8 @@ private:
     WeakInterfacePtr<CollectionViewDelegate> m_delegate;
     std::vector<int> m_sectionFirst; // global index of each section's first item
     std::vector<int> m_sectionCount;
-    std::vector<QRectF> m_rects;     // content rect of each item (global order)
-    std::vector<qreal> m_maxBottom;  // running maximum of item bottoms
+    std::vector<QRectF> m_rects;    // content rect of each item (global order)
+    std::vector<qreal> m_maxBottom; // running maximum of item bottoms
     QMap<int, CollectionViewCell *> m_visible;
     CellReusePool<CollectionViewCell> m_pool;
     int m_pressed = -1;

@@ -21,6 +21,5 @@ void Dispatch::async(QObject *context, std::function<void()> fn)
 {
     if (!fn)
         return;
-    QMetaObject::invokeMethod(context ? context : QCoreApplication::instance(), std::move(fn),
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(context ? context : QCoreApplication::instance(), std::move(fn), Qt::QueuedConnection);
 }

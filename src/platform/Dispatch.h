@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
 #include <functional>
+#include <QObject>
 
 // Calls on the main thread later. `context` may be null; once it is
 // destroyed the call is dropped.

@@ -65,7 +65,8 @@ void EditMenu::setItems(const QList<Item> &items, const QRect &targetRect)
         auto *button = new QPushButton(item.title, this);
         button->setObjectName(QStringLiteral("editMenu_%1").arg(item.title));
         button->setFlat(true);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 0 10px; background: transparent; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { color: white; border: none; padding: 0 10px; background: transparent; }"));
         connect(button, &QPushButton::clicked, this, [this, title = item.title] { triggerItem(title); });
         row->addWidget(button);
         m_buttons.append(button);

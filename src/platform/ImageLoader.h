@@ -1,15 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <QCache>
 #include <QHash>
-#include <QSet>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QUrl>
-#include <functional>
-#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
@@ -25,7 +25,10 @@ class ImageLoader : public QObject
 public:
     using Completion = std::function<void(const QImage &image)>;
     // Where a downloaded image is kept: memory and disk, or memory only.
-    enum class Caching { MemoryAndDisk, MemoryOnly };
+    enum class Caching {
+        MemoryAndDisk,
+        MemoryOnly
+    };
 
     static ImageLoader *shared();
 

@@ -86,8 +86,7 @@ void ImageView::paintEvent(QPaintEvent *event)
     QRectF target = bounds;
     QRectF source(QPointF(0, 0), QSizeF(m_image.size()));
     switch (m_mode) {
-    case ContentMode::ScaleToFill:
-        break;
+    case ContentMode::ScaleToFill: break;
     case ContentMode::ScaleAspectFit: {
         QSizeF fitted = imageSize.scaled(bounds.size(), Qt::KeepAspectRatio);
         target = QRectF(QPointF(0, 0), fitted);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <QImage>
 #include <QLabel>
 #include <QUrl>
-#include <functional>
 
 // An image on screen. Draws its image with a content mode (scaled to fill by
 // default, like the phone's image views) and can take it from a URL through
@@ -13,7 +13,12 @@ class ImageView : public QLabel
 {
     Q_OBJECT
 public:
-    enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
+    enum class ContentMode {
+        ScaleToFill,
+        ScaleAspectFit,
+        ScaleAspectFill,
+        Center
+    };
 
     explicit ImageView(QWidget *parent = nullptr);
     explicit ImageView(const QImage &image, QWidget *parent = nullptr);
@@ -23,8 +28,7 @@ public:
 
     // `done(ok)` is told whether the URL's image replaced the placeholder.
     // A later setImage or setImageWithURL makes an earlier load's result be ignored.
-    void setImageWithURL(const QUrl &url, const QImage &placeholder = {},
-                         std::function<void(bool ok)> done = {});
+    void setImageWithURL(const QUrl &url, const QImage &placeholder = {}, std::function<void(bool ok)> done = {});
     QUrl imageURL() const { return m_url; }
 
     void setContentMode(ContentMode mode);

@@ -40,11 +40,10 @@ void LocalShareClient::share(const ShareParams &params, ViewController *over, Sh
     QPointer<LocalShareClient> self(this); // the client may be replaced while the sheet shows
     AlertController *sheet = AlertController::actionSheet(QStringLiteral("分享到"), QString());
     for (SharePlatform platform : offered) {
-        sheet->addAction(platformName(platform), AlertActionStyle::Default,
-                         [self, platform, params, screen, callback] {
-                             if (self)
-                                 self->shareTo(platform, params, screen, callback);
-                         });
+        sheet->addAction(platformName(platform), AlertActionStyle::Default, [self, platform, params, screen, callback] {
+            if (self)
+                self->shareTo(platform, params, screen, callback);
+        });
     }
     sheet->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel, [callback] {
         if (callback)

@@ -47,7 +47,7 @@ protected:
             item->trigger();
     }
 };
-}
+} // namespace
 
 NavigationBar::NavigationBar(QWidget *parent)
     : QWidget(parent)
@@ -90,8 +90,8 @@ void NavigationBar::setTitleTextAttributes(const QColor &color, const QFont &fon
     layoutItems();
 }
 
-void NavigationBar::setItemTextAttributes(const QColor &color, const QFont &font,
-                                          const QColor &disabledColor, const QFont &disabledFont)
+void NavigationBar::setItemTextAttributes(const QColor &color, const QFont &font, const QColor &disabledColor,
+                                          const QFont &disabledFont)
 {
     m_itemColor = color;
     m_itemFont = font;
@@ -111,8 +111,8 @@ void NavigationBar::setDefaultTitleTextAttributes(const QColor &color, const QFo
     defaults().titleFont = font;
 }
 
-void NavigationBar::setDefaultItemTextAttributes(const QColor &color, const QFont &font,
-                                                 const QColor &disabledColor, const QFont &disabledFont)
+void NavigationBar::setDefaultItemTextAttributes(const QColor &color, const QFont &font, const QColor &disabledColor,
+                                                 const QFont &disabledFont)
 {
     BarLook &look = defaults();
     look.itemColor = color;

@@ -26,14 +26,14 @@ public:
     QColor barColor() const { return m_barColor; }
     void setTitleTextAttributes(const QColor &color, const QFont &font);
     // Title items: normal and disabled text looks.
-    void setItemTextAttributes(const QColor &color, const QFont &font,
-                               const QColor &disabledColor, const QFont &disabledFont);
+    void setItemTextAttributes(const QColor &color, const QFont &font, const QColor &disabledColor,
+                               const QFont &disabledFont);
 
     // Looks given to bars made from now on (the theme is set once at start-up).
     static void setDefaultBarColor(const QColor &color);
     static void setDefaultTitleTextAttributes(const QColor &color, const QFont &font);
-    static void setDefaultItemTextAttributes(const QColor &color, const QFont &font,
-                                             const QColor &disabledColor, const QFont &disabledFont);
+    static void setDefaultItemTextAttributes(const QColor &color, const QFont &font, const QColor &disabledColor,
+                                             const QFont &disabledFont);
 
     // Shows a screen's item; `backItem` stands in when the item has no left item.
     void setItem(NavigationItem *item, BarButtonItem *backItem = nullptr);

@@ -127,8 +127,7 @@ void NavigationController::refreshBar()
     BarButtonItem *back = nullptr;
     if (m_stack.size() > 1 && !item->leftBarButtonItem() && !item->hidesBackButton()) {
         // The platform's own back item, for screens whose owner gave them none.
-        back = top->findChild<BarButtonItem *>(QStringLiteral("qx_defaultBackItem"),
-                                               Qt::FindDirectChildrenOnly);
+        back = top->findChild<BarButtonItem *>(QStringLiteral("qx_defaultBackItem"), Qt::FindDirectChildrenOnly);
         if (!back) {
             QPointer<ViewController> owner(top);
             back = BarButtonItem::withTitle(QStringLiteral("‹ 返回"), [owner] {
@@ -227,8 +226,8 @@ void NavigationController::setViewControllers(const QList<ViewController *> &vcs
     transition(from, to, isPush, animated, removed);
 }
 
-void NavigationController::transition(ViewController *from, ViewController *to, bool push,
-                                      bool animated, QList<ViewController *> removed)
+void NavigationController::transition(ViewController *from, ViewController *to, bool push, bool animated,
+                                      QList<ViewController *> removed)
 {
     const bool inWindow = isInHierarchy();
     refreshBar();
@@ -367,8 +366,7 @@ bool NavigationController::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return ViewController::eventFilter(watched, event);

@@ -1,7 +1,7 @@
 #include "NotificationCenter.h"
 
-#include <QCoreApplication>
 #include <algorithm>
+#include <QCoreApplication>
 
 NotificationCenter *NotificationCenter::defaultCenter()
 {
@@ -28,8 +28,7 @@ void NotificationCenter::post(const QString &name, const QVariant &object, const
             ids << observer.id;
     }
     for (quint64 id : ids) {
-        auto it = std::find_if(m_observers.begin(), m_observers.end(),
-                               [id](const Observer &o) { return o.id == id; });
+        auto it = std::find_if(m_observers.begin(), m_observers.end(), [id](const Observer &o) { return o.id == id; });
         if (it == m_observers.end() || it->context.isNull())
             continue;
         Handler handler = it->handler; // the vector may change while it runs
@@ -54,9 +53,8 @@ void NotificationCenter::removeObserver(QObject *context, const QString &name)
 {
     if (!context)
         return;
-    std::erase_if(m_observers, [&](const Observer &o) {
-        return o.context == context && (name.isEmpty() || o.name == name);
-    });
+    std::erase_if(m_observers,
+                  [&](const Observer &o) { return o.context == context && (name.isEmpty() || o.name == name); });
 }
 
 int NotificationCenter::observerCount(const QString &name) const

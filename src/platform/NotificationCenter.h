@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <functional>
 #include <vector>
 
 // One posted notification, as observers receive it.

@@ -10,9 +10,16 @@ class PhoneApplication : public QObject
 {
     Q_OBJECT
 public:
-    enum class StatusBarStyle { Dark, Light };
+    enum class StatusBarStyle {
+        Dark,
+        Light
+    };
     Q_ENUM(StatusBarStyle)
-    enum class ApplicationState { Active, Inactive, Background };
+    enum class ApplicationState {
+        Active,
+        Inactive,
+        Background
+    };
     Q_ENUM(ApplicationState)
 
     static PhoneApplication *shared();

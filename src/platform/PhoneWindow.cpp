@@ -13,7 +13,7 @@ namespace {
 QSize s_screenSize(375, 667);
 QPointer<PhoneWindow> s_keyWindow;
 QList<PhoneWindow *> s_windows;
-}
+} // namespace
 
 PhoneWindow::PhoneWindow(QWidget *parent)
     : QWidget(parent)

@@ -8,7 +8,6 @@
 
 #include <functional>
 
-
 // The one phone-sized window. Its root screen fills it; presented screens,
 // alerts and the status overlay are stacked above the root inside it.
 class PhoneWindow : public QWidget

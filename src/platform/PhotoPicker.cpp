@@ -4,11 +4,11 @@
 #include "ProgressHUD.h"
 #include "ViewController.h"
 
+#include <optional>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QPointer>
 #include <QStandardPaths>
-#include <optional>
 
 namespace {
 

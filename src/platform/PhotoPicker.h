@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QImage>
 #include <functional>
+#include <QImage>
 
 class ViewController;
 class QFileDialog;
@@ -11,7 +11,10 @@ class QFileDialog;
 class PhotoPicker
 {
 public:
-    enum class Source { PhotoLibrary, Camera };
+    enum class Source {
+        PhotoLibrary,
+        Camera
+    };
 
     static bool isSourceTypeAvailable(Source source); // Camera: false here
 

@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PlaceholderViewController::PlaceholderViewController(const QString &title, const QString &className,
-                                                     QWidget *parent)
+PlaceholderViewController::PlaceholderViewController(const QString &title, const QString &className, QWidget *parent)
     : ViewController(parent)
     , m_className(className)
 {

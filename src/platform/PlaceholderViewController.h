@@ -14,8 +14,7 @@ class PlaceholderViewController : public ViewController
 {
     Q_OBJECT
 public:
-    explicit PlaceholderViewController(const QString &title, const QString &className = {},
-                                       QWidget *parent = nullptr);
+    explicit PlaceholderViewController(const QString &title, const QString &className = {}, QWidget *parent = nullptr);
 
     // The class name the screen stands in for.
     QString screenClassName() const { return m_className; }

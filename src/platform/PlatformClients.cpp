@@ -10,7 +10,7 @@
 
 namespace {
 
-template<typename Client>
+template <typename Client>
 struct Slot
 {
     QPointer<Client> client;

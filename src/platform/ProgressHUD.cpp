@@ -96,8 +96,7 @@ public:
         int w = 100, h = 100;
         if (!state().status.isEmpty()) {
             const QRect text = m_label->fontMetrics().boundingRect(QRect(0, 0, maxText, 1000),
-                                                                   Qt::TextWordWrap | Qt::AlignCenter,
-                                                                   state().status);
+                                                                   Qt::TextWordWrap | Qt::AlignCenter, state().status);
             w = qMax(100, text.width() + 32);
             h = 16 + 28 + 12 + text.height() + 16;
             m_label->setGeometry(16, 16 + 28 + 12, w - 32, text.height());
@@ -169,8 +168,7 @@ protected:
             p.drawLine(icon.topRight() + QPointF(-5, 5), icon.bottomLeft() + QPointF(5, -5));
             break;
         }
-        case HUDKind::None:
-            break;
+        case HUDKind::None: break;
         }
     }
 
@@ -206,7 +204,7 @@ void showKind(HUDKind kind, const QString &status)
     s.widget->present();
 }
 
-}
+} // namespace
 
 void ProgressHUD::show()
 {

@@ -5,8 +5,18 @@
 #include <QPair>
 #include <QString>
 
-enum class HUDStyle { Light, Dark, Custom };
-enum class HUDKind { None, Spinner, Info, Success, Error };
+enum class HUDStyle {
+    Light,
+    Dark,
+    Custom
+};
+enum class HUDKind {
+    None,
+    Spinner,
+    Info,
+    Success,
+    Error
+};
 
 // The process-wide progress and status overlay ("progressHUD", text in
 // "hudStatusLabel") centred on the key window. Info, success and error popups

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
-#include <functional>
 
 // The push-notification service client. The application hands it the
 // device token and every notification it receives; notifications reach the
@@ -15,7 +15,11 @@ class PushClient : public QObject
 {
     Q_OBJECT
 public:
-    enum NotificationType { Badge = 1, Sound = 2, Alert = 4 };
+    enum NotificationType {
+        Badge = 1,
+        Sound = 2,
+        Alert = 4
+    };
     static constexpr int AllTypes = Badge | Sound | Alert; // 7
 
     // Key of the launch options that holds the payload of a notification that
@@ -24,7 +28,10 @@ public:
 
     using TagsAliasCallback = std::function<void(int code, const QSet<QString> &tags, const QString &alias)>;
 
-    explicit PushClient(QObject *parent = nullptr) : QObject(parent) {}
+    explicit PushClient(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     // Asks for a device token; it arrives through deviceTokenReceived.
     virtual void registerForRemoteNotifications(int types) = 0;

@@ -63,7 +63,6 @@ Reachability::Status Reachability::status() const
     return ViaWiFi;
 }
 
-
 bool Reachability::isKnown() const
 {
     return m_forced || (m_backend && m_backendStatus != Unknown);
@@ -112,8 +111,7 @@ Reachability::Status Reachability::statusFor(QNetworkInformation::Reachability r
                                              QNetworkInformation::TransportMedium medium)
 {
     switch (reachability) {
-    case QNetworkInformation::Reachability::Unknown:
-        return Unknown;
+    case QNetworkInformation::Reachability::Unknown: return Unknown;
     // A network whose internet check failed (a local or site network, a
     // captive portal, a blocked probe) still routes to the service, as the
     // phone's general-route check says: reachable.
@@ -121,8 +119,7 @@ Reachability::Status Reachability::statusFor(QNetworkInformation::Reachability r
     case QNetworkInformation::Reachability::Local:
     case QNetworkInformation::Reachability::Site:
         return medium == QNetworkInformation::TransportMedium::Cellular ? ViaWWAN : ViaWiFi;
-    case QNetworkInformation::Reachability::Disconnected:
-        break;
+    case QNetworkInformation::Reachability::Disconnected: break;
     }
     return NotReachable;
 }

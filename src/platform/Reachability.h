@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <QNetworkInformation>
 #include <QObject>
 #include <QPointer>
-#include <functional>
-#include <optional>
 #include <vector>
 
 // Whether the network can be reached, in the phone's four statuses, on
@@ -15,7 +15,12 @@ class Reachability : public QObject
 {
     Q_OBJECT
 public:
-    enum Status { Unknown = -1, NotReachable = 0, ViaWWAN = 1, ViaWiFi = 2 };
+    enum Status {
+        Unknown = -1,
+        NotReachable = 0,
+        ViaWWAN = 1,
+        ViaWiFi = 2
+    };
     Q_ENUM(Status)
 
     using Handler = std::function<void(Status)>;

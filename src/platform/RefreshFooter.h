@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QWidget>
 #include <functional>
+#include <QWidget>
 
 class QLabel;
 class ScrollView;
@@ -12,7 +12,11 @@ class RefreshFooter : public QWidget
 {
     Q_OBJECT
 public:
-    enum class State { Idle, Refreshing, NoMoreData };
+    enum class State {
+        Idle,
+        Refreshing,
+        NoMoreData
+    };
     Q_ENUM(State)
 
     explicit RefreshFooter(std::function<void()> action, QWidget *parent = nullptr);

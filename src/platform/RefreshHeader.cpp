@@ -105,7 +105,9 @@ void RefreshHeader::refreshTexts()
     m_text->setText(stateText());
     if (m_lastUpdated.isValid()) {
         const bool today = m_lastUpdated.date() == QDate::currentDate();
-        m_time->setText(QStringLiteral("最后更新：") + (today ? QStringLiteral("今天 ") : m_lastUpdated.toString(QStringLiteral("MM-dd "))) + m_lastUpdated.toString(QStringLiteral("HH:mm")));
+        m_time->setText(QStringLiteral("最后更新：")
+                        + (today ? QStringLiteral("今天 ") : m_lastUpdated.toString(QStringLiteral("MM-dd ")))
+                        + m_lastUpdated.toString(QStringLiteral("HH:mm")));
     } else {
         m_time->setText(QStringLiteral("最后更新：无记录"));
     }

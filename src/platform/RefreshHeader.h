@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <QDateTime>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class ScrollView;
@@ -14,7 +14,11 @@ class RefreshHeader : public QWidget
 {
     Q_OBJECT
 public:
-    enum class State { Idle, Pulling, Refreshing };
+    enum class State {
+        Idle,
+        Pulling,
+        Refreshing
+    };
     Q_ENUM(State)
 
     explicit RefreshHeader(std::function<void()> action, QWidget *parent = nullptr);

@@ -55,7 +55,7 @@ void RepeatingTimer::fire()
     if (!m_active)
         return;
     const quint64 generation = m_generation;
-    std::function<void()> fn = m_fn; // the call may restart the timer with another function
+    std::function<void()> fn = m_fn;     // the call may restart the timer with another function
     QPointer<RepeatingTimer> self(this); // ... or delete it
     emit timeout();
     if (self && fn && generation == m_generation)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QObject>
 #include <QTimer>
-#include <functional>
 
 // A timer that calls `fn` every `ms` until stopped (or destroyed). Runs on a
 // QTimer, or, when started while the Clock is fixed, on Clock::advance.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <functional>
 
 class ViewController;
 class NavigationController;

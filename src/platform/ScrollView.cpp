@@ -12,7 +12,7 @@
 namespace {
 constexpr qreal kDragSlop = 6;
 constexpr qreal kRubberBand = 0.5;
-}
+} // namespace
 
 ScrollView::ScrollView(QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -161,8 +161,7 @@ void ScrollView::applyOffset(qreal offset, bool fromUser)
         m_indicatorTimer.start();
     updateIndicator();
     if (m_header && !m_header->isRefreshing() && m_dragging)
-        m_header->setState(m_offset <= -kPullThreshold ? RefreshHeader::State::Pulling
-                                                       : RefreshHeader::State::Idle);
+        m_header->setState(m_offset <= -kPullThreshold ? RefreshHeader::State::Pulling : RefreshHeader::State::Idle);
     if (changed)
         emit contentOffsetChanged(contentOffset());
     if (fromUser)
@@ -206,9 +205,7 @@ void ScrollView::animateTo(qreal target, int ms)
             if (m_anim->state() == QAbstractAnimation::Running)
                 applyOffset(v.toReal(), true);
         });
-        connect(m_anim, &QVariantAnimation::finished, this, [this] {
-            applyOffset(m_anim->endValue().toReal(), true);
-        });
+        connect(m_anim, &QVariantAnimation::finished, this, [this] { applyOffset(m_anim->endValue().toReal(), true); });
     }
     m_anim->stop();
     if (!ViewController::animationsEnabled() || ms <= 0) {

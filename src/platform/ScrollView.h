@@ -3,8 +3,8 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QMargins>
-#include <QPointF>
 #include <QPointer>
+#include <QPointF>
 #include <QTimer>
 
 #include "RefreshFooter.h"

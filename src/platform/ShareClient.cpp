@@ -3,12 +3,9 @@
 QString ShareClient::platformName(SharePlatform platform)
 {
     switch (platform) {
-    case SharePlatform::WeChat:
-        return QStringLiteral("微信");
-    case SharePlatform::QQ:
-        return QStringLiteral("QQ");
-    case SharePlatform::SinaWeibo:
-        return QStringLiteral("微博");
+    case SharePlatform::WeChat: return QStringLiteral("微信");
+    case SharePlatform::QQ: return QStringLiteral("QQ");
+    case SharePlatform::SinaWeibo: return QStringLiteral("微博");
     }
     return {};
 }

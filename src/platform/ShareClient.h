@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -7,15 +8,23 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantMap>
-#include <functional>
 
 class ViewController;
 
 // The platforms a share can go to, by the sharing kit's codes.
-enum class SharePlatform { SinaWeibo = 1, WeChat = 997, QQ = 998 };
+enum class SharePlatform {
+    SinaWeibo = 1,
+    WeChat = 997,
+    QQ = 998
+};
 
 // Outcome of a share.
-enum class ShareState { Begin = 0, Success = 1, Fail = 2, Cancel = 3 };
+enum class ShareState {
+    Begin = 0,
+    Success = 1,
+    Fail = 2,
+    Cancel = 3
+};
 
 struct ShareParams
 {
@@ -44,7 +53,10 @@ public:
     // `errorText` is set for Fail.
     using ShareCallback = std::function<void(ShareState state, const QString &errorText)>;
 
-    explicit ShareClient(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ShareClient(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     virtual void registerApp(const QString &appKey, const QList<SharePlatform> &platforms,
                              ConfigurationCallback configure) = 0;

@@ -20,7 +20,12 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
 
-    void setItem(TabBarItem *item) { m_item = item; setText(item ? item->title() : QString()); update(); }
+    void setItem(TabBarItem *item)
+    {
+        m_item = item;
+        setText(item ? item->title() : QString());
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -32,8 +37,7 @@ protected:
         const QColor color = selected ? m_bar->selectedTitleColor() : m_bar->titleColor();
         const QRect imageRect((width() - 25) / 2, 5, 25, 25);
         if (m_item) {
-            QImage image = selected && !m_item->selectedImage().isNull() ? m_item->selectedImage()
-                                                                         : m_item->image();
+            QImage image = selected && !m_item->selectedImage().isNull() ? m_item->selectedImage() : m_item->image();
             if (!image.isNull()) {
                 if (!selected || m_item->selectedImage().isNull()) {
                     // Plain images are drawn as templates in the title colour.
@@ -79,7 +83,7 @@ private:
     QPointer<TabBarItem> m_item;
 };
 
-}
+} // namespace
 
 TabBar::TabBar(QWidget *parent)
     : QWidget(parent)
@@ -113,9 +117,7 @@ void TabBar::setItems(const QList<TabBarItem *> &items)
             emit tabClicked(i);
         });
         if (item) {
-            connect(item, &TabBarItem::changed, button, [button, item] {
-                button->setItem(item);
-            });
+            connect(item, &TabBarItem::changed, button, [button, item] { button->setItem(item); });
         }
         button->show();
         m_buttons.append(button);

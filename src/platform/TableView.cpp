@@ -1,9 +1,9 @@
 #include "TableView.h"
 
+#include "Dispatch.h"
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
-#include "Dispatch.h"
 
 #include <algorithm>
 #include <utility>
@@ -169,8 +169,7 @@ TableViewCell *TableView::makeCell(int g)
     return cell;
 }
 
-void TableView::placeSectionView(Section &s, bool header, qreal top, qreal height, qreal viewTop,
-                                 qreal viewBottom)
+void TableView::placeSectionView(Section &s, bool header, qreal top, qreal height, qreal viewTop, qreal viewBottom)
 {
     QPointer<QWidget> &view = header ? s.headerView : s.footerView;
     bool &asked = header ? s.headerAsked : s.footerAsked;

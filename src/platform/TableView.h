@@ -6,11 +6,11 @@
 #include "ScrollView.h"
 #include "WeakInterface.h"
 
+#include <functional>
 #include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,9 +25,20 @@ class TableView : public ScrollView
 {
     Q_OBJECT
 public:
-    enum class Style { Plain, Grouped };
-    enum class SeparatorStyle { None, SingleLine };
-    enum class ScrollPosition { None, Top, Middle, Bottom };
+    enum class Style {
+        Plain,
+        Grouped
+    };
+    enum class SeparatorStyle {
+        None,
+        SingleLine
+    };
+    enum class ScrollPosition {
+        None,
+        Top,
+        Middle,
+        Bottom
+    };
     // How long a press must be held on a row to count as a long press.
     static constexpr int kLongPressMs = 500;
 
@@ -64,8 +75,7 @@ public:
     QRectF rectForRow(IndexPath indexPath) const;
     QRectF rectForHeader(int section) const;
 
-    void scrollToRow(IndexPath indexPath, ScrollPosition position = ScrollPosition::Top,
-                     bool animated = false);
+    void scrollToRow(IndexPath indexPath, ScrollPosition position = ScrollPosition::Top, bool animated = false);
 
     void selectRow(IndexPath indexPath);
     void deselectRow(IndexPath indexPath, bool animated = false);
@@ -119,8 +129,7 @@ private:
     int globalRow(IndexPath ip) const;
     IndexPath indexPathOfGlobal(int globalRow) const;
     static void dropSectionViews(std::vector<Section> &sections);
-    void placeSectionView(Section &s, bool header, qreal top, qreal height, qreal viewTop,
-                          qreal viewBottom);
+    void placeSectionView(Section &s, bool header, qreal top, qreal height, qreal viewTop, qreal viewBottom);
 
     Style m_style;
     // Held weakly: a destroyed data source or delegate is never asked.
@@ -135,7 +144,7 @@ private:
     std::vector<int> m_rowSection;  // section of each row
     qreal m_sectionsTop = 0;
 
-    QMap<int, TableViewCell *> m_visible; // global row -> cell
+    QMap<int, TableViewCell *> m_visible;      // global row -> cell
     std::pair<int, int> m_shownSections{0, 0}; // [first, end) of the sections last laid out
     CellReusePool<TableViewCell> m_pool;
     QPointer<QWidget> m_tableHeader;

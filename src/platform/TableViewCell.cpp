@@ -30,6 +30,5 @@ void TableViewCell::paintEvent(QPaintEvent *)
     if (fill.alpha() > 0)
         p.fillRect(rect(), fill);
     if (m_separator)
-        p.fillRect(QRect(m_separatorInset, height() - 1, width() - m_separatorInset, 1),
-                   QColor(200, 199, 204));
+        p.fillRect(QRect(m_separatorInset, height() - 1, width() - m_separatorInset, 1), QColor(200, 199, 204));
 }

@@ -8,7 +8,10 @@ class TableViewCell : public ReusableCell
 {
     Q_OBJECT
 public:
-    enum class SelectionStyle { None, Default };
+    enum class SelectionStyle {
+        None,
+        Default
+    };
 
     explicit TableViewCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
@@ -17,7 +20,11 @@ public:
 
     // Set by the table: a hairline along the bottom edge, inset on the left.
     void setSeparatorVisible(bool visible);
-    void setSeparatorInset(int left) { m_separatorInset = left; update(); }
+    void setSeparatorInset(int left)
+    {
+        m_separatorInset = left;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -21,9 +21,29 @@ public:
     virtual int numberOfSections() { return 1; }
     virtual int numberOfRows(int section) = 0;
     virtual TableViewCell *cellForRow(TableView *tableView, IndexPath indexPath) = 0;
-    virtual qreal heightForRow(IndexPath indexPath) { Q_UNUSED(indexPath) return 44; }
-    virtual qreal heightForHeader(int section) { Q_UNUSED(section) return 0; }
-    virtual qreal heightForFooter(int section) { Q_UNUSED(section) return 0; }
-    virtual QWidget *viewForHeader(int section) { Q_UNUSED(section) return nullptr; }
-    virtual QWidget *viewForFooter(int section) { Q_UNUSED(section) return nullptr; }
+    virtual qreal heightForRow(IndexPath indexPath)
+    {
+        Q_UNUSED(indexPath)
+        return 44;
+    }
+    virtual qreal heightForHeader(int section)
+    {
+        Q_UNUSED(section)
+        return 0;
+    }
+    virtual qreal heightForFooter(int section)
+    {
+        Q_UNUSED(section)
+        return 0;
+    }
+    virtual QWidget *viewForHeader(int section)
+    {
+        Q_UNUSED(section)
+        return nullptr;
+    }
+    virtual QWidget *viewForFooter(int section)
+    {
+        Q_UNUSED(section)
+        return nullptr;
+    }
 };

@@ -64,8 +64,8 @@ QString numberOf(const QUrl &url)
 
 void showNumber(const QString &number)
 {
-    AlertController *alert = AlertController::alert(QStringLiteral("此设备不能拨打电话"),
-                                                     QStringLiteral("请用手机拨打：%1").arg(number));
+    AlertController *alert =
+        AlertController::alert(QStringLiteral("此设备不能拨打电话"), QStringLiteral("请用手机拨打：%1").arg(number));
     alert->addAction(QStringLiteral("复制号码"), AlertActionStyle::Default, [number] {
         Pasteboard::setString(number);
         ProgressHUD::showInfoWithStatus(QStringLiteral("号码已复制"));

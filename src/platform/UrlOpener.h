@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QUrl>
 #include <functional>
+#include <QUrl>
 
 // Opens addresses through the platform. "tel:" addresses start a call where
 // the machine has a handler for them; where it has none, the number is shown

@@ -74,8 +74,7 @@ qint64 UserDefaults::integerForKey(const QString &key) const
     bool ok = false;
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return qint64(value.toDouble());
+    case QMetaType::Float: return qint64(value.toDouble());
     case QMetaType::QString: {
         const QString text = value.toString().trimmed();
         const qint64 number = text.toLongLong(&ok);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-#include <memory>
 
 class QSettings;
 
@@ -26,9 +26,9 @@ public:
     ~UserDefaults() override;
 
     QVariant objectForKey(const QString &key) const;
-    QString stringForKey(const QString &key) const;       // empty when missing
-    qint64 integerForKey(const QString &key) const;       // 0 when missing or not a number
-    bool boolForKey(const QString &key) const;            // false when missing
+    QString stringForKey(const QString &key) const;         // empty when missing
+    qint64 integerForKey(const QString &key) const;         // 0 when missing or not a number
+    bool boolForKey(const QString &key) const;              // false when missing
     QVariantMap dictionaryForKey(const QString &key) const; // empty when missing or not a map
     bool containsKey(const QString &key) const;
 

@@ -13,7 +13,7 @@
 namespace {
 bool s_animations = true;
 QList<QPointer<QVariantAnimation>> s_running;
-}
+} // namespace
 
 ViewController::ViewController(QWidget *parent)
     : QWidget(parent)
@@ -124,8 +124,7 @@ ViewController *ViewController::presentingViewController() const
     return topLevelAncestor()->m_presenting;
 }
 
-void ViewController::presentViewController(ViewController *vc, bool animated,
-                                           std::function<void()> completion)
+void ViewController::presentViewController(ViewController *vc, bool animated, std::function<void()> completion)
 {
     if (!vc || vc == this)
         return;
@@ -273,8 +272,7 @@ void ViewController::finishRunningTransitions()
     }
 }
 
-void ViewController::runTransition(int ms, bool animated, std::function<void(qreal)> step,
-                                   std::function<void()> done)
+void ViewController::runTransition(int ms, bool animated, std::function<void(qreal)> step, std::function<void()> done)
 {
     if (!animated || !s_animations || ms <= 0) {
         if (step)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <functional>
 
 class NavigationItem;
 class TabBarItem;
@@ -18,7 +18,12 @@ class ViewController : public QWidget
 {
     Q_OBJECT
 public:
-    enum class AppearanceState { Disappeared, Appearing, Appeared, Disappearing };
+    enum class AppearanceState {
+        Disappeared,
+        Appearing,
+        Appeared,
+        Disappearing
+    };
     Q_ENUM(AppearanceState)
 
     explicit ViewController(QWidget *parent = nullptr);
@@ -50,8 +55,7 @@ public:
     // Screens shown by this container now (navigation top, selected tab).
     virtual QList<ViewController *> visibleChildViewControllers() const { return {}; }
 
-    void presentViewController(ViewController *vc, bool animated,
-                               std::function<void()> completion = {});
+    void presentViewController(ViewController *vc, bool animated, std::function<void()> completion = {});
     void dismissViewController(bool animated, std::function<void()> completion = {});
     ViewController *presentedViewController() const;
     ViewController *presentingViewController() const;
@@ -105,8 +109,7 @@ protected:
 
     // Runs `step` from 0 to 1 (eased) over `ms`, then `done`; both at once when
     // not animated or when animations are off. finishRunningTransitions() ends it early.
-    static void runTransition(int ms, bool animated, std::function<void(qreal)> step,
-                              std::function<void()> done);
+    static void runTransition(int ms, bool animated, std::function<void(qreal)> step, std::function<void()> done);
 
 private:
     friend class NavigationController;

@@ -18,7 +18,8 @@ constexpr qint64 kMaxFrame = 256 * 1024;
 } // namespace
 
 WebSocketPushClient::WebSocketPushClient(const QUrl &url, QObject *parent)
-    : PushClient(parent), m_url(url)
+    : PushClient(parent)
+    , m_url(url)
 {
 }
 
@@ -54,13 +55,9 @@ void WebSocketPushClient::registerForRemoteNotifications(int types)
     Dispatch::async(this, [this, token] { emit deviceTokenReceived(token); });
 }
 
-void WebSocketPushClient::setup(const QVariantMap &, const QString &, const QString &, bool)
-{
-}
+void WebSocketPushClient::setup(const QVariantMap &, const QString &, const QString &, bool) {}
 
-void WebSocketPushClient::registerDeviceToken(const QByteArray &)
-{
-}
+void WebSocketPushClient::registerDeviceToken(const QByteArray &) {}
 
 void WebSocketPushClient::setAliasCredential(const QString &credential)
 {

@@ -63,8 +63,8 @@ void DJQClassifyView::initButtons()
         return;
     }
     const int count = int(m_array.size());
-    const qreal w = count < 6 ? qreal(width()) / count
-                              : qreal(PhoneWindow::mainScreenBounds().width()) / kScreenfulOfButtons;
+    const qreal w =
+        count < 6 ? qreal(width()) / count : qreal(PhoneWindow::mainScreenBounds().width()) / kScreenfulOfButtons;
     m_content->resize(qRound(w * count), kHeight);
     QFont font = QXTheme::systemFont(15);
     for (int i = 0; i < count; ++i) {
@@ -75,7 +75,8 @@ void DJQClassifyView::initButtons()
         button->setFont(font);
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QXTheme::styleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:@secondary;}")));
+        button->setStyleSheet(
+            QXTheme::styleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:@secondary;}")));
         button->setChecked(i == 0);
         button->setProperty("tag", i + 1);
         connect(button, &QPushButton::clicked, this, [this, button] { click(button); });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QXWeakDelegate.h"
 #include "QXTheme.h"
+#include "QXWeakDelegate.h"
 
 #include <QColor>
 #include <QLabel>

@@ -32,7 +32,8 @@ void appendBig64(QByteArray &out, quint64 v)
 } // namespace
 
 QXAudioRecorder::QXAudioRecorder(const QUrl &url, QObject *parent)
-    : QObject(parent), m_url(url)
+    : QObject(parent)
+    , m_url(url)
 {
 }
 
@@ -109,7 +110,8 @@ bool QXAudioRecorder::record()
     } else {
         const QAudioDevice device = QMediaDevices::defaultAudioInput();
         if (device.isNull() || !device.isFormatSupported(recordingFormat())) {
-            m_error = device.isNull() ? QStringLiteral("no audio input") : QStringLiteral("the audio input refuses 8-bit mono at 8 kHz");
+            m_error = device.isNull() ? QStringLiteral("no audio input")
+                                      : QStringLiteral("the audio input refuses 8-bit mono at 8 kHz");
             m_file.close();
             m_file.remove();
             return false;

@@ -13,11 +13,11 @@ QXBarButtonItem::QXBarButtonItem(QWidget *parent)
     setStyleSheet(QStringLiteral("QPushButton { background-color: red; border: none; }"));
 }
 
-QXBarButtonItem::QXBarButtonItem(const QString &title, QObject *target, std::function<void()> action,
-                                 QWidget *parent)
+QXBarButtonItem::QXBarButtonItem(const QString &title, QObject *target, std::function<void()> action, QWidget *parent)
     : QXBarButtonItem(parent)
 {
-    Q_UNUSED(target) Q_UNUSED(action)
+    Q_UNUSED(target)
+    Q_UNUSED(action)
     setText(title);
 }
 
@@ -33,15 +33,15 @@ QAbstractButton *QXBarButtonItem::itemWithImage(const QString &image, const QStr
                                                  Qt::AlignLeft | Qt::AlignVCenter, kItemSize);
 }
 
-QAbstractButton *QXBarButtonItem::leftItemWithImage(const QString &image, const QString &highLighted,
-                                                    QObject *target, std::function<void()> action)
+QAbstractButton *QXBarButtonItem::leftItemWithImage(const QString &image, const QString &highLighted, QObject *target,
+                                                    std::function<void()> action)
 {
     return QXBarButtonItemExtension::imageButton(target, std::move(action), image, highLighted,
                                                  Qt::AlignLeft | Qt::AlignVCenter, kItemSize);
 }
 
-QAbstractButton *QXBarButtonItem::rightItemWithImage(const QString &image, const QString &highLighted,
-                                                     QObject *target, std::function<void()> action)
+QAbstractButton *QXBarButtonItem::rightItemWithImage(const QString &image, const QString &highLighted, QObject *target,
+                                                     std::function<void()> action)
 {
     return QXBarButtonItemExtension::imageButton(target, std::move(action), image, highLighted,
                                                  Qt::AlignRight | Qt::AlignVCenter, kItemSize);
@@ -49,6 +49,6 @@ QAbstractButton *QXBarButtonItem::rightItemWithImage(const QString &image, const
 
 QAbstractButton *QXBarButtonItem::buttonWithImage(const QString &image, const QString &highLighted)
 {
-    return QXBarButtonItemExtension::imageButton(nullptr, {}, image, highLighted,
-                                                 Qt::AlignLeft | Qt::AlignVCenter, kItemSize);
+    return QXBarButtonItemExtension::imageButton(nullptr, {}, image, highLighted, Qt::AlignLeft | Qt::AlignVCenter,
+                                                 kItemSize);
 }

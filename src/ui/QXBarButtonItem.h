@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QPushButton>
 #include <functional>
+#include <QPushButton>
 
 class QAbstractButton;
 
@@ -13,8 +13,7 @@ public:
     // 60 by 44 with a red background, whatever size it is later given.
     explicit QXBarButtonItem(QWidget *parent = nullptr);
     // Sets only the title; the target and action are not attached.
-    QXBarButtonItem(const QString &title, QObject *target, std::function<void()> action,
-                    QWidget *parent = nullptr);
+    QXBarButtonItem(const QString &title, QObject *target, std::function<void()> action, QWidget *parent = nullptr);
 
     static QXBarButtonItem *itemWithTitle(const QString &title, QObject *target, std::function<void()> action);
 
@@ -23,7 +22,7 @@ public:
                                           std::function<void()> action);
     static QAbstractButton *leftItemWithImage(const QString &image, const QString &highLighted, QObject *target,
                                               std::function<void()> action);
-    static QAbstractButton *rightItemWithImage(const QString &image, const QString &highLighted,
-                                               QObject *target, std::function<void()> action);
+    static QAbstractButton *rightItemWithImage(const QString &image, const QString &highLighted, QObject *target,
+                                               std::function<void()> action);
     static QAbstractButton *buttonWithImage(const QString &image, const QString &highLighted);
 };

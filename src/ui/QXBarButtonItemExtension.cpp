@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPointer>
 
-QXImageButton::QXImageButton(const QImage &image, const QImage &highlighted, Qt::Alignment alignment,
-                             const QSize &size, QWidget *parent)
+QXImageButton::QXImageButton(const QImage &image, const QImage &highlighted, Qt::Alignment alignment, const QSize &size,
+                             QWidget *parent)
     : QAbstractButton(parent)
     , m_image(image)
     , m_highlighted(highlighted)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <QAbstractButton>
 #include <QImage>
 #include <QString>
-#include <functional>
 
 class BarButtonItem;
 class QObject;
@@ -14,8 +14,8 @@ class QXImageButton : public QAbstractButton
 {
     Q_OBJECT
 public:
-    QXImageButton(const QImage &image, const QImage &highlighted, Qt::Alignment alignment,
-                  const QSize &size, QWidget *parent = nullptr);
+    QXImageButton(const QImage &image, const QImage &highlighted, Qt::Alignment alignment, const QSize &size,
+                  QWidget *parent = nullptr);
 
     QImage image() const { return m_image; }
     QImage highlightedImage() const { return m_highlighted; }
@@ -45,8 +45,8 @@ public:
                                          const QString &highLighted);
     static BarButtonItem *leftItemWithTarget(QObject *target, std::function<void()> action, const QString &image,
                                              const QString &highLighted);
-    static BarButtonItem *rightItemWithTarget(QObject *target, std::function<void()> action,
-                                              const QString &image, const QString &highLighted);
+    static BarButtonItem *rightItemWithTarget(QObject *target, std::function<void()> action, const QString &image,
+                                              const QString &highLighted);
     // A plain title item (no button of its own).
     static BarButtonItem *itemWithTarget(QObject *target, std::function<void()> action, const QString &title);
 

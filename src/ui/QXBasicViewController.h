@@ -48,7 +48,8 @@ class QXBasicViewModel;
 //   MemberLevel): one header each in src/core.
 // - Colours and fonts: QXTheme.h.
 // - Going back: QXBackAction.h.
-class QXBasicViewController : public QXRefreshingViewController, public QXViewControllerRefreshable
+class QXBasicViewController : public QXRefreshingViewController,
+                              public QXViewControllerRefreshable
 {
     Q_OBJECT
 public:

@@ -66,7 +66,10 @@ public:
 
     // How a reply's "status" is judged: every value but 0 accepts, or only
     // 1 and above (negative values refuse too).
-    enum class Accept { NonZero, AtLeastOne };
+    enum class Accept {
+        NonZero,
+        AtLeastOne
+    };
 
     // The record the view model works on (a record value or a QObject*); null for most.
     explicit QXBasicViewModel(const QVariant &model = {}, QObject *parent = nullptr);
@@ -145,7 +148,10 @@ public:
     QVariant model() const { return m_model; }
     void setModel(const QVariant &model) { m_model = model; }
     template <typename T>
-    T modelAs() const { return m_model.value<T>(); }
+    T modelAs() const
+    {
+        return m_model.value<T>();
+    }
 
     bool networkingReachable() const { return m_networkingReachable; }
     void setNetworkingReachable(bool reachable) { m_networkingReachable = reachable; }

@@ -18,7 +18,8 @@ QXDatePickerView::QXDatePickerView(QWidget *parent)
 }
 
 QXDatePickerView::QXDatePickerView(qint64 datePickerMode, QWidget *parent)
-    : QWidget(parent), m_mode(datePickerMode)
+    : QWidget(parent)
+    , m_mode(datePickerMode)
 {
     setObjectName(QStringLiteral("datePickerSheet"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -56,22 +57,16 @@ QXDatePickerView::QXDatePickerView(qint64 datePickerMode, QWidget *parent)
     m_datePicker->setFont(QXTheme::systemFont(22));
     m_datePicker->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     switch (m_mode) {
-    case Time:
-        m_datePicker->setDisplayFormat(QStringLiteral("HH:mm"));
-        break;
-    case DateAndTime:
-        m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-        break;
-    case CountDownTimer:
-        m_datePicker->setDisplayFormat(QStringLiteral("H'时' mm'分'"));
-        break;
+    case Time: m_datePicker->setDisplayFormat(QStringLiteral("HH:mm")); break;
+    case DateAndTime: m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm")); break;
+    case CountDownTimer: m_datePicker->setDisplayFormat(QStringLiteral("H'时' mm'分'")); break;
     default:
         m_datePicker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         m_datePicker->setCalendarPopup(true);
         break;
     }
-    m_datePicker->setStyleSheet(QXTheme::styleSheet(
-        QStringLiteral("QDateTimeEdit { border: none; border-top: 1px solid @separator; background: white; color: @body; }")));
+    m_datePicker->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+        "QDateTimeEdit { border: none; border-top: 1px solid @separator; background: white; color: @body; }")));
 
     m_watchedHost = parent;
     if (parent)
@@ -103,7 +98,8 @@ QDateTime QXDatePickerView::dateTime() const
 void QXDatePickerView::confirmBtnDidSelectedWithTarget(QObject *target, std::function<void()> action)
 {
     if (action)
-        connect(m_confirmBtn, &QPushButton::clicked, target ? target : this, [action = std::move(action)] { action(); });
+        connect(m_confirmBtn, &QPushButton::clicked, target ? target : this,
+                [action = std::move(action)] { action(); });
 }
 
 void QXDatePickerView::slideTo(const QRect &frame, std::function<void()> done)

@@ -24,7 +24,12 @@ class QXDatePickerView : public QWidget
     Q_OBJECT
 public:
     // The picker's modes: time, date (the default), date and time, a count-down duration.
-    enum Mode : qint64 { Time = 0, Date = 1, DateAndTime = 2, CountDownTimer = 3 };
+    enum Mode : qint64 {
+        Time = 0,
+        Date = 1,
+        DateAndTime = 2,
+        CountDownTimer = 3
+    };
 
     static constexpr int kSheetHeight = 260;
     static constexpr int kBarHeight = 44;

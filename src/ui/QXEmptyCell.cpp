@@ -31,8 +31,8 @@ QXEmptyCell::QXEmptyCell(const QString &reuseIdentifier, QWidget *parent)
 
     m_button = new QPushButton(this);
     m_button->setObjectName(QStringLiteral("emptyButton"));
-    m_button->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
-        "QPushButton { background-color: @emptyButton; color: white; border-radius: 6px; }")));
+    m_button->setStyleSheet(QXTheme::styleSheet(
+        QStringLiteral("QPushButton { background-color: @emptyButton; color: white; border-radius: 6px; }")));
     m_button->hide();
 
     layoutContent();

@@ -7,7 +7,11 @@
 // text). The base screen's endLoad() and the base view model's fetches speak it.
 struct QXLoadOutcome
 {
-    enum Kind { Loaded, Refused, Failed };
+    enum Kind {
+        Loaded,
+        Refused,
+        Failed
+    };
 
     Kind kind = Loaded;
     QString msg;

@@ -98,8 +98,7 @@ void QXMaskView::layoutContent()
                                      spinner.width(), spinner.height());
 
     // The image at its own size (capped to the overlay), a little above the middle.
-    QSize image = m_imageView->image().isNull() ? QSize(0, 0)
-                                                : (m_imageView->image().deviceIndependentSize().toSize());
+    QSize image = m_imageView->image().isNull() ? QSize(0, 0) : (m_imageView->image().deviceIndependentSize().toSize());
     image = image.boundedTo(size());
     const int imageY = (height() - image.height()) / 2 - 50;
     m_imageView->setGeometry((width() - image.width()) / 2, imageY, image.width(), image.height());

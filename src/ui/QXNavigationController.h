@@ -18,10 +18,7 @@ public:
     // The application's theme colour: bars, selected tab titles.
     static QColor themeColor();
 
-    PhoneApplication::StatusBarStyle preferredStatusBarStyle() const
-    {
-        return PhoneApplication::StatusBarStyle::Light;
-    }
+    PhoneApplication::StatusBarStyle preferredStatusBarStyle() const { return PhoneApplication::StatusBarStyle::Light; }
 
     // Every push slides in, whatever `animated` says. Screens after the first
     // get the back item and hide the tab bar.

@@ -92,7 +92,8 @@ void QXNumberKeyboard::setupView()
     m_view = new QWidget(this);
     m_view->setObjectName(QStringLiteral("numberKeyboardKeys"));
     m_view->setAttribute(Qt::WA_StyledBackground, true);
-    m_view->setStyleSheet(QStringLiteral("#numberKeyboardKeys { background: %1; }").arg(QXTheme::css(QXTheme::keypadBackground())));
+    m_view->setStyleSheet(
+        QStringLiteral("#numberKeyboardKeys { background: %1; }").arg(QXTheme::css(QXTheme::keypadBackground())));
     m_view->setGeometry(0, kToolbarHeight, width(), kKeyAreaHeight);
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 3; ++column)
@@ -115,10 +116,11 @@ QPushButton *QXNumberKeyboard::creatButtonWithX(int column, int row)
     const bool backspace = number == BackspaceKey;
     const QColor normal = backspace ? QXTheme::keypadKeyPressed() : QXTheme::keypadKey();
     const QColor pressed = backspace ? QXTheme::keypadKey() : QXTheme::keypadKeyPressed();
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %3px; }"
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(QXTheme::css(normal), QXTheme::css(pressed))
-                              .arg(h * 0.06, 0, 'f', 1));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %3px; }"
+                       "QPushButton:pressed { background: %2; }")
+            .arg(QXTheme::css(normal), QXTheme::css(pressed))
+            .arg(h * 0.06, 0, 'f', 1));
     connect(button, &QPushButton::clicked, this, [this, number] { clickButton(number); });
 
     auto *face = new QLabel(button);
@@ -232,12 +234,8 @@ bool QXNumberKeyboard::eventFilter(QObject *watched, QEvent *event)
     if (!m_fieldObject || watched != m_fieldObject.data())
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::FocusIn:
-        showOverField();
-        break;
-    case QEvent::FocusOut:
-        hide();
-        break;
+    case QEvent::FocusIn: showOverField(); break;
+    case QEvent::FocusOut: hide(); break;
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Backspace) {
@@ -262,8 +260,7 @@ bool QXNumberKeyboard::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

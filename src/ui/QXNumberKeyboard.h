@@ -22,7 +22,11 @@ class QXNumberKeyboard : public QWidget
     Q_OBJECT
 public:
     // Key numbers: 1 to 9 the digits, 10 the decimal point, 11 the digit 0, 12 backspace.
-    enum Key { DecimalPointKey = 10, ZeroKey = 11, BackspaceKey = 12 };
+    enum Key {
+        DecimalPointKey = 10,
+        ZeroKey = 11,
+        BackspaceKey = 12
+    };
 
     explicit QXNumberKeyboard(QWidget *parent = nullptr);
     ~QXNumberKeyboard() override;
@@ -31,7 +35,7 @@ public:
     static QXNumberKeyboard *numberKeyboardWithTextField(QLineEdit *textField);
 
     qint64 maxDigit() const { return m_maxDigit; }
-    void setMaxDigit(qint64 maxDigit);                       // negative values count as 0
+    void setMaxDigit(qint64 maxDigit); // negative values count as 0
     qint64 maxDecimalpointDigit() const { return m_maxDecimalpointDigit; }
     void setMaxDecimalpointDigit(qint64 maxDecimalpointDigit); // negative values count as 0
 

@@ -11,8 +11,8 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
-#include <QVariantAnimation>
 #include <QtMath>
+#include <QVariantAnimation>
 
 #include <cmath>
 
@@ -83,7 +83,9 @@ QList<QXPhotoBrowser *> QXPhotoBrowser::visibleBrowsers()
     return list;
 }
 
-QXPhotoBrowser::QXPhotoBrowser(const QRect &frame, QWidget *window) : QWidget(window), m_window(window)
+QXPhotoBrowser::QXPhotoBrowser(const QRect &frame, QWidget *window)
+    : QWidget(window)
+    , m_window(window)
 {
     setObjectName(QStringLiteral("QXPhotoBrowser"));
     setGeometry(frame);
@@ -97,9 +99,8 @@ QXPhotoBrowser::QXPhotoBrowser(const QRect &frame, QWidget *window) : QWidget(wi
     m_collectionView->hide();
     browsers().append(this);
     // Every viewer hears every page's zoom, whichever viewer it belongs to.
-    NotificationCenter::defaultCenter()->addObserver(this, zoomingNotification(), [this](const Notification &n) {
-        photoCellDidZooming(n.object.toInt());
-    });
+    NotificationCenter::defaultCenter()->addObserver(
+        this, zoomingNotification(), [this](const Notification &n) { photoCellDidZooming(n.object.toInt()); });
 }
 
 QXPhotoBrowser::~QXPhotoBrowser()
@@ -181,8 +182,8 @@ void QXPhotoBrowser::animateImageViewAtIndex(qint64 index)
 
     if (m_urlMode) {
         const QString key = QXWebImageDownloader::cacheKeyForURL(QUrl(m_URLStrings.at(index)));
-        m_imageDidLoaded = !key.isEmpty()
-                           && !QXWebImageDownloader::sharedInstance()->imageFromDiskCacheForKey(key).isNull();
+        m_imageDidLoaded =
+            !key.isEmpty() && !QXWebImageDownloader::sharedInstance()->imageFromDiskCacheForKey(key).isNull();
     }
     m_offset = index * pageWidth();
     layoutPages();
@@ -273,8 +274,8 @@ void QXPhotoBrowser::fillPage(QXPhotoBrowserCell *cell, qint64 page)
             return;
         }
         const QImage placeholder = m_animationCompleted && m_tmpImageView ? m_tmpImageView->image()
-                                   : m_animationCompleted && m_imageView ? m_imageView->image()
-                                                                         : m_placeholderImage;
+                                   : m_animationCompleted && m_imageView  ? m_imageView->image()
+                                                                          : m_placeholderImage;
         // A failed download reports too: the page keeps its placeholder.
         QXWebImage::qx_setImageWithURL(cell->imageView(), url, placeholder,
                                        [weak](const QImage &, const QString &, const QUrl &) {

@@ -7,15 +7,16 @@
 
 #include <QMouseEvent>
 #include <QtGui/qevent.h>
-#include <QWheelEvent>
 #include <QtMath>
+#include <QWheelEvent>
 
 namespace {
 // Beyond this a press is a drag, not a tap.
 constexpr qreal kTapSlop = 8;
 } // namespace
 
-QXPhotoBrowserCell::QXPhotoBrowserCell(QWidget *parent) : QWidget(parent)
+QXPhotoBrowserCell::QXPhotoBrowserCell(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("QXPhotoBrowserCell"));
     setAutoFillBackground(true);
@@ -50,7 +51,8 @@ QRectF QXPhotoBrowserCell::contentFrame() const
     const QSizeF content = bounds * m_zoomScale;
     // While smaller than the page the photo stays centred; larger, it scrolls.
     const qreal x = content.width() < bounds.width() ? (bounds.width() - content.width()) * 0.5 : -m_contentOffset.x();
-    const qreal y = content.height() < bounds.height() ? (bounds.height() - content.height()) * 0.5 : -m_contentOffset.y();
+    const qreal y =
+        content.height() < bounds.height() ? (bounds.height() - content.height()) * 0.5 : -m_contentOffset.y();
     return QRectF(QPointF(x, y), content);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QImage>
-#include <QPointF>
 #include <QPointer>
+#include <QPointF>
 #include <QWidget>
 
 #include <functional>

@@ -44,8 +44,7 @@ void QXShareManager::showShareActionSheet(ViewController *view, std::function<vo
                 failed(errorText);
             break;
         case ShareState::Begin:
-        case ShareState::Cancel:
-            break;
+        case ShareState::Cancel: break;
         }
     });
     PlatformClients::share()->setEditorStyle(QXTheme::theme(), Qt::white);

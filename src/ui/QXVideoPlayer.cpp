@@ -8,7 +8,8 @@
 #include <QVideoWidget>
 
 QXVideoPlayer::QXVideoPlayer(const QRect &frame, const QUrl &url, QWidget *parent)
-    : QWidget(parent), m_url(url)
+    : QWidget(parent)
+    , m_url(url)
 {
     setObjectName(QStringLiteral("videoPlayer"));
     setAttribute(Qt::WA_StyledBackground, true);
@@ -26,7 +27,8 @@ QXVideoPlayer::~QXVideoPlayer()
 QXVideoPlayer *QXVideoPlayer::videoPlayerWithUrl(const QUrl &url)
 {
     const QRect screen = PhoneWindow::mainScreenBounds();
-    auto *view = new QXVideoPlayer(QRect((screen.width() - kSide) / 2, (screen.height() - kSide) / 2, kSide, kSide), url);
+    auto *view =
+        new QXVideoPlayer(QRect((screen.width() - kSide) / 2, (screen.height() - kSide) / 2, kSide, kSide), url);
     view->show();
     view->player()->play();
     return view;

@@ -9,8 +9,7 @@ namespace {
 
 QByteArray normalisedKeyId(const QVariant &value)
 {
-    QByteArray id = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                            : value.toString().toLatin1();
+    QByteArray id = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toLatin1();
     id.replace(':', QByteArray());
     return id.toLower();
 }
@@ -89,8 +88,7 @@ bool QXWebCertificatePolicy::chainsTo(const QList<QSslCertificate> &chain, const
     return false;
 }
 
-bool QXWebCertificatePolicy::shouldAccept(int errorType, const QList<QSslCertificate> &chain,
-                                          const QString &host)
+bool QXWebCertificatePolicy::shouldAccept(int errorType, const QList<QSslCertificate> &chain, const QString &host)
 {
     if (errorType != kCertificateAuthorityInvalid)
         return false;

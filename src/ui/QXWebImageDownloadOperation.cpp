@@ -20,8 +20,10 @@ struct QXWebImageDownloadOperation::Transfer
 };
 
 QXWebImageDownloadOperation::QXWebImageDownloadOperation(const QUrl &url, CompletedBlock completed, QObject *parent)
-    : QObject(parent), m_completedBlock(std::move(completed)), m_url(url),
-      m_transfer(std::make_shared<Transfer>())
+    : QObject(parent)
+    , m_completedBlock(std::move(completed))
+    , m_url(url)
+    , m_transfer(std::make_shared<Transfer>())
 {
 }
 

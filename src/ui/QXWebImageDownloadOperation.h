@@ -19,8 +19,8 @@ class QXWebImageDownloadOperation : public QObject
     Q_OBJECT
 public:
     // `statusOk`: the reply was 2xx. `error`: the transport's text when no bytes came.
-    using CompletedBlock = std::function<void(const QImage &image, const QByteArray &data, bool statusOk,
-                                              const QString &error)>;
+    using CompletedBlock =
+        std::function<void(const QImage &image, const QByteArray &data, bool statusOk, const QString &error)>;
 
     QXWebImageDownloadOperation(const QUrl &url, CompletedBlock completed, QObject *parent = nullptr);
     ~QXWebImageDownloadOperation() override;

@@ -36,9 +36,11 @@ QString QXWebImageDownloader::memoryWarningNotification()
 }
 
 QXWebImageDownloader::QXWebImageDownloader(const QString &cacheDirectory, QObject *parent)
-    : QObject(parent),
-      m_cacheDirectory(cacheDirectory.isEmpty() ? defaultCacheDirectory() : cacheDirectory),
-      m_ioQueue(new QThreadPool(this)), m_networkThread(new QThread(this)), m_network(new QNetworkAccessManager)
+    : QObject(parent)
+    , m_cacheDirectory(cacheDirectory.isEmpty() ? defaultCacheDirectory() : cacheDirectory)
+    , m_ioQueue(new QThreadPool(this))
+    , m_networkThread(new QThread(this))
+    , m_network(new QNetworkAccessManager)
 {
     m_networkThread->setObjectName(QStringLiteral("com.qxwebimagedownloader.network"));
     m_network->moveToThread(m_networkThread);
@@ -150,13 +152,13 @@ void QXWebImageDownloader::clearMemory()
 }
 
 QXWebImageDownloadOperation *QXWebImageDownloader::downloadImageWithURLShared(const QUrl &url, Completed completed,
-                                                                             int option, int *caller)
+                                                                              int option, int *caller)
 {
     return sharedInstance()->downloadImageWithURL(url, std::move(completed), option, caller);
 }
 
 QXWebImageDownloadOperation *QXWebImageDownloader::downloadImageWithURL(const QUrl &url, Completed completed,
-                                                                       int option, int *caller)
+                                                                        int option, int *caller)
 {
     if (caller)
         *caller = 0;
@@ -177,7 +179,8 @@ QXWebImageDownloadOperation *QXWebImageDownloader::downloadImageWithURL(const QU
     const int id = m_nextCaller++;
     if (caller)
         *caller = id;
-    if (QXWebImageDownloadOperation *running = m_downloadOperations.value(key); running && m_flights.contains(running)) {
+    if (QXWebImageDownloadOperation *running = m_downloadOperations.value(key);
+        running && m_flights.contains(running)) {
         m_flights[running].callers.append({id, std::move(completed)});
         return running;
     }

@@ -27,7 +27,10 @@ class QXWebImageDownloader : public QObject
     Q_OBJECT
 public:
     // What a finished download keeps. Any other value keeps nothing.
-    enum Option { MemoryOnly = 1, MemoryAndDisk = 2 };
+    enum Option {
+        MemoryOnly = 1,
+        MemoryAndDisk = 2
+    };
     // The image (null when the transfer failed or the bytes are no image), the
     // transport's error text (empty unless the transfer failed) and the address.
     using Completed = std::function<void(const QImage &image, const QString &error, const QUrl &url)>;
@@ -45,8 +48,8 @@ public:
     // address (a new one, or the one this request joins: every caller that
     // joins is answered). `caller` (optional) receives the id with which
     // cancel(operation, caller) withdraws just this request.
-    QXWebImageDownloadOperation *downloadImageWithURL(const QUrl &url, Completed completed,
-                                                      int option = MemoryAndDisk, int *caller = nullptr);
+    QXWebImageDownloadOperation *downloadImageWithURL(const QUrl &url, Completed completed, int option = MemoryAndDisk,
+                                                      int *caller = nullptr);
     static QXWebImageDownloadOperation *downloadImageWithURLShared(const QUrl &url, Completed completed,
                                                                    int option = MemoryAndDisk, int *caller = nullptr);
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QUrl>
 #include <QWidget>
-#include <functional>
 
 // The embedded web view of the web page screen. The web engine behind it
 // lives in a module of its own (qx_webengine) that is loaded when the first

@@ -45,7 +45,8 @@ VLMAudioHelper *VLMAudioHelper::recordWithUrl(const QUrl &url, CompleteBlock com
 QUrl VLMAudioHelper::defaultRecordingUrl()
 {
     const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return QUrl::fromLocalFile(QDir(caches).filePath(QXStringExtension::md5String16(QStringLiteral("record")) + QStringLiteral(".caf")));
+    return QUrl::fromLocalFile(
+        QDir(caches).filePath(QXStringExtension::md5String16(QStringLiteral("record")) + QStringLiteral(".caf")));
 }
 
 QMediaPlayer *VLMAudioHelper::audioPlayer()

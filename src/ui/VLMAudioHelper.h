@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QIODevice>
 #include <QObject>
 #include <QPointer>
-#include <QIODevice>
 #include <QUrl>
 
 #include <functional>

@@ -25,7 +25,8 @@ VLMHLAnounceCell::VLMHLAnounceCell(QWidget *parent)
         auto *panel = new QWidget(m_content);
         panel->setObjectName(QStringLiteral("anouncePanel%1").arg(i + 1));
         panel->setAttribute(Qt::WA_StyledBackground, true);
-        panel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("#anouncePanel%1 { background: @light; border-radius: 4px; }").arg(i + 1)));
+        panel->setStyleSheet(QXTheme::styleSheet(
+            QStringLiteral("#anouncePanel%1 { background: @light; border-radius: 4px; }").arg(i + 1)));
         auto *label = new QLabel(panel);
         label->setFont(QXTheme::systemFont(14));
         label->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body; background: transparent;")));

@@ -19,7 +19,10 @@ public:
 
     explicit VLMHLAnounceCell(QWidget *parent = nullptr);
 
-    static Factory nib() { return [] { return new VLMHLAnounceCell; }; }
+    static Factory nib()
+    {
+        return [] { return new VLMHLAnounceCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("VLMHLAnounceCell"); }
     static qreal rowHeight() { return 121.0; }
 

@@ -129,7 +129,8 @@ void VLMMaskView::setupBackground()
     button->setObjectName(QStringLiteral("maskReloadButton"));
     const QString picture = Images::path(QStringLiteral("loadmore_button"));
     button->setStyleSheet(
-        QXTheme::styleSheet(QStringLiteral("QPushButton { background-color: @theme; color: white; border-radius: 4px;%1 }"))
+        QXTheme::styleSheet(
+            QStringLiteral("QPushButton { background-color: @theme; color: white; border-radius: 4px;%1 }"))
             .arg(picture.isEmpty() ? QString() : QStringLiteral(" border-image: url(%1);").arg(picture)));
     connect(button, &QPushButton::clicked, this, &VLMMaskView::reloadData);
     button->show();

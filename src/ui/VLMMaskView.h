@@ -7,8 +7,8 @@
 
 #include <QByteArray>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 
 class VLMMaskView;
 

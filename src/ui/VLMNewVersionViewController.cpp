@@ -72,8 +72,8 @@ QPushButton *VLMNewVersionViewController::startButton()
         m_startButton = new QPushButton(QStringLiteral("开始体验"));
         m_startButton->setObjectName(QStringLiteral("startButton"));
         m_startButton->setIcon(QIcon(Images::pixmapNamed(QStringLiteral("start_btn"))));
-        m_startButton->setStyleSheet(QXTheme::styleSheet(
-            QStringLiteral("QPushButton { background: @theme; color: white; border: none; border-radius: 8px; font-size: 16px; }")));
+        m_startButton->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+            "QPushButton { background: @theme; color: white; border: none; border-radius: 8px; font-size: 16px; }")));
         connect(m_startButton, &QPushButton::clicked, this, &VLMNewVersionViewController::startClick);
     }
     return m_startButton;
@@ -175,8 +175,7 @@ bool VLMNewVersionViewController::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return ViewController::eventFilter(watched, event);
 }

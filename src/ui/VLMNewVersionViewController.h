@@ -5,8 +5,8 @@
 #include <QPointer>
 
 class QPushButton;
-#include <QVariantAnimation>
 #include "QXPageControl.h"
+#include <QVariantAnimation>
 class VLMHImageCell;
 
 // The what's-new guide: four full-screen pictures side by side, swiped page

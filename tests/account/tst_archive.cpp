@@ -22,9 +22,9 @@
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMABaseInfoCell.h"
-#include "VLMAUserInfoCell.h"
 #include "VLMAccountScreens.h"
 #include "VLMArchiveViewController.h"
+#include "VLMAUserInfoCell.h"
 #include "VLMProfileChecks.h"
 #include "VLMUserManager.h"
 
@@ -34,7 +34,7 @@
 #include <QtTest>
 
 namespace {
-constexpr auto kShown = "13800000001"; // read only
+constexpr auto kShown = "13800000001";  // read only
 constexpr auto kEditor = "13800000002"; // the edits
 const QString kChinese = QStringLiteral("中");
 } // namespace
@@ -231,12 +231,18 @@ private slots:
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("16 digits") << "6222021234567890" << "6222-0212-3456-7890";
-        QTest::newRow("17 digits") << "62220212345678901" << "6222-0212-3456-7890-1";
-        QTest::newRow("19 digits") << "6222021234567890123" << "6222-0212-3456-7890-123";
-        QTest::newRow("15 digits shown as it is") << "622202123456789" << "622202123456789";
-        QTest::newRow("one digit") << "6" << "6";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("16 digits") << "6222021234567890"
+                                   << "6222-0212-3456-7890";
+        QTest::newRow("17 digits") << "62220212345678901"
+                                   << "6222-0212-3456-7890-1";
+        QTest::newRow("19 digits") << "6222021234567890123"
+                                   << "6222-0212-3456-7890-123";
+        QTest::newRow("15 digits shown as it is") << "622202123456789"
+                                                  << "622202123456789";
+        QTest::newRow("one digit") << "6"
+                                   << "6";
+        QTest::newRow("none") << ""
+                              << "";
     }
     void cardNumber()
     {
@@ -254,22 +260,43 @@ private slots:
         QTest::addColumn<QString>("overlay");
         QTest::addColumn<QString>("stored"); // empty: nothing sent
         const QString c50 = QString(50, kChinese[0]);
-        QTest::newRow("alipay spaces only") << 3 << "  \t " << "请输入昵称" << "";
-        QTest::newRow("alipay unchanged") << 3 << "张明" << "请输入不同的支付宝昵称" << "";
-        QTest::newRow("alipay unchanged with spaces") << 3 << "  张明\t" << "请输入不同的支付宝昵称" << "";
-        QTest::newRow("alipay emoji") << 3 << QStringLiteral("张明🙂") << "暂不支持表情" << "";
-        QTest::newRow("alipay 51 Chinese") << 3 << c50 + kChinese << "支付宝昵称只能是50位汉字或100位字母" << "";
-        QTest::newRow("alipay 101 letters") << 3 << QString(101, 'z') << "支付宝昵称只能是50位汉字或100位字母" << "";
+        QTest::newRow("alipay spaces only") << 3 << "  \t "
+                                            << "请输入昵称"
+                                            << "";
+        QTest::newRow("alipay unchanged") << 3 << "张明"
+                                          << "请输入不同的支付宝昵称"
+                                          << "";
+        QTest::newRow("alipay unchanged with spaces") << 3 << "  张明\t"
+                                                      << "请输入不同的支付宝昵称"
+                                                      << "";
+        QTest::newRow("alipay emoji") << 3 << QStringLiteral("张明🙂") << "暂不支持表情"
+                                      << "";
+        QTest::newRow("alipay 51 Chinese") << 3 << c50 + kChinese << "支付宝昵称只能是50位汉字或100位字母"
+                                           << "";
+        QTest::newRow("alipay 101 letters") << 3 << QString(101, 'z') << "支付宝昵称只能是50位汉字或100位字母"
+                                            << "";
         QTest::newRow("alipay 50 Chinese") << 3 << c50 << "修改成功" << c50;
         QTest::newRow("alipay 100 letters") << 3 << QString(100, 'z') << "修改成功" << QString(100, 'z');
         QTest::newRow("alipay 60 mixed") << 3 << QString(30, kChinese[0]) + QString(30, '7') << "修改成功"
                                          << QString(30, kChinese[0]) + QString(30, '7');
-        QTest::newRow("alipay trimmed") << 3 << " \t李华华 " << "修改成功" << "李华华";
-        QTest::newRow("bank empty") << 2 << " " << "请输入银行预留手机号" << "";
-        QTest::newRow("bank unchanged") << 2 << "13800000002" << "请输入不同的银行预留手机号" << "";
-        QTest::newRow("bank 10 digits") << 2 << "1391234567" << "请输入11位有效的手机号" << "";
-        QTest::newRow("bank with a letter") << 2 << "1391234567x" << "请输入11位有效的手机号" << "";
-        QTest::newRow("bank 11 digits") << 2 << "13912345678" << "修改成功" << "13912345678";
+        QTest::newRow("alipay trimmed") << 3 << " \t李华华 "
+                                        << "修改成功"
+                                        << "李华华";
+        QTest::newRow("bank empty") << 2 << " "
+                                    << "请输入银行预留手机号"
+                                    << "";
+        QTest::newRow("bank unchanged") << 2 << "13800000002"
+                                        << "请输入不同的银行预留手机号"
+                                        << "";
+        QTest::newRow("bank 10 digits") << 2 << "1391234567"
+                                        << "请输入11位有效的手机号"
+                                        << "";
+        QTest::newRow("bank with a letter") << 2 << "1391234567x"
+                                            << "请输入11位有效的手机号"
+                                            << "";
+        QTest::newRow("bank 11 digits") << 2 << "13912345678"
+                                        << "修改成功"
+                                        << "13912345678";
     }
     void inlineEdit()
     {
@@ -400,7 +427,7 @@ private slots:
         QVERIFY(MemberSession::logIn(QString::fromLatin1(kShown)));
         VLMArchiveViewController *screen = showArchive();
         QPushButton *b = button == QLatin1String("editInfoBtn") ? header(screen)->editInfoBtn()
-                       : button == QLatin1String("msgBtn")      ? screen->msgBtn()
+                         : button == QLatin1String("msgBtn")    ? screen->msgBtn()
                                                                 : screen->settingBtn();
         QTest::mouseClick(b, Qt::LeftButton);
         QCoreApplication::processEvents();

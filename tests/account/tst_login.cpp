@@ -29,8 +29,8 @@ class TestLogin : public QObject
     PhoneUnderTest m_phone;
     RecordingPushClient *m_push = nullptr;
 
-    static constexpr auto kMember = "13800000001";        // active, second-level password set
-    static constexpr auto kFirstLogin = "13800000004";    // first-login data missing
+    static constexpr auto kMember = "13800000001";     // active, second-level password set
+    static constexpr auto kFirstLogin = "13800000004"; // first-login data missing
     static constexpr auto kOtherMember = "13800000002";
     static constexpr auto kPassword = "abc123";
 
@@ -58,10 +58,7 @@ private slots:
         m_phone.open();
     }
 
-    void cleanupTestCase()
-    {
-        m_phone.close();
-    }
+    void cleanupTestCase() { m_phone.close(); }
 
     void init()
     {
@@ -81,13 +78,24 @@ private slots:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("info");
-        QTest::newRow("no phone") << "" << "abc123" << "请输入手机号";
-        QTest::newRow("spaces only phone") << "   " << "abc123" << "请输入手机号";
-        QTest::newRow("ten digits") << "1380000000" << "abc123" << "请输入11位手机号码";
-        QTest::newRow("no password") << kMember << "" << "请输入密码";
-        QTest::newRow("spaces only password") << kMember << "      " << "请输入密码";
-        QTest::newRow("five characters") << kMember << "abc12" << "密码长度必须为6-16位";
-        QTest::newRow("phone checked first") << "138" << "" << "请输入11位手机号码";
+        QTest::newRow("no phone") << ""
+                                  << "abc123"
+                                  << "请输入手机号";
+        QTest::newRow("spaces only phone") << "   "
+                                           << "abc123"
+                                           << "请输入手机号";
+        QTest::newRow("ten digits") << "1380000000"
+                                    << "abc123"
+                                    << "请输入11位手机号码";
+        QTest::newRow("no password") << kMember << ""
+                                     << "请输入密码";
+        QTest::newRow("spaces only password") << kMember << "      "
+                                              << "请输入密码";
+        QTest::newRow("five characters") << kMember << "abc12"
+                                         << "密码长度必须为6-16位";
+        QTest::newRow("phone checked first") << "138"
+                                             << ""
+                                             << "请输入11位手机号码";
     }
     void validation()
     {
@@ -180,9 +188,9 @@ private slots:
         QCOMPARE(again->phoneNumber(), QStringLiteral("13800000002"));
 
         // The find-password form hands the number back.
-        NotificationCenter::defaultCenter()->post(QStringLiteral("kDidFindLoginPwdSucceedNotification"), {},
-                                                  {{QStringLiteral("phone"), QStringLiteral("13700000000")},
-                                                   {QStringLiteral("pwd"), QStringLiteral("x")}});
+        NotificationCenter::defaultCenter()->post(
+            QStringLiteral("kDidFindLoginPwdSucceedNotification"), {},
+            {{QStringLiteral("phone"), QStringLiteral("13700000000")}, {QStringLiteral("pwd"), QStringLiteral("x")}});
         QCOMPARE(again->phoneTf()->text(), QStringLiteral("13700000000"));
         QCOMPARE(again->phoneNumber(), QStringLiteral("13700000000"));
     }
@@ -238,18 +246,23 @@ private slots:
         QTest::addColumn<QString>("previousCode");
         QTest::addColumn<QString>("expected"); // "tabs", "first-login", "closed"
         QTest::addColumn<bool>("replayed");
-        QTest::newRow("launch") << kMember << quint64(0) << "" << "tabs" << false;
+        QTest::newRow("launch") << kMember << quint64(0) << ""
+                                << "tabs" << false;
         QTest::newRow("settings") << kMember << quint64(1) << kMember << "closed" << false;
         // Another member after a logout: a fresh shell, none of the former member's screens.
         QTest::newRow("settings, other member") << kMember << quint64(1) << kOtherMember << "tabs" << false;
-        QTest::newRow("unknown code acts as settings") << kMember << quint64(7) << "" << "closed" << false;
+        QTest::newRow("unknown code acts as settings") << kMember << quint64(7) << ""
+                                                       << "closed" << false;
         QTest::newRow("notification, same member") << kMember << quint64(2) << kMember << "tabs" << true;
         QTest::newRow("notification, other member") << kMember << quint64(2) << kOtherMember << "tabs" << false;
-        QTest::newRow("notification, first login on device") << kMember << quint64(2) << "" << "tabs" << false;
-        QTest::newRow("first-login member, launch") << kFirstLogin << quint64(0) << "" << "first-login" << false;
+        QTest::newRow("notification, first login on device") << kMember << quint64(2) << ""
+                                                             << "tabs" << false;
+        QTest::newRow("first-login member, launch") << kFirstLogin << quint64(0) << ""
+                                                    << "first-login" << false;
         QTest::newRow("first-login member, notification")
             << kFirstLogin << quint64(2) << kFirstLogin << "first-login" << false;
-        QTest::newRow("first-login member, settings") << kFirstLogin << quint64(1) << "" << "first-login" << false;
+        QTest::newRow("first-login member, settings") << kFirstLogin << quint64(1) << ""
+                                                      << "first-login" << false;
     }
     void routing()
     {
@@ -262,8 +275,9 @@ private slots:
             UserDefaults::standard()->setObject(previousCode, QStringLiteral("code"));
 
         QList<QPair<qint64, qint64>> routed;
-        VLMLoginViewController::setNotificationRouter(
-            [&routed](qint64 taskId, qint64 msgType) { routed.append({taskId, msgType}); });
+        VLMLoginViewController::setNotificationRouter([&routed](qint64 taskId, qint64 msgType) {
+            routed.append({taskId, msgType});
+        });
 
         // Under the login screen: a shell that a presented login uncovers.
         auto *under = new QXNavigationController(new PlaceholderViewController(QStringLiteral("设置")));
@@ -312,15 +326,15 @@ private slots:
     // is stored even when its screen went before the reply.
     void releasedScreenStillKeepsTheSession()
     {
-        QVERIFY(m_service.scriptReply(QStringLiteral("user/judgeUserBycp"),
-                                      {{QStringLiteral("status"), 1},
-                                       {QStringLiteral("msg"), QStringLiteral("登录成功")},
-                                       {QStringLiteral("token"), QStringLiteral("T0KEN")},
-                                       {QStringLiteral("result"),
-                                        QJsonObject{{QStringLiteral("userId"), 41},
+        QVERIFY(m_service.scriptReply(
+            QStringLiteral("user/judgeUserBycp"),
+            {{QStringLiteral("status"), 1},
+             {QStringLiteral("msg"), QStringLiteral("登录成功")},
+             {QStringLiteral("token"), QStringLiteral("T0KEN")},
+             {QStringLiteral("result"), QJsonObject{{QStringLiteral("userId"), 41},
                                                     {QStringLiteral("code"), QString::fromLatin1(kMember)},
                                                     {QStringLiteral("state"), 1}}}},
-                                      200, 1, 300));
+            200, 1, 300));
         QPointer<VLMLoginViewController> screen = showLogin(LoginEnterFromDefault);
         login(screen, kMember, kPassword);
         m_phone.window()->setRootViewController(new ViewController);
@@ -336,9 +350,9 @@ private slots:
     // refusal is the only answer, no real login follows it.
     void secondTapWhileLoggingInSendsNothing()
     {
-        QVERIFY(m_service.scriptReply(QStringLiteral("user/judgeUserBycp"),
-                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("稍后再试")}},
-                                      200, 1, 300));
+        QVERIFY(m_service.scriptReply(
+            QStringLiteral("user/judgeUserBycp"),
+            {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("稍后再试")}}, 200, 1, 300));
         auto *screen = showLogin(LoginEnterFromDefault);
         login(screen, kMember, kPassword);
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
@@ -355,9 +369,9 @@ private slots:
         QTest::newRow("userId 1.5") << QByteArray("{\"userId\":1.5,\"code\":\"13800000001\",\"state\":1}");
         QTest::newRow("userId 2^63 + 5") << QByteArray("{\"userId\":9223372036854775813,\"state\":1}");
         QTest::newRow("userId as a fraction text") << QByteArray("{\"userId\":\"2.5\",\"state\":1}");
-        QTest::newRow("a nickname over the archive's limit")
-            << QByteArray("{\"userId\":3,\"state\":1,\"nickName\":\"") + QByteArray(2 * 1024 * 1024, 'n')
-                   + QByteArray("\"}");
+        QTest::newRow("a nickname over the archive's limit") << QByteArray("{\"userId\":3,\"state\":1,\"nickName\":\"")
+                                                                    + QByteArray(2 * 1024 * 1024, 'n')
+                                                                    + QByteArray("\"}");
     }
     void loginWithAnUnusableRecordFails()
     {
@@ -366,9 +380,9 @@ private slots:
         previous.userId = qint64(41);
         previous.code = QStringLiteral("13800000002");
         QVERIFY(VLMUserManager::saveUser(previous));
-        QVERIFY(m_service.scriptRawReply(QStringLiteral("user/judgeUserBycp"), 200,
-                                         "{\"status\":1,\"msg\":\"登录成功\",\"token\":\"T\",\"result\":" + result + "}",
-                                         "application/json", 1));
+        QVERIFY(m_service.scriptRawReply(
+            QStringLiteral("user/judgeUserBycp"), 200,
+            "{\"status\":1,\"msg\":\"登录成功\",\"token\":\"T\",\"result\":" + result + "}", "application/json", 1));
         auto *screen = showLogin(LoginEnterFromDefault);
         login(screen, kMember, kPassword);
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("网络不给力哦"), 5000);

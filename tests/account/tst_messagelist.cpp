@@ -4,10 +4,10 @@
 // back action with and without the "push" mark, and offline loads.
 
 #include "AlertController.h"
+#include "BarButtonItem.h"
 #include "Clock.h"
 #include "LocalService.h"
 #include "MemberSession.h"
-#include "BarButtonItem.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "PhoneUnderTest.h"
@@ -36,7 +36,10 @@
 namespace {
 QJsonObject message(qint64 id, int type, qint64 taskId = 0, const QString &time = QStringLiteral("2026-12-14 08:30:45"))
 {
-    return {{"messageId", id}, {"type", type}, {"taskId", taskId}, {"content", QStringLiteral("消息%1").arg(id)},
+    return {{"messageId", id},
+            {"type", type},
+            {"taskId", taskId},
+            {"content", QStringLiteral("消息%1").arg(id)},
             {"time", time}};
 }
 
@@ -64,7 +67,10 @@ class TestMessageList : public QObject
     QPointer<VLMAMsgViewController> m_screen;
 
     bool loaded() const { return m_screen && m_screen->maskView() && !m_screen->maskView()->superview(); }
-    int sections() const { return m_screen->viewModel()->isEmptyData() ? 0 : m_screen->viewModel()->numberOfSections(); }
+    int sections() const
+    {
+        return m_screen->viewModel()->isEmptyData() ? 0 : m_screen->viewModel()->numberOfSections();
+    }
 
     VLMAMsgViewController *showList()
     {
@@ -178,13 +184,20 @@ private slots:
         QTest::addColumn<QString>("opens"); // empty: nothing
         QTest::addColumn<QString>("recordKey");
         QTest::addColumn<int>("side");
-        QTest::newRow("system") << 0 << "系统消息" << false << "" << "" << -1;
-        QTest::newRow("provide order") << 1 << "提供订单消息" << true << "VLMAXOrderInfoViewController" << "orderId" << 0;
-        QTest::newRow("get order") << 2 << "获取订单消息" << true << "VLMAXOrderInfoViewController" << "orderId" << 1;
-        QTest::newRow("wallet") << 3 << "钱包消息" << true << "KRSTLBillDetailViewController" << "billId" << -1;
-        QTest::newRow("payment") << 4 << "打款通知" << true << "VLMAPayInfoViewController" << "orderChildId" << 1;
-        QTest::newRow("receipt") << 5 << "收款通知" << true << "VLMAPayInfoViewController" << "orderChildId" << 0;
-        QTest::newRow("unknown") << 7 << "系统消息" << true << "" << "" << -1;
+        QTest::newRow("system") << 0 << "系统消息" << false << ""
+                                << "" << -1;
+        QTest::newRow("provide order") << 1 << "提供订单消息" << true << "VLMAXOrderInfoViewController"
+                                       << "orderId" << 0;
+        QTest::newRow("get order") << 2 << "获取订单消息" << true << "VLMAXOrderInfoViewController"
+                                   << "orderId" << 1;
+        QTest::newRow("wallet") << 3 << "钱包消息" << true << "KRSTLBillDetailViewController"
+                                << "billId" << -1;
+        QTest::newRow("payment") << 4 << "打款通知" << true << "VLMAPayInfoViewController"
+                                 << "orderChildId" << 1;
+        QTest::newRow("receipt") << 5 << "收款通知" << true << "VLMAPayInfoViewController"
+                                 << "orderChildId" << 0;
+        QTest::newRow("unknown") << 7 << "系统消息" << true << ""
+                                 << "" << -1;
     }
 
     void detailButtons()
@@ -227,7 +240,8 @@ private slots:
     void aCellWithoutButtonIsTwentyPointsShorter()
     {
         const QString text = QStringLiteral("内容：同一段文字");
-        QCOMPARE(VLMASystemMsgCell::heightFor("系统消息", text, true, 375) - VLMASystemMsgCell::heightFor("系统消息", text, false, 375),
+        QCOMPARE(VLMASystemMsgCell::heightFor("系统消息", text, true, 375)
+                     - VLMASystemMsgCell::heightFor("系统消息", text, false, 375),
                  20.0);
     }
 

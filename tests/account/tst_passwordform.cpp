@@ -99,10 +99,7 @@ private slots:
         m_phone.open();
     }
 
-    void cleanupTestCase()
-    {
-        m_phone.close();
-    }
+    void cleanupTestCase() { m_phone.close(); }
 
     void init()
     {
@@ -161,21 +158,49 @@ private slots:
         const QString none;
         const QString phone = QString::fromLatin1(kMember);
         QTest::newRow("find: nothing typed") << qint64(2) << none << none << none << none << "信息不能为空";
-        QTest::newRow("find: phone untouched") << qint64(2) << none << "1" << "abcdef" << "abcdef" << "信息不能为空";
-        QTest::newRow("change: fixed phone counts") << qint64(1) << none << "1" << "abc" << "abc" << "密码长度必须为6-16位";
-        QTest::newRow("change: no code") << qint64(1) << none << none << "abcdef" << "abcdef" << "信息不能为空";
-        QTest::newRow("find: emptied password counts as filled")
-            << qint64(2) << phone << "1" << "<emptied>" << "abcdef" << "密码长度必须为6-16位";
-        QTest::newRow("find: 17 characters") << qint64(2) << phone << "1" << "abcdefghij1234567" << "x"
+        QTest::newRow("find: phone untouched") << qint64(2) << none << "1"
+                                               << "abcdef"
+                                               << "abcdef"
+                                               << "信息不能为空";
+        QTest::newRow("change: fixed phone counts") << qint64(1) << none << "1"
+                                                    << "abc"
+                                                    << "abc"
+                                                    << "密码长度必须为6-16位";
+        QTest::newRow("change: no code") << qint64(1) << none << none << "abcdef"
+                                         << "abcdef"
+                                         << "信息不能为空";
+        QTest::newRow("find: emptied password counts as filled") << qint64(2) << phone << "1"
+                                                                 << "<emptied>"
+                                                                 << "abcdef"
+                                                                 << "密码长度必须为6-16位";
+        QTest::newRow("find: 17 characters") << qint64(2) << phone << "1"
+                                             << "abcdefghij1234567"
+                                             << "x"
                                              << "密码长度必须为6-16位";
-        QTest::newRow("register: 5 characters") << qint64(4) << phone << "1" << "abcde" << "abcde" << "密码长度必须为6-16位";
-        QTest::newRow("second: 5 digits") << qint64(3) << none << "1" << "12345" << "12345" << "密码长度必须为6位";
-        QTest::newRow("second: 7 digits") << qint64(3) << none << "1" << "1234567" << "1234567" << "密码长度必须为6位";
-        QTest::newRow("second: differ") << qint64(3) << none << "1" << "123456" << "123457" << "两次输入的密码不一致";
-        QTest::newRow("change: 16 characters, differ") << qint64(1) << none << "1" << "abcdefghij123456"
-                                                      << "abcdefghij12345" << "两次输入的密码不一致";
+        QTest::newRow("register: 5 characters") << qint64(4) << phone << "1"
+                                                << "abcde"
+                                                << "abcde"
+                                                << "密码长度必须为6-16位";
+        QTest::newRow("second: 5 digits") << qint64(3) << none << "1"
+                                          << "12345"
+                                          << "12345"
+                                          << "密码长度必须为6位";
+        QTest::newRow("second: 7 digits") << qint64(3) << none << "1"
+                                          << "1234567"
+                                          << "1234567"
+                                          << "密码长度必须为6位";
+        QTest::newRow("second: differ") << qint64(3) << none << "1"
+                                        << "123456"
+                                        << "123457"
+                                        << "两次输入的密码不一致";
+        QTest::newRow("change: 16 characters, differ") << qint64(1) << none << "1"
+                                                       << "abcdefghij123456"
+                                                       << "abcdefghij12345"
+                                                       << "两次输入的密码不一致";
         // Passing every check, the typed code goes to the SMS client, which refuses it.
-        QTest::newRow("spaces around confirmation") << qint64(1) << none << "000000" << "abcdef" << "  abcdef\t"
+        QTest::newRow("spaces around confirmation") << qint64(1) << none << "000000"
+                                                    << "abcdef"
+                                                    << "  abcdef\t"
                                                     << "验证码错误";
     }
     void checksInOrder()
@@ -268,16 +293,18 @@ private slots:
         QFETCH(int, status);
         Clock::setFixedNow(QDateTime::currentDateTimeUtc());
         const QString msg = QStringLiteral("答复%1").arg(status);
-        QVERIFY(m_service.scriptReply(pathOf(type), {{QStringLiteral("status"), status}, {QStringLiteral("msg"), msg}}));
+        QVERIFY(
+            m_service.scriptReply(pathOf(type), {{QStringLiteral("status"), status}, {QStringLiteral("msg"), msg}}));
         QVariantMap posted;
         QString postedName;
         QObject observer;
-        for (const QString &name : {VLMPSetPasswordViewController::kFindLoginPwdSucceed,
-                                    VLMPSetPasswordViewController::kRegistSucceed}) {
-            NotificationCenter::defaultCenter()->addObserver(&observer, name, [&posted, &postedName, name](const Notification &n) {
-                posted = n.userInfo;
-                postedName = name;
-            });
+        for (const QString &name :
+             {VLMPSetPasswordViewController::kFindLoginPwdSucceed, VLMPSetPasswordViewController::kRegistSucceed}) {
+            NotificationCenter::defaultCenter()->addObserver(&observer, name,
+                                                             [&posted, &postedName, name](const Notification &n) {
+                                                                 posted = n.userInfo;
+                                                                 postedName = name;
+                                                             });
         }
 
         auto *form = showForm(type);
@@ -334,8 +361,8 @@ private slots:
     // after the member has left the form.
     void secondLevelRecordedAfterLeaving()
     {
-        QVERIFY(m_service.scriptReply(pathOf(3), {{QStringLiteral("status"), 1}, {QStringLiteral("msg"), QStringLiteral("好")}},
-                                      200, -1, 300));
+        QVERIFY(m_service.scriptReply(
+            pathOf(3), {{QStringLiteral("status"), 1}, {QStringLiteral("msg"), QStringLiteral("好")}}, 200, -1, 300));
         auto *form = showForm(PasswordFormTypeSecondLevel);
         fillAll(form, PasswordFormTypeSecondLevel, QStringLiteral("654321"));
         tap(form, "confirmBtn");

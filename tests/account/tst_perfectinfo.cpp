@@ -78,10 +78,7 @@ private slots:
         m_phone.open();
     }
 
-    void cleanupTestCase()
-    {
-        m_phone.close();
-    }
+    void cleanupTestCase() { m_phone.close(); }
 
     void init()
     {
@@ -126,7 +123,8 @@ private slots:
         row("Alipay nickname of 50 Chinese", {{"alipayName", chinese50}, {"alipayNumber", "13800000004"}}, {});
         row("Alipay nickname of 51 Chinese", {{"alipayName", chinese50 + "中"}, {"alipayNumber", "13800000004"}},
             "支付宝昵称只能是50位汉字或100位字母");
-        row("Alipay nickname of 100 mixed", {{"alipayName", "中" + QString(99, 'a')}, {"alipayNumber", "13800000004"}}, {});
+        row("Alipay nickname of 100 mixed", {{"alipayName", "中" + QString(99, 'a')}, {"alipayNumber", "13800000004"}},
+            {});
         row("Alipay nickname of 101 mixed", {{"alipayName", "中" + QString(100, 'a')}, {"alipayNumber", "13800000004"}},
             "支付宝昵称只能是50位汉字或100位字母");
         row("Alipay account neither phone nor e-mail", {{"alipayName", "张三"}, {"alipayNumber", "zhangsan"}},
@@ -153,20 +151,33 @@ private slots:
     // "-", built anew from the digits, the cursor after the digit it followed.
     void cardGrouping_data()
     {
-        QTest::addColumn<QString>("start");  // typed first, at the end
-        QTest::addColumn<int>("cursor");     // then the cursor goes here (-1: stays)
-        QTest::addColumn<QString>("keys");   // then these keys ('<' is backspace)
+        QTest::addColumn<QString>("start"); // typed first, at the end
+        QTest::addColumn<int>("cursor");    // then the cursor goes here (-1: stays)
+        QTest::addColumn<QString>("keys");  // then these keys ('<' is backspace)
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("cursorAfter");
-        QTest::newRow("sixteen digits") << "6228480010003344" << -1 << "" << "6228-4800-1000-3344" << "6228480010003344" << 19;
-        QTest::newRow("a twentieth digit is refused")
-            << "62284800100033445579" << -1 << "" << "6228-4800-1000-3344-557" << "6228480010003344557" << 23;
-        QTest::newRow("deleting after a dash") << "12345" << -1 << "<" << "1234" << "1234" << 4;
-        QTest::newRow("deleting to nothing") << "12" << -1 << "<<" << "" << "" << 0;
-        QTest::newRow("deleting in the middle") << "12345678" << 7 << "<" << "1234-578" << "1234578" << 6;
-        QTest::newRow("deleting a dash") << "12345678" << 5 << "<" << "1234-5678" << "12345678" << 4;
-        QTest::newRow("inserting in the middle") << "12345678" << 2 << "9" << "1293-4567-8" << "129345678" << 3;
+        QTest::newRow("sixteen digits") << "6228480010003344" << -1 << ""
+                                        << "6228-4800-1000-3344"
+                                        << "6228480010003344" << 19;
+        QTest::newRow("a twentieth digit is refused") << "62284800100033445579" << -1 << ""
+                                                      << "6228-4800-1000-3344-557"
+                                                      << "6228480010003344557" << 23;
+        QTest::newRow("deleting after a dash") << "12345" << -1 << "<"
+                                               << "1234"
+                                               << "1234" << 4;
+        QTest::newRow("deleting to nothing") << "12" << -1 << "<<"
+                                             << ""
+                                             << "" << 0;
+        QTest::newRow("deleting in the middle") << "12345678" << 7 << "<"
+                                                << "1234-578"
+                                                << "1234578" << 6;
+        QTest::newRow("deleting a dash") << "12345678" << 5 << "<"
+                                         << "1234-5678"
+                                         << "12345678" << 4;
+        QTest::newRow("inserting in the middle") << "12345678" << 2 << "9"
+                                                 << "1293-4567-8"
+                                                 << "129345678" << 3;
     }
     void cardGrouping()
     {
@@ -293,9 +304,9 @@ private slots:
         QVERIFY(m_phone.goOnline());
         ProgressHUD::resetHistory();
 
-        QVERIFY(m_service.scriptReply(QStringLiteral("artical/UserCompleteInformation"),
-                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("稍后再试")}},
-                                      200, 1));
+        QVERIFY(m_service.scriptReply(
+            QStringLiteral("artical/UserCompleteInformation"),
+            {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("稍后再试")}}, 200, 1));
         commit(form);
         AlertController *ask = AlertController::current();
         QVERIFY(ask);

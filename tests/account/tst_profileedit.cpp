@@ -232,16 +232,26 @@ private slots:
         QTest::addColumn<QString>("overlay");
         QTest::addColumn<QString>("stored"); // empty: nothing sent
         const QString c8(8, QChar(0x4E2D));
-        QTest::newRow("spaces only") << " \t " << "请输入昵称" << "";
-        QTest::newRow("unchanged") << kNick << "请输入不同的昵称" << "";
-        QTest::newRow("unchanged with spaces") << "  " + kNick + "\t" << "请输入不同的昵称" << "";
-        QTest::newRow("emoji") << QStringLiteral("华仔👍") << "暂不支持表情" << "";
-        QTest::newRow("9 Chinese") << c8 + QChar(0x6587) << "昵称只能是8位汉字或16位字母" << "";
-        QTest::newRow("17 letters") << QString(17, 'a') << "昵称只能是8位汉字或16位字母" << "";
+        QTest::newRow("spaces only") << " \t "
+                                     << "请输入昵称"
+                                     << "";
+        QTest::newRow("unchanged") << kNick << "请输入不同的昵称"
+                                   << "";
+        QTest::newRow("unchanged with spaces") << "  " + kNick + "\t"
+                                               << "请输入不同的昵称"
+                                               << "";
+        QTest::newRow("emoji") << QStringLiteral("华仔👍") << "暂不支持表情"
+                               << "";
+        QTest::newRow("9 Chinese") << c8 + QChar(0x6587) << "昵称只能是8位汉字或16位字母"
+                                   << "";
+        QTest::newRow("17 letters") << QString(17, 'a') << "昵称只能是8位汉字或16位字母"
+                                    << "";
         QTest::newRow("8 Chinese") << c8 << "修改成功" << c8;
         QTest::newRow("16 letters") << QString(16, 'a') << "修改成功" << QString(16, 'a');
         QTest::newRow("10 mixed") << QStringLiteral("华仔abcdefgh") << "修改成功" << QStringLiteral("华仔abcdefgh");
-        QTest::newRow("trimmed") << "  阿华 " << "修改成功" << "阿华";
+        QTest::newRow("trimmed") << "  阿华 "
+                                 << "修改成功"
+                                 << "阿华";
     }
     void nickName()
     {

@@ -9,24 +9,24 @@
 #include "QXConfig.h"
 #include "QXNavigationController.h"
 #include "QXScreenNames.h"
+#include "QXUIScreens.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
 #include "UrlOpener.h"
+#include "VLMAccountScreens.h"
 #include "VLMAOnlineServerceCell.h"
 #include "VLMAOnlineServiceViewController.h"
 #include "VLMAVipRuleViewController.h"
-#include "VLMAccountScreens.h"
 #include "VLMHLAnounceCell.h"
 #include "VLMPAboutMarketViewController.h"
-#include "QXUIScreens.h"
 
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QVariantAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
+#include <QVariantAnimation>
 
 // The customer-service, about and member-rule pages against the local service.
 class TestServicePages : public QObject
@@ -251,7 +251,8 @@ private slots:
 
     void aboutShowsTheVersion()
     {
-        auto *about = qobject_cast<VLMPAboutMarketViewController *>(ScreenRegistry::shared()->create(QXScreen::AboutMarket));
+        auto *about =
+            qobject_cast<VLMPAboutMarketViewController *>(ScreenRegistry::shared()->create(QXScreen::AboutMarket));
         QVERIFY(about);
         m_phone.window()->setRootViewController(new QXNavigationController(about));
         QCoreApplication::processEvents();
@@ -262,7 +263,8 @@ private slots:
 
     void memberRulesStandStill()
     {
-        auto *rules = qobject_cast<VLMAVipRuleViewController *>(ScreenRegistry::shared()->create(QXScreen::MemberRules));
+        auto *rules =
+            qobject_cast<VLMAVipRuleViewController *>(ScreenRegistry::shared()->create(QXScreen::MemberRules));
         QVERIFY(rules);
         m_phone.window()->setRootViewController(new QXNavigationController(rules));
         QCoreApplication::processEvents();

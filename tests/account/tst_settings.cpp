@@ -149,11 +149,14 @@ private slots:
         QTest::addColumn<QString>("opened"); // screen name, empty: nothing
         QTest::addColumn<QVariantMap>("args");
         QTest::newRow("password") << 0 << "修改密码" << QString::fromLatin1(QXScreen::PasswordForm)
-                                  << QVariantMap{{QXScreenArg::type, 1}, {QXScreenArg::title, QStringLiteral("修改密码")}};
+                                  << QVariantMap{{QXScreenArg::type, 1},
+                                                 {QXScreenArg::title, QStringLiteral("修改密码")}};
         QTest::newRow("service") << 2 << "联系客服" << QString::fromLatin1(QXScreen::WebPage)
-                                 << QVariantMap{{QXScreenArg::articleId, 4}, {QXScreenArg::title, QStringLiteral("客服")}};
+                                 << QVariantMap{{QXScreenArg::articleId, 4},
+                                                {QXScreenArg::title, QStringLiteral("客服")}};
         QTest::newRow("about") << 3 << "关于我们" << QString::fromLatin1(QXScreen::WebPage)
-                               << QVariantMap{{QXScreenArg::articleId, 3}, {QXScreenArg::title, QStringLiteral("关于我们")}};
+                               << QVariantMap{{QXScreenArg::articleId, 3},
+                                              {QXScreenArg::title, QStringLiteral("关于我们")}};
         QTest::newRow("version") << 4 << "当前版本" << QString() << QVariantMap();
     }
     void rows()
@@ -274,7 +277,8 @@ private slots:
         QVERIFY(!defaults->containsKey(QStringLiteral("userInfo")));
         QVERIFY(!defaults->containsKey(QStringLiteral("newMsgCount")));
         QCOMPARE(defaults->stringForKey(QStringLiteral("code")), QStringLiteral("13800000001"));
-        auto *presented = qobject_cast<NavigationController *>(screen->navigationController()->presentedViewController());
+        auto *presented =
+            qobject_cast<NavigationController *>(screen->navigationController()->presentedViewController());
         QVERIFY(presented);
         auto *login = qobject_cast<VLMLoginViewController *>(presented->topViewController());
         QVERIFY(login);

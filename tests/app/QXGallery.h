@@ -1,8 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <QList>
 #include <QString>
-#include <functional>
 
 class ViewController;
 
@@ -41,4 +41,5 @@ public:
 // QX_GALLERY_SCREEN("ui-tab-shell", [] { return new QXTabBarController; });
 // QX_GALLERY_SCREEN("ui-x", makeFn, [](ViewController *root) { ... });
 #define QX_GALLERY_SCREEN(name, ...)                                                                                   \
-    static const bool QX_GALLERY_CONCAT(qx_gallery_entry_, __LINE__) = QXGallery::add(QXGalleryScreen{name, __VA_ARGS__})
+    static const bool QX_GALLERY_CONCAT(qx_gallery_entry_, __LINE__) =                                                 \
+        QXGallery::add(QXGalleryScreen{name, __VA_ARGS__})

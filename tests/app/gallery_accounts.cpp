@@ -11,10 +11,10 @@
 #include "QXNetworkingApi.h"
 #include "QXTabBarController.h"
 #include "ScreenRegistry.h"
+#include "VLMAccountViewController.h"
 #include "VLMAOfferViewController.h"
 #include "VLMAOfferViewModel.h"
 #include "VLMAXOrderInfoViewController.h"
-#include "VLMAccountViewController.h"
 #include "VLMUserManager.h"
 
 #include <QCoreApplication>
@@ -51,18 +51,18 @@ qint64 demoOrder(int type, int state)
 {
     qint64 found = 0;
     bool done = false;
-    QXNetworkingApi::GET(QStringLiteral("%1?userId=%2")
-                             .arg(VLMAOfferViewModel::requestPath(type),
-                                  VLMUserManager::defaultUserManager()->userId().toString()),
-                         [&](QNetworkReply *, const QJsonObject &reply) {
-                             for (const QJsonValue &row : reply.value(QStringLiteral("result")).toArray()) {
-                                 const QJsonObject o = row.toObject();
-                                 if (!found && o.value(QStringLiteral("state")).toInt() == state)
-                                     found = o.value(QStringLiteral("orderId")).toInteger();
-                             }
-                             done = true;
-                         },
-                         [&](QNetworkReply *, const QString &) { done = true; });
+    QXNetworkingApi::GET(
+        QStringLiteral("%1?userId=%2")
+            .arg(VLMAOfferViewModel::requestPath(type), VLMUserManager::defaultUserManager()->userId().toString()),
+        [&](QNetworkReply *, const QJsonObject &reply) {
+            for (const QJsonValue &row : reply.value(QStringLiteral("result")).toArray()) {
+                const QJsonObject o = row.toObject();
+                if (!found && o.value(QStringLiteral("state")).toInt() == state)
+                    found = o.value(QStringLiteral("orderId")).toInteger();
+            }
+            done = true;
+        },
+        [&](QNetworkReply *, const QString &) { done = true; });
     QXGallery::waitFor([&done] { return done; });
     return found;
 }
@@ -93,10 +93,11 @@ QX_GALLERY_SCREEN("orders-account-provide", shell, [](ViewController *root) { sh
 QX_GALLERY_SCREEN("orders-account-get", shell, [](ViewController *root) { showList(root, 2); });
 QX_GALLERY_SCREEN("orders-account-grabbed", shell, [](ViewController *root) { showList(root, 3); });
 
-QX_GALLERY_SCREEN("orders-detail-provide-matched", [] { return detail(0, 1, QStringLiteral("提供详情")); },
-                  waitForDetail);
-QX_GALLERY_SCREEN("orders-detail-provide-in-progress", [] { return detail(0, 5, QStringLiteral("提供详情")); },
-                  waitForDetail);
-QX_GALLERY_SCREEN("orders-detail-get-matched", [] { return detail(1, 1, QStringLiteral("获取详情")); },
-                  waitForDetail);
-QX_GALLERY_SCREEN("orders-detail-grabbed", [] { return detail(2, 1, QStringLiteral("抢单详情")); }, waitForDetail);
+QX_GALLERY_SCREEN(
+    "orders-detail-provide-matched", [] { return detail(0, 1, QStringLiteral("提供详情")); }, waitForDetail);
+QX_GALLERY_SCREEN(
+    "orders-detail-provide-in-progress", [] { return detail(0, 5, QStringLiteral("提供详情")); }, waitForDetail);
+QX_GALLERY_SCREEN(
+    "orders-detail-get-matched", [] { return detail(1, 1, QStringLiteral("获取详情")); }, waitForDetail);
+QX_GALLERY_SCREEN(
+    "orders-detail-grabbed", [] { return detail(2, 1, QStringLiteral("抢单详情")); }, waitForDetail);

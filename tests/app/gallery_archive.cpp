@@ -56,7 +56,7 @@ VLMArchiveViewController *showArchive(ViewController *root)
     return nav ? qobject_cast<VLMArchiveViewController *>(nav->topViewController()) : nullptr;
 }
 
-template<typename Screen>
+template <typename Screen>
 Screen *topOf(ViewController *root)
 {
     auto *nav = qobject_cast<NavigationController *>(root);

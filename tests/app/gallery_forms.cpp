@@ -7,7 +7,7 @@
 #include "VLMHReceviceViewController.h"
 
 namespace {
-template<typename Form>
+template <typename Form>
 Form *topForm(ViewController *root)
 {
     auto *nav = qobject_cast<NavigationController *>(root);
@@ -15,22 +15,28 @@ Form *topForm(ViewController *root)
 }
 } // namespace
 
-QX_GALLERY_SCREEN("orders-provide-form", [] {
-    QXGallery::serveMember();
-    auto *screen = new VLMHReceviceViewController;
-    screen->setTitle(QStringLiteral("提供帮助"));
-    return QXGallery::inNavigation(screen);
-}, [](ViewController *root) {
-    if (auto *form = topForm<VLMHReceviceViewController>(root))
-        QXGallery::waitFor([form] { return form->countLabel()->text().startsWith(QStringLiteral("提供券：")); });
-});
+QX_GALLERY_SCREEN(
+    "orders-provide-form",
+    [] {
+        QXGallery::serveMember();
+        auto *screen = new VLMHReceviceViewController;
+        screen->setTitle(QStringLiteral("提供帮助"));
+        return QXGallery::inNavigation(screen);
+    },
+    [](ViewController *root) {
+        if (auto *form = topForm<VLMHReceviceViewController>(root))
+            QXGallery::waitFor([form] { return form->countLabel()->text().startsWith(QStringLiteral("提供券：")); });
+    });
 
-QX_GALLERY_SCREEN("orders-get-form", [] {
-    QXGallery::serveMember();
-    auto *screen = new VLMHOfferViewController;
-    screen->setTitle(QStringLiteral("获取帮助"));
-    return QXGallery::inNavigation(screen);
-}, [](ViewController *root) {
-    if (auto *form = topForm<VLMHOfferViewController>(root))
-        QXGallery::waitFor([form] { return form->principalLabel()->text().endsWith(QStringLiteral("元")); });
-});
+QX_GALLERY_SCREEN(
+    "orders-get-form",
+    [] {
+        QXGallery::serveMember();
+        auto *screen = new VLMHOfferViewController;
+        screen->setTitle(QStringLiteral("获取帮助"));
+        return QXGallery::inNavigation(screen);
+    },
+    [](ViewController *root) {
+        if (auto *form = topForm<VLMHOfferViewController>(root))
+            QXGallery::waitFor([form] { return form->principalLabel()->text().endsWith(QStringLiteral("元")); });
+    });

@@ -27,7 +27,8 @@ void showFixture(ViewController *root)
         return;
     const QJsonArray articles{
         QJsonObject{{"articleId", 101}, {"title", QStringLiteral("系统升级公告")}, {"time", "2026-12-13 09:00:00"}},
-        QJsonObject{{"articleId", 102}, {"title", QStringLiteral("关于按时打款的提醒")}, {"time", "2026-12-11 18:30:00"}},
+        QJsonObject{
+            {"articleId", 102}, {"title", QStringLiteral("关于按时打款的提醒")}, {"time", "2026-12-11 18:30:00"}},
         QJsonObject{{"articleId", 103}, {"title", QStringLiteral("新会员注册指引")}, {"time", "2026-12-07 10:15:00"}},
     };
     home->showTopArticles({{"status", 1}, {"count", 1286}, {"result", articles}});

@@ -29,8 +29,7 @@ void fillGrabList(ViewController *root, int rows)
                                 {"startTime", "2026-12-14 09:1" + QString::number(i) + ":00"},
                                 {"type", i == 1 ? 2 : 1},
                                 {"userA", 7}});
-    screen->viewModel()->applyListReply(
-        {{"status", 1}, {"result", QJsonObject{{"list2", list}}}});
+    screen->viewModel()->applyListReply({{"status", 1}, {"result", QJsonObject{{"list2", list}}}});
     screen->fetchDidSucceed();
     screen->allTime()->refreshLessTime();
 }
@@ -38,14 +37,20 @@ void fillGrabList(ViewController *root, int rows)
 
 QX_GALLERY_SCREEN("account-login", [] { return QXGallery::inNavigation(new VLMLoginViewController); });
 
-QX_GALLERY_SCREEN("orders-grab-list", [] {
-    auto *screen = new VLMHKnockViewController;
-    screen->setTitle(QStringLiteral("抢单区"));
-    return QXGallery::inNavigation(screen);
-}, [](ViewController *root) { fillGrabList(root, 6); });
+QX_GALLERY_SCREEN(
+    "orders-grab-list",
+    [] {
+        auto *screen = new VLMHKnockViewController;
+        screen->setTitle(QStringLiteral("抢单区"));
+        return QXGallery::inNavigation(screen);
+    },
+    [](ViewController *root) { fillGrabList(root, 6); });
 
-QX_GALLERY_SCREEN("orders-grab-list-empty", [] {
-    auto *screen = new VLMHKnockViewController;
-    screen->setTitle(QStringLiteral("抢单区"));
-    return QXGallery::inNavigation(screen);
-}, [](ViewController *root) { fillGrabList(root, 0); });
+QX_GALLERY_SCREEN(
+    "orders-grab-list-empty",
+    [] {
+        auto *screen = new VLMHKnockViewController;
+        screen->setTitle(QStringLiteral("抢单区"));
+        return QXGallery::inNavigation(screen);
+    },
+    [](ViewController *root) { fillGrabList(root, 0); });

@@ -36,7 +36,9 @@ QX_GALLERY_SCREEN("account-messages", messageList, [](ViewController *root) {
         message(2, 5, QStringLiteral("对方已上传打款凭证，请确认收款。"), "2026-12-14 08:40:02"),
         message(3, 1, QStringLiteral("您的提供订单已匹配成功，请在24小时内完成打款。"), "2026-12-13 20:15:45"),
         message(4, 3, QStringLiteral("您的利息余额增加了300元。"), "2026-12-13 10:00:00"),
-        message(5, 0, QStringLiteral("平台将于本周日凌晨2点至4点进行系统升级，期间暂停抢单。这是一条较长的系统消息，用来展示多行文字的排版。"),
+        message(5, 0,
+                QStringLiteral("平台将于本周日凌晨2点至4点进行系统升级，期间暂停抢单。这是一条较长的系统消息，用来展示"
+                               "多行文字的排版。"),
                 "2026-12-12 18:30:00"),
         message(6, 2, QStringLiteral("您的获取订单已被抢单匹配，请留意对方的打款。"), "2026-12-11 07:05:10"),
     };

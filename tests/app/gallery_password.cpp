@@ -31,7 +31,7 @@ ViewController *passwordForm(qint64 type)
     return QXGallery::inNavigation(VLMPSetPasswordViewController::initWithType(type));
 }
 
-template<typename Screen>
+template <typename Screen>
 Screen *top(ViewController *root)
 {
     auto *nav = qobject_cast<NavigationController *>(root);
@@ -57,42 +57,49 @@ QX_GALLERY_SCREEN("account-password-change", [] { return passwordForm(PasswordFo
 QX_GALLERY_SCREEN("account-password-second-level", [] { return passwordForm(PasswordFormTypeSecondLevel); });
 QX_GALLERY_SCREEN("account-password-register", [] { return passwordForm(PasswordFormTypeRegister); });
 
-QX_GALLERY_SCREEN("account-password-find-counting-down", [] { return passwordForm(PasswordFormTypeFindLogin); },
-                  [](ViewController *root) {
-    auto *form = top<VLMPSetPasswordViewController>(root);
-    if (!form)
-        return;
-    // No text message goes out for a picture.
-    PlatformClients::setSms(new RecordingSmsClient);
-    typeInto(form, QStringLiteral("codeField"), QStringLiteral("13800000002"));
-    form->getCode();
-    typeInto(form, QStringLiteral("verityCodeField"), QStringLiteral("482913"));
-    typeInto(form, QStringLiteral("pwdField"), QStringLiteral("newpass1"));
-    typeInto(form, QStringLiteral("confirmPwdField"), QStringLiteral("newpass1"));
-    PlatformClients::setSms(nullptr);
-});
+QX_GALLERY_SCREEN(
+    "account-password-find-counting-down", [] { return passwordForm(PasswordFormTypeFindLogin); },
+    [](ViewController *root) {
+        auto *form = top<VLMPSetPasswordViewController>(root);
+        if (!form)
+            return;
+        // No text message goes out for a picture.
+        PlatformClients::setSms(new RecordingSmsClient);
+        typeInto(form, QStringLiteral("codeField"), QStringLiteral("13800000002"));
+        form->getCode();
+        typeInto(form, QStringLiteral("verityCodeField"), QStringLiteral("482913"));
+        typeInto(form, QStringLiteral("pwdField"), QStringLiteral("newpass1"));
+        typeInto(form, QStringLiteral("confirmPwdField"), QStringLiteral("newpass1"));
+        PlatformClients::setSms(nullptr);
+    });
 
-QX_GALLERY_SCREEN("account-first-login-warning", [] {
-    storeMember(QStringLiteral("13800000004"));
-    return QXGallery::inNavigation(new VLMAPefectUserInfoViewController);
-}, [](ViewController *) {
-    for (int i = 0; i < 5 && !AlertController::current(); ++i)
+QX_GALLERY_SCREEN(
+    "account-first-login-warning",
+    [] {
+        storeMember(QStringLiteral("13800000004"));
+        return QXGallery::inNavigation(new VLMAPefectUserInfoViewController);
+    },
+    [](ViewController *) {
+        for (int i = 0; i < 5 && !AlertController::current(); ++i)
+            QCoreApplication::processEvents();
+    });
+
+QX_GALLERY_SCREEN(
+    "account-first-login-filled",
+    [] {
+        storeMember(QStringLiteral("13800000004"));
+        return QXGallery::inNavigation(new VLMAPefectUserInfoViewController);
+    },
+    [](ViewController *root) {
         QCoreApplication::processEvents();
-});
-
-QX_GALLERY_SCREEN("account-first-login-filled", [] {
-    storeMember(QStringLiteral("13800000004"));
-    return QXGallery::inNavigation(new VLMAPefectUserInfoViewController);
-}, [](ViewController *root) {
-    QCoreApplication::processEvents();
-    closeAlerts();
-    auto *form = top<VLMAPefectUserInfoViewController>(root);
-    if (!form)
-        return;
-    typeInto(form, QStringLiteral("realNameField"), QStringLiteral("赵四"));
-    typeInto(form, QStringLiteral("bankNameField"), QStringLiteral("中国农业银行"));
-    typeInto(form, QStringLiteral("bankBranchField"), QStringLiteral("杭州下沙支行"));
-    typeInto(form, QStringLiteral("bankNumberField"), QStringLiteral("6228480010003344557"));
-    typeInto(form, QStringLiteral("bankCodeField"), QStringLiteral("13800000004"));
-    typeInto(form, QStringLiteral("wxnumberField"), QStringLiteral("zhaosi_wx"));
-});
+        closeAlerts();
+        auto *form = top<VLMAPefectUserInfoViewController>(root);
+        if (!form)
+            return;
+        typeInto(form, QStringLiteral("realNameField"), QStringLiteral("赵四"));
+        typeInto(form, QStringLiteral("bankNameField"), QStringLiteral("中国农业银行"));
+        typeInto(form, QStringLiteral("bankBranchField"), QStringLiteral("杭州下沙支行"));
+        typeInto(form, QStringLiteral("bankNumberField"), QStringLiteral("6228480010003344557"));
+        typeInto(form, QStringLiteral("bankCodeField"), QStringLiteral("13800000004"));
+        typeInto(form, QStringLiteral("wxnumberField"), QStringLiteral("zhaosi_wx"));
+    });

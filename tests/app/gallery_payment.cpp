@@ -87,37 +87,46 @@ void pageShown(ViewController *root)
 }
 } // namespace
 
-QX_GALLERY_SCREEN("orders-payment-payer-unpaid", [] { return paymentPage(0, PaySidePayer); }, pageShown);
-QX_GALLERY_SCREEN("orders-payment-payer-paid", [] { return paymentPage(1, PaySidePayer); }, pageShown);
-QX_GALLERY_SCREEN("orders-payment-payee-unpaid", [] { return paymentPage(0, PaySidePayee); }, pageShown);
-QX_GALLERY_SCREEN("orders-payment-payee-paid", [] { return paymentPage(1, PaySidePayee); }, pageShown);
-QX_GALLERY_SCREEN("orders-payment-payee-completed", [] { return paymentPage(2, PaySidePayee); }, pageShown);
+QX_GALLERY_SCREEN(
+    "orders-payment-payer-unpaid", [] { return paymentPage(0, PaySidePayer); }, pageShown);
+QX_GALLERY_SCREEN(
+    "orders-payment-payer-paid", [] { return paymentPage(1, PaySidePayer); }, pageShown);
+QX_GALLERY_SCREEN(
+    "orders-payment-payee-unpaid", [] { return paymentPage(0, PaySidePayee); }, pageShown);
+QX_GALLERY_SCREEN(
+    "orders-payment-payee-paid", [] { return paymentPage(1, PaySidePayee); }, pageShown);
+QX_GALLERY_SCREEN(
+    "orders-payment-payee-completed", [] { return paymentPage(2, PaySidePayee); }, pageShown);
 
-QX_GALLERY_SCREEN("orders-payment-proof-browser", [] { return paymentPage(1, PaySidePayee); },
-                  [](ViewController *root) {
-                      pageShown(root);
-                      VLMAPayInfoViewController *page = topPage(root);
-                      auto *cell = page ? qobject_cast<VLMAXPayInfoCell *>(page->tableView()->cellForRow({1, 0})) : nullptr;
-                      if (!cell)
-                          return;
-                      page->sendPhotoForCell(cell);
-                      waitFor([] {
-                          const auto open = QXPhotoBrowser::visibleBrowsers();
-                          return !open.isEmpty() && open.constLast()->collectionView()->isVisible();
-                      });
-                  });
+QX_GALLERY_SCREEN(
+    "orders-payment-proof-browser", [] { return paymentPage(1, PaySidePayee); },
+    [](ViewController *root) {
+        pageShown(root);
+        VLMAPayInfoViewController *page = topPage(root);
+        auto *cell = page ? qobject_cast<VLMAXPayInfoCell *>(page->tableView()->cellForRow({1, 0})) : nullptr;
+        if (!cell)
+            return;
+        page->sendPhotoForCell(cell);
+        waitFor([] {
+            const auto open = QXPhotoBrowser::visibleBrowsers();
+            return !open.isEmpty() && open.constLast()->collectionView()->isVisible();
+        });
+    });
 
-QX_GALLERY_SCREEN("orders-complaint", [] {
-    serveMember();
-    auto *form = new VLMAComplaintViewController;
-    form->setOrderInfo({child(0, true), 0, 0});
-    return QXGallery::inNavigation(form);
-}, [](ViewController *root) {
-    auto *nav = qobject_cast<NavigationController *>(root);
-    auto *form = nav ? qobject_cast<VLMAComplaintViewController *>(nav->topViewController()) : nullptr;
-    if (!form)
-        return;
-    if (QPushButton *reason = form->selectView()->buttonWithTag(2))
-        reason->click();
-    form->textView()->setPlainText(QStringLiteral("已等待两天，对方仍未打款。"));
-});
+QX_GALLERY_SCREEN(
+    "orders-complaint",
+    [] {
+        serveMember();
+        auto *form = new VLMAComplaintViewController;
+        form->setOrderInfo({child(0, true), 0, 0});
+        return QXGallery::inNavigation(form);
+    },
+    [](ViewController *root) {
+        auto *nav = qobject_cast<NavigationController *>(root);
+        auto *form = nav ? qobject_cast<VLMAComplaintViewController *>(nav->topViewController()) : nullptr;
+        if (!form)
+            return;
+        if (QPushButton *reason = form->selectView()->buttonWithTag(2))
+            reason->click();
+        form->textView()->setPlainText(QStringLiteral("已等待两天，对方仍未打款。"));
+    });

@@ -57,14 +57,17 @@ ViewController *keypadScreen()
 }
 } // namespace
 
-QX_GALLERY_SCREEN("account-customer-service", [] {
-    return QXGallery::inNavigation(VLMAOnlineServiceViewController::initWithShopId(1));
-}, [](ViewController *root) {
-    if (auto *screen = qobject_cast<VLMAOnlineServiceViewController *>(topOf(root)))
-        screen->applyShopReply({{"status", 1}, {"msg", "成功"},
-                                {"result", QJsonObject{{"qq", "800012345"}, {"wx", "vlm_service"}, {"tel", "4008001234"}}}});
-    QCoreApplication::processEvents();
-});
+QX_GALLERY_SCREEN(
+    "account-customer-service",
+    [] { return QXGallery::inNavigation(VLMAOnlineServiceViewController::initWithShopId(1)); },
+    [](ViewController *root) {
+        if (auto *screen = qobject_cast<VLMAOnlineServiceViewController *>(topOf(root)))
+            screen->applyShopReply(
+                {{"status", 1},
+                 {"msg", "成功"},
+                 {"result", QJsonObject{{"qq", "800012345"}, {"wx", "vlm_service"}, {"tel", "4008001234"}}}});
+        QCoreApplication::processEvents();
+    });
 
 QX_GALLERY_SCREEN("account-about", [] { return QXGallery::inNavigation(new VLMPAboutMarketViewController); });
 
@@ -90,37 +93,45 @@ QX_GALLERY_SCREEN("ui-number-keyboard", keypadScreen, [](ViewController *root) {
     QCoreApplication::processEvents();
 });
 
-QX_GALLERY_SCREEN("ui-date-picker", [] { return host(QStringLiteral("选择日期")); }, [](ViewController *root) {
-    QWidget *window = root->window();
-    auto *sheet = QXDatePickerView::dataPickerWithMode(QXDatePickerView::Date, window);
-    sheet->datePicker()->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
-    sheet->show();
-    QCoreApplication::processEvents();
-});
+QX_GALLERY_SCREEN(
+    "ui-date-picker", [] { return host(QStringLiteral("选择日期")); },
+    [](ViewController *root) {
+        QWidget *window = root->window();
+        auto *sheet = QXDatePickerView::dataPickerWithMode(QXDatePickerView::Date, window);
+        sheet->datePicker()->setDateTime(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        sheet->show();
+        QCoreApplication::processEvents();
+    });
 
-QX_GALLERY_SCREEN("ui-video-player", [] { return host(QStringLiteral("视频")); }, [](ViewController *) {
-    QXVideoPlayer::videoPlayerWithUrl(QUrl::fromLocalFile(QStringLiteral("/nonexistent/clip.mp4")));
-    QCoreApplication::processEvents();
-});
+QX_GALLERY_SCREEN(
+    "ui-video-player", [] { return host(QStringLiteral("视频")); },
+    [](ViewController *) {
+        QXVideoPlayer::videoPlayerWithUrl(QUrl::fromLocalFile(QStringLiteral("/nonexistent/clip.mp4")));
+        QCoreApplication::processEvents();
+    });
 
 QX_GALLERY_SCREEN("ui-guide-first", [] { return new VLMNewVersionViewController; });
 
-QX_GALLERY_SCREEN("ui-guide-last", [] { return new VLMNewVersionViewController; }, [](ViewController *root) {
-    if (auto *guide = qobject_cast<VLMNewVersionViewController *>(root))
-        guide->setContentOffset(3 * root->width());
-    QCoreApplication::processEvents();
-});
+QX_GALLERY_SCREEN(
+    "ui-guide-last", [] { return new VLMNewVersionViewController; },
+    [](ViewController *root) {
+        if (auto *guide = qobject_cast<VLMNewVersionViewController *>(root))
+            guide->setContentOffset(3 * root->width());
+        QCoreApplication::processEvents();
+    });
 
-QX_GALLERY_SCREEN("ui-spare-views", [] { return host(QStringLiteral("投诉")); }, [](ViewController *root) {
-    ViewController *screen = topOf(root);
-    auto *text = new VLMPlacehodelerTextView(screen);
-    text->setPlaceholder(QStringLiteral("请输入投诉内容，我们会尽快处理"));
-    text->setFont(QXTheme::systemFont(15));
-    text->setGeometry(15, 20, 345, 140);
-    text->show();
-    VLMQRCodeView *sign = VLMQRCodeView::createSignView();
-    sign->setParent(screen);
-    sign->move((screen->width() - sign->width()) / 2, 190);
-    sign->show();
-    QCoreApplication::processEvents();
-});
+QX_GALLERY_SCREEN(
+    "ui-spare-views", [] { return host(QStringLiteral("投诉")); },
+    [](ViewController *root) {
+        ViewController *screen = topOf(root);
+        auto *text = new VLMPlacehodelerTextView(screen);
+        text->setPlaceholder(QStringLiteral("请输入投诉内容，我们会尽快处理"));
+        text->setFont(QXTheme::systemFont(15));
+        text->setGeometry(15, 20, 345, 140);
+        text->show();
+        VLMQRCodeView *sign = VLMQRCodeView::createSignView();
+        sign->setParent(screen);
+        sign->move((screen->width() - sign->width()) / 2, 190);
+        sign->show();
+        QCoreApplication::processEvents();
+    });

@@ -48,13 +48,17 @@ QJsonObject teamReply(bool withMembers)
 {
     QJsonArray people;
     if (withMembers) {
-        people.append(QJsonObject{{"code", "13800000002"}, {"nickName", QStringLiteral("华仔")}, {"ownCode", "QX100002"}});
-        people.append(QJsonObject{{"code", "13800000003"}, {"nickName", QStringLiteral("芳芳")}, {"ownCode", "QX100003"}});
+        people.append(
+            QJsonObject{{"code", "13800000002"}, {"nickName", QStringLiteral("华仔")}, {"ownCode", "QX100002"}});
+        people.append(
+            QJsonObject{{"code", "13800000003"}, {"nickName", QStringLiteral("芳芳")}, {"ownCode", "QX100003"}});
         people.append(QJsonObject{{"code", "13800000004"}, {"ownCode", "QX100004"}});
-        people.append(QJsonObject{{"code", "13800000005"}, {"nickName", QStringLiteral("强哥")}, {"ownCode", "QX100005"}});
+        people.append(
+            QJsonObject{{"code", "13800000005"}, {"nickName", QStringLiteral("强哥")}, {"ownCode", "QX100005"}});
     }
     return {{"status", 1},
-            {"result", QJsonObject{{"teamNumber", withMembers ? 9 : 0}, {"firstNumber", people.size()}, {"list2", people}}}};
+            {"result",
+             QJsonObject{{"teamNumber", withMembers ? 9 : 0}, {"firstNumber", people.size()}, {"list2", people}}}};
 }
 
 void showInvitation(ViewController *root, bool keepWarning)
@@ -65,41 +69,49 @@ void showInvitation(ViewController *root, bool keepWarning)
             alert->dismiss();
     }
     screen->viewModel()->applyReply(
-        {{"status", 1}, {"result", QJsonObject{{"inviteCode", "QX100006"}, {"share_address", "https://downloads.example.com/member-client?invite=QX100001"}}}});
+        {{"status", 1},
+         {"result", QJsonObject{{"inviteCode", "QX100006"},
+                                {"share_address", "https://downloads.example.com/member-client?invite=QX100001"}}}});
     screen->fetchDidSucceed();
 }
 } // namespace
 
-QX_GALLERY_SCREEN("home-signin", [] { return titled<VLMHSignInViewController>(QStringLiteral("签到")); },
-                  [](ViewController *root) {
-                      auto *screen = screenOf<VLMHSignInViewController>(root);
-                      screen->viewModel()->applyReply(signReply(true));
-                      screen->fetchDidSucceed();
-                  });
+QX_GALLERY_SCREEN(
+    "home-signin", [] { return titled<VLMHSignInViewController>(QStringLiteral("签到")); },
+    [](ViewController *root) {
+        auto *screen = screenOf<VLMHSignInViewController>(root);
+        screen->viewModel()->applyReply(signReply(true));
+        screen->fetchDidSucceed();
+    });
 
-QX_GALLERY_SCREEN("home-signin-signed", [] { return titled<VLMHSignInViewController>(QStringLiteral("签到")); },
-                  [](ViewController *root) {
-                      auto *screen = screenOf<VLMHSignInViewController>(root);
-                      screen->viewModel()->applyReply(signReply(false));
-                      screen->fetchDidSucceed();
-                  });
+QX_GALLERY_SCREEN(
+    "home-signin-signed", [] { return titled<VLMHSignInViewController>(QStringLiteral("签到")); },
+    [](ViewController *root) {
+        auto *screen = screenOf<VLMHSignInViewController>(root);
+        screen->viewModel()->applyReply(signReply(false));
+        screen->fetchDidSucceed();
+    });
 
-QX_GALLERY_SCREEN("home-team", [] { return titled<VLMHTeamViewController>(QStringLiteral("我的团队")); },
-                  [](ViewController *root) {
-                      auto *screen = screenOf<VLMHTeamViewController>(root);
-                      screen->viewModel()->applyReply(teamReply(true));
-                      screen->fetchDidSucceed();
-                  });
+QX_GALLERY_SCREEN(
+    "home-team", [] { return titled<VLMHTeamViewController>(QStringLiteral("我的团队")); },
+    [](ViewController *root) {
+        auto *screen = screenOf<VLMHTeamViewController>(root);
+        screen->viewModel()->applyReply(teamReply(true));
+        screen->fetchDidSucceed();
+    });
 
-QX_GALLERY_SCREEN("home-team-empty", [] { return titled<VLMHTeamViewController>(QStringLiteral("我的团队")); },
-                  [](ViewController *root) {
-                      auto *screen = screenOf<VLMHTeamViewController>(root);
-                      screen->viewModel()->applyReply(teamReply(false));
-                      screen->fetchDidSucceed();
-                  });
+QX_GALLERY_SCREEN(
+    "home-team-empty", [] { return titled<VLMHTeamViewController>(QStringLiteral("我的团队")); },
+    [](ViewController *root) {
+        auto *screen = screenOf<VLMHTeamViewController>(root);
+        screen->viewModel()->applyReply(teamReply(false));
+        screen->fetchDidSucceed();
+    });
 
-QX_GALLERY_SCREEN("home-invite", [] { return titled<VLMHRegistViewController>(QStringLiteral("分享栖蓝")); },
-                  [](ViewController *root) { showInvitation(root, false); });
+QX_GALLERY_SCREEN(
+    "home-invite", [] { return titled<VLMHRegistViewController>(QStringLiteral("分享栖蓝")); },
+    [](ViewController *root) { showInvitation(root, false); });
 
-QX_GALLERY_SCREEN("home-invite-warning", [] { return titled<VLMHRegistViewController>(QStringLiteral("分享栖蓝")); },
-                  [](ViewController *root) { showInvitation(root, true); });
+QX_GALLERY_SCREEN(
+    "home-invite-warning", [] { return titled<VLMHRegistViewController>(QStringLiteral("分享栖蓝")); },
+    [](ViewController *root) { showInvitation(root, true); });

@@ -5,10 +5,10 @@
 #include "PlaceholderViewController.h"
 #include "QXNavgationBar.h"
 #include "QXTabBarController.h"
+#include "QXWebPageView.h"
 #include "ScreenRegistry.h"
 #include "TabBarController.h"
 #include "UserDefaults.h"
-#include "QXWebPageView.h"
 #include "VLMXWebViewController.h"
 
 #include <QCoreApplication>
@@ -39,18 +39,23 @@ QX_GALLERY_SCREEN("ui-login-stack", [] {
     return ScreenRegistry::shared()->createNavigation(ScreenRegistry::shared()->create("VLMLoginViewController"));
 });
 
-QX_GALLERY_SCREEN("ui-tab-shell-home", [] { return new QXTabBarController; }, showUnreadBadge);
+QX_GALLERY_SCREEN(
+    "ui-tab-shell-home", [] { return new QXTabBarController; }, showUnreadBadge);
 
-QX_GALLERY_SCREEN("ui-tab-shell-archive", [] { return new QXTabBarController; }, [](ViewController *root) {
-    selectTab(root, 3);
-    showUnreadBadge(root);
-});
+QX_GALLERY_SCREEN(
+    "ui-tab-shell-archive", [] { return new QXTabBarController; },
+    [](ViewController *root) {
+        selectTab(root, 3);
+        showUnreadBadge(root);
+    });
 
-QX_GALLERY_SCREEN("ui-pushed-screen-back-item", [] { return new QXTabBarController; }, [](ViewController *root) {
-    auto *shell = qobject_cast<TabBarController *>(root);
-    auto *nav = qobject_cast<NavigationController *>(shell->selectedViewController());
-    nav->pushViewController(new PlaceholderViewController(QStringLiteral("提供详情")), false);
-});
+QX_GALLERY_SCREEN(
+    "ui-pushed-screen-back-item", [] { return new QXTabBarController; },
+    [](ViewController *root) {
+        auto *shell = qobject_cast<TabBarController *>(root);
+        auto *nav = qobject_cast<NavigationController *>(shell->selectedViewController());
+        nav->pushViewController(new PlaceholderViewController(QStringLiteral("提供详情")), false);
+    });
 
 QX_GALLERY_SCREEN("ui-spare-navgation-bar", [] {
     auto *screen = new ViewController;
@@ -62,30 +67,33 @@ QX_GALLERY_SCREEN("ui-spare-navgation-bar", [] {
 });
 
 // The web page screen with a page of its own (no service needed).
-QX_GALLERY_SCREEN("ui-web-page", [] {
-    auto *page = new VLMXWebViewController(QUrl(QStringLiteral(
-        "data:text/html;charset=utf-8,<body style='font-family:sans-serif;padding:12px'>"
-        "<h2>关于我们</h2><p>互助平台文章页面示例。</p></body>")));
-    page->setTitle(QStringLiteral("关于我们"));
-    return QXGallery::inNavigation(page);
-}, [](ViewController *root) {
-    auto *nav = qobject_cast<NavigationController *>(root);
-    auto *page = qobject_cast<VLMXWebViewController *>(nav ? nav->topViewController() : nullptr);
-    if (!page || !page->webView())
-        return;
-    bool loaded = false;
-    auto previous = page->webView()->onLoadFinished;
-    page->webView()->onLoadFinished = [&loaded, previous](bool ok) {
-        loaded = true;
-        if (previous)
-            previous(ok);
-    };
-    QDeadlineTimer deadline(20000);
-    while (!loaded && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    page->webView()->onLoadFinished = previous;
-    // The engine paints a moment after the load ends.
-    QDeadlineTimer settle(300);
-    while (!settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-});
+QX_GALLERY_SCREEN(
+    "ui-web-page",
+    [] {
+        auto *page = new VLMXWebViewController(
+            QUrl(QStringLiteral("data:text/html;charset=utf-8,<body style='font-family:sans-serif;padding:12px'>"
+                                "<h2>关于我们</h2><p>互助平台文章页面示例。</p></body>")));
+        page->setTitle(QStringLiteral("关于我们"));
+        return QXGallery::inNavigation(page);
+    },
+    [](ViewController *root) {
+        auto *nav = qobject_cast<NavigationController *>(root);
+        auto *page = qobject_cast<VLMXWebViewController *>(nav ? nav->topViewController() : nullptr);
+        if (!page || !page->webView())
+            return;
+        bool loaded = false;
+        auto previous = page->webView()->onLoadFinished;
+        page->webView()->onLoadFinished = [&loaded, previous](bool ok) {
+            loaded = true;
+            if (previous)
+                previous(ok);
+        };
+        QDeadlineTimer deadline(20000);
+        while (!loaded && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        page->webView()->onLoadFinished = previous;
+        // The engine paints a moment after the load ends.
+        QDeadlineTimer settle(300);
+        while (!settle.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    });

@@ -6,9 +6,9 @@
 #include "QXTabBarController.h"
 #include "TableView.h"
 #include "UserDefaults.h"
-#include "VLMAUserInfoCell.h"
 #include "VLMAppDelegate.h"
 #include "VLMArchiveViewController.h"
+#include "VLMAUserInfoCell.h"
 #include "VLMLoginViewController.h"
 #include "VLMPSetPasswordViewController.h"
 #include "VLMPSettingViewController.h"
@@ -77,21 +77,25 @@ private slots:
         UserDefaults::standard()->setObject(QVariantMap{{"type", 0}, {"task_id", 3}}, QStringLiteral("userInfo"));
 
         QTest::mouseClick(archive->settingBtn(), Qt::LeftButton);
-        auto *settings = qobject_cast<VLMPSettingViewController *>(archive->navigationController()->topViewController());
+        auto *settings =
+            qobject_cast<VLMPSettingViewController *>(archive->navigationController()->topViewController());
         QVERIFY(settings);
         // The first row: the password form, changing the login password.
         settings->tableView()->tapRow({0, VLMPSettingViewController::RowPassword});
-        auto *password = qobject_cast<VLMPSetPasswordViewController *>(archive->navigationController()->topViewController());
+        auto *password =
+            qobject_cast<VLMPSetPasswordViewController *>(archive->navigationController()->topViewController());
         QVERIFY(password);
         QCOMPARE(password->type(), qint64(1));
         archive->navigationController()->popViewController(false);
         QCoreApplication::processEvents();
-        QTest::mouseClick(settings->tableView()->findChild<QPushButton *>(QStringLiteral("logoutButton")), Qt::LeftButton);
+        QTest::mouseClick(settings->tableView()->findChild<QPushButton *>(QStringLiteral("logoutButton")),
+                          Qt::LeftButton);
         QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
         QCoreApplication::processEvents();
         QVERIFY(!VLMUserManager::account());
 
-        auto *loginNav = qobject_cast<NavigationController *>(archive->navigationController()->presentedViewController());
+        auto *loginNav =
+            qobject_cast<NavigationController *>(archive->navigationController()->presentedViewController());
         QVERIFY(loginNav);
         auto *login = qobject_cast<VLMLoginViewController *>(loginNav->topViewController());
         QVERIFY(login);

@@ -3,8 +3,8 @@
 
 #include "PhoneWindow.h"
 #include "ScreenRegistry.h"
-#include "VLMXWebViewController.h"
 #include "ViewController.h"
+#include "VLMXWebViewController.h"
 
 #include <QApplication>
 #include <QDir>

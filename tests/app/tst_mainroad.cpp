@@ -4,7 +4,6 @@
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXAppScreens.h"
-#include "VLMHomeViewController.h"
 #include "QXMaskView.h"
 #include "QXTabBarController.h"
 #include "TableView.h"
@@ -13,6 +12,7 @@
 #include "VLMHKnockViewController.h"
 #include "VLMHKnockViewModel.h"
 #include "VLMHOfferViewController.h"
+#include "VLMHomeViewController.h"
 #include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
 #include "VLMUserManager.h"
@@ -66,8 +66,7 @@ private slots:
         // The grid is a row of the home list, below the announcements: scroll
         // to it as a member would.
         const auto gridButton = [homeTab](int tag) -> QAbstractButton * {
-            homeTab->tableView()->scrollToRow({VLMHomeViewController::Grid, 0},
-                                              TableView::ScrollPosition::Bottom);
+            homeTab->tableView()->scrollToRow({VLMHomeViewController::Grid, 0}, TableView::ScrollPosition::Bottom);
             QCoreApplication::processEvents();
             return homeTab->findChild<QAbstractButton *>(QStringLiteral("gridButton%1").arg(tag));
         };

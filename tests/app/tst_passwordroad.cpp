@@ -41,17 +41,14 @@ class TestPasswordRoad : public QObject
         return qobject_cast<NavigationController *>(m_phone.window()->rootViewController());
     }
 
-    template<typename Screen>
+    template <typename Screen>
     static Screen *topOf(ViewController *stack)
     {
         auto *nav = qobject_cast<NavigationController *>(stack);
         return nav ? qobject_cast<Screen *>(nav->topViewController()) : nullptr;
     }
 
-    static QLineEdit *field(QWidget *form, const QString &name)
-    {
-        return form->findChild<QLineEdit *>(name);
-    }
+    static QLineEdit *field(QWidget *form, const QString &name) { return form->findChild<QLineEdit *>(name); }
 
     static void tap(QWidget *screen, const char *name)
     {
@@ -112,10 +109,7 @@ private slots:
         ProgressHUD::resetHistory();
     }
 
-    void cleanup()
-    {
-        ScreenDriver::closeAlerts();
-    }
+    void cleanup() { ScreenDriver::closeAlerts(); }
 
     // Forgot the password: a code by text message, a wrong one refused, the
     // right one accepted, and the new password logs in.
@@ -123,7 +117,8 @@ private slots:
     {
         const QString phone = QStringLiteral("13800000002");
         ScreenRegistry *screens = ScreenRegistry::shared();
-        m_phone.window()->setRootViewController(screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
+        m_phone.window()->setRootViewController(
+            screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
         QCoreApplication::processEvents();
         auto *login = topOf<VLMLoginViewController>(rootStack());
         QVERIFY(login);
@@ -160,8 +155,9 @@ private slots:
     void aCodeServesOnce()
     {
         const QString phone = QStringLiteral("13800000002");
-        m_phone.window()->setRootViewController(ScreenRegistry::shared()->createNavigation(
-            ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"), {{QStringLiteral("type"), 2}})));
+        m_phone.window()->setRootViewController(
+            ScreenRegistry::shared()->createNavigation(ScreenRegistry::shared()->create(
+                QStringLiteral("VLMPSetPasswordViewController"), {{QStringLiteral("type"), 2}})));
         QCoreApplication::processEvents();
         auto *form = topOf<VLMPSetPasswordViewController>(rootStack());
         ScreenDriver::type(field(form, QStringLiteral("codeField")), phone);
@@ -192,7 +188,8 @@ private slots:
             ScreenRegistry::shared()->createNavigation(new PlaceholderViewController(QStringLiteral("档案"))));
         rootStack()->pushViewController(settings, false);
         rootStack()->pushViewController(
-            ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"), {{QStringLiteral("type"), 1}}),
+            ScreenRegistry::shared()->create(QStringLiteral("VLMPSetPasswordViewController"),
+                                             {{QStringLiteral("type"), 1}}),
             false);
         QCoreApplication::processEvents();
         auto *form = topOf<VLMPSetPasswordViewController>(rootStack());
@@ -245,7 +242,8 @@ private slots:
     void firstLoginToTheTabShell()
     {
         ScreenRegistry *screens = ScreenRegistry::shared();
-        m_phone.window()->setRootViewController(screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
+        m_phone.window()->setRootViewController(
+            screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
         QCoreApplication::processEvents();
         auto *login = topOf<VLMLoginViewController>(rootStack());
         logIn(login, QStringLiteral("13800000004"), QString::fromLatin1(kPassword));

@@ -39,7 +39,8 @@ private slots:
     void complaintForm()
     {
         std::unique_ptr<ViewController> screen(ScreenRegistry::shared()->create(
-            QXScreen::Complaint, {{QXScreenArg::orderChildId, 7}, {QXScreenArg::childState, 1}, {QXScreenArg::type, 3}}));
+            QXScreen::Complaint,
+            {{QXScreenArg::orderChildId, 7}, {QXScreenArg::childState, 1}, {QXScreenArg::type, 3}}));
         auto *form = qobject_cast<VLMAComplaintViewController *>(screen.get());
         QVERIFY(form);
         QCOMPARE(form->orderInfo().orderChildId, 7);

@@ -3,7 +3,6 @@
 // "阅读" opens the record; B logging in on a second device logs the first one
 // out; the channel comes back by itself after the service restarts.
 
-#include "VLMAPayInfoViewController.h"
 #include "AlertController.h"
 #include "LocalService.h"
 #include "MemberSession.h"
@@ -20,6 +19,7 @@
 #include "TNRemoteNotificatiionManager.h"
 #include "UserDefaults.h"
 #include "VLMAccountManager.h"
+#include "VLMAPayInfoViewController.h"
 #include "VLMAppDelegate.h"
 #include "VLMLoginViewController.h"
 #include "WebSocketPushClient.h"
@@ -27,8 +27,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslConfiguration>
-#include <QWebSocket>
 #include <QtTest>
+#include <QWebSocket>
 
 namespace {
 const QString kMemberB = QStringLiteral("13800000002");
@@ -62,13 +62,14 @@ class TestPushTravel : public QObject
     {
         QString token;
         bool done = false;
-        QXNetworkingApi::POST(QStringLiteral("user/judgeUserBycp"),
-                              {{QStringLiteral("code"), kMemberB}, {QStringLiteral("pwd"), QXStringExtension::md5String16("abc123")}},
-                              [&](QNetworkReply *, const QJsonObject &reply) {
-                                  token = reply.value("token").toString();
-                                  done = true;
-                              },
-                              [&](QNetworkReply *, const QString &) { done = true; });
+        QXNetworkingApi::POST(
+            QStringLiteral("user/judgeUserBycp"),
+            {{QStringLiteral("code"), kMemberB}, {QStringLiteral("pwd"), QXStringExtension::md5String16("abc123")}},
+            [&](QNetworkReply *, const QJsonObject &reply) {
+                token = reply.value("token").toString();
+                done = true;
+            },
+            [&](QNetworkReply *, const QString &) { done = true; });
         [[maybe_unused]] const bool answered = QTest::qWaitFor([&] { return done; }, 10000);
         return token;
     }
@@ -125,8 +126,10 @@ private slots:
         other.setSslConfiguration(ssl);
         other.open(QUrl(m_service.pushUrl()));
         QTRY_COMPARE_WITH_TIMEOUT(other.state(), QAbstractSocket::ConnectedState, 5000);
-        other.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
-            {"op", "bind"}, {"alias", kMemberB}, {"token", token}, {"tags", QJsonArray{"ios"}}}).toJson()));
+        other.sendTextMessage(QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject{{"op", "bind"}, {"alias", kMemberB}, {"token", token}, {"tags", QJsonArray{"ios"}}})
+                .toJson()));
 
         QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 5000);
         AlertController *alert = AlertController::current();

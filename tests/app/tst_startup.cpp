@@ -1,15 +1,15 @@
 #include "NavigationBar.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
-#include "PlatformDoubles.h"
-#include "VLMLoginViewController.h"
 #include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "QXAppScreens.h"
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
 #include "Reachability.h"
 #include "ScreenRegistry.h"
 #include "VLMAppDelegate.h"
+#include "VLMLoginViewController.h"
 #include "VLMXWebViewController.h"
 
 #include <QApplication>

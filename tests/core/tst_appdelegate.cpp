@@ -141,8 +141,8 @@ void TestAppDelegate::launch()
     QCOMPARE(m_share->callNames(), QStringList{"registerApp"});
 
     QCOMPARE(m_sms->callNames(), QStringList{"registerApp"});
-    QCOMPARE(m_sms->calls().first().args,
-             (QVariantList{QString::fromUtf8(QXBuildConfig::smsAppKey), QString::fromUtf8(QXBuildConfig::smsAppSecret)}));
+    QCOMPARE(m_sms->calls().first().args, (QVariantList{QString::fromUtf8(QXBuildConfig::smsAppKey),
+                                                        QString::fromUtf8(QXBuildConfig::smsAppSecret)}));
 
     const AnalyticsConfiguration analytics = m_analytics->configuration();
     QVERIFY(analytics.started);
@@ -157,9 +157,8 @@ void TestAppDelegate::launch()
 
 void TestAppDelegate::launchByNotificationKeepsThePayloadBeforeLogin()
 {
-    const QVariantMap payload{{"aps", QVariantMap{{"alert", QStringLiteral("您有一笔新订单")}}},
-                              {"type", 1},
-                              {"task_id", 42}};
+    const QVariantMap payload{
+        {"aps", QVariantMap{{"alert", QStringLiteral("您有一笔新订单")}}}, {"type", 1}, {"task_id", 42}};
     QVariant seenByLogin;
     ScreenRegistry::shared()->registerScreen(QStringLiteral("VLMLoginViewController"), [&](const QVariantMap &) {
         seenByLogin = UserDefaults::standard()->objectForKey(QStringLiteral("userInfo"));

@@ -27,7 +27,10 @@ class TestLocalStores : public QObject
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
-    static QString cachePlist(const QString &name) { return DocumentTool::filePath(QStandardPaths::CacheLocation, name); }
+    static QString cachePlist(const QString &name)
+    {
+        return DocumentTool::filePath(QStandardPaths::CacheLocation, name);
+    }
 
 private slots:
     void initTestCase()
@@ -51,8 +54,9 @@ private slots:
         QTest::newRow("date") << QVariant(QDateTime(QDate(2026, 12, 14), QTime(8, 30, 45), QTimeZone::utc()));
         QTest::newRow("date before 2001") << QVariant(QDateTime(QDate(1999, 5, 1), QTime(23, 0, 1), QTimeZone::utc()));
         QTest::newRow("data") << QVariant(QByteArray("\x00\x01\xff binary", 10));
-        QTest::newRow("nested") << QVariant(QVariantList{
-            QVariantMap{{"money", 3000.5}, {"names", QVariantList{"a", "b"}}, {"ok", true}}, QVariantList{}, QVariantMap{}});
+        QTest::newRow("nested") << QVariant(
+            QVariantList{QVariantMap{{"money", 3000.5}, {"names", QVariantList{"a", "b"}}, {"ok", true}},
+                         QVariantList{}, QVariantMap{}});
     }
     void valuesRoundTrip()
     {
@@ -168,7 +172,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("garbage") << QByteArray("this is not a property list\n");
-        QTest::newRow("truncated xml") << QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</str");
+        QTest::newRow("truncated xml") << QByteArray(
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</str");
         QTest::newRow("a dictionary") << *QXPropertyList::xmlData(QVariantMap{{"keep", "me"}});
         QTest::newRow("a single text") << *QXPropertyList::xmlData(QStringLiteral("keep"));
         QTest::newRow("empty file") << QByteArray();
@@ -213,7 +218,8 @@ private slots:
         QVERIFY(DocumentTool::filePath(QStandardPaths::CacheLocation, name).isEmpty());
         QVERIFY(!DocumentTool::sharedDocumentTool()->writeToFile("x", name));
         QVERIFY(!DocumentTool::writeObject(QVariantList{"x"}, name));
-        QVERIFY(!QFile::exists(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath("../escape.plist")));
+        QVERIFY(!QFile::exists(
+            QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath("../escape.plist")));
         QVERIFY(!QXDBMaster::sharedDBMaster()->openDataBaseWithDBName(name));
     }
 

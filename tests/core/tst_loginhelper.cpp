@@ -7,9 +7,9 @@
 #include "QXWindowExtension.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
+#include "ViewController.h"
 #include "VLMLoginHelper.h"
 #include "VLMUserManager.h"
-#include "ViewController.h"
 
 #include <QJsonObject>
 #include <QtTest>
@@ -29,21 +29,25 @@ class TestLoginHelper : public QObject
         int calls = 0;
     };
 
-    static void logIn()
-    {
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
-    }
+    static void logIn() { QVERIFY(MemberSession::logIn(QStringLiteral("13800000001"))); }
 
     // Runs the helper and waits until a callback came or the request is surely answered.
     Outcome loginWithPhone(const QString &phone, bool withSuccess)
     {
         Outcome outcome;
         bool done = false;
-        VLMLoginHelper::loginWithPhone(
-            phone,
-            withSuccess ? VLMLoginHelper::MessageBlock([&](const QString &msg) { outcome.successMsg = msg; ++outcome.calls; done = true; })
-                        : VLMLoginHelper::MessageBlock(),
-            [&](const QString &msg) { outcome.failureMsg = msg; ++outcome.calls; done = true; });
+        VLMLoginHelper::loginWithPhone(phone,
+                                       withSuccess ? VLMLoginHelper::MessageBlock([&](const QString &msg) {
+                                           outcome.successMsg = msg;
+                                           ++outcome.calls;
+                                           done = true;
+                                       })
+                                                   : VLMLoginHelper::MessageBlock(),
+                                       [&](const QString &msg) {
+                                           outcome.failureMsg = msg;
+                                           ++outcome.calls;
+                                           done = true;
+                                       });
         if (withSuccess || phone.contains(QLatin1Char('&')))
             (void)QTest::qWaitFor([&] { return done; }, 10000);
         return outcome;
@@ -56,14 +60,8 @@ private slots:
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         m_phone.open();
     }
-    void cleanupTestCase()
-    {
-        m_phone.close();
-    }
-    void cleanup()
-    {
-        m_service.clearScriptedReplies();
-    }
+    void cleanupTestCase() { m_phone.close(); }
+    void cleanup() { m_service.clearScriptedReplies(); }
 
     // `reply`: the scripted status (-1: none, the service's own answer).
     void loginByPhone_data()
@@ -74,12 +72,18 @@ private slots:
         QTest::addColumn<QString>("successMsg");
         QTest::addColumn<QString>("failureMsg");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("the service refuses the route") << "13800000001" << -1 << true << "" << "网络不给力哦" << false;
-        QTest::newRow("refused") << "13800000001" << 0 << true << "" << "用户不存在" << false;
-        QTest::newRow("accepted") << "13800000009" << 1 << true << "登录成功" << "" << true;
-        QTest::newRow("accepted, no success callback") << "13800000009" << 1 << false << "" << "" << true;
-        QTest::newRow("refused, no success callback") << "13800000009" << 0 << false << "" << "" << false;
-        QTest::newRow("not a phone number") << "138&userId=1" << 1 << true << "" << "请输入正确的手机号" << false;
+        QTest::newRow("the service refuses the route") << "13800000001" << -1 << true << ""
+                                                       << "网络不给力哦" << false;
+        QTest::newRow("refused") << "13800000001" << 0 << true << ""
+                                 << "用户不存在" << false;
+        QTest::newRow("accepted") << "13800000009" << 1 << true << "登录成功"
+                                  << "" << true;
+        QTest::newRow("accepted, no success callback") << "13800000009" << 1 << false << ""
+                                                       << "" << true;
+        QTest::newRow("refused, no success callback") << "13800000009" << 0 << false << ""
+                                                      << "" << false;
+        QTest::newRow("not a phone number") << "138&userId=1" << 1 << true << ""
+                                            << "请输入正确的手机号" << false;
     }
     void loginByPhone()
     {
@@ -95,7 +99,8 @@ private slots:
         if (reply >= 0) {
             QJsonObject envelope{{"status", reply}, {"msg", reply >= 1 ? "登录成功" : "用户不存在"}};
             if (reply >= 1) {
-                envelope.insert("result", QJsonObject{{"userId", 77}, {"code", phone}, {"nickName", "七七"}, {"state", 1}});
+                envelope.insert("result",
+                                QJsonObject{{"userId", 77}, {"code", phone}, {"nickName", "七七"}, {"state", 1}});
                 envelope.insert("token", "T0KEN");
                 envelope.insert("isSetPwd", 1);
             }
@@ -153,7 +158,8 @@ private slots:
         auto *nav = qobject_cast<NavigationController *>(m_phone.window()->rootViewController());
         QVERIFY(nav);
         QVERIFY(nav->topViewController());
-        QCOMPARE(defaults->stringForKey(QString::fromLatin1(QXWindowExtension::kBuildVersionKey)), QXWindowExtension::buildVersion());
+        QCOMPARE(defaults->stringForKey(QString::fromLatin1(QXWindowExtension::kBuildVersionKey)),
+                 QXWindowExtension::buildVersion());
         QCOMPARE(written.count(), 1);
 
         // The second time the version is known: nothing is written.

@@ -13,8 +13,8 @@
 #include "Reachability.h"
 #include "RecordingPushClient.h"
 #include "ScreenRegistry.h"
-#include "TNRemoteNotificatiionManager.h"
 #include "TabBarController.h"
+#include "TNRemoteNotificatiionManager.h"
 #include "UserDefaults.h"
 #include "VLMAccountManager.h"
 #include "VLMAppDelegate.h"
@@ -50,7 +50,10 @@ class TestPushRouting : public QObject
     QList<Notification> m_posted;
 
     PhoneWindow *window() const { return m_delegate->window(); }
-    ViewController *top() const { return TNRemoteNotificatiionManager::findTopViewController(window()->rootViewController()); }
+    ViewController *top() const
+    {
+        return TNRemoteNotificatiionManager::findTopViewController(window()->rootViewController());
+    }
     QString pushMark() const { return UserDefaults::standard()->stringForKey(QStringLiteral("push")); }
 
     static void logIn()
@@ -134,35 +137,36 @@ private slots:
         const QString pay = QStringLiteral("VLMAPayInfoViewController");
         const QString bill = QStringLiteral("KRSTLBillDetailViewController");
         const QString list = QStringLiteral("VLMAMsgViewController");
-        QTest::newRow("0 opens the messages") << qint64(0) << true << true << QString() << none
-                                              << "present " + list << none;
-        QTest::newRow("0 over the messages reloads") << qint64(0) << true << true << list << none
-                                                     << "reload kDidReceiveSystemMessageRemoteNotification" << none;
+        QTest::newRow("0 opens the messages")
+            << qint64(0) << true << true << QString() << none << "present " + list << none;
+        QTest::newRow("0 over the messages reloads")
+            << qint64(0) << true << true << list << none << "reload kDidReceiveSystemMessageRemoteNotification" << none;
         QTest::newRow("1 opens a provide order")
             << qint64(1) << true << true << QString() << none << "present " + order
             << QVariantMap{{"orderId", 57}, {"type", 0}, {"title", QStringLiteral("提供详情")}};
         QTest::newRow("2 opens a get order")
             << qint64(2) << true << true << QString() << none << "present " + order
             << QVariantMap{{"orderId", 57}, {"type", 1}, {"title", QStringLiteral("获取详情")}};
-        QTest::newRow("1 over the same order reloads") << qint64(1) << true << true << order
-                                                       << QVariantMap{{"orderId", 57}}
-                                                       << "reload kDidReceiveOrderRemoteNotification" << none;
+        QTest::newRow("1 over the same order reloads")
+            << qint64(1) << true << true << order << QVariantMap{{"orderId", 57}}
+            << "reload kDidReceiveOrderRemoteNotification" << none;
         QTest::newRow("1 over another order opens this one")
             << qint64(1) << true << true << order << QVariantMap{{"orderId", 58}} << "present " + order
             << QVariantMap{{"orderId", 57}, {"type", 0}, {"title", QStringLiteral("提供详情")}};
-        QTest::newRow("3 opens the bill") << qint64(3) << true << true << QString() << none << "present " + bill
-                                          << QVariantMap{{"billId", 57}};
-        QTest::newRow("3 over the same bill reloads") << qint64(3) << true << true << bill << QVariantMap{{"billId", 57}}
-                                                      << "reload kDidReceiveWalletRemoteNotification" << none;
+        QTest::newRow("3 opens the bill")
+            << qint64(3) << true << true << QString() << none << "present " + bill << QVariantMap{{"billId", 57}};
+        QTest::newRow("3 over the same bill reloads")
+            << qint64(3) << true << true << bill << QVariantMap{{"billId", 57}}
+            << "reload kDidReceiveWalletRemoteNotification" << none;
         QTest::newRow("4 opens the payee's payment")
             << qint64(4) << true << true << QString() << none << "present " + pay
             << QVariantMap{{"orderChildId", 57}, {"type", 1}, {"title", QStringLiteral("获取-打款详情")}};
         QTest::newRow("5 opens the payer's payment")
             << qint64(5) << true << true << pay << QVariantMap{{"orderChildId", 9}} << "present " + pay
             << QVariantMap{{"orderChildId", 57}, {"type", 0}, {"title", QStringLiteral("提供-打款详情")}};
-        QTest::newRow("5 over the same payment reloads") << qint64(5) << true << true << pay
-                                                         << QVariantMap{{"orderChildId", 57}}
-                                                         << "reload kDidReceiveAmountRemoteNotification" << none;
+        QTest::newRow("5 over the same payment reloads")
+            << qint64(5) << true << true << pay << QVariantMap{{"orderChildId", 57}}
+            << "reload kDidReceiveAmountRemoteNotification" << none;
         QTest::newRow("6 does nothing") << qint64(6) << true << true << QString() << none << "nothing" << none;
         QTest::newRow("negative does nothing") << qint64(-1) << true << true << QString() << none << "nothing" << none;
         QTest::newRow("9 from outside logs out") << qint64(9) << true << true << QString() << none << "login 0" << none;
@@ -338,12 +342,16 @@ private slots:
         QTest::addColumn<qint64>("type");
         QTest::addColumn<qint64>("taskId");
         QTest::newRow("complete") << payload(4, 9, QStringLiteral("打款")) << "打款" << qint64(4) << qint64(9);
-        QTest::newRow("numbers as text") << QVariantMap{{"type", "2"}, {"task_id", " 31 "}} << "" << qint64(2) << qint64(31);
+        QTest::newRow("numbers as text") << QVariantMap{{"type", "2"}, {"task_id", " 31 "}} << "" << qint64(2)
+                                         << qint64(31);
         QTest::newRow("missing: a system message") << QVariantMap{} << "" << qint64(0) << qint64(0);
-        QTest::newRow("not numbers") << QVariantMap{{"type", "x"}, {"task_id", QVariantList{}}} << "" << qint64(0) << qint64(0);
-        QTest::newRow("alert as a dictionary") << QVariantMap{{"aps", QVariantMap{{"alert", QVariantMap{{"body", "正文"}}}}}}
-                                               << "正文" << qint64(0) << qint64(0);
-        QTest::newRow("alert not text") << QVariantMap{{"aps", QVariantMap{{"alert", 5}}}} << "" << qint64(0) << qint64(0);
+        QTest::newRow("not numbers") << QVariantMap{{"type", "x"}, {"task_id", QVariantList{}}} << "" << qint64(0)
+                                     << qint64(0);
+        QTest::newRow("alert as a dictionary")
+            << QVariantMap{{"aps", QVariantMap{{"alert", QVariantMap{{"body", "正文"}}}}}} << "正文" << qint64(0)
+            << qint64(0);
+        QTest::newRow("alert not text") << QVariantMap{{"aps", QVariantMap{{"alert", 5}}}} << "" << qint64(0)
+                                        << qint64(0);
     }
 
     void payloadReading()

@@ -10,8 +10,10 @@ private slots:
     {
         QTest::addColumn<QString>("root");
         QTest::addColumn<QString>("server");
-        QTest::newRow("local") << "https://127.0.0.1:8443/VelmoraFine/" << "https://127.0.0.1:8443/";
-        QTest::newRow("nested") << "https://h.example/api/VelmoraFine/" << "https://h.example/api/";
+        QTest::newRow("local") << "https://127.0.0.1:8443/VelmoraFine/"
+                               << "https://127.0.0.1:8443/";
+        QTest::newRow("nested") << "https://h.example/api/VelmoraFine/"
+                                << "https://h.example/api/";
     }
     void serverRootDropsServicePath()
     {

@@ -2,8 +2,8 @@
 #include "QXViewExtension.h"
 
 #include <QBuffer>
-#include <QWidget>
 #include <QtTest>
+#include <QWidget>
 
 // A picture whose left, middle and right thirds (or top/middle/bottom) are
 // told apart by colour, so the kept part of a crop can be seen.
@@ -41,17 +41,14 @@ private slots:
         QTest::addColumn<QSizeF>("source");
         QTest::addColumn<QSizeF>("target");
         QTest::addColumn<QRectF>("drawn");
-        QTest::newRow("wide photo, square avatar") << QSizeF(1000, 500) << QSizeF(250, 250)
-                                                   << QRectF(-125, 0, 500, 250);
-        QTest::newRow("tall photo, square avatar") << QSizeF(500, 1000) << QSizeF(250, 250)
-                                                   << QRectF(0, -125, 250, 500);
+        QTest::newRow("wide photo, square avatar")
+            << QSizeF(1000, 500) << QSizeF(250, 250) << QRectF(-125, 0, 500, 250);
+        QTest::newRow("tall photo, square avatar")
+            << QSizeF(500, 1000) << QSizeF(250, 250) << QRectF(0, -125, 250, 500);
         QTest::newRow("same size") << QSizeF(250, 250) << QSizeF(250, 250) << QRectF(0, 0, 250, 250);
-        QTest::newRow("same ratio, upscaled") << QSizeF(100, 50) << QSizeF(400, 200)
-                                              << QRectF(0, 0, 400, 200);
-        QTest::newRow("proof at screen width") << QSizeF(640, 960) << QSizeF(320, 480)
-                                               << QRectF(0, 0, 320, 480);
-        QTest::newRow("small, upscaled and cropped") << QSizeF(10, 20) << QSizeF(100, 100)
-                                                     << QRectF(0, -50, 100, 200);
+        QTest::newRow("same ratio, upscaled") << QSizeF(100, 50) << QSizeF(400, 200) << QRectF(0, 0, 400, 200);
+        QTest::newRow("proof at screen width") << QSizeF(640, 960) << QSizeF(320, 480) << QRectF(0, 0, 320, 480);
+        QTest::newRow("small, upscaled and cropped") << QSizeF(10, 20) << QSizeF(100, 100) << QRectF(0, -50, 100, 200);
     }
     void scaleAndCropGeometry()
     {
@@ -62,10 +59,13 @@ private slots:
         QVERIFY2(qFuzzyCompare(rect.x() + 1, drawn.x() + 1) && qFuzzyCompare(rect.y() + 1, drawn.y() + 1)
                      && qFuzzyCompare(rect.width(), drawn.width()) && qFuzzyCompare(rect.height(), drawn.height()),
                  qPrintable(QStringLiteral("drawn at %1,%2 %3x%4")
-                                .arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height())));
+                                .arg(rect.x())
+                                .arg(rect.y())
+                                .arg(rect.width())
+                                .arg(rect.height())));
 
-        const QImage out = QXImageExtension::imageByScalingAndCroppingForSize(
-            QImage(source.toSize(), QImage::Format_RGB32), target);
+        const QImage out =
+            QXImageExtension::imageByScalingAndCroppingForSize(QImage(source.toSize(), QImage::Format_RGB32), target);
         QCOMPARE(out.size(), target.toSize());
         QCOMPARE(out.devicePixelRatio(), 1.0);
     }
@@ -81,8 +81,8 @@ private slots:
         QFETCH(int, across);
         const auto orientation = Qt::Orientation(across);
         const QSize source = orientation == Qt::Horizontal ? QSize(900, 300) : QSize(300, 900);
-        const QImage out = QXImageExtension::imageByScalingAndCroppingForSize(striped(source, orientation),
-                                                                              QSizeF(100, 100));
+        const QImage out =
+            QXImageExtension::imageByScalingAndCroppingForSize(striped(source, orientation), QSizeF(100, 100));
         QCOMPARE(out.size(), QSize(100, 100));
         // Only the middle band survives: every corner and the centre are green.
         for (QPoint p : {QPoint(1, 1), QPoint(98, 1), QPoint(1, 98), QPoint(98, 98), QPoint(50, 50)})
@@ -105,8 +105,7 @@ private slots:
         QTest::addColumn<int>("resultBytes");
         QTest::newRow("100 KiB rounded down stays") << 103423 << 50000 << QList<qreal>{1.0} << 103423;
         QTest::newRow("one byte more is re-encoded") << 103424 << 50000 << QList<qreal>{1.0, 0.5} << 50000;
-        QTest::newRow("half quality kept though still over")
-            << 400000 << 200000 << QList<qreal>{1.0, 0.5} << 200000;
+        QTest::newRow("half quality kept though still over") << 400000 << 200000 << QList<qreal>{1.0, 0.5} << 200000;
         QTest::newRow("small stays") << 10 << 5 << QList<qreal>{1.0} << 10;
     }
     void reencodesOnlyWhenOverTheLimit()
@@ -122,8 +121,8 @@ private slots:
             sizes << image.size();
             return QByteArray(quality == 1.0 ? fullQualityBytes : halfQualityBytes, 'j');
         };
-        const QByteArray data = QXImageExtension::imageByScalingAndCroppingForSize(
-            noise({1000, 500}), QSizeF(250, 250), 100, encoder);
+        const QByteArray data =
+            QXImageExtension::imageByScalingAndCroppingForSize(noise({1000, 500}), QSizeF(250, 250), 100, encoder);
         QCOMPARE(used, qualitiesUsed);
         QCOMPARE(data.size(), resultBytes);
         for (const QSize &s : sizes)
@@ -171,8 +170,11 @@ private slots:
     {
         QByteArray jpeg = QXImageExtension::jpegData(striped({30, 10}, Qt::Horizontal), 1.0);
         QVERIFY(jpeg.startsWith("\xFF\xD8"));
-        const QByteArray exif = QByteArray("\xFF\xE1\x00\x22" "Exif\0\0" "MM\x00\x2A\x00\x00\x00\x08"
-                                           "\x00\x01" "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
+        const QByteArray exif = QByteArray("\xFF\xE1\x00\x22"
+                                           "Exif\0\0"
+                                           "MM\x00\x2A\x00\x00\x00\x08"
+                                           "\x00\x01"
+                                           "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00"
                                            "\x00\x00\x00\x00",
                                            4 + 6 + 8 + 2 + 12 + 4);
         jpeg.insert(2, exif);
@@ -204,8 +206,8 @@ private slots:
         white.fill(Qt::white);
         const QImage round = QXImageExtension::circleImageWithsize(white, QSizeF(40, 40), 20, 2, Qt::black, 1.0);
         QCOMPARE(round.size(), QSize(40, 40));
-        QCOMPARE(round.pixelColor(0, 0).alpha(), 0);           // outside the corner
-        QCOMPARE(round.pixelColor(20, 20), QColor(Qt::white)); // the image
+        QCOMPARE(round.pixelColor(0, 0).alpha(), 0);                      // outside the corner
+        QCOMPARE(round.pixelColor(20, 20), QColor(Qt::white));            // the image
         QCOMPARE(round.pixelColor(20, 0).rgb(), QColor(Qt::black).rgb()); // the border
         const QImage noBorder = QXImageExtension::circleImageWithsize(white, QSizeF(40, 40), 0, 0, {}, 2.0);
         QCOMPARE(noBorder.size(), QSize(80, 80));

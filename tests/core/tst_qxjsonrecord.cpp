@@ -75,7 +75,8 @@ private slots:
         QTest::newRow("integer to text") << "text" << QByteArray("12") << QVariant(QStringLiteral("12"));
         QTest::newRow("whole double to text") << "text" << QByteArray("12.0") << QVariant(QStringLiteral("12"));
         QTest::newRow("fraction to text") << "text" << QByteArray("12.5") << QVariant(QStringLiteral("12.5"));
-        QTest::newRow("large id to text") << "text" << QByteArray("13800138000123") << QVariant(QStringLiteral("13800138000123"));
+        QTest::newRow("large id to text")
+            << "text" << QByteArray("13800138000123") << QVariant(QStringLiteral("13800138000123"));
         QTest::newRow("bool to text") << "text" << QByteArray("true") << QVariant(QStringLiteral("1"));
         QTest::newRow("null text") << "text" << QByteArray("null") << QVariant(QString());
         QTest::newRow("object for text") << "text" << QByteArray("{\"a\":1}") << QVariant(QString());
@@ -130,8 +131,8 @@ private slots:
         row.number = qint64(99);
         QXJsonRecord::fill(row, QJsonObject{{field, json(value.constData())}});
 
-        const QMetaProperty property = Row::staticMetaObject.property(
-            Row::staticMetaObject.indexOfProperty(field.toLatin1().constData()));
+        const QMetaProperty property =
+            Row::staticMetaObject.property(Row::staticMetaObject.indexOfProperty(field.toLatin1().constData()));
         const QVariant actual = property.readOnGadget(&row);
         if (field == "number") {
             QCOMPARE(actual.isValid(), expected.isValid());
@@ -201,8 +202,8 @@ private slots:
         QTest::newRow("fraction as text") << "userId" << QByteArray("\"1.5\"") << false << qint64(0);
         QTest::newRow("2^63 + 5") << "userId" << QByteArray("9223372036854775813") << false << qint64(0);
         QTest::newRow("2^63 + 5 as text") << "userId" << QByteArray("\"9223372036854775813\"") << false << qint64(0);
-        QTest::newRow("exponent, kept whole by the parser") << "userId" << QByteArray("1e17") << true
-                                                            << qint64(100000000000000000LL);
+        QTest::newRow("exponent, kept whole by the parser")
+            << "userId" << QByteArray("1e17") << true << qint64(100000000000000000LL);
         QTest::newRow("text beyond exact doubles") << "userId" << QByteArray("\"1e17\"") << false << qint64(0);
         QTest::newRow("boolean") << "userId" << QByteArray("true") << false << qint64(0);
         QTest::newRow("junk") << "userId" << QByteArray("\"12abc\"") << false << qint64(0);
@@ -228,9 +229,9 @@ private slots:
         QCOMPARE(QXJsonRecord::fill(row, QJsonObject{{field, json(value.constData())}, {"money", 1.5}}), exact);
         QCOMPARE(row.money, QVariant(1.5)); // not an id: a number object as it came
 
-        const QVariant actual = IdRow::staticMetaObject
-                                    .property(IdRow::staticMetaObject.indexOfProperty(field.toLatin1().constData()))
-                                    .readOnGadget(&row);
+        const QVariant actual =
+            IdRow::staticMetaObject.property(IdRow::staticMetaObject.indexOfProperty(field.toLatin1().constData()))
+                .readOnGadget(&row);
         if (actual.metaType() == QMetaType::fromType<QVariant>() || field == "userId" || field == "inviteMan") {
             QCOMPARE(actual.isValid(), expected != 0);
             if (expected != 0)

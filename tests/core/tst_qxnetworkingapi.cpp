@@ -18,8 +18,7 @@ const QByteArray kOkBody = R"({"status":1,"msg":"好","result":{"n":3}})";
 
 QString md5Upper(const QString &text)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 struct Captured
@@ -244,10 +243,7 @@ class TestQXNetworkingApi : public QObject
 
     std::unique_ptr<LoopbackServer> server;
 
-    QString rootFor(quint16 port) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/VelmoraFine/").arg(port);
-    }
+    QString rootFor(quint16 port) const { return QStringLiteral("http://127.0.0.1:%1/VelmoraFine/").arg(port); }
     // Lets queued hand-backs run so that a second call would be seen.
     static void settle() { QTest::qWait(30); }
 
@@ -279,8 +275,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QString>("sign");
-        QTest::newRow("no query") << "artical/selectTopArticle"
-                                  << QByteArray("/VelmoraFine/artical/selectTopArticle")
+        QTest::newRow("no query") << "artical/selectTopArticle" << QByteArray("/VelmoraFine/artical/selectTopArticle")
                                   << "artical/selectTopArticle";
         QTest::newRow("grab") << "order/gainOrder?userId=12&orderId=34"
                               << QByteArray("/VelmoraFine/order/gainOrder?userId=12&orderId=34")
@@ -295,10 +290,8 @@ private slots:
             << QStringLiteral("user/inviteUser?userId=5&ownCode=张 三&code=a%2Bb+c#d[e]&pwd=x:y@z")
             << QByteArray("/VelmoraFine/user/inviteUser?userId=5&ownCode=%E5%BC%A0%20%E4%B8%89"
                           "&code=a%252Bb%2Bc%23d%5Be%5D&pwd=x:y@z")
-            << md5Upper(QStringLiteral("code=a%2Bb+c#d[e]&ownCode=张 三&pwd=x:y@z&userId=5&privateKey=")
-                        + kKey);
-        QTest::newRow("sub-delimiters kept") << "x?t=!$'()*,;~"
-                                             << QByteArray("/VelmoraFine/x?t=!$'()*,;~")
+            << md5Upper(QStringLiteral("code=a%2Bb+c#d[e]&ownCode=张 三&pwd=x:y@z&userId=5&privateKey=") + kKey);
+        QTest::newRow("sub-delimiters kept") << "x?t=!$'()*,;~" << QByteArray("/VelmoraFine/x?t=!$'()*,;~")
                                              << md5Upper("t=!$'()*,;~&privateKey=" + kKey);
     }
     void getSendsSignedEscapedAddress()
@@ -344,8 +337,7 @@ private slots:
         QTRY_COMPARE(server->requests.size(), 7);
         for (int i = 0; i < server->requests.size(); ++i) {
             const bool loggedIn = i >= 3 && i < 6;
-            QCOMPARE(server->requests.at(i).headers.value("token"),
-                     loggedIn ? member.token.toUtf8() : QByteArray());
+            QCOMPARE(server->requests.at(i).headers.value("token"), loggedIn ? member.token.toUtf8() : QByteArray());
             QCOMPARE(server->requests.at(i).headers.contains("token"), loggedIn);
         }
     }
@@ -371,7 +363,9 @@ private slots:
                                           "&orderChildId=7&userId=12"));
         QCOMPARE(request.headers.value("sign"),
                  md5Upper(QStringLiteral("amount=1.5&flag=1&note=a+b&c=d 张&orderChildId=7&userId=12"
-                                         "&privateKey=") + kKey).toUtf8());
+                                         "&privateKey=")
+                          + kKey)
+                     .toUtf8());
         QCOMPARE(request.headers.value("intruder"), QByteArray("ios"));
     }
 
@@ -380,8 +374,8 @@ private slots:
         const QByteArray jpeg("\xFF\xD8\xFF\xE0 jpeg \r\n-- bytes \x00\xFF\xD9", 22);
         Outcome outcome;
         const QString before = stampNow();
-        QXNetworkingApi::uploadWithPOST("artical/updateUserImg", {{"userId", 12}, {"token", "t k"}},
-                                        jpeg, outcome.finished(), outcome.error());
+        QXNetworkingApi::uploadWithPOST("artical/updateUserImg", {{"userId", 12}, {"token", "t k"}}, jpeg,
+                                        outcome.finished(), outcome.error());
         QTRY_COMPARE(outcome.calls(), 1);
         const QString after = stampNow();
         QCOMPARE(outcome.successes, 1);
@@ -416,12 +410,12 @@ private slots:
 
         Outcome byPath;
         const QString before = stampNow();
-        QXNetworkingApi::uploadWithPOST("up/file 1", {{"userId", 3}}, QByteArray("DATA"),
-                                        "/somewhere/proof.jpg", byPath.success(), byPath.failure());
+        QXNetworkingApi::uploadWithPOST("up/file 1", {{"userId", 3}}, QByteArray("DATA"), "/somewhere/proof.jpg",
+                                        byPath.success(), byPath.failure());
         QTRY_COMPARE(byPath.successes, 1);
         Outcome byList;
-        QXNetworkingApi::uploadWithPOST("up/many", {{"userId", 3}}, {QByteArray("A"), QByteArray("B")},
-                                        "ignored.png", byList.success(), byList.failure());
+        QXNetworkingApi::uploadWithPOST("up/many", {{"userId", 3}}, {QByteArray("A"), QByteArray("B")}, "ignored.png",
+                                        byList.success(), byList.failure());
         QTRY_COMPARE(byList.successes, 1);
         const QString after = stampNow();
 
@@ -449,8 +443,7 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             const Part &part = parts.at(i + 1);
             QCOMPARE(dispositionParameter(part, "name"), QByteArray("image"));
-            QCOMPARE(QString::fromUtf8(dispositionParameter(part, "filename")),
-                     stamp + QString::number(i) + ".png");
+            QCOMPARE(QString::fromUtf8(dispositionParameter(part, "filename")), stamp + QString::number(i) + ".png");
             QCOMPARE(part.headers.value("content-type"), QByteArray("image/png"));
             QCOMPARE(part.body, i == 0 ? QByteArray("A") : QByteArray("B"));
         }
@@ -459,9 +452,8 @@ private slots:
     void quotesAndLineBreaksInPartNamesStayInsideTheHeader()
     {
         Outcome outcome;
-        QXNetworkingApi::uploadWithPOST("up", {{"a\"b", 1}}, QByteArray("DATA"),
-                                        "/x/p\"q\r\nX-Injected: 1.jpg", outcome.success(),
-                                        outcome.failure());
+        QXNetworkingApi::uploadWithPOST("up", {{"a\"b", 1}}, QByteArray("DATA"), "/x/p\"q\r\nX-Injected: 1.jpg",
+                                        outcome.success(), outcome.failure());
         QTRY_COMPARE(outcome.successes, 1);
         const QList<Part> parts = multipartParts(server->requests.first());
         QCOMPARE(parts.size(), 2);
@@ -530,9 +522,7 @@ private slots:
         } else {
             if (how == "timeout")
                 QXNetworkingApi::setTimeoutInterval(200);
-            server->answer = [=](const Captured &) {
-                return Canned{status, contentType, body, how == "timeout"};
-            };
+            server->answer = [=](const Captured &) { return Canned{status, contentType, body, how == "timeout"}; };
         }
 
         Outcome outcome;
@@ -541,8 +531,7 @@ private slots:
         else if (via == "POST")
             QXNetworkingApi::POST("a", {{"x", 1}}, outcome.success(), outcome.failure());
         else
-            QXNetworkingApi::uploadWithPOST("a", {{"x", 1}}, QByteArray("img"), outcome.finished(),
-                                            outcome.error());
+            QXNetworkingApi::uploadWithPOST("a", {{"x", 1}}, QByteArray("img"), outcome.finished(), outcome.error());
         QTRY_COMPARE_WITH_TIMEOUT(outcome.calls(), 1, 3000);
         settle();
         QCOMPARE(outcome.calls(), 1);
@@ -643,9 +632,8 @@ private slots:
     void requestFromWorkerThreadAnswersOnMainThread()
     {
         Outcome outcome;
-        QThread *worker = QThread::create([&outcome] {
-            QXNetworkingApi::GET("a?x=1", outcome.success(), outcome.failure());
-        });
+        QThread *worker =
+            QThread::create([&outcome] { QXNetworkingApi::GET("a?x=1", outcome.success(), outcome.failure()); });
         worker->start();
         QVERIFY(worker->wait(5000));
         delete worker;

@@ -20,9 +20,9 @@ class TestQXNetworkReachability : public QObject
 private slots:
     void initTestCase()
     {
-        NotificationCenter::defaultCenter()->addObserver(
-            &m_observer, QStringLiteral("kQXNetworkReachabilityStatusNotification"),
-            [this](const Notification &n) { m_posted << n.object; });
+        NotificationCenter::defaultCenter()->addObserver(&m_observer,
+                                                         QStringLiteral("kQXNetworkReachabilityStatusNotification"),
+                                                         [this](const Notification &n) { m_posted << n.object; });
         QXNetworkingApi::newWorkReachableWithCallBack([this](bool r) { m_called << r; });
     }
 

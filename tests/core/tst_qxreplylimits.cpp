@@ -70,8 +70,7 @@ void send(const QString &kind, Outcome &outcome)
         QXNetworkingApi::POST("a", {{"userId", 1}}, success, failure);
     else
         QXNetworkingApi::uploadWithPOST(
-            "a", {{"userId", 1}}, QByteArray("jpeg"),
-            [&outcome](const QJsonObject &) { ++outcome.successes; },
+            "a", {{"userId", 1}}, QByteArray("jpeg"), [&outcome](const QJsonObject &) { ++outcome.successes; },
             [&outcome](const QString &text) { outcome.failures << text; });
 }
 

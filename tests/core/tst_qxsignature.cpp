@@ -9,8 +9,7 @@ const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 // Digest of the literal text the service is expected to sign.
 QString md5Upper(const QString &text)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 } // namespace
 
@@ -24,33 +23,28 @@ private slots:
         QCOMPARE(QXNetworkingApi::sign(QStringLiteral("abc")), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
         // UTF-8 bytes, not UTF-16 or Latin-1.
         QCOMPARE(QXNetworkingApi::sign(QStringLiteral("张三")),
-                 QString::fromLatin1(QCryptographicHash::hash("\xE5\xBC\xA0\xE4\xB8\x89",
-                                                              QCryptographicHash::Md5).toHex().toUpper()));
+                 QString::fromLatin1(
+                     QCryptographicHash::hash("\xE5\xBC\xA0\xE4\xB8\x89", QCryptographicHash::Md5).toHex().toUpper()));
     }
 
     void getSignature_data()
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no query: the path itself, unhashed")
-            << "artical/selectTopArticle" << "artical/selectTopArticle";
-        QTest::newRow("grab request")
-            << "order/gainOrder?userId=12&orderId=34"
-            << md5Upper("orderId=34&userId=12&privateKey=" + kKey);
+        QTest::newRow("no query: the path itself, unhashed") << "artical/selectTopArticle"
+                                                             << "artical/selectTopArticle";
+        QTest::newRow("grab request") << "order/gainOrder?userId=12&orderId=34"
+                                      << md5Upper("orderId=34&userId=12&privateKey=" + kKey);
         QTest::newRow("trailing ?: one empty piece")
             << "order/selectProvideDetailList?" << md5Upper("&privateKey=" + kKey);
-        QTest::newRow("two ?: only the first query")
-            << "a/b?x=2&w=1?z=0" << md5Upper("w=1&x=2&privateKey=" + kKey);
-        QTest::newRow("upper case before lower case")
-            << "a?b=1&B=2&a=3" << md5Upper("B=2&a=3&b=1&privateKey=" + kKey);
+        QTest::newRow("two ?: only the first query") << "a/b?x=2&w=1?z=0" << md5Upper("w=1&x=2&privateKey=" + kKey);
+        QTest::newRow("upper case before lower case") << "a?b=1&B=2&a=3" << md5Upper("B=2&a=3&b=1&privateKey=" + kKey);
         QTest::newRow("whole pieces sort: digit before =")
             << "a?type=1&type1=2" << md5Upper("type1=2&type=1&privateKey=" + kKey);
         QTest::newRow("& and = in a value split like any piece")
-            << "user/inviteUser?userId=5&code=a&b=c=d"
-            << md5Upper("b=c=d&code=a&userId=5&privateKey=" + kKey);
+            << "user/inviteUser?userId=5&code=a&b=c=d" << md5Upper("b=c=d&code=a&userId=5&privateKey=" + kKey);
         QTest::newRow("raw Chinese, spaces and reserved characters")
-            << "x?name=张 三&v=a%2B+#[]"
-            << md5Upper(QStringLiteral("name=张 三&v=a%2B+#[]&privateKey=") + kKey);
+            << "x?name=张 三&v=a%2B+#[]" << md5Upper(QStringLiteral("name=张 三&v=a%2B+#[]&privateKey=") + kKey);
     }
     void getSignature()
     {
@@ -63,21 +57,16 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("parameters");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("numbers in decimal, sorted by name")
-            << QVariantMap{{"userId", 12}, {"orderChildId", 7}}
-            << md5Upper("orderChildId=7&userId=12&privateKey=" + kKey);
+        QTest::newRow("numbers in decimal, sorted by name") << QVariantMap{{"userId", 12}, {"orderChildId", 7}}
+                                                            << md5Upper("orderChildId=7&userId=12&privateKey=" + kKey);
         QTest::newRow("shorter name first")
-            << QVariantMap{{"type1", 2}, {"type", 1}}
-            << md5Upper("type=1&type1=2&privateKey=" + kKey);
+            << QVariantMap{{"type1", 2}, {"type", 1}} << md5Upper("type=1&type1=2&privateKey=" + kKey);
         QTest::newRow("upper case before lower case")
-            << QVariantMap{{"b", 1}, {"B", 2}, {"a", "x"}}
-            << md5Upper("B=2&a=x&b=1&privateKey=" + kKey);
-        QTest::newRow("texts unchanged")
-            << QVariantMap{{"note", QStringLiteral("张 三+a&b=c%")}}
-            << md5Upper(QStringLiteral("note=张 三+a&b=c%&privateKey=") + kKey);
+            << QVariantMap{{"b", 1}, {"B", 2}, {"a", "x"}} << md5Upper("B=2&a=x&b=1&privateKey=" + kKey);
+        QTest::newRow("texts unchanged") << QVariantMap{{"note", QStringLiteral("张 三+a&b=c%")}}
+                                         << md5Upper(QStringLiteral("note=张 三+a&b=c%&privateKey=") + kKey);
         QTest::newRow("bool, long, double")
-            << QVariantMap{{"f", true}, {"g", false}, {"n", qlonglong(12345678901)},
-                           {"x", 1.5}, {"y", 2.0}, {"z", 0.1}}
+            << QVariantMap{{"f", true}, {"g", false}, {"n", qlonglong(12345678901)}, {"x", 1.5}, {"y", 2.0}, {"z", 0.1}}
             << md5Upper("f=1&g=0&n=12345678901&x=1.5&y=2&z=0.1&privateKey=" + kKey);
         QTest::newRow("no fields") << QVariantMap{} << md5Upper("&privateKey=" + kKey);
     }
@@ -100,16 +89,14 @@ private slots:
         QTest::addColumn<QByteArray>("escaped");
         QTest::newRow("plain") << "order/gainOrder?userId=12&orderId=34"
                                << QByteArray("order/gainOrder?userId=12&orderId=34");
-        QTest::newRow("double slash kept") << "sign//insertOneSign?userId=5"
-                                           << QByteArray("sign//insertOneSign?userId=5");
-        QTest::newRow("Chinese and space") << QStringLiteral("x?name=张 三")
-                                           << QByteArray("x?name=%E5%BC%A0%20%E4%B8%89");
-        QTest::newRow("percent, hash, plus, brackets") << "x?v=a%2Bb#c+d[e]"
-                                                       << QByteArray("x?v=a%252Bb%23c%2Bd%5Be%5D");
-        QTest::newRow("query delimiters kept") << "x?t=a:b@c!$'()*,;~-._"
-                                               << QByteArray("x?t=a:b@c!$'()*,;~-._");
-        QTest::newRow("unsafe ASCII") << "x?q=\"<>\\^`{|}"
-                                      << QByteArray("x?q=%22%3C%3E%5C%5E%60%7B%7C%7D");
+        QTest::newRow("double slash kept")
+            << "sign//insertOneSign?userId=5" << QByteArray("sign//insertOneSign?userId=5");
+        QTest::newRow("Chinese and space")
+            << QStringLiteral("x?name=张 三") << QByteArray("x?name=%E5%BC%A0%20%E4%B8%89");
+        QTest::newRow("percent, hash, plus, brackets")
+            << "x?v=a%2Bb#c+d[e]" << QByteArray("x?v=a%252Bb%23c%2Bd%5Be%5D");
+        QTest::newRow("query delimiters kept") << "x?t=a:b@c!$'()*,;~-._" << QByteArray("x?t=a:b@c!$'()*,;~-._");
+        QTest::newRow("unsafe ASCII") << "x?q=\"<>\\^`{|}" << QByteArray("x?q=%22%3C%3E%5C%5E%60%7B%7C%7D");
     }
     void escapedPath()
     {
@@ -129,10 +116,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("type");
-        QTest::newRow("png") << "/nowhere/a.png" << "image/png";
-        QTest::newRow("jpeg") << "/nowhere/proof.JPG" << "image/jpeg";
-        QTest::newRow("json") << "/nowhere/r.json" << "application/json";
-        QTest::newRow("unknown") << "/nowhere/blob" << "application/octet-stream";
+        QTest::newRow("png") << "/nowhere/a.png"
+                             << "image/png";
+        QTest::newRow("jpeg") << "/nowhere/proof.JPG"
+                              << "image/jpeg";
+        QTest::newRow("json") << "/nowhere/r.json"
+                              << "application/json";
+        QTest::newRow("unknown") << "/nowhere/blob"
+                                 << "application/octet-stream";
     }
     void mimeTypeFromFileName()
     {

@@ -19,15 +19,19 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("upper");
         QTest::addColumn<QString>("unpadded");
-        QTest::newRow("archive name") << "account.data" << "43C66C9EA70EF161650F0689CA49C765"
+        QTest::newRow("archive name") << "account.data"
+                                      << "43C66C9EA70EF161650F0689CA49C765"
                                       << "43c66c9ea7ef16165f689ca49c765";
-        QTest::newRow("password") << "123456" << "E10ADC3949BA59ABBE56E057F20F883E"
+        QTest::newRow("password") << "123456"
+                                  << "E10ADC3949BA59ABBE56E057F20F883E"
                                   << "e1adc3949ba59abbe56e057f2f883e";
-        QTest::newRow("stops at NUL") << QString::fromUtf16(u"123456\0abc", 10)
-                                      << "E10ADC3949BA59ABBE56E057F20F883E"
+        QTest::newRow("stops at NUL") << QString::fromUtf16(u"123456\0abc", 10) << "E10ADC3949BA59ABBE56E057F20F883E"
                                       << "e1adc3949ba59abbe56e057f2f883e";
-        QTest::newRow("empty") << "" << "D41D8CD98F00B204E9800998ECF8427E" << "d41d8cd98f0b24e980998ecf8427e";
-        QTest::newRow("utf-8") << "中文密码" << "3D4ACF94ADCA8562B4990599B15488DE"
+        QTest::newRow("empty") << ""
+                               << "D41D8CD98F00B204E9800998ECF8427E"
+                               << "d41d8cd98f0b24e980998ecf8427e";
+        QTest::newRow("utf-8") << "中文密码"
+                               << "3D4ACF94ADCA8562B4990599B15488DE"
                                << "3d4acf94adca8562b499599b15488de";
     }
     void digests()
@@ -141,12 +145,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("\\u escapes") << "\\u4e2d\\u6587" << "中文";
-        QTest::newRow("\\U escapes") << "\\U4E2Dx" << "中x";
-        QTest::newRow("quotes kept") << "say \"hi\"" << "say \"hi\"";
-        QTest::newRow("escaped newline") << "a\\nb" << "a\nb";
-        QTest::newRow("written \\r\\n") << "a\\\\r\\\\nb" << "a\nb";
-        QTest::newRow("plain") << "plain 文本" << "plain 文本";
+        QTest::newRow("\\u escapes") << "\\u4e2d\\u6587"
+                                     << "中文";
+        QTest::newRow("\\U escapes") << "\\U4E2Dx"
+                                     << "中x";
+        QTest::newRow("quotes kept") << "say \"hi\""
+                                     << "say \"hi\"";
+        QTest::newRow("escaped newline") << "a\\nb"
+                                         << "a\nb";
+        QTest::newRow("written \\r\\n") << "a\\\\r\\\\nb"
+                                        << "a\nb";
+        QTest::newRow("plain") << "plain 文本"
+                               << "plain 文本";
         QTest::newRow("lone trailing backslash") << "end\\" << QString();
     }
     void unicodeEscapes()

@@ -14,7 +14,8 @@ private slots:
         QTest::addColumn<qint64>("status");
         QTest::addColumn<QString>("msg");
         QTest::newRow("plain") << QByteArray(R"({"status":1,"msg":"成功"})") << qint64(1) << "成功";
-        QTest::newRow("status as text") << QByteArray(R"({"status":"2","msg":"请重新登录"})") << qint64(2) << "请重新登录";
+        QTest::newRow("status as text") << QByteArray(R"({"status":"2","msg":"请重新登录"})") << qint64(2)
+                                        << "请重新登录";
         QTest::newRow("absent") << QByteArray("{}") << qint64(0) << "";
         QTest::newRow("null") << QByteArray(R"({"status":null,"msg":null})") << qint64(0) << "";
         QTest::newRow("unusable status") << QByteArray(R"({"status":"ok","msg":7})") << qint64(0) << "7";

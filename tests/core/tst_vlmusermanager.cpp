@@ -1,6 +1,6 @@
 #include "QXJsonRecord.h"
-#include "UserDefaults.h"
 #include "QXKeyedUnarchiver.h"
+#include "UserDefaults.h"
 #include "VLMAccountManager.h"
 #include "VLMUserManager.h"
 
@@ -14,15 +14,15 @@
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QXmlStreamReader>
 #include <QtTest>
+#include <QXmlStreamReader>
 
 #include <plist/plist.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <sys/resource.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,14 +163,8 @@ class TestVLMUserManager : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-    }
-    void init()
-    {
-        QFile::remove(VLMUserManager::archivePath());
-    }
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { QFile::remove(VLMUserManager::archivePath()); }
 
     void fileNameIsDigestOfAccountData()
     {
@@ -227,8 +221,8 @@ private slots:
 
     void recordFilledFromLoginReply()
     {
-        const QJsonObject result{{"code", 13812345678LL}, {"userId", 12}, {"type", "2"},
-                                 {"state", 0}, {"headImg", QJsonValue::Null}};
+        const QJsonObject result{
+            {"code", 13812345678LL}, {"userId", 12}, {"type", "2"}, {"state", 0}, {"headImg", QJsonValue::Null}};
         VLMUser user = QXJsonRecord::fromJson<VLMUser>(result);
         QVERIFY(VLMUserManager::saveUser(user));
         auto *manager = VLMUserManager::defaultUserManager();
@@ -332,53 +326,39 @@ private slots:
             plist_array_append_item(plist_dict_get_item(a, "$objects"), plist_new_string("12"));
             plist_dict_set_item(root, "userId", plist_new_uid(objectCount(a) - 1));
         });
-        QTest::newRow("userId refers to root") << mutated([](plist_t, plist_t root) {
-            plist_dict_set_item(root, "userId", plist_new_uid(1));
-        });
-        QTest::newRow("integer field as text") << mutated([](plist_t, plist_t root) {
-            plist_dict_set_item(root, "type", plist_new_string("3"));
-        });
-        QTest::newRow("boolean field as integer") << mutated([](plist_t, plist_t root) {
-            plist_dict_set_item(root, "isSetPwd", plist_new_uint(1));
-        });
-        QTest::newRow("text field inline") << mutated([](plist_t, plist_t root) {
-            plist_dict_set_item(root, "token", plist_new_string("inline"));
-        });
-        QTest::newRow("missing integer field") << mutated([](plist_t, plist_t root) {
-            plist_dict_remove_item(root, "state");
-        });
-        QTest::newRow("missing boolean field") << mutated([](plist_t, plist_t root) {
-            plist_dict_remove_item(root, "isSetPwd");
-        });
-        QTest::newRow("field UID out of range") << mutated([](plist_t a, plist_t root) {
-            plist_dict_set_item(root, "code", plist_new_uid(objectCount(a)));
-        });
+        QTest::newRow("userId refers to root")
+            << mutated([](plist_t, plist_t root) { plist_dict_set_item(root, "userId", plist_new_uid(1)); });
+        QTest::newRow("integer field as text")
+            << mutated([](plist_t, plist_t root) { plist_dict_set_item(root, "type", plist_new_string("3")); });
+        QTest::newRow("boolean field as integer")
+            << mutated([](plist_t, plist_t root) { plist_dict_set_item(root, "isSetPwd", plist_new_uint(1)); });
+        QTest::newRow("text field inline")
+            << mutated([](plist_t, plist_t root) { plist_dict_set_item(root, "token", plist_new_string("inline")); });
+        QTest::newRow("missing integer field")
+            << mutated([](plist_t, plist_t root) { plist_dict_remove_item(root, "state"); });
+        QTest::newRow("missing boolean field")
+            << mutated([](plist_t, plist_t root) { plist_dict_remove_item(root, "isSetPwd"); });
+        QTest::newRow("field UID out of range") << mutated(
+            [](plist_t a, plist_t root) { plist_dict_set_item(root, "code", plist_new_uid(objectCount(a))); });
         QTest::newRow("root UID out of range") << mutated([](plist_t a, plist_t) {
             plist_dict_set_item(plist_dict_get_item(a, "$top"), "root", plist_new_uid(1000));
         });
-        QTest::newRow("root is a text") << mutated([](plist_t a, plist_t) {
-            plist_dict_set_item(plist_dict_get_item(a, "$top"), "root", plist_new_uid(2));
-        });
-        QTest::newRow("class refers to itself") << mutated([](plist_t, plist_t root) {
-            plist_dict_set_item(root, "$class", plist_new_uid(1));
-        });
-        QTest::newRow("class is $null") << mutated([](plist_t, plist_t root) {
-            plist_dict_set_item(root, "$class", plist_new_uid(0));
-        });
+        QTest::newRow("root is a text") << mutated(
+            [](plist_t a, plist_t) { plist_dict_set_item(plist_dict_get_item(a, "$top"), "root", plist_new_uid(2)); });
+        QTest::newRow("class refers to itself")
+            << mutated([](plist_t, plist_t root) { plist_dict_set_item(root, "$class", plist_new_uid(1)); });
+        QTest::newRow("class is $null") << mutated(
+            [](plist_t, plist_t root) { plist_dict_set_item(root, "$class", plist_new_uid(0)); });
         QTest::newRow("another class") << mutated([](plist_t a, plist_t) {
             plist_t objects = plist_dict_get_item(a, "$objects");
             plist_t classInfo = plist_array_get_item(objects, objectCount(a) - 1);
             plist_dict_set_item(classInfo, "$classname", plist_new_string("NSObject"));
         });
-        QTest::newRow("objects not an array") << mutated([](plist_t a, plist_t) {
-            plist_dict_set_item(a, "$objects", plist_new_string("x"));
-        });
-        QTest::newRow("no top") << mutated([](plist_t a, plist_t) {
-            plist_dict_remove_item(a, "$top");
-        });
-        QTest::newRow("another archiver") << mutated([](plist_t a, plist_t) {
-            plist_dict_set_item(a, "$archiver", plist_new_string("Other"));
-        });
+        QTest::newRow("objects not an array")
+            << mutated([](plist_t a, plist_t) { plist_dict_set_item(a, "$objects", plist_new_string("x")); });
+        QTest::newRow("no top") << mutated([](plist_t a, plist_t) { plist_dict_remove_item(a, "$top"); });
+        QTest::newRow("another archiver")
+            << mutated([](plist_t a, plist_t) { plist_dict_set_item(a, "$archiver", plist_new_string("Other")); });
     }
     void damagedFilesReadAsNoSession()
     {
@@ -518,7 +498,9 @@ private slots:
         // Rewritten in place (same file, same size) and its modification time put
         // back: only the change time tells.
         const QByteArray name = QFile::encodeName(VLMUserManager::archivePath());
-        struct stat before {};
+        struct stat before
+        {
+        };
         QCOMPARE(::stat(name.constData(), &before), 0);
         {
             QFile file(VLMUserManager::archivePath());
@@ -549,7 +531,9 @@ private slots:
         const bool saved = VLMUserManager::saveUser(fullUser());
         ::umask(previous);
         QVERIFY(saved);
-        struct stat info {};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(folder).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(0700));
         QCOMPARE(::stat(QFile::encodeName(VLMUserManager::archivePath()).constData(), &info), 0);
@@ -583,11 +567,13 @@ private slots:
     void fileIsReadableByOwnerOnly()
     {
         writeRaw("old");
-        QVERIFY(QFile::setPermissions(VLMUserManager::archivePath(),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(VLMUserManager::archivePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                         | QFileDevice::ReadGroup
+                                                                         | QFileDevice::ReadOther));
         QVERIFY(VLMUserManager::saveUser(fullUser()));
-        struct stat info {};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(VLMUserManager::archivePath()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(0600));
 
@@ -603,7 +589,9 @@ private slots:
         const QStringList before = QDir(QFileInfo(VLMUserManager::archivePath()).absolutePath()).entryList(QDir::Files);
 
         // A file-size limit makes the write itself fail, for root as well.
-        struct rlimit saved {};
+        struct rlimit saved
+        {
+        };
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit tiny = saved;
@@ -630,16 +618,15 @@ private slots:
         QJsonObject archive;
         QProcess process;
         process.start("python3", {"-c",
-            "import plistlib, json, sys\n"
-            "def conv(o):\n"
-            "    if isinstance(o, plistlib.UID): return {'CF$UID': o.data}\n"
-            "    if isinstance(o, dict): return {k: conv(v) for k, v in o.items()}\n"
-            "    if isinstance(o, list): return [conv(v) for v in o]\n"
-            "    return o\n"
-            "with open(sys.argv[1], 'rb') as f: print(json.dumps(conv(plistlib.load(f))))\n",
-            path});
-        if (process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-            && process.exitCode() == 0) {
+                                  "import plistlib, json, sys\n"
+                                  "def conv(o):\n"
+                                  "    if isinstance(o, plistlib.UID): return {'CF$UID': o.data}\n"
+                                  "    if isinstance(o, dict): return {k: conv(v) for k, v in o.items()}\n"
+                                  "    if isinstance(o, list): return [conv(v) for v in o]\n"
+                                  "    return o\n"
+                                  "with open(sys.argv[1], 'rb') as f: print(json.dumps(conv(plistlib.load(f))))\n",
+                                  path});
+        if (process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) {
             archive = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
         } else {
             QProcess plistutil;

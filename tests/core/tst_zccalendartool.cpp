@@ -19,7 +19,8 @@ private slots:
         QTest::newRow("march 31") << QDate(2026, 3, 31) << 0 << 31 << QDate(2026, 2, 28) << QDate(2026, 4, 30);
         QTest::newRow("december") << QDate(2026, 12, 14) << 2 << 31 << QDate(2026, 11, 14) << QDate(2027, 1, 14);
         QTest::newRow("leap february") << QDate(2024, 2, 29) << 4 << 29 << QDate(2024, 1, 29) << QDate(2024, 3, 29);
-        QTest::newRow("january back a year") << QDate(2026, 1, 31) << 4 << 31 << QDate(2025, 12, 31) << QDate(2026, 2, 28);
+        QTest::newRow("january back a year")
+            << QDate(2026, 1, 31) << 4 << 31 << QDate(2025, 12, 31) << QDate(2026, 2, 28);
     }
     void monthFacts()
     {
@@ -50,14 +51,22 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         // now: 2026-03-02 10:00 local time
-        QTest::newRow("today") << "2026-03-02 08:05:09" << "今天 08:05";
-        QTest::newRow("yesterday across month end") << "2026-03-01 23:59:00" << "昨天 23:59";
-        QTest::newRow("day before across month end") << "2026-02-28 12:00:00" << "2天前";
-        QTest::newRow("same day of another month") << "2026-02-02 09:00:00" << "28天前";
-        QTest::newRow("another year") << "2025-12-31 23:00:00" << "2025-12-31 23:00:00";
-        QTest::newRow("later today") << "2026-03-02 22:00:00" << "今天 22:00";
-        QTest::newRow("future day") << "2026-03-05 09:00:00" << "2026-03-05 09:00:00";
-        QTest::newRow("not a time") << "soon" << "soon";
+        QTest::newRow("today") << "2026-03-02 08:05:09"
+                               << "今天 08:05";
+        QTest::newRow("yesterday across month end") << "2026-03-01 23:59:00"
+                                                    << "昨天 23:59";
+        QTest::newRow("day before across month end") << "2026-02-28 12:00:00"
+                                                     << "2天前";
+        QTest::newRow("same day of another month") << "2026-02-02 09:00:00"
+                                                   << "28天前";
+        QTest::newRow("another year") << "2025-12-31 23:00:00"
+                                      << "2025-12-31 23:00:00";
+        QTest::newRow("later today") << "2026-03-02 22:00:00"
+                                     << "今天 22:00";
+        QTest::newRow("future day") << "2026-03-05 09:00:00"
+                                    << "2026-03-05 09:00:00";
+        QTest::newRow("not a time") << "soon"
+                                    << "soon";
     }
     void relativeDates()
     {

@@ -1,4 +1,5 @@
 #include "AlertController.h"
+#include "BarButtonItem.h"
 #include "KRSTLBillDetailAmountCell.h"
 #include "KRSTLBillDetailCell.h"
 #include "KRSTLBillDetailViewController.h"
@@ -9,10 +10,9 @@
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXAppScreens.h"
-#include "QXMoneyText.h"
 #include "QXMaskView.h"
+#include "QXMoneyText.h"
 #include "QXNavigationController.h"
-#include "BarButtonItem.h"
 #include "RefreshFooter.h"
 #include "ScreenDriver.h"
 #include "TableView.h"
@@ -32,8 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVariantAnimation>
 #include <QtTest>
+#include <QVariantAnimation>
 
 // The finance tab, the bills and their detail, the stocks and the transfer,
 // against the local service, driven as a member would.
@@ -65,10 +65,7 @@ class TestFinance : public QObject
         return m_nav ? qobject_cast<Screen *>(m_nav->topViewController()) : nullptr;
     }
 
-    static bool logIn(const char *phone)
-    {
-        return MemberSession::logIn(QString::fromLatin1(phone)).has_value();
-    }
+    static bool logIn(const char *phone) { return MemberSession::logIn(QString::fromLatin1(phone)).has_value(); }
 
     static bool answerPrompt(const QString &entry)
     {
@@ -127,13 +124,27 @@ private slots:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QString>("list");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("large") << 1234567.89 << qint64(1) << "1234567.89" << "+1234567.89" << "+ 1234567.89";
-        QTest::newRow("above single precision") << 131072.01 << qint64(0) << "131072.01" << "-131072.01" << "- 131072.01";
-        QTest::newRow("zero") << 0.0 << qint64(1) << "0.00" << "+0.00" << "+ 0.00";
-        QTest::newRow("symbol -1") << 12.3 << qint64(-1) << "12.30" << "+12.30" << "- 12.30";
-        QTest::newRow("symbol -2") << 12.3 << qint64(-2) << "12.30" << "+12.30" << "- 12.30";
-        QTest::newRow("negative amount, out") << -12.3 << qint64(0) << "-12.30" << "-12.30" << "- 12.30";
-        QTest::newRow("negative amount, in") << -5.0 << qint64(1) << "-5.00" << "-5.00" << "- 5.00";
+        QTest::newRow("large") << 1234567.89 << qint64(1) << "1234567.89"
+                               << "+1234567.89"
+                               << "+ 1234567.89";
+        QTest::newRow("above single precision") << 131072.01 << qint64(0) << "131072.01"
+                                                << "-131072.01"
+                                                << "- 131072.01";
+        QTest::newRow("zero") << 0.0 << qint64(1) << "0.00"
+                              << "+0.00"
+                              << "+ 0.00";
+        QTest::newRow("symbol -1") << 12.3 << qint64(-1) << "12.30"
+                                   << "+12.30"
+                                   << "- 12.30";
+        QTest::newRow("symbol -2") << 12.3 << qint64(-2) << "12.30"
+                                   << "+12.30"
+                                   << "- 12.30";
+        QTest::newRow("negative amount, out") << -12.3 << qint64(0) << "-12.30"
+                                              << "-12.30"
+                                              << "- 12.30";
+        QTest::newRow("negative amount, in") << -5.0 << qint64(1) << "-5.00"
+                                             << "-5.00"
+                                             << "- 5.00";
     }
     void amountTexts()
     {
@@ -159,11 +170,15 @@ private slots:
         QTest::newRow("count 0") << qint64(0) << "13800000002" << qint64(0) << qint64(5) << "信息不能为空";
         QTest::newRow("count -5") << qint64(0) << "13800000002" << qint64(-5) << qint64(5) << "信息不能为空";
         QTest::newRow("short phone") << qint64(0) << "1380000" << qint64(1) << qint64(5) << "请输入11位手机号码";
-        QTest::newRow("more coupons than held") << qint64(0) << "13800000002" << qint64(6) << qint64(5) << "您的提供券不足";
-        QTest::newRow("more codes than held") << qint64(1) << "13800000002" << qint64(4) << qint64(3) << "您的激活码不足";
-        QTest::newRow("short stock before own phone") << qint64(0) << "13800000001" << qint64(6) << qint64(5) << "您的提供券不足";
+        QTest::newRow("more coupons than held")
+            << qint64(0) << "13800000002" << qint64(6) << qint64(5) << "您的提供券不足";
+        QTest::newRow("more codes than held")
+            << qint64(1) << "13800000002" << qint64(4) << qint64(3) << "您的激活码不足";
+        QTest::newRow("short stock before own phone")
+            << qint64(0) << "13800000001" << qint64(6) << qint64(5) << "您的提供券不足";
         QTest::newRow("own phone") << qint64(0) << "13800000001" << qint64(1) << qint64(5) << "不能向自己转出提供券";
-        QTest::newRow("own phone, codes") << qint64(1) << "13800000001" << qint64(1) << qint64(3) << "不能向自己转出激活码";
+        QTest::newRow("own phone, codes")
+            << qint64(1) << "13800000001" << qint64(1) << qint64(3) << "不能向自己转出激活码";
         QTest::newRow("fine") << qint64(0) << "13800000002" << qint64(5) << qint64(5) << "";
     }
     void transferChecks()
@@ -173,8 +188,9 @@ private slots:
         QFETCH(qint64, count);
         QFETCH(qint64, allCount);
         QFETCH(QString, refusal);
-        QCOMPARE(VLMFinanceOfferStockViewController::refusalFor(type, phone, count, allCount, QStringLiteral("13800000001")),
-                 refusal);
+        QCOMPARE(
+            VLMFinanceOfferStockViewController::refusalFor(type, phone, count, allCount, QStringLiteral("13800000001")),
+            refusal);
     }
 
     // A reply for a filter that is no longer chosen changes nothing.
@@ -314,9 +330,10 @@ private slots:
         auto *list = show(VLMFBillViewController::initWithBillType(4));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
         // The first filter's reply comes late.
-        QVERIFY(m_service.scriptReply("bill/selectBill",
-                                      {{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 9}, {"payStyle", 0}, {"money", 1}}}}},
-                                      200, 1, 600));
+        QVERIFY(m_service.scriptReply(
+            "bill/selectBill",
+            {{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 9}, {"payStyle", 0}, {"money", 1}}}}}, 200, 1,
+            600));
         list->filterBillsAction();
         QTest::mouseClick(list->filterView()->buttonWithTag(1), Qt::LeftButton);
         // The late reply is scripted for the first request to arrive: let the
@@ -367,9 +384,13 @@ private slots:
     // The detail shows the cents of the row that opened it, whatever the size.
     void detailCents()
     {
-        QVERIFY(m_service.scriptReply("bill/billDetail",
-                                      {{"status", 1}, {"result", QJsonObject{{"money", 1234567.89}, {"symbol", 1}, {"state", 2},
-                                                                             {"type", 7}, {"payStyle", 9}, {"billNo", "ZD1"}}}}));
+        QVERIFY(m_service.scriptReply("bill/billDetail", {{"status", 1},
+                                                          {"result", QJsonObject{{"money", 1234567.89},
+                                                                                 {"symbol", 1},
+                                                                                 {"state", 2},
+                                                                                 {"type", 7},
+                                                                                 {"payStyle", 9},
+                                                                                 {"billNo", "ZD1"}}}}));
         auto *detail = new KRSTLBillDetailViewController;
         detail->setBillId(1);
         show(detail);
@@ -378,7 +399,9 @@ private slots:
         QCOMPARE(price->priceLabel()->text(), QStringLiteral("+ 1234567.89"));
         QCOMPARE(price->stateLabel()->text(), QStringLiteral("冻结中"));
         for (int row : {1, 2})
-            QCOMPARE(qobject_cast<KRSTLBillDetailCell *>(detail->tableView()->cellForRow({0, row}))->contentLabel()->text(), QString());
+            QCOMPARE(
+                qobject_cast<KRSTLBillDetailCell *>(detail->tableView()->cellForRow({0, row}))->contentLabel()->text(),
+                QString());
     }
 
     // Back from a detail: a presented one closes its presented stack, a pushed
@@ -423,7 +446,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loaded(codes), 5000);
         QCOMPARE(codes->stockCountLabel()->text(), QStringLiteral("3张"));
         QVERIFY(codes->stockButton()->isEnabled());
-        QVERIFY(codes->headerText().startsWith(QStringLiteral("共有: <span style=\"color: rgb(255, 81, 1);\">23</span>张")));
+        QVERIFY(codes->headerText().startsWith(
+            QStringLiteral("共有: <span style=\"color: rgb(255, 81, 1);\">23</span>张")));
         QCOMPARE(codes->viewModel()->numberOfRows(), 10);
         RefreshFooter *footer = codes->tableView()->refreshFooter();
         while (footer->state() != RefreshFooter::State::NoMoreData) {
@@ -481,11 +505,16 @@ private slots:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("count 0") << "0" << "13800000002" << false << "信息不能为空";
-        QTest::newRow("count -5") << "-5" << "13800000002" << false << "信息不能为空";
-        QTest::newRow("more than the stock") << "99" << "13800000002" << false << "您的提供券不足";
-        QTest::newRow("own phone") << "1" << "13800000001" << false << "不能向自己转出提供券";
-        QTest::newRow("unknown phone") << "1" << "13900000009" << true << "该手机号未注册";
+        QTest::newRow("count 0") << "0"
+                                 << "13800000002" << false << "信息不能为空";
+        QTest::newRow("count -5") << "-5"
+                                  << "13800000002" << false << "信息不能为空";
+        QTest::newRow("more than the stock") << "99"
+                                             << "13800000002" << false << "您的提供券不足";
+        QTest::newRow("own phone") << "1"
+                                   << "13800000001" << false << "不能向自己转出提供券";
+        QTest::newRow("unknown phone") << "1"
+                                       << "13900000009" << true << "该手机号未注册";
     }
     void transferRefusals()
     {
@@ -514,8 +543,9 @@ private slots:
     // A member without coupons sees 0 and a transfer button that does nothing.
     void emptyStock()
     {
-        QVERIFY(m_service.scriptReply("user/findUserShareTicket",
-                                      {{"status", 1}, {"result", QJsonObject{{"recordList", QJsonArray{}}, {"ticketCount", 0}}}}));
+        QVERIFY(m_service.scriptReply(
+            "user/findUserShareTicket",
+            {{"status", 1}, {"result", QJsonObject{{"recordList", QJsonArray{}}, {"ticketCount", 0}}}}));
         auto *stock = show(new VLMFinanceStockViewController(0));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(stock), 5000);
         QCOMPARE(stock->stockCountLabel()->text(), QStringLiteral("0张"));

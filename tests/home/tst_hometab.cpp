@@ -22,12 +22,12 @@
 #include "UserDefaults.h"
 #include "VLMAppDelegate.h"
 #include "VLMHAdvertisementCell.h"
-#include "VLMHXAnnounceCell.h"
-#include "VLMHXTypeCell.h"
-#include "VLMHomeTypeCell.h"
 #include "VLMHomeAllNumberCell.h"
+#include "VLMHomeTypeCell.h"
 #include "VLMHomeViewController.h"
 #include "VLMHomeWebStyleCell.h"
+#include "VLMHXAnnounceCell.h"
+#include "VLMHXTypeCell.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
@@ -50,8 +50,10 @@ QJsonObject articlesReply(int count)
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(QJsonObject{{"articleId", 200 + i}, {"title", QStringLiteral("公告%1").arg(i + 1)},
-                                {"time", "2026-12-0" + QString::number(i + 1) + " 08:00:00"}, {"type", 1}});
+        list.append(QJsonObject{{"articleId", 200 + i},
+                                {"title", QStringLiteral("公告%1").arg(i + 1)},
+                                {"time", "2026-12-0" + QString::number(i + 1) + " 08:00:00"},
+                                {"type", 1}});
     return {{"status", 1}, {"count", 42}, {"result", list}, {"msg", "成功"}};
 }
 } // namespace
@@ -96,8 +98,8 @@ class TestHomeTab : public QObject
         VLMHomeViewController *screen = home();
         QElapsedTimer timer;
         timer.start();
-        while (screen && screen->maskView() && screen->maskView()->superview() && !screen->maskView()->reloadBtn()->isVisible()
-               && timer.elapsed() < 10000)
+        while (screen && screen->maskView() && screen->maskView()->superview()
+               && !screen->maskView()->reloadBtn()->isVisible() && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return screen && timer.elapsed() < 10000;
     }
@@ -197,7 +199,8 @@ private slots:
     void refusedLoadShowsTheLoadFailedMask()
     {
         QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
-        QVERIFY(m_service.scriptReply(QStringLiteral("artical/selectTopArticle"), {{"status", 0}, {"msg", "稍后再试"}}));
+        QVERIFY(
+            m_service.scriptReply(QStringLiteral("artical/selectTopArticle"), {{"status", 0}, {"msg", "稍后再试"}}));
         VLMHomeViewController *screen = showShell();
         QTRY_VERIFY_WITH_TIMEOUT(screen->maskView()->reloadBtn()->isVisible(), 10000);
         QCOMPARE(screen->maskView()->superview(), screen);
@@ -285,7 +288,8 @@ private slots:
         QCOMPARE(announce.twoTimeLabel()->text(), QStringLiteral("2026-12-02"));
         QCOMPARE(announce.delegate(), static_cast<VLMHXAnnounceCellDelegate *>(screen.get()));
 
-        struct Recorder : VLMHXAnnounceCellDelegate, VLMHomeTypeCellDelegate
+        struct Recorder : VLMHXAnnounceCellDelegate,
+                          VLMHomeTypeCellDelegate
         {
             QList<qint64> tags;
             void webView(QWidget *, qint64 tag) override { tags << tag; }
@@ -371,12 +375,13 @@ private slots:
                                  << "您还没有激活码" << false << qint64(4);
         QTest::newRow("count refused") << QJsonObject{{"status", 0}, {"msg", "用户不存在"}} << 200 << "" << done << 200
                                        << "用户不存在" << false << qint64(4);
-        QTest::newRow("count not delivered") << QJsonObject{} << 500 << "" << done << 200 << "网络不给力哦" << false
-                                             << qint64(4);
-        QTest::newRow("activation refused") << twoCodes << 200 << "激活" << QJsonObject{{"status", 0}, {"msg", "激活失败"}}
-                                            << 200 << "激活失败" << true << qint64(4);
-        QTest::newRow("activation not delivered") << twoCodes << 200 << "激活" << QJsonObject{} << 500 << "网络不给力哦"
-                                                  << true << qint64(4);
+        QTest::newRow("count not delivered")
+            << QJsonObject{} << 500 << "" << done << 200 << "网络不给力哦" << false << qint64(4);
+        QTest::newRow("activation refused")
+            << twoCodes << 200 << "激活" << QJsonObject{{"status", 0}, {"msg", "激活失败"}} << 200 << "激活失败" << true
+            << qint64(4);
+        QTest::newRow("activation not delivered")
+            << twoCodes << 200 << "激活" << QJsonObject{} << 500 << "网络不给力哦" << true << qint64(4);
         QTest::newRow("activated") << twoCodes << 200 << "激活" << done << 200 << "帐号已激活" << true << qint64(1);
     }
     void activationBranches()
@@ -445,7 +450,8 @@ private slots:
         QFETCH(qint64, articleId);
         QFETCH(QString, title);
         ScreenRegistry::shared()->registerScreen(QStringLiteral("VLMXWebViewController"), [](const QVariantMap &args) {
-            auto *page = new PlaceholderViewController(args.value("title").toString(), QStringLiteral("VLMXWebViewController"));
+            auto *page =
+                new PlaceholderViewController(args.value("title").toString(), QStringLiteral("VLMXWebViewController"));
             page->setArguments(args);
             return page;
         });
@@ -504,13 +510,19 @@ private slots:
         QTest::addColumn<QString>("keptFor");
         QTest::addColumn<QString>("answer"); // empty: no alert at all
         // The member logged in is 13800000001.
-        QTest::newRow("same member, read") << qint64(1) << "13800000001" << "阅读";
-        QTest::newRow("same member, ignore") << qint64(2) << "13800000001" << "忽略";
-        QTest::newRow("other member") << qint64(1) << "13800000002" << "";
-        QTest::newRow("kept without its member") << qint64(1) << "" << "";
+        QTest::newRow("same member, read") << qint64(1) << "13800000001"
+                                           << "阅读";
+        QTest::newRow("same member, ignore") << qint64(2) << "13800000001"
+                                             << "忽略";
+        QTest::newRow("other member") << qint64(1) << "13800000002"
+                                      << "";
+        QTest::newRow("kept without its member") << qint64(1) << ""
+                                                 << "";
         // A forced logout belongs to the session before this login: never replayed.
-        QTest::newRow("type 9, same member") << qint64(9) << "13800000001" << "";
-        QTest::newRow("type 9, other member") << qint64(9) << "13800000002" << "";
+        QTest::newRow("type 9, same member") << qint64(9) << "13800000001"
+                                             << "";
+        QTest::newRow("type 9, other member") << qint64(9) << "13800000002"
+                                              << "";
     }
     void keptNotification()
     {

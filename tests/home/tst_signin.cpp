@@ -101,7 +101,7 @@ private slots:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<int>("firstWeekday"); // 0 Sunday
         QTest::addColumn<int>("days");
-        QTest::addColumn<int>("daysBefore");   // of the previous month
+        QTest::addColumn<int>("daysBefore"); // of the previous month
         QTest::newRow("Sunday, 28 days") << QDate(2015, 2, 14) << 0 << 28 << 31;
         QTest::newRow("Sunday, 31 days, after February") << QDate(2015, 3, 31) << 0 << 31 << 28;
         QTest::newRow("Monday, 29 days") << QDate(2016, 2, 29) << 1 << 29 << 31;
@@ -151,7 +151,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("list");
         QTest::addColumn<QList<int>>("marked"); // negative: a grey day of that number
-        QTest::newRow("days of the month") << QStringList{"2026-12-05", "2026-12-01", "2026-12-31"} << QList<int>{1, 5, 31};
+        QTest::newRow("days of the month")
+            << QStringList{"2026-12-05", "2026-12-01", "2026-12-31"} << QList<int>{1, 5, 31};
         QTest::newRow("the same day of the months around") << QStringList{"2026-11-05", "2027-01-05"} << QList<int>{};
         QTest::newRow("the same month of another year") << QStringList{"2025-12-05"} << QList<int>{};
         QTest::newRow("unreadable or no such day")
@@ -188,8 +189,10 @@ private slots:
         const QString monthPrefix = today.toString(QStringLiteral("yyyy-MM-"));
         QList<int> signedBefore;
         for (int d = 1; d <= today.daysInMonth(); ++d) {
-            if (m_service.query(QStringLiteral("SELECT 1 FROM sign_days WHERE user_id = ? AND day = ?"),
-                                {m_userId, monthPrefix + QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'))}).isValid())
+            if (m_service
+                    .query(QStringLiteral("SELECT 1 FROM sign_days WHERE user_id = ? AND day = ?"),
+                           {m_userId, monthPrefix + QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'))})
+                    .isValid())
                 signedBefore << d;
         }
         QVERIFY(!signedBefore.contains(today.day()));
@@ -201,8 +204,9 @@ private slots:
         QCOMPARE(m_screen->signButton()->text(), QStringLiteral("立即签到"));
         QCOMPARE(markedDays(m_screen->calendarView()), signedBefore);
         QCOMPARE(m_screen->dateArray(), signedBefore);
-        const qint64 bills = m_service.query(QStringLiteral("SELECT COUNT(*) FROM bills WHERE user_id = ? AND type = 4"),
-                                             {m_userId}).toLongLong();
+        const qint64 bills =
+            m_service.query(QStringLiteral("SELECT COUNT(*) FROM bills WHERE user_id = ? AND type = 4"), {m_userId})
+                .toLongLong();
 
         tapSign();
         QVERIFY(ScreenDriver::spinnerShown());
@@ -210,9 +214,10 @@ private slots:
         QCOMPARE(m_screen->signButton()->text(), QStringLiteral("已签到"));
         QVERIFY(m_screen->calendarView()->buttonForDay(today.day())->isChecked());
         QVERIFY(m_screen->calendarView()->buttonForDay(today.day())->isEnabled());
-        QCOMPARE(m_service.query(QStringLiteral("SELECT COUNT(*) FROM bills WHERE user_id = ? AND type = 4"), {m_userId})
-                     .toLongLong(),
-                 bills + 1);
+        QCOMPARE(
+            m_service.query(QStringLiteral("SELECT COUNT(*) FROM bills WHERE user_id = ? AND type = 4"), {m_userId})
+                .toLongLong(),
+            bills + 1);
 
         tapSign();
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("你已经签到"));
@@ -265,7 +270,8 @@ private slots:
         QCOMPARE(m_screen->signButton()->text(), QStringLiteral("立即签到"));
 
         QVERIFY(m_service.scriptReply(QStringLiteral("sign//insertOneSign"),
-                                      {{QStringLiteral("status"), 1}, {QStringLiteral("msg"), QStringLiteral("ok")}}, 200, 1));
+                                      {{QStringLiteral("status"), 1}, {QStringLiteral("msg"), QStringLiteral("ok")}},
+                                      200, 1));
         tapSign();
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("签到成功"), 5000);
     }
@@ -277,7 +283,8 @@ private slots:
         Clock::setFixedNow(QDateTime(QDate(2028, 2, 29), QTime(12, 0)));
         scriptSignTime(true, {"2028-02-05", "2028-01-05", "2028-03-05", "2027-02-06", "2028-02-28"});
         QVERIFY(m_service.scriptReply(QStringLiteral("sign//insertOneSign"),
-                                      {{QStringLiteral("status"), 1}, {QStringLiteral("msg"), QStringLiteral("ok")}}, 200, 1));
+                                      {{QStringLiteral("status"), 1}, {QStringLiteral("msg"), QStringLiteral("ok")}},
+                                      200, 1));
         showSignIn();
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
         QCOMPARE(m_screen->signInView()->signButton()->text(), QStringLiteral("2"));

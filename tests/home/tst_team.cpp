@@ -1,9 +1,10 @@
 #include "AlertController.h"
 #include "Clock.h"
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 #include "LocalService.h"
 #include "LocalShareClient.h"
+#include "LoginEnterFrom.h"
 #include "MemberSession.h"
 #include "Pasteboard.h"
 #include "PhoneUnderTest.h"
@@ -25,7 +26,6 @@
 #include "VLMHTeamViewModel.h"
 #include "VLMHXTextFieldCell.h"
 #include "VLMLoginViewController.h"
-#include "LoginEnterFrom.h"
 #include "VLMUserManager.h"
 #include "VLMXInfoCell.h"
 
@@ -139,7 +139,8 @@ private slots:
     {
         auto *screen = show(new VLMHTeamViewController, QStringLiteral("我的团队"));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(screen), 5000);
-        const qint64 first = m_service.query(QStringLiteral("SELECT COUNT(*) FROM users WHERE inviteMan = ?"), {m_userId}).toLongLong();
+        const qint64 first =
+            m_service.query(QStringLiteral("SELECT COUNT(*) FROM users WHERE inviteMan = ?"), {m_userId}).toLongLong();
         QVERIFY(first >= 4);
         auto *all = qobject_cast<VLMHTeamNumberCell *>(screen->tableView()->cellForRow({0, 0}));
         auto *firstLevel = qobject_cast<VLMHTeamNumberCell *>(screen->tableView()->cellForRow({0, 1}));
@@ -156,7 +157,8 @@ private slots:
         QCOMPARE(li->nickNameLabel()->text(), QStringLiteral("华仔（QX100002）"));
         QCOMPARE(li->phoneBtn()->text(), QStringLiteral("13800000002"));
         // The avatar from the server's root; the others show the placeholder.
-        const QString headImg = m_service.query(QStringLiteral("SELECT headImg FROM users WHERE code = '13800000002'")).toString();
+        const QString headImg =
+            m_service.query(QStringLiteral("SELECT headImg FROM users WHERE code = '13800000002'")).toString();
         QVERIFY(headImg.startsWith(QStringLiteral("upload/head/")));
         QCOMPARE(li->headImage()->imageURL(), QUrl(QXConfig::serverRoot() + headImg));
         QTRY_VERIFY_WITH_TIMEOUT(li->headImage()->image() != Images::named(QStringLiteral("default_header")), 5000);
@@ -233,21 +235,66 @@ private slots:
         QTest::addColumn<QString>("pwd");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("nothing typed") << "" << "" << "" << "信息不能为空";
-        QTest::newRow("no confirmation") << "13912345678" << "abc123" << "" << "信息不能为空";
-        QTest::newRow("empty and short") << "" << "abc" << "abc" << "信息不能为空";
-        QTest::newRow("10 digits") << "1391234567" << "abc123" << "abc123" << "请输入11位手机号码";
-        QTest::newRow("an ampersand") << "1391234&a=1" << "abc123" << "abc123" << "请输入11位手机号码";
-        QTest::newRow("an equals sign") << "139123=5678" << "abc123" << "abc123" << "请输入11位手机号码";
-        QTest::newRow("a space inside") << "139 2345678" << "abc123" << "abc123" << "请输入11位手机号码";
-        QTest::newRow("full-width digits") << "１３９１２３４５６７８" << "abc123" << "abc123" << "请输入11位手机号码";
-        QTest::newRow("phone before password") << "139" << "abc" << "xyz" << "请输入11位手机号码";
-        QTest::newRow("5 characters") << "13912345678" << "abc12" << "abc12" << "密码长度必须为6-16位";
-        QTest::newRow("17 characters") << "13912345678" << "abcdefghijklmnopq" << "abcdefghijklmnopq" << "密码长度必须为6-16位";
-        QTest::newRow("length before match") << "13912345678" << "abc12" << "abc13" << "密码长度必须为6-16位";
-        QTest::newRow("6 characters, differing") << "13912345678" << "abc123" << "abc124" << "两次输入的密码不一致";
-        QTest::newRow("6 characters") << "13912345678" << "abc123" << "abc123" << "";
-        QTest::newRow("16 characters") << "13912345678" << "abcdefghijklmnop" << "abcdefghijklmnop" << "";
+        QTest::newRow("nothing typed") << ""
+                                       << ""
+                                       << ""
+                                       << "信息不能为空";
+        QTest::newRow("no confirmation") << "13912345678"
+                                         << "abc123"
+                                         << ""
+                                         << "信息不能为空";
+        QTest::newRow("empty and short") << ""
+                                         << "abc"
+                                         << "abc"
+                                         << "信息不能为空";
+        QTest::newRow("10 digits") << "1391234567"
+                                   << "abc123"
+                                   << "abc123"
+                                   << "请输入11位手机号码";
+        QTest::newRow("an ampersand") << "1391234&a=1"
+                                      << "abc123"
+                                      << "abc123"
+                                      << "请输入11位手机号码";
+        QTest::newRow("an equals sign") << "139123=5678"
+                                        << "abc123"
+                                        << "abc123"
+                                        << "请输入11位手机号码";
+        QTest::newRow("a space inside") << "139 2345678"
+                                        << "abc123"
+                                        << "abc123"
+                                        << "请输入11位手机号码";
+        QTest::newRow("full-width digits") << "１３９１２３４５６７８"
+                                           << "abc123"
+                                           << "abc123"
+                                           << "请输入11位手机号码";
+        QTest::newRow("phone before password") << "139"
+                                               << "abc"
+                                               << "xyz"
+                                               << "请输入11位手机号码";
+        QTest::newRow("5 characters") << "13912345678"
+                                      << "abc12"
+                                      << "abc12"
+                                      << "密码长度必须为6-16位";
+        QTest::newRow("17 characters") << "13912345678"
+                                       << "abcdefghijklmnopq"
+                                       << "abcdefghijklmnopq"
+                                       << "密码长度必须为6-16位";
+        QTest::newRow("length before match") << "13912345678"
+                                             << "abc12"
+                                             << "abc13"
+                                             << "密码长度必须为6-16位";
+        QTest::newRow("6 characters, differing") << "13912345678"
+                                                 << "abc123"
+                                                 << "abc124"
+                                                 << "两次输入的密码不一致";
+        QTest::newRow("6 characters") << "13912345678"
+                                      << "abc123"
+                                      << "abc123"
+                                      << "";
+        QTest::newRow("16 characters") << "13912345678"
+                                       << "abcdefghijklmnop"
+                                       << "abcdefghijklmnop"
+                                       << "";
     }
     void registerChecks()
     {
@@ -312,7 +359,8 @@ private slots:
         // The password travels only as its digest.
         const QString path = screen->viewModel()->registPath(screen->phoneNumberStr(), screen->pwdStr());
         QCOMPARE(path, QStringLiteral("user/inviteUser?userId=%1&ownCode=%2&code=13912345678&pwd=%3")
-                           .arg(m_userId).arg(friendNumber, QXStringExtension::md5String16(QStringLiteral("friend1"))));
+                           .arg(m_userId)
+                           .arg(friendNumber, QXStringExtension::md5String16(QStringLiteral("friend1"))));
         QVERIFY(!path.contains(QStringLiteral("friend1")));
 
         Clock::setFixedNow(QDateTime::currentDateTime());
@@ -332,7 +380,8 @@ private slots:
         for (const QString &message : std::as_const(g_messages))
             QVERIFY2(!message.contains(QStringLiteral("inviteUser")), qPrintable(message));
 
-        QCOMPARE(m_service.query(QStringLiteral("SELECT inviteMan FROM users WHERE code = '13912345678'")).toLongLong(), m_userId);
+        QCOMPARE(m_service.query(QStringLiteral("SELECT inviteMan FROM users WHERE code = '13912345678'")).toLongLong(),
+                 m_userId);
         // The friend logs in on the login screen and is led into the first-login form.
         Clock::reset();
         auto *login = new VLMLoginViewController(LoginEnterFromDefault);
@@ -362,15 +411,17 @@ private slots:
             QStringLiteral("user/shareCode"),
             {{QStringLiteral("status"), 1},
              {QStringLiteral("msg"), QStringLiteral("")},
-             {QStringLiteral("result"), QJsonObject{{QStringLiteral("inviteCode"), QStringLiteral("QX200001")},
-                                                    {QStringLiteral("share_address"), QStringLiteral("https://x.example/a")}}}},
+             {QStringLiteral("result"),
+              QJsonObject{{QStringLiteral("inviteCode"), QStringLiteral("QX200001")},
+                          {QStringLiteral("share_address"), QStringLiteral("https://x.example/a")}}}},
             200, 1));
         // Covered and back: loaded again.
         m_nav->pushViewController(new PlaceholderViewController(QStringLiteral("x")), false);
         m_nav->popViewController(false);
         QTRY_COMPARE_WITH_TIMEOUT(rowText(screen, 2), QStringLiteral("QX200001"), 5000);
         QVERIFY(shown != rowText(screen, 2));
-        QVERIFY(screen->viewModel()->registPath(screen->phoneNumberStr(), screen->pwdStr()).contains("&ownCode=QX200001&"));
+        QVERIFY(
+            screen->viewModel()->registPath(screen->phoneNumberStr(), screen->pwdStr()).contains("&ownCode=QX200001&"));
         // The fields kept what was typed.
         QCOMPARE(screen->textField(0)->text(), QStringLiteral("13912345670"));
         QCOMPARE(screen->textField(1)->text(), QStringLiteral("abc123"));
@@ -443,8 +494,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!image->image().isNull(), 5000);
         QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("inviteLabel"))->text(),
                  QStringLiteral("邀请更多好友一同加入栖蓝世界，积累丰厚分享奖励，获得更多分享权益！"));
-        QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("registButton"))->text(), QStringLiteral("发送邀请（注册）"));
-        QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("shareButton"))->text(), QStringLiteral("把软件分享给好友"));
+        QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("registButton"))->text(),
+                 QStringLiteral("发送邀请（注册）"));
+        QCOMPARE(screen->findChild<QPushButton *>(QStringLiteral("shareButton"))->text(),
+                 QStringLiteral("把软件分享给好友"));
         auto *phoneRow = qobject_cast<VLMHXTextFieldCell *>(screen->tableView()->cellForRow({0, 3}));
         auto *pwdRow = qobject_cast<VLMHXTextFieldCell *>(screen->tableView()->cellForRow({1, 0}));
         auto *confirmRow = qobject_cast<VLMHXTextFieldCell *>(screen->tableView()->cellForRow({1, 1}));
@@ -464,7 +517,8 @@ private slots:
         QCOMPARE(screen->maskView()->imageName(), QStringLiteral("offline_0"));
         QVERIFY(m_phone.goOnline());
         QVERIFY(m_service.scriptReply(QStringLiteral("user/shareCode"),
-                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("no")}}, 200, 1));
+                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("no")}},
+                                      200, 1));
         screen = showInvite();
         QVERIFY(screen);
         QTRY_COMPARE_WITH_TIMEOUT(screen->maskView()->imageName(), QStringLiteral("offline_1"), 5000);

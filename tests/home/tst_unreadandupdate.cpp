@@ -66,7 +66,8 @@ private slots:
         QTest::newRow("status 1, result 0 sets 0") << QJsonObject{{"status", 1}, {"result", 0}} << 200 << qint64(0);
         QTest::newRow("status 1, result 7") << QJsonObject{{"status", 1}, {"result", 7}} << 200 << qint64(7);
         QTest::newRow("status 2 counts as done") << QJsonObject{{"status", 2}, {"result", "5"}} << 200 << qint64(5);
-        QTest::newRow("status 0 leaves it") << QJsonObject{{"status", 0}, {"result", 9}, {"msg", "x"}} << 200 << qint64(3);
+        QTest::newRow("status 0 leaves it")
+            << QJsonObject{{"status", 0}, {"result", 9}, {"msg", "x"}} << 200 << qint64(3);
         QTest::newRow("no status leaves it") << QJsonObject{{"result", 9}} << 200 << qint64(3);
         QTest::newRow("a word leaves it") << QJsonObject{{"status", 1}, {"result", "many"}} << 200 << qint64(3);
         QTest::newRow("null leaves it") << QJsonObject{{"status", 1}, {"result", QJsonValue()}} << 200 << qint64(3);
@@ -88,18 +89,29 @@ private slots:
         QTest::addColumn<QString>("installed");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<bool>("older");
-        QTest::newRow("1.9 before 1.10 by number") << "1.9" << "1.10" << true;
-        QTest::newRow("1.10 after 1.9 by number") << "1.10" << "1.9" << false;
-        QTest::newRow("shorter start of the longer") << "1.0" << "1.0.1" << true;
-        QTest::newRow("equal") << "1.0.0" << "1.0.0" << false;
-        QTest::newRow("missing part counts as 0") << "1.0.0" << "1.0" << false;
-        QTest::newRow("2.0 before 10.0") << "2.0" << "10.0" << true;
-        QTest::newRow("leading zeros") << "01.2" << "1.10" << true;
-        QTest::newRow("parts past 64 bits") << "1.99999999999999999999" << "1.100000000000000000000" << true;
-        QTest::newRow("newer installed") << "2.1" << "2.0.9" << false;
+        QTest::newRow("1.9 before 1.10 by number") << "1.9"
+                                                   << "1.10" << true;
+        QTest::newRow("1.10 after 1.9 by number") << "1.10"
+                                                  << "1.9" << false;
+        QTest::newRow("shorter start of the longer") << "1.0"
+                                                     << "1.0.1" << true;
+        QTest::newRow("equal") << "1.0.0"
+                               << "1.0.0" << false;
+        QTest::newRow("missing part counts as 0") << "1.0.0"
+                                                  << "1.0" << false;
+        QTest::newRow("2.0 before 10.0") << "2.0"
+                                         << "10.0" << true;
+        QTest::newRow("leading zeros") << "01.2"
+                                       << "1.10" << true;
+        QTest::newRow("parts past 64 bits") << "1.99999999999999999999"
+                                            << "1.100000000000000000000" << true;
+        QTest::newRow("newer installed") << "2.1"
+                                         << "2.0.9" << false;
         // Not both versions: the plain text comparison stands.
-        QTest::newRow("text: suffix sorts after") << "1.0.0" << "1.0.0-beta" << true;
-        QTest::newRow("text: 1.9 after 1.10b") << "1.9" << "1.10b" << false;
+        QTest::newRow("text: suffix sorts after") << "1.0.0"
+                                                  << "1.0.0-beta" << true;
+        QTest::newRow("text: 1.9 after 1.10b") << "1.9"
+                                               << "1.10b" << false;
     }
     void versionComparison()
     {
@@ -135,7 +147,8 @@ private slots:
         QFETCH(QString, tap);
         QFETCH(bool, opens);
         QXVersionHelper helper;
-        QJsonObject result{{"url", "https://downloads.example.com/new"}, {"mandatoryUpdate", mandatory},
+        QJsonObject result{{"url", "https://downloads.example.com/new"},
+                           {"mandatoryUpdate", mandatory},
                            {"content", QStringLiteral("修复了已知问题")}};
         if (!versionNum.isNull())
             result.insert("versionNum", versionNum);
@@ -164,8 +177,10 @@ private slots:
 
         QVERIFY(m_service.scriptReply(QStringLiteral("team/checkVersion"),
                                       {{"status", 1},
-                                       {"result", QJsonObject{{"versionNum", "999.0"}, {"url", "https://example.com/app"},
-                                                              {"mandatoryUpdate", 1}, {"content", "请升级"}}}}));
+                                       {"result", QJsonObject{{"versionNum", "999.0"},
+                                                              {"url", "https://example.com/app"},
+                                                              {"mandatoryUpdate", 1},
+                                                              {"content", "请升级"}}}}));
         helper = QXVersionHelper::checkVersion(this);
         QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 10000);
         QCOMPARE(AlertController::current()->actionTitles(), QStringList{"现在升级"});

@@ -86,13 +86,16 @@ private slots:
         const QDateTime newYearsEve(QDate(2026, 12, 31), QTime(15, 4, 5));
         QTest::newRow("unpaid, New Year's Eve afternoon")
             << OrderInfo{5, 0, 1} << 1 << newYearsEve
-            << QStringLiteral("订单状态：未打款,举报原因：延迟帮助,补充说明：无, 举报时间:2026/12/31 15:04:05 ,投诉人手机号：13800000001");
+            << QStringLiteral("订单状态：未打款,举报原因：延迟帮助,补充说明：无, 举报时间:2026/12/31 15:04:05 "
+                              ",投诉人手机号：13800000001");
         QTest::newRow("paid, the member paid")
             << OrderInfo{5, 1, 2} << 6 << QDateTime(QDate(2027, 1, 1), QTime(0, 0, 9))
-            << QStringLiteral("订单状态：已打款,举报原因：其他,补充说明：无, 举报时间:2027/01/01 00:00:09 ,投诉人手机号：13800000001");
+            << QStringLiteral("订单状态：已打款,举报原因：其他,补充说明：无, 举报时间:2027/01/01 00:00:09 "
+                              ",投诉人手机号：13800000001");
         QTest::newRow("paid, the member is paid")
             << OrderInfo{5, 1, 3} << 3 << newYearsEve
-            << QStringLiteral("订单状态：确认收款,举报原因：银行卡信息错误,补充说明：无, 举报时间:2026/12/31 15:04:05 ,投诉人手机号：13800000001");
+            << QStringLiteral("订单状态：确认收款,举报原因：银行卡信息错误,补充说明：无, 举报时间:2026/12/31 15:04:05 "
+                              ",投诉人手机号：13800000001");
     }
     void composedRemark()
     {
@@ -109,7 +112,8 @@ private slots:
     // kept), the child goes under complaint, the form closes.
     void complaintSent()
     {
-        const qint64 childId = query("SELECT MIN(id) FROM order_children WHERE state = 0 AND payer_id = 1").toLongLong();
+        const qint64 childId =
+            query("SELECT MIN(id) FROM order_children WHERE state = 0 AND payer_id = 1").toLongLong();
         Clock::setFixedNow(QDateTime(QDate(2026, 12, 31), QTime(15, 4, 5)));
         openForm({childId, 0, 0});
         pickReason(2);

@@ -2,8 +2,8 @@
 #include "QXCountdown.h"
 #include "QXJsonRecord.h"
 #include "VLMAXOrderList.h"
-#include "VLMOrderListTables.h"
 #include "VLMHXRobBill.h"
+#include "VLMOrderListTables.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -61,7 +61,7 @@ private slots:
     // start; the n-th tick n less; a countdown rests at 0.
     void ticks_data()
     {
-        QTest::addColumn<qint64>("ahead");    // deadline - now at the start, ms
+        QTest::addColumn<qint64>("ahead"); // deadline - now at the start, ms
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("shown");
         QTest::newRow("59 s, first tick") << qint64(59'000) << 1 << "0:00:58";
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(c.entries().size(), 1);
         Clock::advance(1000);
         QCOMPARE(r.last.value(0), QStringLiteral("0:08:18")); // 499 s left at the restart
-        QCOMPARE(Clock::scheduledCount(), 1); // one timer, not two
+        QCOMPARE(Clock::scheduledCount(), 1);                 // one timer, not two
     }
 
     void robBillFromJson()
@@ -179,21 +179,30 @@ private slots:
         QTest::addColumn<QString>("scale");
         QTest::newRow("provide") << R"({"type":0,"money":3000,"childerMoneySum":1000,
             "startTime":"2026-12-14 08:00:59","matchesTime":"2026-12-14 09:30:00"})"
-                                 << "提供金额" << "申请日期：2026-12-14 08:00" << "生成日期：2026-12-14 09:30"
+                                 << "提供金额"
+                                 << "申请日期：2026-12-14 08:00"
+                                 << "生成日期：2026-12-14 09:30"
                                  << "1000.00/3000.00";
         QTest::newRow("get, unmatched") << R"({"type":1,"money":2000,"startTime":"2026-12-14 08:00:00"})"
-                                        << "获取金额" << "申请日期：2026-12-14 08:00" << "生成日期："
+                                        << "获取金额"
+                                        << "申请日期：2026-12-14 08:00"
+                                        << "生成日期："
                                         << "0.00/2000.00";
         QTest::newRow("grab, short time") << R"({"type":2,"money":500,"startTime":"2026-12"})"
-                                          << "提供金额" << "申请日期：2026-12" << "生成日期："
+                                          << "提供金额"
+                                          << "申请日期：2026-12"
+                                          << "生成日期："
                                           << "0.00/500.00";
-        QTest::newRow("nothing") << "{}" << "提供金额" << "申请日期：" << "生成日期：" << "0.00/0.00";
+        QTest::newRow("nothing") << "{}"
+                                 << "提供金额"
+                                 << "申请日期："
+                                 << "生成日期："
+                                 << "0.00/0.00";
     }
     void orderListTexts()
     {
         QFETCH(QString, json);
-        const auto o = QXJsonRecord::fromJson<VLMAXOrderList>(
-            QJsonDocument::fromJson(json.toUtf8()).object());
+        const auto o = QXJsonRecord::fromJson<VLMAXOrderList>(QJsonDocument::fromJson(json.toUtf8()).object());
         QTEST(o.priceCaption(), "caption");
         QTEST(o.startTimeText(), "start");
         QTEST(o.matchesTimeText(), "matches");

@@ -51,12 +51,10 @@ class TestGrabList : public QObject
 
     static QJsonObject bill(qint64 orderId, qint64 seconds, qint64 userA, int type = 1, double money = 3000)
     {
-        QJsonObject o{{QStringLiteral("orderId"), orderId},
-                      {QStringLiteral("orderNo"), QStringLiteral("QD%1").arg(orderId)},
-                      {QStringLiteral("money"), money},
-                      {QStringLiteral("startTime"), QStringLiteral("2026-12-14 08:30:45")},
-                      {QStringLiteral("type"), type},
-                      {QStringLiteral("userA"), userA}};
+        QJsonObject o{
+            {QStringLiteral("orderId"), orderId}, {QStringLiteral("orderNo"), QStringLiteral("QD%1").arg(orderId)},
+            {QStringLiteral("money"), money},     {QStringLiteral("startTime"), QStringLiteral("2026-12-14 08:30:45")},
+            {QStringLiteral("type"), type},       {QStringLiteral("userA"), userA}};
         if (seconds != 0)
             o.insert(QStringLiteral("seconds"), seconds);
         return o;
@@ -64,12 +62,11 @@ class TestGrabList : public QObject
 
     void scriptList(const QJsonArray &rows, int times = -1)
     {
-        QVERIFY(m_service.scriptReply(
-            QStringLiteral("order/selectGainOrder"),
-            {{QStringLiteral("status"), 1},
-             {QStringLiteral("msg"), QStringLiteral("")},
-             {QStringLiteral("result"), QJsonObject{{QStringLiteral("list2"), rows}}}},
-            200, times));
+        QVERIFY(m_service.scriptReply(QStringLiteral("order/selectGainOrder"),
+                                      {{QStringLiteral("status"), 1},
+                                       {QStringLiteral("msg"), QStringLiteral("")},
+                                       {QStringLiteral("result"), QJsonObject{{QStringLiteral("list2"), rows}}}},
+                                      200, times));
     }
 
     static qint64 fixNow()
@@ -90,10 +87,7 @@ private slots:
         m_userId = user->userId.toLongLong();
     }
 
-    void cleanupTestCase()
-    {
-        m_phone.close();
-    }
+    void cleanupTestCase() { m_phone.close(); }
 
     void init()
     {
@@ -170,8 +164,9 @@ private slots:
         scriptList({bill(1, now + 600, 99)});
         showGrabList();
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
-        QVERIFY(m_service.scriptReply(QStringLiteral("order/gainOrder"),
-                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("该订单已被抢走了")}}));
+        QVERIFY(m_service.scriptReply(
+            QStringLiteral("order/gainOrder"),
+            {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("该订单已被抢走了")}}));
         QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("该订单已被抢走了"), 5000);
         QCOMPARE(m_screen->viewModel()->numberOfSection(), 1);
@@ -187,9 +182,9 @@ private slots:
         scriptList({bill(1, now + 600, 99), bill(2, now + 600, 99)});
         showGrabList();
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
-        QVERIFY(m_service.scriptReply(QStringLiteral("order/gainOrder"),
-                                      {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("慢一点")}},
-                                      200, 1, 300));
+        QVERIFY(m_service.scriptReply(
+            QStringLiteral("order/gainOrder"),
+            {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("慢一点")}}, 200, 1, 300));
         ProgressHUD::resetHistory();
         QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
         QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
@@ -215,11 +210,16 @@ private slots:
         QTest::addColumn<double>("money");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("scale");
-        QTest::newRow("get, whole") << 1 << 3000.0 << "获取金额：3000.00" << "0.00/3000.00";
-        QTest::newRow("provide, cents") << 2 << 1234.5 << "提供金额：1234.50" << "0.00/1234.50";
-        QTest::newRow("largest order") << 1 << 50000.0 << "获取金额：50000.00" << "0.00/50000.00";
-        QTest::newRow("fraction of a cent") << 1 << 0.004 << "获取金额：0.00" << "0.00/0.00";
-        QTest::newRow("above single precision") << 2 << 131072.01 << "提供金额：131072.01" << "0.00/131072.01";
+        QTest::newRow("get, whole") << 1 << 3000.0 << "获取金额：3000.00"
+                                    << "0.00/3000.00";
+        QTest::newRow("provide, cents") << 2 << 1234.5 << "提供金额：1234.50"
+                                        << "0.00/1234.50";
+        QTest::newRow("largest order") << 1 << 50000.0 << "获取金额：50000.00"
+                                       << "0.00/50000.00";
+        QTest::newRow("fraction of a cent") << 1 << 0.004 << "获取金额：0.00"
+                                            << "0.00/0.00";
+        QTest::newRow("above single precision") << 2 << 131072.01 << "提供金额：131072.01"
+                                                << "0.00/131072.01";
     }
     void moneyTexts()
     {

@@ -87,15 +87,15 @@ class TestMoneyForms : public QObject
 
     void scriptLimits(bool first, int firstMax, int max, int maxCount, int count, int tickets)
     {
-        QVERIFY(m_service.scriptReply(QStringLiteral("order/judgeFirst"),
-                                      {{QStringLiteral("status"), 1},
-                                       {QStringLiteral("result"),
-                                        QJsonObject{{QStringLiteral("flag"), first},
-                                                    {QStringLiteral("provideMin"), firstMax},
-                                                    {QStringLiteral("provideMax"), max},
-                                                    {QStringLiteral("provideMaxCount"), maxCount},
-                                                    {QStringLiteral("userProvideCount"), count},
-                                                    {QStringLiteral("ticketCount"), tickets}}}}));
+        QVERIFY(
+            m_service.scriptReply(QStringLiteral("order/judgeFirst"),
+                                  {{QStringLiteral("status"), 1},
+                                   {QStringLiteral("result"), QJsonObject{{QStringLiteral("flag"), first},
+                                                                          {QStringLiteral("provideMin"), firstMax},
+                                                                          {QStringLiteral("provideMax"), max},
+                                                                          {QStringLiteral("provideMaxCount"), maxCount},
+                                                                          {QStringLiteral("userProvideCount"), count},
+                                                                          {QStringLiteral("ticketCount"), tickets}}}}));
     }
 
     void scriptWallet(const QJsonObject &result)
@@ -121,10 +121,7 @@ private slots:
         m_phone.open();
     }
 
-    void cleanupTestCase()
-    {
-        m_phone.close();
-    }
+    void cleanupTestCase() { m_phone.close(); }
 
     void init()
     {
@@ -151,19 +148,29 @@ private slots:
         QTest::addColumn<int>("tickets");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("info"); // empty: the password prompt opens
-        QTest::newRow("month used up, no amount") << false << 5000 << 3 << 3 << 5 << "" << "本月的提供数量已用完";
-        QTest::newRow("no amount") << false << 5000 << 3 << 0 << 5 << "" << "获取金额不能为空，请输入金额";
-        QTest::newRow("letters") << false << 5000 << 3 << 0 << 5 << "abc" << "获取金额不能为空，请输入金额";
-        QTest::newRow("no coupon") << false << 5000 << 3 << 0 << 0 << "1000" << "您的提供券已不足";
-        QTest::newRow("1500") << false << 5000 << 3 << 0 << 5 << "1500" << "请输入1000倍数";
-        QTest::newRow("first, over its limit") << true << 5000 << 3 << 0 << 5 << "6000" << "输入金额应在1000到5000之间";
-        QTest::newRow("later, 6000") << false << 5000 << 3 << 0 << 5 << "6000" << "";
-        QTest::newRow("later, over the limit") << false << 5000 << 3 << 0 << 5 << "21000" << "输入金额应在1000到20000之间";
-        QTest::newRow("first, within its own but over the other")
-            << true << 50000 << 3 << 0 << 5 << "21000" << "输入金额应在1000到20000之间";
+        QTest::newRow("month used up, no amount") << false << 5000 << 3 << 3 << 5 << ""
+                                                  << "本月的提供数量已用完";
+        QTest::newRow("no amount") << false << 5000 << 3 << 0 << 5 << ""
+                                   << "获取金额不能为空，请输入金额";
+        QTest::newRow("letters") << false << 5000 << 3 << 0 << 5 << "abc"
+                                 << "获取金额不能为空，请输入金额";
+        QTest::newRow("no coupon") << false << 5000 << 3 << 0 << 0 << "1000"
+                                   << "您的提供券已不足";
+        QTest::newRow("1500") << false << 5000 << 3 << 0 << 5 << "1500"
+                              << "请输入1000倍数";
+        QTest::newRow("first, over its limit") << true << 5000 << 3 << 0 << 5 << "6000"
+                                               << "输入金额应在1000到5000之间";
+        QTest::newRow("later, 6000") << false << 5000 << 3 << 0 << 5 << "6000"
+                                     << "";
+        QTest::newRow("later, over the limit") << false << 5000 << 3 << 0 << 5 << "21000"
+                                               << "输入金额应在1000到20000之间";
+        QTest::newRow("first, within its own but over the other") << true << 50000 << 3 << 0 << 5 << "21000"
+                                                                  << "输入金额应在1000到20000之间";
         // The field takes digits only: the sign never reaches the amount.
-        QTest::newRow("minus sign not typed") << false << 5000 << 3 << 0 << 5 << "-1000" << "";
-        QTest::newRow("zero thousand") << false << 5000 << 3 << 0 << 5 << "0000" << "获取金额不能为空，请输入金额";
+        QTest::newRow("minus sign not typed") << false << 5000 << 3 << 0 << 5 << "-1000"
+                                              << "";
+        QTest::newRow("zero thousand") << false << 5000 << 3 << 0 << 5 << "0000"
+                                       << "获取金额不能为空，请输入金额";
     }
     void provideChecks()
     {
@@ -265,7 +272,7 @@ private slots:
     {
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("info");      // the popup's text (empty: none)
+        QTest::addColumn<QString>("info"); // the popup's text (empty: none)
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QString>("alertTitle"); // the alert a second later (empty: none)
         QTest::newRow("done") << 200 << 1 << "提供成功" << true << "";
@@ -344,11 +351,11 @@ private slots:
     void releaseCancelsOnlyItsOwnRequests()
     {
         QVERIFY(m_service.scriptReply(QStringLiteral("order/judgeFirst"),
-                                      {{QStringLiteral("status"), 1}, {QStringLiteral("result"), QJsonObject()}},
-                                      200, -1, 1500));
+                                      {{QStringLiteral("status"), 1}, {QStringLiteral("result"), QJsonObject()}}, 200,
+                                      -1, 1500));
         QVERIFY(m_service.scriptReply(QStringLiteral("Wallet/selectByPrimaryKey"),
-                                      {{QStringLiteral("status"), 1}, {QStringLiteral("result"), QJsonObject()}},
-                                      200, -1, 300));
+                                      {{QStringLiteral("status"), 1}, {QStringLiteral("result"), QJsonObject()}}, 200,
+                                      -1, 300));
         QObject other;
         bool otherSucceeded = false;
         QXNetworkingApi::GET(
@@ -369,19 +376,55 @@ private slots:
         QTest::addColumn<QString>("interest");
         QTest::addColumn<QString>("bonus");
         QTest::addColumn<QString>("info"); // empty: the password prompt opens
-        QTest::newRow("nothing") << 50000 << "" << "" << "" << "获取金额不能为空，请输入金额";
+        QTest::newRow("nothing") << 50000 << ""
+                                 << ""
+                                 << ""
+                                 << "获取金额不能为空，请输入金额";
         // The fields take digits only: no amount can be negative.
-        QTest::newRow("minus sign not typed") << 50000 << "-1000" << "" << "" << "";
-        QTest::newRow("minus sign not typed, two fields") << 50000 << "-1000" << "1000" << "" << "";
-        QTest::newRow("principal 1500") << 50000 << "1500" << "" << "" << "本金获取输入的金额应为1000的倍数";
-        QTest::newRow("interest 300") << 50000 << "1000" << "300" << "" << "利息获取输入的金额应为200的倍数";
-        QTest::newRow("bonus 700") << 50000 << "" << "" << "700" << "奖金获取输入的金额应为500的倍数";
-        QTest::newRow("41000 of 50000") << 50000 << "41000" << "" << "" << "本金获取金额不能超过40000";
-        QTest::newRow("41000 of 30000") << 30000 << "41000" << "" << "" << "本金余额不足";
-        QTest::newRow("interest over balance") << 50000 << "" << "3200" << "" << "利息余额不足";
-        QTest::newRow("interest over cap") << 50000 << "" << "5200" << "" << "利息获取金额不能超过5000"; // balance 9000 below
-        QTest::newRow("bonus over balance") << 50000 << "" << "" << "2500" << "奖金余额不足";
-        QTest::newRow("all three") << 50000 << "1000" << "200" << "500" << "";
+        QTest::newRow("minus sign not typed") << 50000 << "-1000"
+                                              << ""
+                                              << ""
+                                              << "";
+        QTest::newRow("minus sign not typed, two fields") << 50000 << "-1000"
+                                                          << "1000"
+                                                          << ""
+                                                          << "";
+        QTest::newRow("principal 1500") << 50000 << "1500"
+                                        << ""
+                                        << ""
+                                        << "本金获取输入的金额应为1000的倍数";
+        QTest::newRow("interest 300") << 50000 << "1000"
+                                      << "300"
+                                      << ""
+                                      << "利息获取输入的金额应为200的倍数";
+        QTest::newRow("bonus 700") << 50000 << ""
+                                   << ""
+                                   << "700"
+                                   << "奖金获取输入的金额应为500的倍数";
+        QTest::newRow("41000 of 50000") << 50000 << "41000"
+                                        << ""
+                                        << ""
+                                        << "本金获取金额不能超过40000";
+        QTest::newRow("41000 of 30000") << 30000 << "41000"
+                                        << ""
+                                        << ""
+                                        << "本金余额不足";
+        QTest::newRow("interest over balance") << 50000 << ""
+                                               << "3200"
+                                               << ""
+                                               << "利息余额不足";
+        QTest::newRow("interest over cap") << 50000 << ""
+                                           << "5200"
+                                           << ""
+                                           << "利息获取金额不能超过5000"; // balance 9000 below
+        QTest::newRow("bonus over balance") << 50000 << ""
+                                            << ""
+                                            << "2500"
+                                            << "奖金余额不足";
+        QTest::newRow("all three") << 50000 << "1000"
+                                   << "200"
+                                   << "500"
+                                   << "";
     }
     void getChecks()
     {
@@ -390,7 +433,8 @@ private slots:
         QFETCH(QString, interest);
         QFETCH(QString, bonus);
         QFETCH(QString, info);
-        const int interestBalance = QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("interest over cap") ? 9000 : 3000;
+        const int interestBalance =
+            QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("interest over cap") ? 9000 : 3000;
         scriptWallet({{QStringLiteral("balance"), balance},
                       {QStringLiteral("interest"), interestBalance},
                       {QStringLiteral("bonus"), 2000}});
@@ -465,10 +509,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         for (int field = 0; field <= 3; ++field) {
-            QTest::addRow("%d: letters", field) << field << "abc" << "";
-            QTest::addRow("%d: 1x5", field) << field << "1x5" << "15";
-            QTest::addRow("%d: full-width and other digits, pasted", field) << field << "１２٣4" << "4";
-            QTest::addRow("%d: sign, point and spaces", field) << field << "-2 000.5" << "20005";
+            QTest::addRow("%d: letters", field) << field << "abc"
+                                                << "";
+            QTest::addRow("%d: 1x5", field) << field << "1x5"
+                                            << "15";
+            QTest::addRow("%d: full-width and other digits, pasted", field) << field << "１２٣4"
+                                                                            << "4";
+            QTest::addRow("%d: sign, point and spaces", field) << field << "-2 000.5"
+                                                               << "20005";
         }
     }
     void amountFieldsTakeDigitsOnly()

@@ -2,28 +2,28 @@
 #include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
+#include "NotificationCenter.h"
 #include "Pasteboard.h"
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
-#include "VLMAComplaintViewController.h"
-#include "VLMAPayInfoViewController.h"
-#include "QXScreenNames.h"
 #include "ProgressHUD.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "UserDefaults.h"
-#include "NotificationCenter.h"
+#include "VLMAccountViewController.h"
+#include "VLMAComplaintViewController.h"
 #include "VLMAOrderInfoHeadView.h"
 #include "VLMAOrderOfferCell.h"
 #include "VLMAOrderReceviceCell.h"
+#include "VLMAPayInfoViewController.h"
 #include "VLMAXOrderInfo.h"
-#include "VLMAccountViewController.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
 #include "VLMOrderScreens.h"
@@ -39,17 +39,28 @@ namespace {
 // One child as the service sends it, with every field.
 QJsonObject childFixture()
 {
-    return {{"orderId", 7},           {"type", 0},
-            {"orderState", 1},        {"childState", 0},
-            {"orderChildId", 70},     {"money", 5000},
-            {"childMoney", 2000},     {"orderNo", "ZD20261201000070"},
-            {"code", "13800000002"},  {"headImg", "upload/head/a.png"},
-            {"nickName", "华仔"},     {"ownCode", "QX100002"},
-            {"realName", "李华"},     {"alipayName", "李华"},
-            {"alipayNumber", "lh@example.com"}, {"bankName", "中国建设银行"},
-            {"bankBranch", "上海浦东支行"},     {"bankNumber", "6217000010002233446"},
-            {"wxnumber", "lihua_wx"}, {"userparentcode", "13800000001"},
-            {"userparentnickame", "明明"}, {"userparentowncode", "QX100001"}};
+    return {{"orderId", 7},
+            {"type", 0},
+            {"orderState", 1},
+            {"childState", 0},
+            {"orderChildId", 70},
+            {"money", 5000},
+            {"childMoney", 2000},
+            {"orderNo", "ZD20261201000070"},
+            {"code", "13800000002"},
+            {"headImg", "upload/head/a.png"},
+            {"nickName", "华仔"},
+            {"ownCode", "QX100002"},
+            {"realName", "李华"},
+            {"alipayName", "李华"},
+            {"alipayNumber", "lh@example.com"},
+            {"bankName", "中国建设银行"},
+            {"bankBranch", "上海浦东支行"},
+            {"bankNumber", "6217000010002233446"},
+            {"wxnumber", "lihua_wx"},
+            {"userparentcode", "13800000001"},
+            {"userparentnickame", "明明"},
+            {"userparentowncode", "QX100001"}};
 }
 
 QJsonObject detailReply(const QJsonArray &children, double matched = 2000)
@@ -80,8 +91,9 @@ class TestOrderDetail : public QObject
         m_phone.window()->setRootViewController(m_nav);
         QCoreApplication::processEvents();
         m_detail = qobject_cast<VLMAXOrderInfoViewController *>(ScreenRegistry::shared()->create(
-            QXScreen::OrderDetail,
-            {{QXScreenArg::orderId, orderId}, {QXScreenArg::type, type}, {QXScreenArg::title, QStringLiteral("提供详情")}}));
+            QXScreen::OrderDetail, {{QXScreenArg::orderId, orderId},
+                                    {QXScreenArg::type, type},
+                                    {QXScreenArg::title, QStringLiteral("提供详情")}}));
         if (presented)
             root->presentViewController(ScreenRegistry::shared()->createNavigation(m_detail), false);
         else
@@ -131,7 +143,8 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         m_phone.open();
-        ScreenRegistry::shared()->registerNavigationFactory([](ViewController *root) { return new QXNavigationController(root); });
+        ScreenRegistry::shared()->registerNavigationFactory(
+            [](ViewController *root) { return new QXNavigationController(root); });
         VLMOrderScreens::registerScreens();
         QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         UrlOpener::setSystemOpener([](const QUrl &) { return true; });
@@ -167,10 +180,19 @@ private slots:
         QTest::addColumn<qint64>("keyType");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<bool>>("copyable"); // Alipay, WeChat
-        const QStringList full{"华仔(QX100002)", "-2000.00", "真实姓名：李华", "订单编号：ZD20261201000070",
-                               "支付宝昵称：李华", "支付宝账号：lh@example.com", "微信号：lihua_wx",
-                               "开户银行：中国建设银行", "支行：上海浦东支行", "卡号：6217-0000-1000-2233-446",
-                               "家长信息：明明(QX100001)", "13800000001", "13800000002"};
+        const QStringList full{"华仔(QX100002)",
+                               "-2000.00",
+                               "真实姓名：李华",
+                               "订单编号：ZD20261201000070",
+                               "支付宝昵称：李华",
+                               "支付宝账号：lh@example.com",
+                               "微信号：lihua_wx",
+                               "开户银行：中国建设银行",
+                               "支行：上海浦东支行",
+                               "卡号：6217-0000-1000-2233-446",
+                               "家长信息：明明(QX100001)",
+                               "13800000001",
+                               "13800000002"};
         QTest::newRow("full, provide") << QJsonObject{} << qint64(0) << full << QList<bool>{true, true};
         QStringList get = full;
         get[1] = "+2000.00";
@@ -185,8 +207,11 @@ private slots:
         bare[10] = "家长信息：";
         bare[11] = "";
         QTest::newRow("no member number, Alipay, WeChat or parent")
-            << QJsonObject{{"ownCode", QJsonValue::Null}, {"alipayName", QJsonValue::Null}, {"alipayNumber", ""},
-                           {"wxnumber", QJsonValue::Null}, {"userparentowncode", QJsonValue::Null},
+            << QJsonObject{{"ownCode", QJsonValue::Null},
+                           {"alipayName", QJsonValue::Null},
+                           {"alipayNumber", ""},
+                           {"wxnumber", QJsonValue::Null},
+                           {"userparentowncode", QJsonValue::Null},
                            {"userparentcode", QJsonValue::Null}}
             << qint64(0) << bare << QList<bool>{false, false};
         QStringList nameless = full;
@@ -195,10 +220,12 @@ private slots:
         nameless[7] = "开户银行：";
         nameless[9] = "卡号：";
         nameless[12] = "";
-        QTest::newRow("no name, bank or phone")
-            << QJsonObject{{"nickName", QJsonValue::Null}, {"realName", QJsonValue::Null},
-                           {"bankName", QJsonValue::Null}, {"bankNumber", QJsonValue::Null}, {"code", QJsonValue::Null}}
-            << qint64(0) << nameless << QList<bool>{true, true};
+        QTest::newRow("no name, bank or phone") << QJsonObject{{"nickName", QJsonValue::Null},
+                                                               {"realName", QJsonValue::Null},
+                                                               {"bankName", QJsonValue::Null},
+                                                               {"bankNumber", QJsonValue::Null},
+                                                               {"code", QJsonValue::Null}}
+                                                << qint64(0) << nameless << QList<bool>{true, true};
     }
     void childTexts()
     {
@@ -214,10 +241,10 @@ private slots:
                 child.insert(it.key(), it.value());
         }
         std::unique_ptr<VLMAXOrderInfoViewModel> vm(modelWith({child}, keyType));
-        const QStringList got{vm->nickNameForCell(0), vm->priceStrForCell(0), vm->realNameForCell(0),
+        const QStringList got{vm->nickNameForCell(0),    vm->priceStrForCell(0),   vm->realNameForCell(0),
                               vm->orderNumberForCell(0), vm->aliPayNameForCell(0), vm->aliPayNumberForCell(0),
-                              vm->wxNumberForCell(0), vm->bankNameForCell(0), vm->bankBranchForCell(0),
-                              vm->bankNUmberForCell(0), vm->parentInfoForCell(0), vm->parentPhoneForCell(0),
+                              vm->wxNumberForCell(0),    vm->bankNameForCell(0),   vm->bankBranchForCell(0),
+                              vm->bankNUmberForCell(0),  vm->parentInfoForCell(0), vm->parentPhoneForCell(0),
                               vm->phoneForCell(0)};
         QCOMPARE(got, texts);
         for (const QString &text : got)
@@ -230,10 +257,14 @@ private slots:
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("15") << "622202020011223" << "622202020011223";
-        QTest::newRow("16") << "6222020200112233" << "6222-0202-0011-2233";
-        QTest::newRow("19") << "6222020200112233445" << "6222-0202-0011-2233-445";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("15") << "622202020011223"
+                            << "622202020011223";
+        QTest::newRow("16") << "6222020200112233"
+                            << "6222-0202-0011-2233";
+        QTest::newRow("19") << "6222020200112233445"
+                            << "6222-0202-0011-2233-445";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("absent") << QString() << "";
     }
     void cardGrouping()
@@ -293,9 +324,12 @@ private slots:
             int state;
             const char *payer, *payee;
             bool complaint, opens;
-        } rows[] = {{0, "确认打款", "等待收款", true, true},  {1, "已打款", "确认收款", true, true},
-                    {2, "已完成", "已完成", false, true},     {3, "投诉中", "投诉中", false, false},
-                    {4, "", "", false, false},                {5, "订单失效", "订单失效", false, false},
+        } rows[] = {{0, "确认打款", "等待收款", true, true},
+                    {1, "已打款", "确认收款", true, true},
+                    {2, "已完成", "已完成", false, true},
+                    {3, "投诉中", "投诉中", false, false},
+                    {4, "", "", false, false},
+                    {5, "订单失效", "订单失效", false, false},
                     {9, "", "", false, false}};
         for (const auto &r : rows) {
             QTest::addRow("state %d, payer", r.state) << r.state << qint64(0) << r.payer << r.complaint << r.opens;
@@ -466,7 +500,8 @@ private slots:
         QFETCH(bool, presented);
         QFETCH(bool, marked);
         QVERIFY(m_service.scriptReply("order/selectProvideDetailList", detailReply({childFixture()})));
-        UserDefaults::standard()->setObject(marked ? QStringLiteral("push") : QStringLiteral(""), QStringLiteral("push"));
+        UserDefaults::standard()->setObject(marked ? QStringLiteral("push") : QStringLiteral(""),
+                                            QStringLiteral("push"));
         showDetail(7, 0, presented);
         QPointer<NavigationController> stack = m_detail->navigationController();
         QVERIFY(stack);

@@ -1,27 +1,28 @@
+#include "BarButtonItem.h"
 #include "Clock.h"
 #include "Images.h"
 #include "KMVRSelectView.h"
 #include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationItem.h"
-#include "BarButtonItem.h"
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
-#include "QXScreenNames.h"
 #include "ProgressHUD.h"
 #include "QXBarButtonItemExtension.h"
 #include "QXCountdown.h"
 #include "QXEmptyCell.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
+#include "QXScreenNames.h"
 #include "QXTabBarController.h"
 #include "RefreshHeader.h"
+#include "ScreenRegistry.h"
 #include "TabBar.h"
 #include "TabBarItem.h"
-#include "ScreenRegistry.h"
 #include "TableView.h"
 #include "UserDefaults.h"
+#include "VLMAccountViewController.h"
 #include "VLMAOfferViewController.h"
 #include "VLMAOfferViewModel.h"
 #include "VLMAProceingOrderCell.h"
@@ -30,7 +31,6 @@
 #include "VLMAXOrderInfo.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
-#include "VLMAccountViewController.h"
 #include "VLMOrderScreens.h"
 #include "VLMUserManager.h"
 
@@ -53,10 +53,7 @@ class TestOrderLists : public QObject
     static QString listPath(int type) { return VLMAOfferViewModel::requestPath(type); }
 
     VLMAOfferViewController *list() const { return m_tab ? m_tab->currentVc() : nullptr; }
-    bool loaded(VLMAOfferViewController *l) const
-    {
-        return l && l->maskView() && !l->maskView()->superview();
-    }
+    bool loaded(VLMAOfferViewController *l) const { return l && l->maskView() && !l->maskView()->superview(); }
     TableViewCell *row(int section) const { return list()->tableView()->cellForRow({section, 0}); }
 
     // The account tab alone in a navigation stack, showing the list of `tag`.
@@ -90,8 +87,8 @@ class TestOrderLists : public QObject
 
     void scriptList(int type, const QJsonArray &rows, int times = -1, int delayMs = 0)
     {
-        QVERIFY(m_service.scriptReply(listPath(type), {{"status", 1}, {"msg", ""}, {"result", rows}}, 200, times,
-                                      delayMs));
+        QVERIFY(
+            m_service.scriptReply(listPath(type), {{"status", 1}, {"msg", ""}, {"result", rows}}, 200, times, delayMs));
     }
 
     static qint64 fixNow()
@@ -113,7 +110,8 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         m_phone.open();
-        ScreenRegistry::shared()->registerNavigationFactory([](ViewController *root) { return new QXNavigationController(root); });
+        ScreenRegistry::shared()->registerNavigationFactory(
+            [](ViewController *root) { return new QXNavigationController(root); });
         VLMOrderScreens::registerScreens();
         QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
     }
@@ -224,10 +222,22 @@ private slots:
         QTest::addColumn<QString>("completedState");
         QTest::addColumn<QString>("completedPrice");
         QTest::addColumn<QString>("waitingPrice");
-        QTest::newRow("provide") << 0 << "进行中" << "提供金额：1000.00/3000.00" << "已完成" << "提供金额：3000.00" << "提供金额：3000.00";
-        QTest::newRow("get") << 1 << "进行中" << "获取金额：1000.00/3000.00" << "已完成" << "获取金额：3000.00" << "获取金额：3000.00";
+        QTest::newRow("provide") << 0 << "进行中"
+                                 << "提供金额：1000.00/3000.00"
+                                 << "已完成"
+                                 << "提供金额：3000.00"
+                                 << "提供金额：3000.00";
+        QTest::newRow("get") << 1 << "进行中"
+                             << "获取金额：1000.00/3000.00"
+                             << "已完成"
+                             << "获取金额：3000.00"
+                             << "获取金额：3000.00";
         // The grabbed list writes no state text; its rows carry a grab's type.
-        QTest::newRow("grabbed") << 2 << "" << "提供金额：3000.00" << "" << "提供金额：3000.00" << "提供金额：3000.00";
+        QTest::newRow("grabbed") << 2 << ""
+                                 << "提供金额：3000.00"
+                                 << ""
+                                 << "提供金额：3000.00"
+                                 << "提供金额：3000.00";
     }
     void rowsByListAndState()
     {
@@ -264,12 +274,14 @@ private slots:
         QCOMPARE(labelText(row(3), "stateLabel"), completedState);
         QCOMPARE(labelText(row(3), "priceLabel"), completedPrice);
         if (type != 2) {
-            QCOMPARE(row(2)->findChild<QLabel *>("stateLabel")->palette().color(QPalette::WindowText), QColor(255, 1, 1));
-            QCOMPARE(row(3)->findChild<QLabel *>("stateLabel")->palette().color(QPalette::WindowText), QColor(255, 81, 1));
+            QCOMPARE(row(2)->findChild<QLabel *>("stateLabel")->palette().color(QPalette::WindowText),
+                     QColor(255, 1, 1));
+            QCOMPARE(row(3)->findChild<QLabel *>("stateLabel")->palette().color(QPalette::WindowText),
+                     QColor(255, 81, 1));
         }
 
         // States 1 and 5 count for the badge.
-        const QLabel *badge = type == 0 ? m_tab->selectView()->offerLabel()
+        const QLabel *badge = type == 0   ? m_tab->selectView()->offerLabel()
                               : type == 1 ? m_tab->selectView()->receviceLabel()
                                           : m_tab->selectView()->knickLabel();
         QCOMPARE(badge->text(), QStringLiteral("2"));
@@ -301,9 +313,12 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("image");
         QTest::addColumn<QString>("text");
-        QTest::newRow("provide") << 0 << "empty_offer" << "你还没有提供，赶紧去提供吧";
-        QTest::newRow("get") << 1 << "empty_recevice" << "你还没有获取帮助，赶紧去获取吧";
-        QTest::newRow("grabbed") << 2 << "empty_knick" << "你还没有抢到订单，赶紧去抢单吧";
+        QTest::newRow("provide") << 0 << "empty_offer"
+                                 << "你还没有提供，赶紧去提供吧";
+        QTest::newRow("get") << 1 << "empty_recevice"
+                             << "你还没有获取帮助，赶紧去获取吧";
+        QTest::newRow("grabbed") << 2 << "empty_knick"
+                                 << "你还没有抢到订单，赶紧去抢单吧";
     }
     void emptyLists()
     {
@@ -358,7 +373,8 @@ private slots:
         QVERIFY(m_service.scriptReply("order/findOrderCount", {{"status", 0}, {"msg", "统计暂不可用"}}));
         scriptList(0, {}, -1, 300); // the list's own load comes later and leaves the message
         showAccountTab();
-        QTRY_VERIFY_WITH_TIMEOUT(ProgressHUD::history().contains({HUDKind::Info, QStringLiteral("统计暂不可用")}), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ProgressHUD::history().contains({HUDKind::Info, QStringLiteral("统计暂不可用")}),
+                                 5000);
     }
 
     // The message button follows the unread count known when the tab appears,
@@ -368,8 +384,10 @@ private slots:
         QTest::addColumn<int>("unread");
         QTest::addColumn<QString>("image");
         QTest::addColumn<QString>("badge");
-        QTest::newRow("none") << 0 << "archive_msg_btn_li" << "";
-        QTest::newRow("three") << 3 << "msg_new" << "3";
+        QTest::newRow("none") << 0 << "archive_msg_btn_li"
+                              << "";
+        QTest::newRow("three") << 3 << "msg_new"
+                               << "3";
     }
     void messageButton()
     {

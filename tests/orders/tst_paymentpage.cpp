@@ -8,6 +8,7 @@
 #include "ImageView.h"
 #include "LocalService.h"
 #include "MemberSession.h"
+#include "NotificationCenter.h"
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PhotoPicker.h"
@@ -22,7 +23,6 @@
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "UserDefaults.h"
-#include "NotificationCenter.h"
 #include "VLMAPayInfoViewController.h"
 #include "VLMAPayInfoViewModel.h"
 #include "VLMAXPayInfoCell.h"
@@ -54,7 +54,8 @@ class TestPaymentPage : public QObject
     qint64 child(int state, bool firstMemberPays)
     {
         return scalar(QStringLiteral("SELECT MAX(id) FROM order_children WHERE state = ? AND %1 = 1")
-                          .arg(firstMemberPays ? "payer_id" : "payee_id"), {state});
+                          .arg(firstMemberPays ? "payer_id" : "payee_id"),
+                      {state});
     }
 
     bool loaded() const { return m_page && m_page->maskView() && !m_page->maskView()->superview(); }
@@ -90,15 +91,9 @@ class TestPaymentPage : public QObject
         return m_page->sumbitBtn();
     }
 
-    bool logIn(const QString &phone)
-    {
-        return MemberSession::logIn(phone).has_value();
-    }
+    bool logIn(const QString &phone) { return MemberSession::logIn(phone).has_value(); }
 
-    static void fixNow()
-    {
-        Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch()));
-    }
+    static void fixNow() { Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch())); }
 
 private slots:
     void initTestCase()
@@ -170,8 +165,9 @@ private slots:
         QCOMPARE(m_page->countdown()->isRunning(), !button.isEmpty());
         if (!button.isEmpty()) {
             Clock::advance(1000);
-            QVERIFY2(QRegularExpression("^\\d{1,2}时\\d\\d分\\d\\d秒$").match(row(2)->contentLabel()->text()).hasMatch(),
-                     qPrintable(row(2)->contentLabel()->text()));
+            QVERIFY2(
+                QRegularExpression("^\\d{1,2}时\\d\\d分\\d\\d秒$").match(row(2)->contentLabel()->text()).hasMatch(),
+                qPrintable(row(2)->contentLabel()->text()));
         }
         QPushButton *submit = submitButton();
         QCOMPARE(submit ? submit->text() : QString(), button);
@@ -225,15 +221,17 @@ private slots:
         QTest::addColumn<QString>("endTime");
         QTest::addColumn<QString>("text");
         QTest::newRow("payer paid in the same second")
-            << 0 << "2026-12-14 10:00:00" << "2026-12-14 10:00:00" << QString() << QStringLiteral("23时59分59秒");
-        QTest::newRow("payer paid after 5 h") << 0 << "2026-12-14 10:00:00" << "2026-12-14 15:00:00" << QString()
-                                              << QStringLiteral("19时00分00秒");
-        QTest::newRow("payer paid late") << 0 << "2026-12-13 09:00:00" << "2026-12-14 10:00:00" << QString()
-                                         << QStringLiteral("0时00分00秒");
-        QTest::newRow("payee confirmed after 2 s") << 1 << QString() << "2026-12-14 10:00:00" << "2026-12-14 10:00:02"
-                                                   << QStringLiteral("23时59分58秒");
+            << 0 << "2026-12-14 10:00:00"
+            << "2026-12-14 10:00:00" << QString() << QStringLiteral("23时59分59秒");
+        QTest::newRow("payer paid after 5 h") << 0 << "2026-12-14 10:00:00"
+                                              << "2026-12-14 15:00:00" << QString() << QStringLiteral("19时00分00秒");
+        QTest::newRow("payer paid late") << 0 << "2026-12-13 09:00:00"
+                                         << "2026-12-14 10:00:00" << QString() << QStringLiteral("0时00分00秒");
+        QTest::newRow("payee confirmed after 2 s") << 1 << QString() << "2026-12-14 10:00:00"
+                                                   << "2026-12-14 10:00:02" << QStringLiteral("23时59分58秒");
         QTest::newRow("payee, end missing") << 1 << QString() << "2026-12-14 10:00:00" << QString() << QString();
-        QTest::newRow("payer, match short") << 0 << "2026-12-14" << "2026-12-14 10:00:00" << QString() << QString();
+        QTest::newRow("payer, match short") << 0 << "2026-12-14"
+                                            << "2026-12-14 10:00:00" << QString() << QString();
     }
     void remainingTimeText()
     {
@@ -244,7 +242,8 @@ private slots:
         QFETCH(QString, text);
         VLMAPayInfoViewModel vm(1, PaySide(side));
         QJsonObject giveMoney{{"state", 2}};
-        for (const auto &[key, value] : {std::pair{"matchTime", matchTime}, {"playTime", playTime}, {"endTime", endTime}})
+        for (const auto &[key, value] :
+             {std::pair{"matchTime", matchTime}, {"playTime", playTime}, {"endTime", endTime}})
             if (!value.isNull())
                 giveMoney.insert(key, value);
         QVERIFY(vm.applyPageReply({{"status", 1}, {"result", QJsonObject{{"giveMoney", giveMoney}}}}));
@@ -260,11 +259,11 @@ private slots:
     {
         const qint64 now = Clock::nowSecs();
         const QString match = QDateTime::fromSecsSinceEpoch(now - 86400 + 3).toString("yyyy-MM-dd HH:mm:ss");
-        QVERIFY(m_service.scriptReply("order/payMoneyPage",
-                                      {{"status", 1},
-                                       {"result", QJsonObject{{"giveMoney", QJsonObject{{"orderChildId", 7},
-                                                                                        {"state", 0},
-                                                                                        {"matchTime", match}}}}}}));
+        QVERIFY(m_service.scriptReply(
+            "order/payMoneyPage",
+            {{"status", 1},
+             {"result",
+              QJsonObject{{"giveMoney", QJsonObject{{"orderChildId", 7}, {"state", 0}, {"matchTime", match}}}}}}));
         openPage(7, PaySidePayer);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
         Clock::advance(1000);
@@ -470,11 +469,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
         Clock::advance(3000);
         const QString before = row(2)->contentLabel()->text();
-        QVERIFY(m_service.scriptReply("order/payMoneyPage",
-                                      {{"status", 1},
-                                       {"result", QJsonObject{{"giveMoney", QJsonObject{
-                                                      {"orderChildId", m_page->orderChildId()}, {"state", 1},
-                                                      {"playTime", Clock::now().toString("yyyy-MM-dd HH:mm:ss")}}}}}}));
+        QVERIFY(m_service.scriptReply(
+            "order/payMoneyPage",
+            {{"status", 1},
+             {"result",
+              QJsonObject{{"giveMoney", QJsonObject{{"orderChildId", m_page->orderChildId()},
+                                                    {"state", 1},
+                                                    {"playTime", Clock::now().toString("yyyy-MM-dd HH:mm:ss")}}}}}}));
         NotificationCenter::defaultCenter()->post(QStringLiteral("kDidReceiveAmountRemoteNotification"));
         QTRY_COMPARE_WITH_TIMEOUT(m_page->viewModel()->payInfo().orderNo, QString(), 5000);
         Clock::advance(1000);

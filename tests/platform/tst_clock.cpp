@@ -29,7 +29,9 @@ private slots:
         const qint64 start = Clock::nowMSecs();
         QList<QPair<QString, qint64>> fired;
         QObject context;
-        auto note = [&](const QString &name) { return [&fired, name] { fired << qMakePair(name, Clock::nowMSecs()); }; };
+        auto note = [&](const QString &name) {
+            return [&fired, name] { fired << qMakePair(name, Clock::nowMSecs()); };
+        };
         Dispatch::after(300, &context, note("c"));
         Dispatch::after(100, &context, note("a"));
         Dispatch::after(200, &context, note("b1"));
@@ -80,9 +82,9 @@ private slots:
         const qint64 base = Clock::nowMSecs() % 100000;
         Dispatch::after(1500, nullptr, [&] { fired << "once"; });
         Clock::advance(3000);
-        QCOMPARE(fired, (QStringList{QStringLiteral("tick@%1").arg(base + 1000), "once",
-                                     QStringLiteral("tick@%1").arg(base + 2000),
-                                     QStringLiteral("tick@%1").arg(base + 3000)}));
+        QCOMPARE(fired,
+                 (QStringList{QStringLiteral("tick@%1").arg(base + 1000), "once",
+                              QStringLiteral("tick@%1").arg(base + 2000), QStringLiteral("tick@%1").arg(base + 3000)}));
         QVERIFY(timer.isActive());
     }
 

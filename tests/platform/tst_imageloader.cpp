@@ -5,8 +5,8 @@
 #include <QTcpSocket>
 
 #include "ImageLoader.h"
-#include "ImageView.h"
 #include "Images.h"
+#include "ImageView.h"
 
 namespace {
 

@@ -22,7 +22,8 @@ private slots:
         QCOMPARE(got[0].name, QStringLiteral("kDidReceiveOrderRemoteNotification"));
         QCOMPARE(got[0].object.toInt(), 42);
         QCOMPARE(got[0].userInfo.value("phone").toString(), QStringLiteral("13800138000"));
-        QCOMPARE(everything, (QStringList{"kDidReceiveWalletRemoteNotification", "kDidReceiveOrderRemoteNotification"}));
+        QCOMPARE(everything,
+                 (QStringList{"kDidReceiveWalletRemoteNotification", "kDidReceiveOrderRemoteNotification"}));
     }
 
     void destroyedContextIsNeverCalled()

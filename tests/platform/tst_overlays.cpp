@@ -26,7 +26,10 @@ void objectAdded(QObject *object)
     ++g_added;
     g_live.insert(object);
 }
-void objectRemoved(QObject *object) { g_live.erase(object); }
+void objectRemoved(QObject *object)
+{
+    g_live.erase(object);
+}
 } // namespace
 
 class TestOverlays : public QObject

@@ -83,10 +83,11 @@ private slots:
         PlatformClients::push()->setup({}, "key", "Publish channel", true);
         QList<int> tagAnswers;
         QString answeredAlias;
-        PlatformClients::push()->setTags({"ios"}, "13800138000", [&](int code, const QSet<QString> &, const QString &alias) {
-            tagAnswers << code;
-            answeredAlias = alias;
-        });
+        PlatformClients::push()->setTags({"ios"}, "13800138000",
+                                         [&](int code, const QSet<QString> &, const QString &alias) {
+                                             tagAnswers << code;
+                                             answeredAlias = alias;
+                                         });
         QCOMPARE(push->callNames(), (QStringList{"registerForRemoteNotifications", "setup", "setTags"}));
         QCOMPARE(push->calls()[1].args, (QVariantList{QVariantMap(), "key", "Publish channel", true}));
         QCOMPARE(push->calls()[2].args, (QVariantList{QStringList{"ios"}, "13800138000"}));
@@ -109,7 +110,8 @@ private slots:
                                                       info[ShareClient::AppIdKey] = "wx1";
                                               });
         QCOMPARE(share->calls()[0].args[1].toList(), (QVariantList{1, 997}));
-        QCOMPARE(share->calls()[0].args[2].toMap().value("997").toMap().value("appId").toString(), QStringLiteral("wx1"));
+        QCOMPARE(share->calls()[0].args[2].toMap().value("997").toMap().value("appId").toString(),
+                 QStringLiteral("wx1"));
         QList<ShareState> states;
         PlatformClients::share()->share({"text", {}, QUrl("https://example.invalid/i"), "title", "textlink"}, m_screen,
                                         [&](ShareState s, const QString &) { states << s; });
@@ -118,9 +120,11 @@ private slots:
         QCOMPARE(states, QList<ShareState>{ShareState::Success});
 
         QString smsAnswer = "<none>";
-        PlatformClients::sms()->commitVerificationCode("000000", "13800138000", "86", [&](const QString &e) { smsAnswer = e; });
+        PlatformClients::sms()->commitVerificationCode("000000", "13800138000", "86",
+                                                       [&](const QString &e) { smsAnswer = e; });
         QCOMPARE(smsAnswer, QStringLiteral("验证码错误"));
-        PlatformClients::sms()->commitVerificationCode("123456", "13800138000", "86", [&](const QString &e) { smsAnswer = e; });
+        PlatformClients::sms()->commitVerificationCode("123456", "13800138000", "86",
+                                                       [&](const QString &e) { smsAnswer = e; });
         QCOMPARE(smsAnswer, QString());
         QCOMPARE(sms->calls()[1].args, (QVariantList{"123456", "13800138000", "86"}));
 
@@ -162,7 +166,8 @@ private slots:
         LocalSmsClient sms;
         sms.setDevelopmentCode(QString());
         const QString phone = "13800138000";
-        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode("123456", phone, "86", cb); }), LocalSmsClient::noCodeText());
+        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode("123456", phone, "86", cb); }),
+                 LocalSmsClient::noCodeText());
 
         QCOMPARE(answerOf([&](auto cb) { sms.getVerificationCode(phone, "86", cb); }), QString());
         const QString code = sms.lastSentCode(phone);
@@ -170,12 +175,16 @@ private slots:
         QVERIFY(ProgressHUD::lastStatus().contains(code)); // where the member reads it
 
         const QString wrong = code == "111111" ? "222222" : "111111";
-        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(wrong, phone, "86", cb); }), LocalSmsClient::wrongCodeText());
-        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode("  ", phone, "86", cb); }), LocalSmsClient::emptyCodeText());
-        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(code, "13900139000", "86", cb); }), LocalSmsClient::noCodeText());
+        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(wrong, phone, "86", cb); }),
+                 LocalSmsClient::wrongCodeText());
+        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode("  ", phone, "86", cb); }),
+                 LocalSmsClient::emptyCodeText());
+        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(code, "13900139000", "86", cb); }),
+                 LocalSmsClient::noCodeText());
         QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(code, phone, "86", cb); }), QString());
         // A code serves once.
-        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(code, phone, "86", cb); }), LocalSmsClient::noCodeText());
+        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(code, phone, "86", cb); }),
+                 LocalSmsClient::noCodeText());
 
         QCOMPARE(answerOf([&](auto cb) { sms.getVerificationCode("12ab", "86", cb); }), LocalSmsClient::badPhoneText());
     }
@@ -188,7 +197,8 @@ private slots:
         answerOf([&](auto cb) { sms.getVerificationCode(phone, "86", cb); });
         const QString code = sms.lastSentCode(phone);
         Clock::advance((LocalSmsClient::CodeLifetimeSecs + 1) * 1000);
-        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(code, phone, "86", cb); }), LocalSmsClient::expiredCodeText());
+        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode(code, phone, "86", cb); }),
+                 LocalSmsClient::expiredCodeText());
     }
 
     void localSmsAcceptsTheDevelopmentCodeOnlyAfterARequest()
@@ -196,7 +206,8 @@ private slots:
         LocalSmsClient sms;
         sms.setDevelopmentCode("123456");
         const QString phone = "13800138000";
-        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode("123456", phone, "86", cb); }), LocalSmsClient::noCodeText());
+        QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode("123456", phone, "86", cb); }),
+                 LocalSmsClient::noCodeText());
         answerOf([&](auto cb) { sms.getVerificationCode(phone, "86", cb); });
         QCOMPARE(answerOf([&](auto cb) { sms.commitVerificationCode("123456", phone, "86", cb); }), QString());
     }
@@ -267,9 +278,11 @@ private slots:
         placeholder->loadViewIfNeeded();
         QCOMPARE(placeholder->findChild<QLabel *>("placeholderTitle")->text(), QStringLiteral("VLMAMsgViewController"));
 
-        QScopedPointer<ViewController> titled(registry.create("VLMAPayInfoViewController", {{"title", "提供-打款详情"}, {"orderChildId", 5}}));
+        QScopedPointer<ViewController> titled(
+            registry.create("VLMAPayInfoViewController", {{"title", "提供-打款详情"}, {"orderChildId", 5}}));
         QCOMPARE(titled->title(), QStringLiteral("提供-打款详情"));
-        QCOMPARE(qobject_cast<PlaceholderViewController *>(titled.data())->arguments().value("orderChildId").toInt(), 5);
+        QCOMPARE(qobject_cast<PlaceholderViewController *>(titled.data())->arguments().value("orderChildId").toInt(),
+                 5);
 
         QVariantMap seen;
         registry.registerScreen("Built", [&](const QVariantMap &args) {
@@ -303,7 +316,8 @@ private slots:
 
         // The camera says so plainly, then counts as cancelled.
         bool cancelled = false;
-        PhotoPicker::pickFromCamera(m_screen, [](QImage) { QFAIL("no camera here"); }, [&] { cancelled = true; });
+        PhotoPicker::pickFromCamera(
+            m_screen, [](QImage) { QFAIL("no camera here"); }, [&] { cancelled = true; });
         QVERIFY(AlertController::current());
         QCOMPARE(AlertController::current()->message(), QStringLiteral("此设备没有相机"));
         QVERIFY(AlertController::current()->triggerAction("确定"));
@@ -322,7 +336,8 @@ private slots:
         QImage picked;
         int cancels = 0;
         auto pick = [&] {
-            PhotoPicker::pickFromLibrary(m_screen, [&](QImage image) { picked = image; }, [&] { ++cancels; });
+            PhotoPicker::pickFromLibrary(
+                m_screen, [&](QImage image) { picked = image; }, [&] { ++cancels; });
         };
         pick();
         QFileDialog *dialog = PhotoPicker::currentDialog();

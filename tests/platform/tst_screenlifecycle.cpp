@@ -31,7 +31,11 @@ public:
     void customBackAction() override { ++customBackCalls; }
 
 protected:
-    void viewDidLoad() override { ++loads; add("load"); }
+    void viewDidLoad() override
+    {
+        ++loads;
+        add("load");
+    }
     void viewWillAppear(bool) override { add("willAppear"); }
     void viewDidAppear(bool) override { add("didAppear"); }
     void viewWillDisappear(bool) override { add("willDisappear"); }
@@ -75,39 +79,34 @@ private slots:
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("launch") << "launch"
-                                << QStringList{"A:load", "A:willAppear", "A:didAppear"};
+        QTest::newRow("launch") << "launch" << QStringList{"A:load", "A:willAppear", "A:didAppear"};
         QTest::newRow("push") << "push"
-                              << QStringList{"A:willDisappear", "B:load", "B:willAppear",
-                                             "A:didDisappear", "B:didAppear"};
+                              << QStringList{"A:willDisappear", "B:load", "B:willAppear", "A:didDisappear",
+                                             "B:didAppear"};
         QTest::newRow("pop") << "pop"
-                             << QStringList{"B:willDisappear", "A:willAppear", "B:didDisappear",
-                                            "A:didAppear"};
+                             << QStringList{"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear"};
         QTest::newRow("pop to root from third")
-            << "popToRoot"
-            << QStringList{"C:willDisappear", "A:willAppear", "C:didDisappear", "A:didAppear"};
+            << "popToRoot" << QStringList{"C:willDisappear", "A:willAppear", "C:didDisappear", "A:didAppear"};
         QTest::newRow("tab switch") << "tab"
-                                    << QStringList{"A:willDisappear", "T:load", "T:willAppear",
-                                                   "A:didDisappear", "T:didAppear"};
+                                    << QStringList{"A:willDisappear", "T:load", "T:willAppear", "A:didDisappear",
+                                                   "T:didAppear"};
         QTest::newRow("present") << "present"
-                                 << QStringList{"A:willDisappear", "P:load", "P:willAppear",
-                                                "A:didDisappear", "P:didAppear"};
+                                 << QStringList{"A:willDisappear", "P:load", "P:willAppear", "A:didDisappear",
+                                                "P:didAppear"};
         QTest::newRow("dismiss") << "dismiss"
-                                 << QStringList{"P:willDisappear", "A:willAppear", "P:didDisappear",
-                                                "A:didAppear"};
+                                 << QStringList{"P:willDisappear", "A:willAppear", "P:didDisappear", "A:didAppear"};
         QTest::newRow("dismiss called on presenter")
             << "dismissFromPresenter"
             << QStringList{"P:willDisappear", "A:willAppear", "P:didDisappear", "A:didAppear"};
         QTest::newRow("root replaced") << "root"
-                                       << QStringList{"A:willDisappear", "R:load", "R:willAppear",
-                                                      "A:didDisappear", "R:didAppear"};
+                                       << QStringList{"A:willDisappear", "R:load", "R:willAppear", "A:didDisappear",
+                                                      "R:didAppear"};
         QTest::newRow("alert") << "alert" << QStringList{};
         QTest::newRow("push onto hidden tab") << "hiddenTabPush" << QStringList{};
         QTest::newRow("push under presented") << "pushUnderPresented" << QStringList{};
-        QTest::newRow("dismiss uncovers pushed") << "dismissUncoversPushed"
-                                                 << QStringList{"P:willDisappear", "B:load",
-                                                                "B:willAppear", "P:didDisappear",
-                                                                "B:didAppear"};
+        QTest::newRow("dismiss uncovers pushed")
+            << "dismissUncoversPushed"
+            << QStringList{"P:willDisappear", "B:load", "B:willAppear", "P:didDisappear", "B:didAppear"};
     }
 
     // Every case starts from a visible window whose root is a tab shell with two

@@ -29,7 +29,8 @@ public:
 };
 
 // Sections of equal rows; counts what the table asks.
-class Source : public TableViewDataSource, public TableViewDelegate
+class Source : public TableViewDataSource,
+               public TableViewDelegate
 {
 public:
     QList<int> rows{1000};
@@ -237,7 +238,7 @@ private slots:
     {
         QTest::addColumn<qreal>("pull");
         QTest::addColumn<bool>("refreshes");
-        QTest::newRow("short pull") << 60.0 << false;   // 30 points past the top
+        QTest::newRow("short pull") << 60.0 << false;     // 30 points past the top
         QTest::newRow("past 60 points") << 130.0 << true; // 65 points past the top
     }
 
@@ -359,7 +360,8 @@ private slots:
     // The home grid: three items a row, rows wrap, taps reach the delegate.
     void collectionGrid()
     {
-        struct Grid : CollectionViewDataSource, CollectionViewDelegate
+        struct Grid : CollectionViewDataSource,
+                      CollectionViewDelegate
         {
             int count = 600;
             QList<IndexPath> tapped;
@@ -433,7 +435,8 @@ private slots:
         table.reloadData();
         QCOMPARE(table.numberOfSections(), 0);
 
-        struct Items : CollectionViewDataSource, CollectionViewDelegate
+        struct Items : CollectionViewDataSource,
+                       CollectionViewDelegate
         {
             int numberOfItems(int) override { return 0; }
             CollectionViewCell *cellForItem(CollectionView *, IndexPath) override { return nullptr; }
@@ -453,7 +456,8 @@ private slots:
     // A screen that is its table's data source goes without unhooking it.
     void screenOwningItsTableGoesCleanly()
     {
-        struct Screen : ViewController, Source
+        struct Screen : ViewController,
+                        Source
         {
             TableView *table = new TableView(TableView::Style::Plain, this);
         };

@@ -27,7 +27,9 @@ private slots:
         const bool rewritten = UserDefaults::standard()->synchronize();
         ::umask(previous);
         QVERIFY(written && rewritten);
-        struct stat info {};
+        struct stat info
+        {
+        };
         QCOMPARE(::stat(QFile::encodeName(UserDefaults::standardFilePath()).constData(), &info), 0);
         QCOMPARE(info.st_mode & 0777, mode_t(0600));
     }
@@ -35,7 +37,12 @@ private slots:
     void nestedPayloadSurvivesReopen()
     {
         const QVariantMap payload{
-            {"aps", QVariantMap{{"alert", QStringLiteral("您的订单已匹配"), }, {"badge", 3}, {"sound", "default"}}},
+            {"aps", QVariantMap{{
+                                    "alert",
+                                    QStringLiteral("您的订单已匹配"),
+                                },
+                                {"badge", 3},
+                                {"sound", "default"}}},
             {"type", 1},
             {"task_id", qint64(9000000001)},
             {"from_json_null", QVariant::fromValue(nullptr)},

@@ -27,7 +27,8 @@ private slots:
         QTest::newRow("lower-case digest") << kStored << kDigest.toLower() << true;
         QTest::newRow("wrong digest") << kStored << QStringLiteral("E99A18C428CB38D5F260853678922E04") << false;
         QTest::newRow("other rounds") << QString(kStored).replace("$4000$", "$4001$") << kDigest << false;
-        QTest::newRow("no key") << QStringLiteral("pbkdf2-sha256$4000$00112233445566778899aabbccddeeff$") << kDigest << false;
+        QTest::newRow("no key") << QStringLiteral("pbkdf2-sha256$4000$00112233445566778899aabbccddeeff$") << kDigest
+                                << false;
         QTest::newRow("short key") << kStored.chopped(2) << kDigest << false;
         QTest::newRow("other scheme") << QString(kStored).replace("sha256", "sha1") << kDigest << false;
         QTest::newRow("empty") << QString() << kDigest << false;

@@ -20,7 +20,10 @@ public:
     QJsonObject post(const QString &path, const Fields &fields) { return InProcessService::post(path, fields).json(); }
 };
 
-int status(const QJsonObject &reply) { return reply.value("status").toInt(); }
+int status(const QJsonObject &reply)
+{
+    return reply.value("status").toInt();
+}
 } // namespace
 
 class TestHomeRequests : public QObject
@@ -42,7 +45,9 @@ private slots:
             const QJsonObject article = value.toObject();
             QCOMPARE(article.value("type").toInt(), 1);
             QVERIFY(article.value("articleId").toInt() > 12);
-            QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$").match(article.value("time").toString()).hasMatch());
+            QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                        .match(article.value("time").toString())
+                        .hasMatch());
             times << article.value("time").toString();
         }
         QStringList sorted = times;
@@ -65,14 +70,18 @@ private slots:
         QTest::addColumn<int>("codes");       // what Wallet/findUserJcode answers (-1: nobody's session)
         QTest::addColumn<int>("activated");   // status of user/judgeCodeByState
         QTest::addColumn<QString>("msg");
-        QTest::addColumn<int>("stateAfter");  // -1: no such member
+        QTest::addColumn<int>("stateAfter"); // -1: no such member
         QTest::addColumn<int>("codesAfter");
-        QTest::newRow("not activated, two codes") << "3" << "" << 2 << 1 << "帐号已激活" << 1 << 1;
+        QTest::newRow("not activated, two codes") << "3"
+                                                  << "" << 2 << 1 << "帐号已激活" << 1 << 1;
         QTest::newRow("not activated, no code")
-            << "3" << "UPDATE activation_codes SET state = 1 WHERE user_id = 3" << 0 << 0 << "您还没有激活码" << 4 << 0;
-        QTest::newRow("already active") << "1" << "" << 3 << 0 << "帐号已激活，无需再次激活" << 1 << 3;
+            << "3"
+            << "UPDATE activation_codes SET state = 1 WHERE user_id = 3" << 0 << 0 << "您还没有激活码" << 4 << 0;
+        QTest::newRow("already active") << "1"
+                                        << "" << 3 << 0 << "帐号已激活，无需再次激活" << 1 << 3;
         // Nobody can hold the session of a member who does not exist.
-        QTest::newRow("no such member") << "99" << "" << -1 << -1 << "登录已失效，请重新登录" << -1 << 0;
+        QTest::newRow("no such member") << "99"
+                                        << "" << -1 << -1 << "登录已失效，请重新登录" << -1 << 0;
     }
     void activation()
     {
@@ -98,7 +107,8 @@ private slots:
         QCOMPARE(done.value("msg").toString(), msg);
         if (stateAfter >= 0) {
             QCOMPARE(service.scalar("SELECT state FROM users WHERE id = ?", {userId}), stateAfter);
-            QCOMPARE(service.scalar("SELECT COUNT(*) FROM activation_codes WHERE user_id = ? AND state = 0", {userId}), codesAfter);
+            QCOMPARE(service.scalar("SELECT COUNT(*) FROM activation_codes WHERE user_id = ? AND state = 0", {userId}),
+                     codesAfter);
         }
         // The code spent is gone from the count the home tab shows next.
         if (activated == 1)

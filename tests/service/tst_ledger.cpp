@@ -16,7 +16,10 @@ using Fields = InProcessService::Fields;
 class Service : public InProcessService
 {
 public:
-    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
+    Service()
+        : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
+    {
+    }
 
     QJsonObject getJson(const QString &address) { return get(address).json(); }
     QJsonObject postJson(const QString &path, const Fields &fields) { return post(path, fields).json(); }
@@ -24,7 +27,8 @@ public:
     QString login(const QString &code)
     {
         return postJson("user/judgeUserBycp", {{"code", code}, {"pwd", QXStringExtension::md5String16("abc123")}})
-            .value("token").toString();
+            .value("token")
+            .toString();
     }
 
     QList<qint64> pairConfirmed(qint64 childId)
@@ -40,14 +44,20 @@ public:
 
     QJsonArray bills(int userId, int filter, int page)
     {
-        return postJson("bill/selectBill", {{"userId", QString::number(userId)}, {"billType", QString::number(filter)},
-                                            {"payStyle", QString::number(filter)}, {"currentPage", QString::number(page)},
+        return postJson("bill/selectBill", {{"userId", QString::number(userId)},
+                                            {"billType", QString::number(filter)},
+                                            {"payStyle", QString::number(filter)},
+                                            {"currentPage", QString::number(page)},
                                             {"pageSize", "10"}})
-            .value("result").toArray();
+            .value("result")
+            .toArray();
     }
 };
 
-int status(const QJsonObject &reply) { return reply.value("status").toInt(-99); }
+int status(const QJsonObject &reply)
+{
+    return reply.value("status").toInt(-99);
+}
 } // namespace
 
 class TestLedger : public QObject
@@ -75,35 +85,51 @@ private slots:
         const QString token = service.login("13800000001");
         const QString payPwd = QXStringExtension::md5String16("123456");
         if (movement == "obtain") {
-            const QJsonObject r = service.postJson("order/addObtainOrder",
-                {{"userId", "1"}, {"balance", "1000"}, {"interest", "200"}, {"bonus", "500"}, {"type1", "0"},
-                 {"token", token}, {"payPwd", payPwd}});
+            const QJsonObject r = service.postJson("order/addObtainOrder", {{"userId", "1"},
+                                                                            {"balance", "1000"},
+                                                                            {"interest", "200"},
+                                                                            {"bonus", "500"},
+                                                                            {"type1", "0"},
+                                                                            {"token", token},
+                                                                            {"payPwd", payPwd}});
             QCOMPARE(status(r), 1);
             QCOMPARE(r.value("msg").toString(), QStringLiteral("获取成功"));
             // One withdrawal per balance, pending until the order is paid.
-            QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND type = 1 AND symbol = 0 AND state = 0 "
-                                    "AND order_id = (SELECT MAX(id) FROM orders)"), 3);
+            QCOMPARE(
+                service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND type = 1 AND symbol = 0 AND state = 0 "
+                               "AND order_id = (SELECT MAX(id) FROM orders)"),
+                3);
             // The wallet message names its bill.
             QCOMPARE(service.scalar("SELECT b.user_id FROM messages m JOIN bills b ON b.id = m.task_id "
-                                    "WHERE m.id = (SELECT MAX(id) FROM messages) AND m.type = 3"), 1);
+                                    "WHERE m.id = (SELECT MAX(id) FROM messages) AND m.type = 3"),
+                     1);
         } else if (movement == "provide") {
             const qint64 coupons = service.scalar("SELECT ticket_count FROM users WHERE id = 1");
             service.exec("UPDATE settings SET value = 10 WHERE name = 'provide_max_per_month'");
-            const QJsonObject r = service.postJson("order/addProvideOrder",
-                {{"userId", "1"}, {"sum", "3000"}, {"token", token}, {"payPwd", payPwd}});
+            const QJsonObject r = service.postJson(
+                "order/addProvideOrder", {{"userId", "1"}, {"sum", "3000"}, {"token", token}, {"payPwd", payPwd}});
             QCOMPARE(status(r), 1);
             const qint64 orderId = service.scalar("SELECT MAX(id) FROM orders");
-            QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills WHERE order_id = ? AND symbol = 1 AND state = 0 AND money = 3000", {orderId}), 1);
+            QCOMPARE(service.scalar(
+                         "SELECT COUNT(*) FROM bills WHERE order_id = ? AND symbol = 1 AND state = 0 AND money = 3000",
+                         {orderId}),
+                     1);
             // The coupon it used is on record with its order.
-            QCOMPARE(service.scalar("SELECT COUNT(*) FROM coupon_records WHERE user_id = 1 AND type = 2 AND order_id = ?", {orderId}), 1);
+            QCOMPARE(
+                service.scalar("SELECT COUNT(*) FROM coupon_records WHERE user_id = 1 AND type = 2 AND order_id = ?",
+                               {orderId}),
+                1);
             QCOMPARE(service.scalar("SELECT ticket_count FROM users WHERE id = 1"), coupons - 1);
         } else if (movement == "grab" || movement == "settle") {
-            const qint64 offered = service.scalar("SELECT id FROM orders WHERE user_id = 5 AND type = 1 AND money = 5000");
+            const qint64 offered =
+                service.scalar("SELECT id FROM orders WHERE user_id = 5 AND type = 1 AND money = 5000");
             const qint64 interestBefore = service.scalar("SELECT interest FROM wallets WHERE user_id = 1");
             const qint64 balanceBefore = service.scalar("SELECT balance FROM wallets WHERE user_id = 1");
             QCOMPARE(status(service.getJson(QStringLiteral("order/gainOrder?userId=1&orderId=%1").arg(offered))), 1);
             const qint64 grabId = service.scalar("SELECT MAX(id) FROM orders");
-            QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND order_id = ? AND state = 0", {grabId}), 1);
+            QCOMPARE(
+                service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND order_id = ? AND state = 0", {grabId}),
+                1);
             QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = 1"), balanceBefore);
             if (movement == "settle") {
                 const qint64 child = service.scalar("SELECT id FROM order_children WHERE payer_order_id = ?", {grabId});
@@ -114,7 +140,9 @@ private slots:
                 QCOMPARE(service.scalar("SELECT interest FROM wallets WHERE user_id = 1"), interestBefore + 500);
                 QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills WHERE order_id = ? AND state = 0", {offered}), 0);
                 QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages m JOIN bills b ON b.id = m.task_id "
-                                        "WHERE m.type = 3 AND b.order_id = ?", {grabId}), 2);
+                                        "WHERE m.type = 3 AND b.order_id = ?",
+                                        {grabId}),
+                         2);
                 // Settled once: a second confirmation books nothing.
                 QVERIFY(service.pairConfirmed(child).isEmpty());
             }
@@ -165,8 +193,9 @@ private slots:
     {
         QFETCH(int, filter);
         Service service;
-        const qint64 expected = filter == 4 ? service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1")
-                                            : service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND payStyle = ?", {filter});
+        const qint64 expected =
+            filter == 4 ? service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1")
+                        : service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND payStyle = ?", {filter});
         QVERIFY2(expected > 10, "the demo fills more than one page of each filter");
         QSet<qint64> seen;
         QString previous = "9999";
@@ -203,8 +232,10 @@ private slots:
         QCOMPARE(service.getAs(2, path).httpStatus, 403);
         QCOMPARE(service.getAs(1, "bill/billDetail?billId=999999").httpStatus, 403);
         // A filter value beyond the table, or the two fields disagreeing, is not a request the client sends.
-        QCOMPARE(service.post("bill/selectBill", {{"userId", "1"}, {"billType", "5"}, {"payStyle", "5"}}).httpStatus, 400);
-        QCOMPARE(service.post("bill/selectBill", {{"userId", "1"}, {"billType", "0"}, {"payStyle", "1"}}).httpStatus, 400);
+        QCOMPARE(service.post("bill/selectBill", {{"userId", "1"}, {"billType", "5"}, {"payStyle", "5"}}).httpStatus,
+                 400);
+        QCOMPARE(service.post("bill/selectBill", {{"userId", "1"}, {"billType", "0"}, {"payStyle", "1"}}).httpStatus,
+                 400);
     }
 
     void financePage()
@@ -221,9 +252,12 @@ private slots:
         QCOMPARE(result.value("codeSum").toInteger(), 3);
         const qint64 monthStart = QDateTime(QDate(2026, 6, 1), QTime(0, 0)).toSecsSinceEpoch();
         QCOMPARE(result.value("provideSum").toInteger(),
-                 service.scalar("SELECT SUM(money) FROM bills WHERE user_id = 1 AND type = 0 AND payStyle = 0 AND created_at >= ?", {monthStart}));
+                 service.scalar(
+                     "SELECT SUM(money) FROM bills WHERE user_id = 1 AND type = 0 AND payStyle = 0 AND created_at >= ?",
+                     {monthStart}));
         QCOMPARE(result.value("obtainSum").toInteger(),
-                 service.scalar("SELECT SUM(money) FROM bills WHERE user_id = 1 AND type = 1 AND created_at >= ?", {monthStart}));
+                 service.scalar("SELECT SUM(money) FROM bills WHERE user_id = 1 AND type = 1 AND created_at >= ?",
+                                {monthStart}));
         QVERIFY(result.value("provideSum").toInteger() > 0);
         QVERIFY(result.value("obtainSum").toInteger() > 0);
         // Nobody is logged in as an unknown member: the client is asked to log in.
@@ -237,8 +271,11 @@ private slots:
         Service service;
         int records = 0;
         for (int page = 1;; ++page) {
-            const QJsonObject result = service.getJson(QStringLiteral("user/findUserShareTicket?userId=1&currentPage=%1&pageSize=10").arg(page))
-                                           .value("result").toObject();
+            const QJsonObject result =
+                service
+                    .getJson(QStringLiteral("user/findUserShareTicket?userId=1&currentPage=%1&pageSize=10").arg(page))
+                    .value("result")
+                    .toObject();
             QCOMPARE(result.value("ticketCount").toInteger(), 5);
             const QJsonArray rows = result.value("recordList").toArray();
             if (rows.isEmpty())
@@ -253,10 +290,13 @@ private slots:
         }
         QCOMPARE(records, service.scalar("SELECT COUNT(*) FROM coupon_records WHERE user_id = 1"));
         QVERIFY(records > 20);
-        QCOMPARE(service.scalar("SELECT SUM(CASE WHEN type IN (1, 3) THEN count ELSE -count END) FROM coupon_records WHERE user_id = 1"), 5);
+        QCOMPARE(service.scalar("SELECT SUM(CASE WHEN type IN (1, 3) THEN count ELSE -count END) FROM coupon_records "
+                                "WHERE user_id = 1"),
+                 5);
 
         const QJsonObject codes = service.getJson("user/findUserShareTicket?userId=1&type=1&currentPage=1&pageSize=10")
-                                      .value("result").toObject();
+                                      .value("result")
+                                      .toObject();
         QCOMPARE(codes.value("count").toInteger(), 3);
         QCOMPARE(codes.value("countSum").toInteger(), 23);
         const QJsonArray page = codes.value("codeList").toArray();
@@ -277,15 +317,60 @@ private slots:
         QTest::addColumn<QString>("ownCode");
         QTest::addColumn<QString>("payPassword");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("count 0") << "13800000002" << "0" << "0" << "-" << "123456" << "转出数量至少为1";
-        QTest::newRow("count -5") << "13800000002" << "-5" << "0" << "-" << "123456" << "转出数量至少为1";
-        QTest::newRow("more coupons than held") << "13800000002" << "6" << "0" << "-" << "123456" << "您的提供券不足";
-        QTest::newRow("more codes than held") << "13800000002" << "4" << "1" << "-" << "123456" << "您的激活码不足";
-        QTest::newRow("unknown phone") << "13900000009" << "1" << "0" << "-" << "123456" << "该手机号未注册";
-        QTest::newRow("own phone") << "13800000001" << "1" << "0" << "-" << "123456" << "不能向自己转出提供券";
-        QTest::newRow("own phone, codes") << "13800000001" << "1" << "1" << "-" << "123456" << "不能向自己转出激活码";
-        QTest::newRow("member number of another") << "13800000002" << "1" << "0" << "QX100005" << "123456" << "会员编号与手机号不符";
-        QTest::newRow("wrong second-level password") << "13800000002" << "1" << "0" << "-" << "654321" << "二级密码错误";
+        QTest::newRow("count 0") << "13800000002"
+                                 << "0"
+                                 << "0"
+                                 << "-"
+                                 << "123456"
+                                 << "转出数量至少为1";
+        QTest::newRow("count -5") << "13800000002"
+                                  << "-5"
+                                  << "0"
+                                  << "-"
+                                  << "123456"
+                                  << "转出数量至少为1";
+        QTest::newRow("more coupons than held") << "13800000002"
+                                                << "6"
+                                                << "0"
+                                                << "-"
+                                                << "123456"
+                                                << "您的提供券不足";
+        QTest::newRow("more codes than held") << "13800000002"
+                                              << "4"
+                                              << "1"
+                                              << "-"
+                                              << "123456"
+                                              << "您的激活码不足";
+        QTest::newRow("unknown phone") << "13900000009"
+                                       << "1"
+                                       << "0"
+                                       << "-"
+                                       << "123456"
+                                       << "该手机号未注册";
+        QTest::newRow("own phone") << "13800000001"
+                                   << "1"
+                                   << "0"
+                                   << "-"
+                                   << "123456"
+                                   << "不能向自己转出提供券";
+        QTest::newRow("own phone, codes") << "13800000001"
+                                          << "1"
+                                          << "1"
+                                          << "-"
+                                          << "123456"
+                                          << "不能向自己转出激活码";
+        QTest::newRow("member number of another") << "13800000002"
+                                                  << "1"
+                                                  << "0"
+                                                  << "QX100005"
+                                                  << "123456"
+                                                  << "会员编号与手机号不符";
+        QTest::newRow("wrong second-level password") << "13800000002"
+                                                     << "1"
+                                                     << "0"
+                                                     << "-"
+                                                     << "654321"
+                                                     << "二级密码错误";
     }
     void transferRefusals()
     {
@@ -296,7 +381,10 @@ private slots:
         QFETCH(QString, payPassword);
         QFETCH(QString, msg);
         Service service;
-        Fields fields{{"userId", "1"}, {"code", code}, {"count", count}, {"token", service.login("13800000001")},
+        Fields fields{{"userId", "1"},
+                      {"code", code},
+                      {"count", count},
+                      {"token", service.login("13800000001")},
                       {"payPwd", QXStringExtension::md5String16(payPassword)}};
         if (type == "1")
             fields.append(qMakePair(QStringLiteral("type"), QStringLiteral("1")));
@@ -307,17 +395,23 @@ private slots:
         QCOMPARE(reply.value("msg").toString(), msg);
         QCOMPARE(service.scalar("SELECT ticket_count FROM users WHERE id = 1"), 5);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM activation_codes WHERE user_id = 1 AND state = 0"), 3);
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM coupon_records WHERE created_at = ?", {service.now.toSecsSinceEpoch()}), 0);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM coupon_records WHERE created_at = ?",
+                                {service.now.toSecsSinceEpoch()}),
+                 0);
     }
 
     void transferMovesStock_data()
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("ownCode");
-        QTest::newRow("coupons") << "0" << "-";
-        QTest::newRow("coupons, member number checked") << "0" << "QX100002";
-        QTest::newRow("coupons, member number cleared") << "0" << "";
-        QTest::newRow("codes") << "1" << "-";
+        QTest::newRow("coupons") << "0"
+                                 << "-";
+        QTest::newRow("coupons, member number checked") << "0"
+                                                        << "QX100002";
+        QTest::newRow("coupons, member number cleared") << "0"
+                                                        << "";
+        QTest::newRow("codes") << "1"
+                               << "-";
     }
     void transferMovesStock()
     {
@@ -328,7 +422,10 @@ private slots:
                                           : "SELECT ticket_count FROM users WHERE id = ?";
         const qint64 mine = service.scalar(stock, {1});
         const qint64 theirs = service.scalar(stock, {2});
-        Fields fields{{"userId", "1"}, {"code", "13800000002"}, {"count", "2"}, {"token", service.login("13800000001")},
+        Fields fields{{"userId", "1"},
+                      {"code", "13800000002"},
+                      {"count", "2"},
+                      {"token", service.login("13800000001")},
                       {"payPwd", QXStringExtension::md5String16("123456")}};
         if (type == "1")
             fields.append(qMakePair(QStringLiteral("type"), QStringLiteral("1")));
@@ -342,12 +439,22 @@ private slots:
         if (type == "0") {
             // Recorded on both sides with the counterpart.
             const QJsonObject mineNow = service.getJson("user/findUserShareTicket?userId=1&currentPage=1&pageSize=10")
-                                            .value("result").toObject().value("recordList").toArray().first().toObject();
+                                            .value("result")
+                                            .toObject()
+                                            .value("recordList")
+                                            .toArray()
+                                            .first()
+                                            .toObject();
             QCOMPARE(mineNow.value("type").toInt(), 0);
             QCOMPARE(mineNow.value("code").toString(), QStringLiteral("13800000002"));
             QCOMPARE(mineNow.value("count").toInt(), 2);
             const QJsonObject theirsNow = service.getJson("user/findUserShareTicket?userId=2&currentPage=1&pageSize=10")
-                                              .value("result").toObject().value("recordList").toArray().first().toObject();
+                                              .value("result")
+                                              .toObject()
+                                              .value("recordList")
+                                              .toArray()
+                                              .first()
+                                              .toObject();
             QCOMPARE(theirsNow.value("type").toInt(), 1);
             QCOMPARE(theirsNow.value("code").toString(), QStringLiteral("13800000001"));
         }
@@ -358,9 +465,12 @@ private slots:
     {
         Service service;
         service.login("13800000001");
-        const QJsonObject reply = service.postJson("user/shareTickettoUser",
-            {{"userId", "1"}, {"code", "13800000002"}, {"count", "1"}, {"token", "stale"},
-             {"payPwd", QXStringExtension::md5String16("123456")}});
+        const QJsonObject reply =
+            service.postJson("user/shareTickettoUser", {{"userId", "1"},
+                                                        {"code", "13800000002"},
+                                                        {"count", "1"},
+                                                        {"token", "stale"},
+                                                        {"payPwd", QXStringExtension::md5String16("123456")}});
         QCOMPARE(status(reply), -1);
         QCOMPARE(service.scalar("SELECT ticket_count FROM users WHERE id = 1"), 5);
     }

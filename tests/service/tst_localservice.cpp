@@ -15,13 +15,13 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QUrlQuery>
 #include <QtTest>
+#include <QUrlQuery>
 
 #include <cstdio>
 #include <memory>
@@ -57,7 +57,10 @@ Answer wait(QNetworkReply *reply)
 class Client
 {
 public:
-    explicit Client(const LocalService &service) : m_root(service.rootUrl()) {}
+    explicit Client(const LocalService &service)
+        : m_root(service.rootUrl())
+    {
+    }
 
     // The session token sent in the header "token" (none while empty).
     QByteArray token;
@@ -67,8 +70,8 @@ public:
 
     QNetworkReply *startGet(const QString &address, const QByteArray &sign)
     {
-        QNetworkRequest request(QUrl::fromEncoded(m_root.toUtf8() + QXNetworkingApi::escapedPath(address),
-                                                  QUrl::StrictMode));
+        QNetworkRequest request(
+            QUrl::fromEncoded(m_root.toUtf8() + QXNetworkingApi::escapedPath(address), QUrl::StrictMode));
         request.setRawHeader("intruder", "ios");
         request.setRawHeader("sign", sign);
         if (!token.isEmpty())
@@ -119,7 +122,8 @@ QString digest(const QString &typed)
 
 qint64 Client::logIn(const DemoData::Member &member)
 {
-    const QJsonObject login = post("user/judgeUserBycp", {{"code", member.code}, {"pwd", digest(member.password)}}).json();
+    const QJsonObject login =
+        post("user/judgeUserBycp", {{"code", member.code}, {"pwd", digest(member.password)}}).json();
     token = login.value("token").toString().toLatin1();
     return login.value("result").toObject().value("userId").toInteger();
 }
@@ -141,7 +145,8 @@ private slots:
     {
         Client client(m_service);
         const DemoData::Member member = LocalService::demoMembers().constFirst();
-        const QJsonObject login = client.post("user/judgeUserBycp", {{"code", member.code}, {"pwd", digest(member.password)}}).json();
+        const QJsonObject login =
+            client.post("user/judgeUserBycp", {{"code", member.code}, {"pwd", digest(member.password)}}).json();
         QCOMPARE(login.value("status").toInt(), 1);
         QVERIFY(!login.value("token").toString().isEmpty());
         QVERIFY(login.contains("isSetPwd"));
@@ -160,11 +165,14 @@ private slots:
         QVERIFY(list.contentType.startsWith("application/json"));
         QVERIFY(!list.json().value("result").toObject().value("list2").toArray().isEmpty());
         QCOMPARE(client.get("team/checkVersion?versionId=1").json().value("status").toInt(), 1);
-        QCOMPARE(client.get(QStringLiteral("message/findNewsCount?userId=%1").arg(userId)).json().value("status").toInt(), 1);
+        QCOMPARE(
+            client.get(QStringLiteral("message/findNewsCount?userId=%1").arg(userId)).json().value("status").toInt(),
+            1);
         QCOMPARE(client.get("artical/selectTopArticle").json().value("status").toInt(), 1);
 
         // A form value with characters that need escaping reaches the check intact.
-        const Answer wrong = client.post("user/judgeUserBycp", {{"code", QStringLiteral("1380000000 +&=张")}, {"pwd", digest("x")}});
+        const Answer wrong =
+            client.post("user/judgeUserBycp", {{"code", QStringLiteral("1380000000 +&=张")}, {"pwd", digest("x")}});
         QCOMPARE(wrong.httpStatus, 200);
         QCOMPARE(wrong.json().value("status").toInt(), 0);
     }
@@ -174,7 +182,11 @@ private slots:
         Client client(m_service);
         const QString address = QStringLiteral("nothing/here?name=张 三&a=1");
         QCOMPARE(wait(client.startGet(address, signGet(address))).httpStatus, 404); // signature accepted
-        QCOMPARE(wait(client.startGet(address, QXNetworkingApi::sign("a=1&name=%E5%BC%A0%20%E4%B8%89&privateKey=" + QXConfig::privateKey()).toUtf8())).httpStatus, 403);
+        QCOMPARE(wait(client.startGet(address, QXNetworkingApi::sign("a=1&name=%E5%BC%A0%20%E4%B8%89&privateKey="
+                                                                     + QXConfig::privateKey())
+                                                   .toUtf8()))
+                     .httpStatus,
+                 403);
         const Answer unsigned_ = wait(client.startGet("order/selectGainOrder?userId=1", QByteArray()));
         QCOMPARE(unsigned_.httpStatus, 403);
         QCOMPARE(unsigned_.json().value("status").toInt(-1), 0);
@@ -210,7 +222,8 @@ private slots:
         const Answer image = client.plainGet(QUrl(m_service.serverRoot() + "upload/head/sample.png"));
         QCOMPARE(image.httpStatus, 200);
         QCOMPARE(image.body, QByteArray::fromHex("89504E470D0A1A0A") + "rest");
-        const Answer escape = client.plainGet(QUrl::fromEncoded(m_service.serverRoot().toUtf8() + "upload/%2E%2E/service.sqlite"));
+        const Answer escape =
+            client.plainGet(QUrl::fromEncoded(m_service.serverRoot().toUtf8() + "upload/%2E%2E/service.sqlite"));
         QVERIFY(escape.httpStatus != 200);
         QVERIFY(!escape.body.startsWith("SQLite format"));
     }
@@ -230,7 +243,8 @@ private slots:
     {
         Client client(m_service);
         QCOMPARE(client.logIn(LocalService::demoMembers().at(0)), 1);
-        QVERIFY(m_service.scriptReply("order/gainOrder", {{"status", 2}, {"msg", QStringLiteral("请重新登录")}}, 200, 1));
+        QVERIFY(
+            m_service.scriptReply("order/gainOrder", {{"status", 2}, {"msg", QStringLiteral("请重新登录")}}, 200, 1));
         const QJsonObject scripted = client.get("order/gainOrder?userId=1&orderId=4").json();
         QCOMPARE(scripted.value("status").toInt(), 2);
         QCOMPARE(scripted.value("msg").toString(), QStringLiteral("请重新登录"));
@@ -252,7 +266,8 @@ private slots:
         QCOMPARE(client.logIn(LocalService::demoMembers().at(1)), 2);
         QCOMPARE(first.logIn(LocalService::demoMembers().at(0)), 1);
         QCOMPARE(fifth.logIn(LocalService::demoMembers().at(4)), 5);
-        const QJsonArray offers = client.get("order/selectGainOrder?userId=2").json().value("result").toObject().value("list2").toArray();
+        const QJsonArray offers =
+            client.get("order/selectGainOrder?userId=2").json().value("result").toObject().value("list2").toArray();
         qint64 orderId = 0;
         for (const QJsonValue &offer : offers) {
             if (offer.toObject().value("userA").toInt() == 2)
@@ -261,7 +276,8 @@ private slots:
         QVERIFY(orderId > 0);
         QList<QNetworkReply *> replies;
         for (int i = 0; i < 16; ++i) {
-            const QString address = QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(i % 2 ? 1 : 5).arg(orderId);
+            const QString address =
+                QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(i % 2 ? 1 : 5).arg(orderId);
             replies << (i % 2 ? first : fifth).startGet(address, signGet(address));
         }
         int done = 0, refused = 0;
@@ -280,7 +296,8 @@ private slots:
             QSqlQuery query(db);
             QVERIFY(query.exec("PRAGMA integrity_check") && query.next());
             QCOMPARE(query.value(0).toString(), QStringLiteral("ok"));
-            QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM order_children WHERE payee_order_id = %1").arg(orderId)));
+            QVERIFY(query.exec(
+                QStringLiteral("SELECT COUNT(*) FROM order_children WHERE payee_order_id = %1").arg(orderId)));
             QVERIFY(query.next());
             QCOMPARE(query.value(0).toInt(), 1);
             db.close();
@@ -336,8 +353,8 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess second;
-        second.start(LocalService::binaryPath(), {"--port", QString::number(m_service.port()), "--http",
-                                                  "--db", dir.filePath("other.sqlite")});
+        second.start(LocalService::binaryPath(),
+                     {"--port", QString::number(m_service.port()), "--http", "--db", dir.filePath("other.sqlite")});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(!second.readAllStandardOutput().contains("listening"));

@@ -18,7 +18,10 @@ using Fields = InProcessService::Fields;
 class Service : public InProcessService
 {
 public:
-    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
+    Service()
+        : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
+    {
+    }
 
     QString state()
     {
@@ -36,7 +39,8 @@ public:
     {
         QString address = path;
         for (int i = 0; i < fields.size(); ++i)
-            address += (i ? QLatin1Char('&') : QLatin1Char('?')) + fields.at(i).first + QLatin1Char('=') + fields.at(i).second;
+            address +=
+                (i ? QLatin1Char('&') : QLatin1Char('?')) + fields.at(i).first + QLatin1Char('=') + fields.at(i).second;
         return app->handle(method == QLatin1String("GET") ? signedGet(address, true, token)
                                                           : signedPost(path, fields, true, token));
     }
@@ -59,8 +63,9 @@ private slots:
         Service service;
         const QString before = service.state();
         const QString stale = service.tokenFor(1);
-        service.post("user/judgeUserBycp", {{"code", DemoData::members().at(0).code},
-                                            {"pwd", QXStringExtension::md5String16(DemoData::members().at(0).password)}});
+        service.post("user/judgeUserBycp",
+                     {{"code", DemoData::members().at(0).code},
+                      {"pwd", QXStringExtension::md5String16(DemoData::members().at(0).password)}});
         const QString other = service.tokenFor(2);
         int guarded = 0;
         for (const ServiceRouter::Route &route : service.app->router().routes()) {
@@ -95,9 +100,12 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<Fields>("fields");
         QTest::addColumn<qint64>("owner");
-        QTest::newRow("grab") << "GET" << "order/gainOrder" << Fields{{"userId", "5"}, {"orderId", "1"}} << qint64(5);
-        QTest::newRow("wallet") << "GET" << "Wallet/selectByPrimaryKey" << Fields{{"userId", "2"}} << qint64(2);
-        QTest::newRow("activation") << "POST" << "user/judgeCodeByState" << Fields{{"userId", "3"}} << qint64(3);
+        QTest::newRow("grab") << "GET"
+                              << "order/gainOrder" << Fields{{"userId", "5"}, {"orderId", "1"}} << qint64(5);
+        QTest::newRow("wallet") << "GET"
+                                << "Wallet/selectByPrimaryKey" << Fields{{"userId", "2"}} << qint64(2);
+        QTest::newRow("activation") << "POST"
+                                    << "user/judgeCodeByState" << Fields{{"userId", "3"}} << qint64(3);
     }
     void ownRequestAcceptedAnothersRefused()
     {
@@ -139,10 +147,13 @@ private slots:
         QFETCH(QString, recordId);
         Service service;
         qint64 seenMember = -1;
-        service.app->router().get("test/record", [&](RequestContext &ctx) {
-            seenMember = ctx.memberId;
-            return ServiceReply::ok(QJsonValue());
-        }, MemberGuard::partyTo(field, sql));
+        service.app->router().get(
+            "test/record",
+            [&](RequestContext &ctx) {
+                seenMember = ctx.memberId;
+                return ServiceReply::ok(QJsonValue());
+            },
+            MemberGuard::partyTo(field, sql));
 
         QSqlDatabase db = service.app->database().connection();
         const QString id = QString::number(service.scalar(recordId));
@@ -167,9 +178,12 @@ private slots:
         Service service;
         const DemoData::Member member = DemoData::members().at(1);
         const auto login = [&] {
-            return service.post("user/judgeUserBycp", {{"code", member.code},
-                                                       {"pwd", QXStringExtension::md5String16(member.password)}})
-                .json().value("token").toString();
+            return service
+                .post("user/judgeUserBycp",
+                      {{"code", member.code}, {"pwd", QXStringExtension::md5String16(member.password)}})
+                .json()
+                .value("token")
+                .toString();
         };
         const QString first = login();
         QCOMPARE(status(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, first)), 1);

@@ -37,7 +37,10 @@ public:
     QList<Delivery> deliveries;
 };
 
-QJsonObject json(const ServiceReply &reply) { return reply.json(); }
+QJsonObject json(const ServiceReply &reply)
+{
+    return reply.json();
+}
 
 qint64 memberId(InProcessService &service, int index)
 {
@@ -61,7 +64,8 @@ private slots:
                          "VALUES (?, ?, ?, 't', ?, ?, 0)",
                          {member, i % 6, 100 + i, QStringLiteral("消息%1").arg(i), 1781000000 + qMin(i, 6) * 60});
 
-        const QJsonObject first = json(service.get(QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=1&pageSize=6").arg(member)));
+        const QJsonObject first = json(
+            service.get(QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=1&pageSize=6").arg(member)));
         QCOMPARE(first.value("status").toInt(), 1);
         const QJsonArray rows = first.value("result").toArray();
         QCOMPARE(rows.size(), 6);
@@ -74,12 +78,19 @@ private slots:
         QCOMPARE(top.value("time").toString().size(), 19);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0", {member}), 0);
 
-        const QJsonArray second = json(service.get(QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=2&pageSize=6").arg(member)))
-                                      .value("result").toArray();
+        const QJsonArray second =
+            json(service.get(
+                     QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=2&pageSize=6").arg(member)))
+                .value("result")
+                .toArray();
         QCOMPARE(second.size(), 2);
         QCOMPARE(second.at(1).toObject().value("content").toString(), QStringLiteral("消息0"));
-        QCOMPARE(json(service.get(QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=3&pageSize=6").arg(member)))
-                     .value("result").toArray().size(), 0);
+        QCOMPARE(json(service.get(
+                          QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=3&pageSize=6").arg(member)))
+                     .value("result")
+                     .toArray()
+                     .size(),
+                 0);
     }
 
     void malformedPagesAreRefused_data()
@@ -122,8 +133,10 @@ private slots:
         InProcessService service;
         RecordingOutlet outlet;
         const qint64 member = memberId(service, 1);
-        const qint64 unread = service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0", {member});
-        const Messages::Message message{member, Messages::PaymentNotice, 42, QStringLiteral("打款通知"), QStringLiteral("对方已打款")};
+        const qint64 unread =
+            service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0", {member});
+        const Messages::Message message{member, Messages::PaymentNotice, 42, QStringLiteral("打款通知"),
+                                        QStringLiteral("对方已打款")};
 
         // Refused or failed: neither stored nor pushed.
         service.app->database().write([&](QSqlDatabase &db) {
@@ -166,9 +179,11 @@ private slots:
         service.app->setPushOutlet(&outlet);
         const qint64 grabber = memberId(service, 0);
         const qint64 owner = memberId(service, 1);
-        const qint64 order = service.scalar("SELECT id FROM orders WHERE user_id = ? AND offer_deadline > ? ORDER BY id LIMIT 1",
-                                            {owner, QDateTime::currentSecsSinceEpoch()});
-        const QJsonObject reply = json(service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(grabber).arg(order)));
+        const qint64 order =
+            service.scalar("SELECT id FROM orders WHERE user_id = ? AND offer_deadline > ? ORDER BY id LIMIT 1",
+                           {owner, QDateTime::currentSecsSinceEpoch()});
+        const QJsonObject reply =
+            json(service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(grabber).arg(order)));
         QCOMPARE(reply.value("status").toInt(), 1);
         QCOMPARE(outlet.deliveries.size(), 1);
         QCOMPARE(outlet.deliveries.first().alias, DemoData::members().at(1).code);

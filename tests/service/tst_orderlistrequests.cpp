@@ -22,7 +22,8 @@ QJsonArray list(InProcessService &service, const QString &path, qint64 userId = 
 // As the first member's client asks it.
 QJsonObject detail(InProcessService &service, qint64 orderId, int type, qint64 asMember = 1)
 {
-    return service.getAs(asMember, QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(orderId).arg(type))
+    return service
+        .getAs(asMember, QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(orderId).arg(type))
         .json();
 }
 
@@ -60,7 +61,8 @@ private slots:
         QFETCH(QSet<int>, states);
         InProcessService service(m_now);
         const QJsonArray rows = list(service, path);
-        QCOMPARE(qint64(rows.size()), service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = 1 AND type = ?", {type}));
+        QCOMPARE(qint64(rows.size()),
+                 service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = 1 AND type = ?", {type}));
         QSet<int> seen;
         int proceeding = 0;
         for (const QJsonValue &value : rows) {
@@ -84,7 +86,8 @@ private slots:
                 ++proceeding;
         }
         QCOMPARE(seen, states);
-        const QJsonObject counts = envelope(service, QStringLiteral("order/findOrderCount?userId=1")).value("result").toObject();
+        const QJsonObject counts =
+            envelope(service, QStringLiteral("order/findOrderCount?userId=1")).value("result").toObject();
         QCOMPARE(counts.value(countKey).toInt(-1), proceeding);
         QVERIFY(proceeding > 0);
 
@@ -105,11 +108,15 @@ private slots:
         QTest::addColumn<QString>("counterpart");
         QTest::addColumn<QString>("parentCode");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("provide, matched, pays 李华") << 0 << 1 << 0 << 1 << "13800000002" << "13800000001" << QStringList{};
-        QTest::newRow("get, matched, paid by 周婷 (bank only)") << 1 << 1 << 1 << 1 << "13800000006" << "13800000002"
-                                                << QStringList{"alipayNumber", "alipayName", "wxnumber"};
-        QTest::newRow("grab, pays 赵强") << 2 << 1 << 2 << 1 << "13800000005" << "13800000001" << QStringList{};
-        QTest::newRow("completed provide") << 0 << 2 << 0 << 2 << "13800000005" << "13800000001" << QStringList{};
+        QTest::newRow("provide, matched, pays 李华") << 0 << 1 << 0 << 1 << "13800000002"
+                                                     << "13800000001" << QStringList{};
+        QTest::newRow("get, matched, paid by 周婷 (bank only)")
+            << 1 << 1 << 1 << 1 << "13800000006"
+            << "13800000002" << QStringList{"alipayNumber", "alipayName", "wxnumber"};
+        QTest::newRow("grab, pays 赵强") << 2 << 1 << 2 << 1 << "13800000005"
+                                         << "13800000001" << QStringList{};
+        QTest::newRow("completed provide") << 0 << 2 << 0 << 2 << "13800000005"
+                                           << "13800000001" << QStringList{};
     }
     void detailSeesTheOtherParty()
     {
@@ -152,8 +159,9 @@ private slots:
         QSet<int> childStates, childTypes;
         QSet<QString> payWays;
         for (int type = 0; type < 3; ++type) {
-            const QString path = type == 0 ? "order/selectProvideList" : type == 1 ? "order/selectObtainList"
-                                                                                    : "order/selectUserGainOrder";
+            const QString path = type == 0   ? "order/selectProvideList"
+                                 : type == 1 ? "order/selectObtainList"
+                                             : "order/selectUserGainOrder";
             for (const QJsonValue &row : list(service, path)) {
                 if (row.toObject().value("state").toInt() == 0)
                     continue;

@@ -18,7 +18,10 @@ const QString kPhone = QStringLiteral("13800000002");
 class Service : public InProcessService
 {
 public:
-    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
+    Service()
+        : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
+    {
+    }
 
     QJsonObject asGuest(const QString &path, const Fields &fields) { return postAs(0, path, fields).json(); }
 
@@ -38,13 +41,21 @@ public:
     bool logsIn(const QString &phone, const QString &typed)
     {
         return asGuest("user/judgeUserBycp", {{"code", phone}, {"pwd", QXStringExtension::md5String16(typed)}})
-                   .value("status").toInt() == 1;
+                   .value("status")
+                   .toInt()
+               == 1;
     }
     qint64 idOf(const QString &phone) { return scalar("SELECT id FROM users WHERE code = ?", {phone}); }
 };
 
-int status(const QJsonObject &reply) { return reply.value("status").toInt(); }
-QString msg(const QJsonObject &reply) { return reply.value("msg").toString(); }
+int status(const QJsonObject &reply)
+{
+    return reply.value("status").toInt();
+}
+QString msg(const QJsonObject &reply)
+{
+    return reply.value("msg").toString();
+}
 } // namespace
 
 class TestPasswordRequests : public QObject
@@ -162,7 +173,8 @@ private slots:
         QVERIFY(id > 0);
         QCOMPARE(service.scalar("SELECT state FROM users WHERE id = ?", {id}), 0);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM wallets WHERE user_id = ?", {id}), 1);
-        QCOMPARE(service.scalar("SELECT COUNT(DISTINCT ownCode) FROM users"), service.scalar("SELECT COUNT(*) FROM users"));
+        QCOMPARE(service.scalar("SELECT COUNT(DISTINCT ownCode) FROM users"),
+                 service.scalar("SELECT COUNT(*) FROM users"));
         QVERIFY(service.logsIn(phone, "start1"));
         // A registered number registers once.
         QCOMPARE(status(service.commit(phone, service.sendCode(phone))), 1);
@@ -188,8 +200,8 @@ private slots:
         QVERIFY(service.scalar("SELECT pay_password IS NOT NULL FROM users WHERE id = ?", {id}));
         QVERIFY(service.logsIn(kPhone, "abc123"));
 
-        const Fields login{{"code", kPhone}, {"pwd", QXStringExtension::md5String16("fresh99")},
-                           {"userId", QString::number(id)}};
+        const Fields login{
+            {"code", kPhone}, {"pwd", QXStringExtension::md5String16("fresh99")}, {"userId", QString::number(id)}};
         QCOMPARE(status(service.post("user/UpdateUserPwd", login).json()), 1);
         QVERIFY(service.logsIn(kPhone, "fresh99"));
         QVERIFY(!service.logsIn(kPhone, "abc123"));
@@ -199,9 +211,10 @@ private slots:
     {
         Service service;
         const qint64 id = service.idOf("13800000004");
-        Fields fields{{"realName", "张三"}, {"bankName", "中国农业银行"}, {"bankBranch", "杭州下沙支行"},
-                      {"bankNumber", "6228480010003344557"}, {"bankCode", "13800000004"},
-                      {"wxnumber", "zs_wx"}, {"userId", QString::number(id)}};
+        Fields fields{{"realName", "张三"},           {"bankName", "中国农业银行"},
+                      {"bankBranch", "杭州下沙支行"}, {"bankNumber", "6228480010003344557"},
+                      {"bankCode", "13800000004"},    {"wxnumber", "zs_wx"},
+                      {"userId", QString::number(id)}};
         Fields bare = fields;
         bare.removeAt(5);
         QCOMPARE(msg(service.post("artical/UserCompleteInformation", bare).json()),
@@ -215,7 +228,8 @@ private slots:
         QVERIFY(!member.contains("alipayName"));
         QCOMPARE(member.value("state").toInt(), 4);
         fields[0].second = QStringLiteral("李四");
-        QCOMPARE(msg(service.post("artical/UserCompleteInformation", fields).json()), QStringLiteral("个人信息已完善，无法修改"));
+        QCOMPARE(msg(service.post("artical/UserCompleteInformation", fields).json()),
+                 QStringLiteral("个人信息已完善，无法修改"));
         QCOMPARE(service.scalar("SELECT realName = '张三' FROM users WHERE id = ?", {id}), 1);
     }
 };

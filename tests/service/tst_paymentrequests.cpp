@@ -29,15 +29,22 @@ QString msg(const ServiceReply &reply)
 class Service : public InProcessService
 {
 public:
-    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
+    Service()
+        : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
+    {
+    }
 
     qint64 payerOf(qint64 childId) { return scalar("SELECT payer_id FROM order_children WHERE id = ?", {childId}); }
     qint64 payeeOf(qint64 childId) { return scalar("SELECT payee_id FROM order_children WHERE id = ?", {childId}); }
 
     QJsonObject page(qint64 childId)
     {
-        return getAs(payerOf(childId), QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(childId)).json()
-            .value("result").toObject().value("giveMoney").toObject();
+        return getAs(payerOf(childId), QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(childId))
+            .json()
+            .value("result")
+            .toObject()
+            .value("giveMoney")
+            .toObject();
     }
 
     // As the payee's client confirms.
@@ -50,7 +57,8 @@ public:
     qint64 child(int state, bool firstMemberPays)
     {
         return scalar(QStringLiteral("SELECT MAX(id) FROM order_children WHERE state = ? AND %1 = 1")
-                          .arg(firstMemberPays ? "payer_id" : "payee_id"), {state});
+                          .arg(firstMemberPays ? "payer_id" : "payee_id"),
+                      {state});
     }
 
     // As the payer's client uploads (or member `as`'s; 0: a client before login).
@@ -113,8 +121,7 @@ private slots:
             QVERIFY(!QImage(service.uploadsPath(page.value("imgUrl").toString())).isNull());
         }
         const qint64 payer = service.scalar("SELECT payer_id FROM order_children WHERE id = ?", {id});
-        QCOMPARE(page.value("tcode").toString(),
-                 QStringLiteral("1380000000%1").arg(payer));
+        QCOMPARE(page.value("tcode").toString(), QStringLiteral("1380000000%1").arg(payer));
         QCOMPARE(page.value("ownCode").toString(), QStringLiteral("QX%1").arg(100000 + payer));
         QCOMPARE(page.value("userb").toInteger(),
                  service.scalar("SELECT payee_id FROM order_children WHERE id = ?", {id}));
@@ -150,8 +157,10 @@ private slots:
         };
         const qint64 stranger = 3;
         QVERIFY(stranger != service.payerOf(id) && stranger != service.payeeOf(id));
-        for (const auto &[as, child, allowed] : {std::tuple{stranger, id, false}, {service.payerOf(id), qint64(999999), false},
-                                                 {service.payerOf(id), id, payer}, {service.payeeOf(id), id, payee}}) {
+        for (const auto &[as, child, allowed] : {std::tuple{stranger, id, false},
+                                                 {service.payerOf(id), qint64(999999), false},
+                                                 {service.payerOf(id), id, payer},
+                                                 {service.payeeOf(id), id, payee}}) {
             const ServiceReply reply = send(as, child);
             QCOMPARE(reply.httpStatus == 403, !allowed);
             if (!allowed)
@@ -190,15 +199,19 @@ private slots:
         const QString imgUrl = page.value("imgUrl").toString();
         QVERIFY2(QRegularExpression("^upload/proof/[0-9a-f-]{36}\\.jpg$").match(imgUrl).hasMatch(), qPrintable(imgUrl));
         QVERIFY(QFile::exists(service.uploadsPath(imgUrl)));
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE id IN (?, ?) AND state = 5", {payerOrder, payeeOrder}), 2);
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 4 AND task_id = ?", {payee, id}), 1);
+        QCOMPARE(
+            service.scalar("SELECT COUNT(*) FROM orders WHERE id IN (?, ?) AND state = 5", {payerOrder, payeeOrder}),
+            2);
+        QCOMPARE(
+            service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 4 AND task_id = ?", {payee, id}),
+            1);
         QCOMPARE(msg(service.upload(id, PaymentRequests::demoProof())), QStringLiteral("该订单已上传过凭证"));
         QCOMPARE(service.page(id).value("imgUrl").toString(), imgUrl);
 
         // What the payer's order holds back until it is settled.
-        const qint64 principalDue = service.scalar(
-            "SELECT COALESCE(SUM(money), 0) FROM bills WHERE order_id = ? AND symbol = 1 AND state = 0 AND payStyle = 0",
-            {payerOrder});
+        const qint64 principalDue = service.scalar("SELECT COALESCE(SUM(money), 0) FROM bills WHERE order_id = ? AND "
+                                                   "symbol = 1 AND state = 0 AND payStyle = 0",
+                                                   {payerOrder});
         QCOMPARE(principalDue, money);
 
         service.now = service.now.addSecs(3600);
@@ -210,8 +223,11 @@ private slots:
         QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = ?", {payer}), balance + principalDue);
         QCOMPARE(service.moneyMismatch(), QString());
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE id IN (?, ?) AND state = 2 AND ended_at IS NOT NULL",
-                                {payerOrder, payeeOrder}), 2);
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 5 AND task_id = ?", {payer, id}), 1);
+                                {payerOrder, payeeOrder}),
+                 2);
+        QCOMPARE(
+            service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 5 AND task_id = ?", {payer, id}),
+            1);
 
         const qint64 bills = service.scalar("SELECT COUNT(*) FROM bills");
         const ServiceReply again = service.confirm(id);
@@ -228,9 +244,11 @@ private slots:
         const qint64 id = service.child(1, false);
         const qint64 payerOrder = service.scalar("SELECT payer_order_id FROM order_children WHERE id = ?", {id});
         const qint64 payeeOrder = service.scalar("SELECT payee_order_id FROM order_children WHERE id = ?", {id});
-        service.exec("INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, money, state, "
-                     "created_at, deadline) SELECT payer_order_id, payee_order_id, payer_id, payee_id, 1, 0, created_at, "
-                     "deadline FROM order_children WHERE id = ?", {id});
+        service.exec(
+            "INSERT INTO order_children (payer_order_id, payee_order_id, payer_id, payee_id, money, state, "
+            "created_at, deadline) SELECT payer_order_id, payee_order_id, payer_id, payee_id, 1, 0, created_at, "
+            "deadline FROM order_children WHERE id = ?",
+            {id});
         QCOMPARE(status(service.confirm(id)), 1);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {payerOrder}), 5);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {payeeOrder}), 5);
@@ -242,10 +260,13 @@ private slots:
         QTest::addColumn<QString>("part");
         QTest::addColumn<QByteArray>("image");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no picture") << "artical/orderRefund" << "image" << QByteArray() << QStringLiteral("请上传凭证图片");
+        QTest::newRow("no picture") << "artical/orderRefund"
+                                    << "image" << QByteArray() << QStringLiteral("请上传凭证图片");
         QTest::newRow("picture under another part")
-            << "artical/orderRefund" << "file" << PaymentRequests::demoProof() << QStringLiteral("请上传凭证图片");
-        QTest::newRow("not a picture") << "artical/orderRefund" << "image" << QByteArray("GIF89a not really")
+            << "artical/orderRefund"
+            << "file" << PaymentRequests::demoProof() << QStringLiteral("请上传凭证图片");
+        QTest::newRow("not a picture") << "artical/orderRefund"
+                                       << "image" << QByteArray("GIF89a not really")
                                        << QStringLiteral("只能上传JPEG或PNG图片");
     }
     void uploadRefused()
@@ -260,8 +281,8 @@ private slots:
         QCOMPARE(status(reply), 0);
         QCOMPARE(msg(reply), message);
         QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), 0);
-        QCOMPARE(QDir(QDir(service.app->uploads().rootDir()).filePath("proof"))
-                     .entryList(QDir::Files).size(), 1); // the demo children share one picture
+        QCOMPARE(QDir(QDir(service.app->uploads().rootDir()).filePath("proof")).entryList(QDir::Files).size(),
+                 1); // the demo children share one picture
     }
 
     // The upload path as some clients send it, with a trailing backspace.
@@ -292,21 +313,29 @@ private slots:
         Service service;
         const qint64 id = service.child(qMin(state, 2), true);
         service.exec("UPDATE order_children SET state = ? WHERE id = ?", {state, id});
-        const QString remark = QStringLiteral("订单状态：未打款,举报原因：其他,补充说明：第一行\n第二行, 举报时间:2026/06/15 10:00:00 ,投诉人手机号：13800000001");
-        const ServiceReply reply = service.postAs(1, "order/odChRe", {{"childId", QString::number(id)}, {"remark", remark}});
+        const QString remark = QStringLiteral("订单状态：未打款,举报原因：其他,补充说明：第一行\n第二行, "
+                                              "举报时间:2026/06/15 10:00:00 ,投诉人手机号：13800000001");
+        const ServiceReply reply =
+            service.postAs(1, "order/odChRe", {{"childId", QString::number(id)}, {"remark", remark}});
         QCOMPARE(::status(reply), status);
         QCOMPARE(msg(reply), message);
         QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), status == 1 ? 3 : state);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM complaints WHERE child_id = ? AND remark = ? AND child_state = ? "
-                                "AND user_id = 1", {id, remark, state}), status);
+                                "AND user_id = 1",
+                                {id, remark, state}),
+                 status);
     }
 
     void complaintBadInput()
     {
         Service service;
         const qint64 id = service.child(0, true);
-        QCOMPARE(service.postAs(1, "order/odChRe", {{"childId", QString::number(id)},
-                                                    {"remark", QString(PaymentRequests::kMaxRemarkLength + 1, 'x')}}).httpStatus, 400);
+        QCOMPARE(service
+                     .postAs(1, "order/odChRe",
+                             {{"childId", QString::number(id)},
+                              {"remark", QString(PaymentRequests::kMaxRemarkLength + 1, 'x')}})
+                     .httpStatus,
+                 400);
         QCOMPARE(service.postAs(1, "order/odChRe", {{"remark", "x"}}).httpStatus, 400);
         QCOMPARE(service.postAs(1, "order/odChRe", {{"childId", QString::number(id)}, {"remark", ""}}).httpStatus, 400);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM complaints"), 0);

@@ -35,7 +35,10 @@ QByteArray jpeg(const QColor &colour)
 class Service : public InProcessService
 {
 public:
-    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
+    Service()
+        : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
+    {
+    }
 
     qint64 member(const QString &code) { return scalar("SELECT id FROM users WHERE code = ?", {code}); }
     QString text(qint64 id, const QString &name)
@@ -50,8 +53,8 @@ public:
 
     ServiceReply upload(qint64 as, qint64 userId, const QByteArray &image, const QString &part = "image")
     {
-        ServiceRequest request = signedPost("artical/updateUserImg", {{"userId", QString::number(userId)}}, true,
-                                            tokenFor(as));
+        ServiceRequest request =
+            signedPost("artical/updateUserImg", {{"userId", QString::number(userId)}}, true, tokenFor(as));
         if (!image.isNull())
             request.files.append({part, "261214093000.png", "image/png", image});
         return app->handle(request);
@@ -80,14 +83,22 @@ private slots:
         QTest::newRow("nickname 16 letters") << "nickName" << QString(16, 'a') << "";
         QTest::newRow("nickname 17 letters") << "nickName" << QString(17, 'a') << "昵称只能是8位汉字或16位字母";
         QTest::newRow("nickname with emoji") << "nickName" << QStringLiteral("小明😀") << "暂不支持表情";
-        QTest::newRow("nickname blank") << "nickName" << "   " << "请输入昵称";
+        QTest::newRow("nickname blank") << "nickName"
+                                        << "   "
+                                        << "请输入昵称";
         QTest::newRow("alipay 50 Chinese") << "alipayName" << QString(50, QChar(0x4E2D)) << "";
         QTest::newRow("alipay 51 Chinese")
             << "alipayName" << QString(51, QChar(0x4E2D)) << "支付宝昵称只能是50位汉字或100位字母";
         QTest::newRow("alipay 60 mixed") << "alipayName" << QString(30, QChar(0x4E2D)) + QString(30, '1') << "";
-        QTest::newRow("bank phone") << "bankCode" << "13912345678" << "";
-        QTest::newRow("bank phone 10 digits") << "bankCode" << "1391234567" << "请输入11位有效的手机号";
-        QTest::newRow("bank phone letters") << "bankCode" << "1391234567a" << "请输入11位有效的手机号";
+        QTest::newRow("bank phone") << "bankCode"
+                                    << "13912345678"
+                                    << "";
+        QTest::newRow("bank phone 10 digits") << "bankCode"
+                                              << "1391234567"
+                                              << "请输入11位有效的手机号";
+        QTest::newRow("bank phone letters") << "bankCode"
+                                            << "1391234567a"
+                                            << "请输入11位有效的手机号";
     }
     void fieldChange()
     {
@@ -97,7 +108,8 @@ private slots:
         Service service;
         const qint64 id = service.member("13800000002");
         const QString before = service.text(id, field);
-        const ServiceReply reply = service.post("user/UpdateUserNickName", {{"userId", QString::number(id)}, {field, value}});
+        const ServiceReply reply =
+            service.post("user/UpdateUserNickName", {{"userId", QString::number(id)}, {field, value}});
         if (refusal.isEmpty()) {
             QCOMPARE(status(reply), 1);
             QCOMPARE(reply.json().value("result").toObject().value(field).toString(), value);
@@ -117,11 +129,14 @@ private slots:
         const qint64 zhang = service.member("13800000001");
         const QString id = QString::number(li);
         QCOMPARE(service.post("user/UpdateUserNickName", {{"userId", id}}).httpStatus, 400);
-        QCOMPARE(service.post("user/UpdateUserNickName", {{"userId", id}, {"nickName", "甲"}, {"bankCode", "13912345678"}})
-                     .httpStatus, 400);
+        QCOMPARE(
+            service.post("user/UpdateUserNickName", {{"userId", id}, {"nickName", "甲"}, {"bankCode", "13912345678"}})
+                .httpStatus,
+            400);
         // The column never comes from the request.
         QCOMPARE(service.post("user/UpdateUserNickName", {{"userId", id}, {"password", "x"}}).httpStatus, 400);
-        const ServiceReply foreign = service.postAs(zhang, "user/UpdateUserNickName", {{"userId", id}, {"nickName", "乙"}});
+        const ServiceReply foreign =
+            service.postAs(zhang, "user/UpdateUserNickName", {{"userId", id}, {"nickName", "乙"}});
         QVERIFY(status(foreign) != 1);
         QCOMPARE(service.text(li, "nickName"), QStringLiteral("华仔"));
     }

@@ -14,8 +14,8 @@
 #include <QJsonDocument>
 #include <QSslConfiguration>
 #include <QTcpSocket>
-#include <QWebSocket>
 #include <QtTest>
+#include <QWebSocket>
 
 namespace {
 // One device's channel as a test sees it: its frames in arrival order.
@@ -30,12 +30,18 @@ public:
                 [this](const QString &text) { frames.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
         socket.open(url);
     }
-    bool waitConnected() { return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000); }
+    bool waitConnected()
+    {
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
+    }
     void bind(const QString &alias, const QString &token, const QStringList &tags = {QStringLiteral("ios")})
     {
         const int before = int(frames.size());
-        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
-            {"op", "bind"}, {"alias", alias}, {"token", token}, {"tags", QJsonArray::fromStringList(tags)}}).toJson()));
+        socket.sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{{"op", "bind"},
+                                                                           {"alias", alias},
+                                                                           {"token", token},
+                                                                           {"tags", QJsonArray::fromStringList(tags)}})
+                                                     .toJson()));
         QVERIFY(QTest::qWaitFor([this, before] { return frames.size() > before; }, 5000));
     }
     QList<QJsonObject> pushes() const
@@ -61,7 +67,9 @@ QString logIn(InProcessService &service, int member)
 {
     const DemoData::Member m = DemoData::members().at(member);
     return service.post("user/judgeUserBycp", {{"code", m.code}, {"pwd", QXStringExtension::md5String16(m.password)}})
-        .json().value("token").toString();
+        .json()
+        .value("token")
+        .toString();
 }
 
 PushHub::Options plain(int pingMs = 15000)

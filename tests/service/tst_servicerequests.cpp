@@ -35,7 +35,10 @@ QString digest(const QString &typed)
 class Service : public InProcessService
 {
 public:
-    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
+    Service()
+        : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
+    {
+    }
 
     QString login(const QString &code, const QString &password = QStringLiteral("abc123"))
     {
@@ -44,8 +47,12 @@ public:
 
     QJsonArray grabList(int userId = 1)
     {
-        return get(QStringLiteral("order/selectGainOrder?userId=%1").arg(userId)).json()
-            .value("result").toObject().value("list2").toArray();
+        return get(QStringLiteral("order/selectGainOrder?userId=%1").arg(userId))
+            .json()
+            .value("result")
+            .toObject()
+            .value("list2")
+            .toArray();
     }
 };
 
@@ -78,10 +85,14 @@ private slots:
         QTest::addColumn<int>("state");
         QTest::addColumn<bool>("isSetPwd");
         for (const DemoData::Member &m : DemoData::members())
-            QTest::newRow(qPrintable("member " + m.code)) << m.code << m.password << 1 << m.state << !m.payPassword.isEmpty();
-        QTest::newRow("wrong password") << "13800000001" << "abc124" << 0 << 0 << false;
-        QTest::newRow("unknown number") << "13900000000" << "abc123" << 0 << 0 << false;
-        QTest::newRow("eleven non-digits") << "abcdefghijk" << "abc123" << 0 << 0 << false;
+            QTest::newRow(qPrintable("member " + m.code))
+                << m.code << m.password << 1 << m.state << !m.payPassword.isEmpty();
+        QTest::newRow("wrong password") << "13800000001"
+                                        << "abc124" << 0 << 0 << false;
+        QTest::newRow("unknown number") << "13900000000"
+                                        << "abc123" << 0 << 0 << false;
+        QTest::newRow("eleven non-digits") << "abcdefghijk"
+                                           << "abc123" << 0 << 0 << false;
     }
     void login()
     {
@@ -89,7 +100,8 @@ private slots:
         QFETCH(QString, password);
         QFETCH(int, expectedStatus);
         Service service;
-        const QJsonObject reply = service.post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json();
+        const QJsonObject reply =
+            service.post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json();
         QCOMPARE(reply.value("status").toInt(), expectedStatus);
         QVERIFY(!reply.value("msg").toString().isEmpty());
         if (expectedStatus == 0) {
@@ -186,8 +198,8 @@ private slots:
         const QString second = service.login("13800000001");
         QVERIFY(first != second);
         const auto provide = [&](const QString &token) {
-            return service.post("order/addProvideOrder", {{"userId", "1"}, {"sum", "1000"}, {"token", token},
-                                                          {"payPwd", digest("123456")}});
+            return service.post("order/addProvideOrder",
+                                {{"userId", "1"}, {"sum", "1000"}, {"token", token}, {"payPwd", digest("123456")}});
         };
         QCOMPARE(status(provide(first)), -1);
         QCOMPARE(status(provide("")), -1);
@@ -204,7 +216,8 @@ private slots:
         bool ownListed = false;
         for (const QJsonValue &value : rows) {
             const QJsonObject row = value.toObject();
-            for (const char *key : {"orderId", "orderNo", "money", "seconds", "startTime", "createTime", "state", "type", "userA"})
+            for (const char *key :
+                 {"orderId", "orderNo", "money", "seconds", "startTime", "createTime", "state", "type", "userA"})
                 QVERIFY2(row.contains(key), key);
             QVERIFY(row.value("seconds").toInteger() > service.now.toSecsSinceEpoch());
             QVERIFY(row.value("seconds").toInteger() >= previous);
@@ -222,17 +235,22 @@ private slots:
         const qint64 owner = service.grabList().at(0).toObject().value("userA").toInteger();
         const int grabber = owner == 1 ? 2 : 1;
         const int other = owner == 5 ? 2 : 5;
-        const qint64 grabsBefore = service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber});
-        const ServiceReply reply = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(grabber).arg(orderId));
+        const qint64 grabsBefore =
+            service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber});
+        const ServiceReply reply =
+            service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(grabber).arg(orderId));
         QCOMPARE(status(reply), 1);
         QVERIFY(!msg(reply).isEmpty());
         QVERIFY(!listed(service.grabList(), orderId));
-        const ServiceReply again = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(other).arg(orderId));
+        const ServiceReply again =
+            service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(other).arg(orderId));
         QCOMPARE(status(again), 0);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {orderId}), 1);
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber}), grabsBefore + 1);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber}),
+                 grabsBefore + 1);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM order_children WHERE payee_order_id = ? AND payer_id = ?",
-                                {orderId, grabber}), 1);
+                                {orderId, grabber}),
+                 1);
     }
 
     void grabRefusals_data()
@@ -254,7 +272,8 @@ private slots:
         QFETCH(QString, message);
         Service service;
         const qint64 grabs = service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2");
-        const ServiceReply reply = service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(userId).arg(orderId));
+        const ServiceReply reply =
+            service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(userId).arg(orderId));
         QCOMPARE(status(reply), 0);
         QCOMPARE(msg(reply), message);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2"), grabs);
@@ -266,8 +285,8 @@ private slots:
         const QJsonObject first = service.grabList().at(0).toObject(); // the earliest deadline
         service.now = QDateTime::fromSecsSinceEpoch(first.value("seconds").toInteger());
         QVERIFY(!listed(service.grabList(), first.value("orderId").toInteger()));
-        const ServiceReply late = service.get(QStringLiteral("order/gainOrder?userId=1&orderId=%1")
-                                                  .arg(first.value("orderId").toInteger()));
+        const ServiceReply late =
+            service.get(QStringLiteral("order/gainOrder?userId=1&orderId=%1").arg(first.value("orderId").toInteger()));
         QCOMPARE(msg(late), QStringLiteral("该订单已过抢单时间"));
     }
 
@@ -298,13 +317,27 @@ private slots:
         QTest::addColumn<QString>("payPassword");
         QTest::addColumn<int>("expectedStatus");
         QTest::addColumn<QString>("message");
-        QTest::newRow("done") << "13800000001" << "10000" << "123456" << 1 << QStringLiteral("提供成功");
-        QTest::newRow("wrong second-level password") << "13800000001" << "10000" << "654321" << 0 << QStringLiteral("二级密码错误");
-        QTest::newRow("no second-level password") << "13800000005" << "1000" << "123456" << 0 << QStringLiteral("请先设置二级密码");
-        QTest::newRow("not activated") << "13800000003" << "1000" << "123456" << 0 << QStringLiteral("您的帐号未激活，请先激活");
-        QTest::newRow("not a thousand") << "13800000001" << "1500" << "123456" << 0 << QStringLiteral("请输入1000倍数");
-        QTest::newRow("first one above its limit") << "13800000002" << "6000" << "123456" << 0 << QStringLiteral("输入金额应在1000到5000之间");
-        QTest::newRow("above the limit") << "13800000001" << "60000" << "123456" << 0 << QStringLiteral("输入金额应在1000到50000之间");
+        QTest::newRow("done") << "13800000001"
+                              << "10000"
+                              << "123456" << 1 << QStringLiteral("提供成功");
+        QTest::newRow("wrong second-level password") << "13800000001"
+                                                     << "10000"
+                                                     << "654321" << 0 << QStringLiteral("二级密码错误");
+        QTest::newRow("no second-level password") << "13800000005"
+                                                  << "1000"
+                                                  << "123456" << 0 << QStringLiteral("请先设置二级密码");
+        QTest::newRow("not activated") << "13800000003"
+                                       << "1000"
+                                       << "123456" << 0 << QStringLiteral("您的帐号未激活，请先激活");
+        QTest::newRow("not a thousand") << "13800000001"
+                                        << "1500"
+                                        << "123456" << 0 << QStringLiteral("请输入1000倍数");
+        QTest::newRow("first one above its limit") << "13800000002"
+                                                   << "6000"
+                                                   << "123456" << 0 << QStringLiteral("输入金额应在1000到5000之间");
+        QTest::newRow("above the limit") << "13800000001"
+                                         << "60000"
+                                         << "123456" << 0 << QStringLiteral("输入金额应在1000到50000之间");
     }
     void provideOrder()
     {
@@ -318,8 +351,9 @@ private slots:
         const qint64 userId = service.scalar("SELECT id FROM users WHERE code = ?", {phone});
         const qint64 tickets = service.scalar("SELECT ticket_count FROM users WHERE id = ?", {userId});
         const qint64 orders = service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = ?", {userId});
-        const ServiceReply reply = service.post("order/addProvideOrder", {{"userId", QString::number(userId)}, {"sum", sum},
-                                                                          {"token", token}, {"payPwd", digest(payPassword)}});
+        const ServiceReply reply = service.post(
+            "order/addProvideOrder",
+            {{"userId", QString::number(userId)}, {"sum", sum}, {"token", token}, {"payPwd", digest(payPassword)}});
         QCOMPARE(status(reply), expectedStatus);
         QCOMPARE(msg(reply), message);
         const qint64 done = expectedStatus == 1 ? 1 : 0;
@@ -327,7 +361,9 @@ private slots:
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = ?", {userId}), orders + done);
         if (done) // waits to be matched, not offered for grabbing
             QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = ? AND type = 0 AND state = 0 "
-                                    "AND money = ? AND offer_deadline IS NULL", {userId, sum}), 2);
+                                    "AND money = ? AND offer_deadline IS NULL",
+                                    {userId, sum}),
+                     2);
     }
 
     void provideCountAndCouponsRunOut()
@@ -352,9 +388,13 @@ private slots:
         QCOMPARE(wallet.value("bonus").toInt(), 2000);
 
         const QString token = service.login("13800000001");
-        const ServiceReply reply = service.post("order/addObtainOrder", {
-            {"userId", "1"}, {"balance", "10000"}, {"interest", "1000"}, {"bonus", "500"}, {"type1", "0"},
-            {"token", token}, {"payPwd", digest("123456")}});
+        const ServiceReply reply = service.post("order/addObtainOrder", {{"userId", "1"},
+                                                                         {"balance", "10000"},
+                                                                         {"interest", "1000"},
+                                                                         {"bonus", "500"},
+                                                                         {"type1", "0"},
+                                                                         {"token", token},
+                                                                         {"payPwd", digest("123456")}});
         QCOMPARE(status(reply), 1);
         QCOMPARE(msg(reply), QStringLiteral("获取成功"));
         const QJsonObject after = service.get("Wallet/selectByPrimaryKey?userId=1").json().value("result").toObject();
@@ -374,8 +414,8 @@ private slots:
         Service service;
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
         const QString token = service.login("13800000001");
-        const Fields fields{{"userId", "1"}, {"balance", "1000"}, {"interest", "0"}, {"bonus", "0"}, {"type1", "0"},
-                            {"token", token}, {"payPwd", digest("123456")}};
+        const Fields fields{{"userId", "1"}, {"balance", "1000"}, {"interest", "0"},           {"bonus", "0"},
+                            {"type1", "0"},  {"token", token},    {"payPwd", digest("123456")}};
         std::atomic<int> done{0}, refused{0}, other{0};
         std::vector<std::thread> threads;
         for (int t = 0; t < 8; ++t) {
@@ -392,7 +432,8 @@ private slots:
         QCOMPARE(refused.load(), 30);
         QCOMPARE(other.load(), 0);
         QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = 1"), 0);
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = 1 AND type = 1 AND type1 IS NOT NULL"), 50);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = 1 AND type = 1 AND type1 IS NOT NULL"),
+                 50);
     }
 
     void obtainRefusals_data()
@@ -402,13 +443,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("nothing asked") << "13800000001" << Fields{{"balance", "0"}, {"interest", "0"}, {"bonus", "0"}}
                                        << QStringLiteral("获取金额不能为空，请输入金额");
-        QTest::newRow("interest step") << "13800000001" << Fields{{"balance", "1000"}, {"interest", "300"}, {"bonus", "0"}}
+        QTest::newRow("interest step") << "13800000001"
+                                       << Fields{{"balance", "1000"}, {"interest", "300"}, {"bonus", "0"}}
                                        << QStringLiteral("利息获取输入的金额应为200的倍数");
-        QTest::newRow("principal cap") << "13800000001" << Fields{{"balance", "41000"}, {"interest", "0"}, {"bonus", "0"}}
+        QTest::newRow("principal cap") << "13800000001"
+                                       << Fields{{"balance", "41000"}, {"interest", "0"}, {"bonus", "0"}}
                                        << QStringLiteral("本金获取金额不能超过40000");
-        QTest::newRow("principal balance first") << "13800000005" << Fields{{"balance", "41000"}, {"interest", "0"}, {"bonus", "0"}}
-                                                 << QStringLiteral("本金余额不足");
-        QTest::newRow("bonus balance") << "13800000001" << Fields{{"balance", "0"}, {"interest", "0"}, {"bonus", "2500"}}
+        QTest::newRow("principal balance first")
+            << "13800000005" << Fields{{"balance", "41000"}, {"interest", "0"}, {"bonus", "0"}}
+            << QStringLiteral("本金余额不足");
+        QTest::newRow("bonus balance") << "13800000001"
+                                       << Fields{{"balance", "0"}, {"interest", "0"}, {"bonus", "2500"}}
                                        << QStringLiteral("奖金余额不足");
     }
     void obtainRefusals()
@@ -419,7 +464,8 @@ private slots:
         Service service;
         const QString token = service.login(phone);
         const qint64 userId = service.scalar("SELECT id FROM users WHERE code = ?", {phone});
-        const qint64 before = service.scalar("SELECT balance + interest + bonus FROM wallets WHERE user_id = ?", {userId});
+        const qint64 before =
+            service.scalar("SELECT balance + interest + bonus FROM wallets WHERE user_id = ?", {userId});
         Fields fields = amounts;
         fields << QPair<QString, QString>{"userId", QString::number(userId)} << QPair<QString, QString>{"type1", "0"}
                << QPair<QString, QString>{"token", token} << QPair<QString, QString>{"payPwd", digest("123456")};
@@ -508,26 +554,50 @@ private slots:
         QTest::addColumn<QByteArray>("intruder");
         QTest::addColumn<bool>("signIt");
         QTest::addColumn<int>("httpStatus");
-        QTest::newRow("no intruder") << "GET" << "order/selectGainOrder?userId=1" << Fields{} << QByteArray() << true << 403;
-        QTest::newRow("other intruder") << "GET" << "order/selectGainOrder?userId=1" << Fields{} << QByteArray("android") << true << 403;
-        QTest::newRow("bad sign") << "GET" << "order/selectGainOrder?userId=1" << Fields{} << QByteArray("ios") << false << 403;
-        QTest::newRow("unsigned unknown path") << "GET" << "nothing/here?x=1" << Fields{} << QByteArray("ios") << false << 403;
-        QTest::newRow("unknown path") << "GET" << "nothing/here?x=1" << Fields{} << QByteArray("ios") << true << 404;
-        QTest::newRow("password-less login") << "GET" << "user/login?code=13800000001" << Fields{} << QByteArray("ios") << true << 404;
-        QTest::newRow("wrong method") << "POST" << "order/selectGainOrder" << Fields{{"userId", "1"}} << QByteArray("ios") << true << 405;
-        QTest::newRow("missing field") << "GET" << "order/selectGainOrder?user=1" << Fields{} << QByteArray("ios") << true << 400;
-        QTest::newRow("not a number") << "GET" << "order/gainOrder?userId=1&orderId=1x" << Fields{} << QByteArray("ios") << true << 400;
-        QTest::newRow("huge number") << "GET" << "order/gainOrder?userId=1&orderId=99999999999999999999999" << Fields{} << QByteArray("ios") << true << 400;
-        QTest::newRow("negative id") << "GET" << "Wallet/selectByPrimaryKey?userId=-1" << Fields{} << QByteArray("ios") << true << 400;
-        QTest::newRow("repeated field") << "POST" << "Wallet/findUserJcode" << Fields{{"userId", "1"}, {"userId", "2"}} << QByteArray("ios") << true << 400;
-        QTest::newRow("huge amount") << "POST" << "order/addObtainOrder"
-                                     << Fields{{"userId", "1"}, {"balance", "100000000000"}, {"interest", "0"}, {"bonus", "0"},
-                                               {"type1", "0"}, {"token", "x"}, {"payPwd", "x"}}
+        QTest::newRow("no intruder") << "GET"
+                                     << "order/selectGainOrder?userId=1" << Fields{} << QByteArray() << true << 403;
+        QTest::newRow("other intruder") << "GET"
+                                        << "order/selectGainOrder?userId=1" << Fields{} << QByteArray("android") << true
+                                        << 403;
+        QTest::newRow("bad sign") << "GET"
+                                  << "order/selectGainOrder?userId=1" << Fields{} << QByteArray("ios") << false << 403;
+        QTest::newRow("unsigned unknown path") << "GET"
+                                               << "nothing/here?x=1" << Fields{} << QByteArray("ios") << false << 403;
+        QTest::newRow("unknown path") << "GET"
+                                      << "nothing/here?x=1" << Fields{} << QByteArray("ios") << true << 404;
+        QTest::newRow("password-less login")
+            << "GET"
+            << "user/login?code=13800000001" << Fields{} << QByteArray("ios") << true << 404;
+        QTest::newRow("wrong method") << "POST"
+                                      << "order/selectGainOrder" << Fields{{"userId", "1"}} << QByteArray("ios") << true
+                                      << 405;
+        QTest::newRow("missing field") << "GET"
+                                       << "order/selectGainOrder?user=1" << Fields{} << QByteArray("ios") << true
+                                       << 400;
+        QTest::newRow("not a number") << "GET"
+                                      << "order/gainOrder?userId=1&orderId=1x" << Fields{} << QByteArray("ios") << true
+                                      << 400;
+        QTest::newRow("huge number") << "GET"
+                                     << "order/gainOrder?userId=1&orderId=99999999999999999999999" << Fields{}
                                      << QByteArray("ios") << true << 400;
-        QTest::newRow("float amount") << "POST" << "order/addProvideOrder"
+        QTest::newRow("negative id") << "GET"
+                                     << "Wallet/selectByPrimaryKey?userId=-1" << Fields{} << QByteArray("ios") << true
+                                     << 400;
+        QTest::newRow("repeated field") << "POST"
+                                        << "Wallet/findUserJcode" << Fields{{"userId", "1"}, {"userId", "2"}}
+                                        << QByteArray("ios") << true << 400;
+        QTest::newRow("huge amount") << "POST"
+                                     << "order/addObtainOrder" << Fields{{"userId", "1"},   {"balance", "100000000000"},
+                                                                         {"interest", "0"}, {"bonus", "0"},
+                                                                         {"type1", "0"},    {"token", "x"},
+                                                                         {"payPwd", "x"}}
+                                     << QByteArray("ios") << true << 400;
+        QTest::newRow("float amount") << "POST"
+                                      << "order/addProvideOrder"
                                       << Fields{{"userId", "1"}, {"sum", "1000.5"}, {"token", "x"}, {"payPwd", "x"}}
                                       << QByteArray("ios") << true << 400;
-        QTest::newRow("over-long phone") << "POST" << "user/judgeUserBycp"
+        QTest::newRow("over-long phone") << "POST"
+                                         << "user/judgeUserBycp"
                                          << Fields{{"code", QString(5000, '1')}, {"pwd", digest("abc123")}}
                                          << QByteArray("ios") << true << 400;
     }

@@ -28,7 +28,8 @@ Outcome fetch(const QUrl &url)
     QNetworkAccessManager manager; // default configuration, fresh each time
     QNetworkReply *reply = manager.get(QNetworkRequest(url));
     QList<QSslError> sslErrors;
-    QObject::connect(reply, &QNetworkReply::sslErrors, [&sslErrors](const QList<QSslError> &errors) { sslErrors = errors; });
+    QObject::connect(reply, &QNetworkReply::sslErrors,
+                     [&sslErrors](const QList<QSslError> &errors) { sslErrors = errors; });
     QSignalSpy finished(reply, &QNetworkReply::finished);
     finished.wait(10000);
     Outcome outcome{reply->error(), sslErrors, reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()};
@@ -41,10 +42,7 @@ class TestServiceTls : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        qunsetenv("QX_CA_CERTIFICATE");
-    }
+    void initTestCase() { qunsetenv("QX_CA_CERTIFICATE"); }
 
     void refusedWithoutTheSettingAcceptedWithIt()
     {

@@ -15,8 +15,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QJsonObject>("contacts");
         QTest::newRow("every contact") << "shop/findShopByShopId?shopId=1" << 1
-                                       << QJsonObject{{"qq", "800012345"}, {"wx", "vlm_service"}, {"tel", "4008001234"}};
-        QTest::newRow("a telephone only") << "shop/findShopByShopId?shopId=2" << 1 << QJsonObject{{"tel", "4008005678"}};
+                                       << QJsonObject{
+                                              {"qq", "800012345"}, {"wx", "vlm_service"}, {"tel", "4008001234"}};
+        QTest::newRow("a telephone only")
+            << "shop/findShopByShopId?shopId=2" << 1 << QJsonObject{{"tel", "4008005678"}};
         QTest::newRow("an empty QQ as entered") << "shop/findShopByShopId?shopId=3" << 1
                                                 << QJsonObject{{"qq", ""}, {"wx", "vlm_help"}, {"tel", "4008009012"}};
         QTest::newRow("none") << "shop/findShopByShopId?shopId=4" << 1 << QJsonObject{};

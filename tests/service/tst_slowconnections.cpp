@@ -14,7 +14,7 @@ namespace {
 QByteArray request(const QString &address)
 {
     return "GET /VelmoraFine/" + address.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nintruder: ios\r\nsign: "
-        + RequestSignature::forGet(address, InProcessService::privateKey()) + "\r\n\r\n";
+           + RequestSignature::forGet(address, InProcessService::privateKey()) + "\r\n\r\n";
 }
 
 // Reads one whole reply (headers and the body its Content-Length announces).
@@ -27,7 +27,8 @@ QByteArray readReply(QTcpSocket &socket, int timeoutMs = 3000)
         const qsizetype end = data.indexOf("\r\n\r\n");
         if (end >= 0) {
             const qsizetype at = data.toLower().indexOf("content-length:");
-            const qsizetype length = at >= 0 ? data.mid(at + 15, data.indexOf("\r\n", at) - at - 15).trimmed().toLongLong() : 0;
+            const qsizetype length =
+                at >= 0 ? data.mid(at + 15, data.indexOf("\r\n", at) - at - 15).trimmed().toLongLong() : 0;
             if (data.size() >= end + 4 + length)
                 return data;
         }
@@ -58,10 +59,7 @@ private slots:
         QVERIFY2(m_server->bind(&error), qPrintable(error));
         m_server->start();
     }
-    void cleanupTestCase()
-    {
-        m_server.reset();
-    }
+    void cleanupTestCase() { m_server.reset(); }
 
     // A byte every 100 ms never trips a per-read time-out; the whole request
     // still has to arrive in time.

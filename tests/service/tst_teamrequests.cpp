@@ -16,12 +16,18 @@ using Fields = InProcessService::Fields;
 class Service : public InProcessService
 {
 public:
-    Service() : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0))) {}
+    Service()
+        : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
+    {
+    }
     QJsonObject get(const QString &address) { return InProcessService::get(address).json(); }
     QJsonObject post(const QString &path, const Fields &fields) { return InProcessService::post(path, fields).json(); }
 };
 
-int status(const QJsonObject &reply) { return reply.value("status").toInt(); }
+int status(const QJsonObject &reply)
+{
+    return reply.value("status").toInt();
+}
 
 QString digest(const QString &typed)
 {
@@ -68,7 +74,8 @@ private slots:
         QCOMPARE(status(signedIn), 1);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND type = 4"), billsBefore + 1);
         QCOMPARE(service.scalar("SELECT money FROM bills WHERE id = (SELECT bill_id FROM sign_days WHERE user_id = 1 "
-                                "AND day = '2026-06-15')"), 2);
+                                "AND day = '2026-06-15')"),
+                 2);
         const QJsonObject after = service.get("sign/userSignTime?userId=1").value("result").toObject();
         QCOMPARE(after.value("boolean").toBool(), false);
         QCOMPARE(texts(after.value("list").toArray()), days + QStringList{"2026-06-15"});
@@ -114,9 +121,10 @@ private slots:
     void othersAreRefused()
     {
         Service service;
-        for (const QString &address : QStringList{"sign/userSignTime?userId=2", "sign//insertOneSign?userId=2",
-                                       "team/selectTeam?userId=2", "user/shareCode?userId=2",
-                                       "user/inviteUser?userId=2&ownCode=QX100099&code=13912345678&pwd=" + digest("abc123")})
+        for (const QString &address :
+             QStringList{"sign/userSignTime?userId=2", "sign//insertOneSign?userId=2", "team/selectTeam?userId=2",
+                         "user/shareCode?userId=2",
+                         "user/inviteUser?userId=2&ownCode=QX100099&code=13912345678&pwd=" + digest("abc123")})
             QCOMPARE(service.getAs(1, address).httpStatus, 403);
     }
 
@@ -144,15 +152,18 @@ private slots:
         QVERIFY(none.value("list2").toArray().isEmpty());
 
         // A friend of a first-level member counts in the team, not in the first level.
-        const QString own = service.get("user/shareCode?userId=4").value("result").toObject().value("inviteCode").toString();
+        const QString own =
+            service.get("user/shareCode?userId=4").value("result").toObject().value("inviteCode").toString();
         QCOMPARE(status(service.get(QStringLiteral("user/inviteUser?userId=4&ownCode=%1&code=13912345678&pwd=%2")
-                                        .arg(own, digest("abc123")))), 1);
+                                        .arg(own, digest("abc123")))),
+                 1);
         result = service.get("team/selectTeam?userId=1").value("result").toObject();
         QCOMPARE(result.value("teamNumber").toInt(), teamBefore + 1);
         QCOMPARE(result.value("firstNumber").toInt(), first);
         none = service.get("team/selectTeam?userId=4").value("result").toObject();
         QCOMPARE(none.value("firstNumber").toInt(), 1);
-        QCOMPARE(none.value("list2").toArray().at(0).toObject().value("code").toString(), QStringLiteral("13912345678"));
+        QCOMPARE(none.value("list2").toArray().at(0).toObject().value("code").toString(),
+                 QStringLiteral("13912345678"));
         QVERIFY(!none.value("list2").toArray().at(0).toObject().contains("nickName"));
     }
 
@@ -167,18 +178,20 @@ private slots:
         QVERIFY(share.value("share_address").toString().startsWith("https://"));
         QVERIFY(share.value("share_address").toString().contains("QX100001"));
 
-        const QJsonObject done = service.get(QStringLiteral("user/inviteUser?userId=1&ownCode=%1&code=13912345678&pwd=%2")
-                                                 .arg(own, digest("friend1")));
+        const QJsonObject done = service.get(
+            QStringLiteral("user/inviteUser?userId=1&ownCode=%1&code=13912345678&pwd=%2").arg(own, digest("friend1")));
         QCOMPARE(status(done), 1);
         QCOMPARE(service.scalar("SELECT inviteMan FROM users WHERE code = '13912345678'"), 1);
         QCOMPARE(service.scalar("SELECT state FROM users WHERE code = '13912345678'"), 0);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM wallets w JOIN users u ON u.id = w.user_id "
-                                "WHERE u.code = '13912345678' AND w.balance = 0"), 1);
+                                "WHERE u.code = '13912345678' AND w.balance = 0"),
+                 1);
         // The next friend gets the next number.
         QCOMPARE(service.get("user/shareCode?userId=1").value("result").toObject().value("inviteCode").toString(),
                  QStringLiteral("QX%1").arg(own.mid(2).toLongLong() + 1));
 
-        const QJsonObject login = service.post("user/judgeUserBycp", {{"code", "13912345678"}, {"pwd", digest("friend1")}});
+        const QJsonObject login =
+            service.post("user/judgeUserBycp", {{"code", "13912345678"}, {"pwd", digest("friend1")}});
         QCOMPARE(status(login), 1);
         const QJsonObject record = login.value("result").toObject();
         QCOMPARE(record.value("ownCode").toString(), own);
@@ -193,12 +206,16 @@ private slots:
         QTest::addColumn<QString>("msg");
         const QString pwd = "&pwd=" + digest("abc123");
         QTest::newRow("phone registered") << "ownCode=QX100099&code=13800000002" + pwd << "该手机号已注册";
-        QTest::newRow("member number taken") << "ownCode=QX100002&code=13912345678" + pwd << "好友编号已被使用，请重新进入本页";
+        QTest::newRow("member number taken")
+            << "ownCode=QX100002&code=13912345678" + pwd << "好友编号已被使用，请重新进入本页";
         QTest::newRow("phone of 10 digits") << "ownCode=QX100099&code=1391234567" + pwd << "请输入11位手机号码";
         QTest::newRow("phone with a letter") << "ownCode=QX100099&code=1391234567a" + pwd << "请输入11位手机号码";
-        QTest::newRow("full-width digits") << "ownCode=QX100099&code=１３９１２３４５６７８" + pwd << "请输入11位手机号码";
-        QTest::newRow("not a member number") << "ownCode=100099&code=13912345678" + pwd << "好友编号不正确，请重新进入本页";
-        QTest::newRow("password in clear") << "ownCode=QX100099&code=13912345678&pwd=abc123" << "密码格式不正确";
+        QTest::newRow("full-width digits")
+            << "ownCode=QX100099&code=１３９１２３４５６７８" + pwd << "请输入11位手机号码";
+        QTest::newRow("not a member number")
+            << "ownCode=100099&code=13912345678" + pwd << "好友编号不正确，请重新进入本页";
+        QTest::newRow("password in clear") << "ownCode=QX100099&code=13912345678&pwd=abc123"
+                                           << "密码格式不正确";
     }
     void registrationRefused()
     {

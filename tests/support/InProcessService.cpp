@@ -12,7 +12,8 @@ QString InProcessService::privateKey()
     return QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 }
 
-InProcessService::InProcessService(const QDateTime &fixedNow) : now(fixedNow)
+InProcessService::InProcessService(const QDateTime &fixedNow)
+    : now(fixedNow)
 {
     QString error;
     if (!open(dir.filePath(QStringLiteral("service.sqlite")), &error))
@@ -92,7 +93,8 @@ ServiceReply InProcessService::remember(const QString &path, const ServiceReply 
 {
     if (path == QLatin1String("user/judgeUserBycp")) {
         const QJsonObject answer = reply.json();
-        const qint64 member = answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("userId")).toInteger();
+        const qint64 member =
+            answer.value(QStringLiteral("result")).toObject().value(QStringLiteral("userId")).toInteger();
         if (member > 0 && answer.value(QStringLiteral("status")).toInt() == 1) {
             std::lock_guard<std::mutex> lock(m_tokensMutex);
             m_tokens.insert(member, answer.value(QStringLiteral("token")).toString());
@@ -105,8 +107,8 @@ QString InProcessService::tokenFor(qint64 memberId)
 {
     std::lock_guard<std::mutex> lock(m_tokensMutex);
     QSqlDatabase db = app->database().connection();
-    const QByteArray stored = Sql::value(db, QStringLiteral("SELECT token_hash FROM users WHERE id = ?"), {memberId})
-                                  .toByteArray();
+    const QByteArray stored =
+        Sql::value(db, QStringLiteral("SELECT token_hash FROM users WHERE id = ?"), {memberId}).toByteArray();
     const QString known = m_tokens.value(memberId);
     if (!known.isEmpty() && Credentials::tokenHash(known) == stored)
         return known;
@@ -135,15 +137,21 @@ void InProcessService::exec(const QString &sql, const QVariantList &values)
 QString InProcessService::moneyMismatch()
 {
     QSqlDatabase db = app->database().connection();
-    QSqlQuery q = Sql::exec(db, QStringLiteral(
-        "SELECT w.user_id, s.source, CASE s.source WHEN 0 THEN w.balance WHEN 1 THEN w.interest ELSE w.bonus END, "
-        "(SELECT COALESCE(SUM(CASE WHEN symbol = 1 AND state = 1 THEN money WHEN symbol = 0 THEN -money ELSE 0 END), 0) "
-        " FROM bills b WHERE b.user_id = w.user_id AND b.payStyle = s.source) "
-        "FROM wallets w, (SELECT 0 AS source UNION SELECT 1 UNION SELECT 2) s"));
+    QSqlQuery q = Sql::exec(
+        db,
+        QStringLiteral(
+            "SELECT w.user_id, s.source, CASE s.source WHEN 0 THEN w.balance WHEN 1 THEN w.interest ELSE w.bonus END, "
+            "(SELECT COALESCE(SUM(CASE WHEN symbol = 1 AND state = 1 THEN money WHEN symbol = 0 THEN -money ELSE 0 "
+            "END), 0) "
+            " FROM bills b WHERE b.user_id = w.user_id AND b.payStyle = s.source) "
+            "FROM wallets w, (SELECT 0 AS source UNION SELECT 1 UNION SELECT 2) s"));
     while (q.next()) {
         if (q.value(2).toLongLong() != q.value(3).toLongLong())
-            return QStringLiteral("member %1 source %2: wallet %3, bills %4").arg(q.value(0).toLongLong())
-                .arg(q.value(1).toInt()).arg(q.value(2).toLongLong()).arg(q.value(3).toLongLong());
+            return QStringLiteral("member %1 source %2: wallet %3, bills %4")
+                .arg(q.value(0).toLongLong())
+                .arg(q.value(1).toInt())
+                .arg(q.value(2).toLongLong())
+                .arg(q.value(3).toLongLong());
     }
     return {};
 }

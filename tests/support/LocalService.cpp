@@ -12,13 +12,19 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSslConfiguration>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSslConfiguration>
 
-LocalService::LocalService() : LocalService(Options{}) {}
+LocalService::LocalService()
+    : LocalService(Options{})
+{
+}
 
-LocalService::LocalService(const Options &options) : m_options(options) {}
+LocalService::LocalService(const Options &options)
+    : m_options(options)
+{
+}
 
 LocalService::~LocalService()
 {
@@ -28,7 +34,8 @@ LocalService::~LocalService()
 QString LocalService::binaryPath()
 {
     const QByteArray dir = qgetenv("QX_TEST_BINARY_DIR");
-    return QDir(QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(".") : dir)).filePath(QStringLiteral("service/qx-service"));
+    return QDir(QString::fromLocal8Bit(dir.isEmpty() ? QByteArray(".") : dir))
+        .filePath(QStringLiteral("service/qx-service"));
 }
 
 QString LocalService::certificateDir()
@@ -86,7 +93,8 @@ bool LocalService::start()
     const QString certs = certificateDir();
     if (m_options.tls && !QFile::exists(QDir(certs).filePath(QStringLiteral("server.pem")))) {
         // Normally made by the build; make them here when a test runs without it.
-        const QString script = QDir(QString::fromLocal8Bit(qgetenv("QX_SOURCE_DIR"))).filePath(QStringLiteral("scripts/make-certs.sh"));
+        const QString script =
+            QDir(QString::fromLocal8Bit(qgetenv("QX_SOURCE_DIR"))).filePath(QStringLiteral("scripts/make-certs.sh"));
         if (QProcess::execute(QStringLiteral("bash"), {script, certs}) != 0)
             return failed(QStringLiteral("cannot make the certificates with %1").arg(script));
     }
@@ -105,10 +113,11 @@ bool LocalService::start()
     // The service stops when its standard input ends: this process holds the
     // other end of that pipe, so a test that is killed or times out leaves no
     // service behind.
-    QStringList arguments{QStringLiteral("--port"), QString::number(m_restartPorts.first), QStringLiteral("--push-port"),
-                          QString::number(m_restartPorts.second), QStringLiteral("--db"), m_databasePath,
-                          QStringLiteral("--uploads"), m_uploadsDir, QStringLiteral("--dev"),
-                          QStringLiteral("--exit-with-stdin")};
+    QStringList arguments{QStringLiteral("--port"),      QString::number(m_restartPorts.first),
+                          QStringLiteral("--push-port"), QString::number(m_restartPorts.second),
+                          QStringLiteral("--db"),        m_databasePath,
+                          QStringLiteral("--uploads"),   m_uploadsDir,
+                          QStringLiteral("--dev"),       QStringLiteral("--exit-with-stdin")};
     if (m_options.tls) {
         arguments << QStringLiteral("--cert") << QDir(certs).filePath(QStringLiteral("server.pem"))
                   << QStringLiteral("--key") << QDir(certs).filePath(QStringLiteral("server.key"));

@@ -7,9 +7,9 @@
 #include <QNetworkRequest>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantList>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -55,8 +55,8 @@ public:
     QString errorString() const { return m_error; }
 
     int port() const { return m_port; }
-    QString rootUrl() const { return m_rootUrl; }    // ".../VelmoraFine/"
-    QString serverRoot() const;                      // the root without "VelmoraFine/"
+    QString rootUrl() const { return m_rootUrl; } // ".../VelmoraFine/"
+    QString serverRoot() const;                   // the root without "VelmoraFine/"
     QString databasePath() const { return m_databasePath; }
     QString uploadsDir() const { return m_uploadsDir; }
     QString caCertificatePath() const;

@@ -2,8 +2,8 @@
 
 #include "PhoneWindow.h"
 #include "Reachability.h"
-#include "VLMAppDelegate.h"
 #include "ViewController.h"
+#include "VLMAppDelegate.h"
 
 #include <QTest>
 

@@ -17,7 +17,11 @@ public:
 
     QList<RecordedCall> calls() const { return m_calls; }
     QStringList callNames() const { return recordedCallNames(m_calls); }
-    void clear() { m_calls.clear(); m_configuration = {}; }
+    void clear()
+    {
+        m_calls.clear();
+        m_configuration = {};
+    }
 
 private:
     QList<RecordedCall> m_calls;

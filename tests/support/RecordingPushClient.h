@@ -23,7 +23,11 @@ public:
     // setTags args: QStringList of the tags (sorted), alias.
     QList<RecordedCall> calls() const { return m_calls; }
     QStringList callNames() const { return recordedCallNames(m_calls); }
-    void clear() { m_calls.clear(); m_pendingTags.clear(); }
+    void clear()
+    {
+        m_calls.clear();
+        m_pendingTags.clear();
+    }
     QList<QVariantMap> handledNotifications() const;
 
     // Answers the oldest waiting setTags with `code`; false when none waits.

@@ -8,8 +8,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
 #include <QtTest>
+#include <QUrl>
 
 // A small HTTP server on the loopback for image downloads: each path answers
 // as set with route() (404 otherwise), after an optional delay, and counts

@@ -55,24 +55,60 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("text");
-        QTest::newRow("digits") << qint64(10) << qint64(2) << "" << "123" << "123";
-        QTest::newRow("ten fill the field") << qint64(10) << qint64(2) << "" << "12345678901" << "1234567890";
-        QTest::newRow("full field refuses the point") << qint64(10) << qint64(2) << "" << "1234567890." << "1234567890";
-        QTest::newRow("point counts as a character") << qint64(10) << qint64(2) << "" << "12345678.99" << "12345678.9";
-        QTest::newRow("two decimals, then refused") << qint64(10) << qint64(2) << "" << "3.145" << "3.14";
-        QTest::newRow("backspace after full decimals") << qint64(10) << qint64(2) << "" << "3.14<5" << "3.15";
-        QTest::newRow("point on empty") << qint64(10) << qint64(2) << "" << "." << "0.";
-        QTest::newRow("second point refused") << qint64(10) << qint64(2) << "" << "1.2." << "1.2";
-        QTest::newRow("no decimals allowed") << qint64(10) << qint64(0) << "" << "5.5" << "55";
-        QTest::newRow("leading zero dropped") << qint64(10) << qint64(2) << "" << "07" << "7";
-        QTest::newRow("zero zero stays zero") << qint64(10) << qint64(2) << "" << "00" << "0";
-        QTest::newRow("zero point seven") << qint64(10) << qint64(2) << "" << "0.7" << "0.7";
-        QTest::newRow("zero after point kept") << qint64(10) << qint64(2) << "" << "0.0" << "0.0";
-        QTest::newRow("backspace on empty") << qint64(10) << qint64(2) << "" << "<<" << "";
-        QTest::newRow("backspace to a leading zero") << qint64(10) << qint64(2) << "" << "0.<5" << "5";
-        QTest::newRow("negative limit is 0") << qint64(-3) << qint64(2) << "12" << "4.<" << "1";
-        QTest::newRow("short limit") << qint64(3) << qint64(1) << "" << "9.99" << "9.9";
-        QTest::newRow("prefilled too long") << qint64(4) << qint64(2) << "123456" << "7" << "123456";
+        QTest::newRow("digits") << qint64(10) << qint64(2) << ""
+                                << "123"
+                                << "123";
+        QTest::newRow("ten fill the field") << qint64(10) << qint64(2) << ""
+                                            << "12345678901"
+                                            << "1234567890";
+        QTest::newRow("full field refuses the point") << qint64(10) << qint64(2) << ""
+                                                      << "1234567890."
+                                                      << "1234567890";
+        QTest::newRow("point counts as a character") << qint64(10) << qint64(2) << ""
+                                                     << "12345678.99"
+                                                     << "12345678.9";
+        QTest::newRow("two decimals, then refused") << qint64(10) << qint64(2) << ""
+                                                    << "3.145"
+                                                    << "3.14";
+        QTest::newRow("backspace after full decimals") << qint64(10) << qint64(2) << ""
+                                                       << "3.14<5"
+                                                       << "3.15";
+        QTest::newRow("point on empty") << qint64(10) << qint64(2) << ""
+                                        << "."
+                                        << "0.";
+        QTest::newRow("second point refused") << qint64(10) << qint64(2) << ""
+                                              << "1.2."
+                                              << "1.2";
+        QTest::newRow("no decimals allowed") << qint64(10) << qint64(0) << ""
+                                             << "5.5"
+                                             << "55";
+        QTest::newRow("leading zero dropped") << qint64(10) << qint64(2) << ""
+                                              << "07"
+                                              << "7";
+        QTest::newRow("zero zero stays zero") << qint64(10) << qint64(2) << ""
+                                              << "00"
+                                              << "0";
+        QTest::newRow("zero point seven") << qint64(10) << qint64(2) << ""
+                                          << "0.7"
+                                          << "0.7";
+        QTest::newRow("zero after point kept") << qint64(10) << qint64(2) << ""
+                                               << "0.0"
+                                               << "0.0";
+        QTest::newRow("backspace on empty") << qint64(10) << qint64(2) << ""
+                                            << "<<"
+                                            << "";
+        QTest::newRow("backspace to a leading zero") << qint64(10) << qint64(2) << ""
+                                                     << "0.<5"
+                                                     << "5";
+        QTest::newRow("negative limit is 0") << qint64(-3) << qint64(2) << "12"
+                                             << "4.<"
+                                             << "1";
+        QTest::newRow("short limit") << qint64(3) << qint64(1) << ""
+                                     << "9.99"
+                                     << "9.9";
+        QTest::newRow("prefilled too long") << qint64(4) << qint64(2) << "123456"
+                                            << "7"
+                                            << "123456";
     }
     void keys()
     {
@@ -160,10 +196,12 @@ private slots:
         QTest::addColumn<QDateTime>("picked");
         QTest::addColumn<QString>("text");
         const QDateTime morning(QDate(2026, 3, 5), QTime(7, 4, 59));
-        QTest::newRow("date only keeps hours and minutes") << qint64(QXDatePickerView::Date) << morning << "2026-03-05 07:04";
-        QTest::newRow("date and time") << qint64(QXDatePickerView::DateAndTime) << QDateTime(QDate(2026, 12, 31), QTime(23, 59))
-                                       << "2026-12-31 23:59";
-        QTest::newRow("time") << qint64(QXDatePickerView::Time) << QDateTime(QDate(2026, 1, 1), QTime(0, 0)) << "2026-01-01 00:00";
+        QTest::newRow("date only keeps hours and minutes")
+            << qint64(QXDatePickerView::Date) << morning << "2026-03-05 07:04";
+        QTest::newRow("date and time") << qint64(QXDatePickerView::DateAndTime)
+                                       << QDateTime(QDate(2026, 12, 31), QTime(23, 59)) << "2026-12-31 23:59";
+        QTest::newRow("time") << qint64(QXDatePickerView::Time) << QDateTime(QDate(2026, 1, 1), QTime(0, 0))
+                              << "2026-01-01 00:00";
     }
     void dateTexts()
     {

@@ -8,7 +8,6 @@
 
 #include <QAudioDevice>
 #include <QBuffer>
-#include <QVideoWidget>
 #include <QDir>
 #include <QMediaDevices>
 #include <QMediaPlayer>
@@ -16,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <QVideoWidget>
 
 // Samples as an audio input delivers them: whatever is pushed, announced.
 class PushedSamples : public QIODevice
@@ -68,12 +68,26 @@ class TestMediaHelpers : public QObject
     {
         const int samples = 8 * ms;
         QByteArray wav;
-        auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-        auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+        auto u32 = [&](quint32 v) {
+            char b[4];
+            qToLittleEndian(v, b);
+            wav.append(b, 4);
+        };
+        auto u16 = [&](quint16 v) {
+            char b[2];
+            qToLittleEndian(v, b);
+            wav.append(b, 2);
+        };
         wav.append("RIFF");
         u32(36 + samples);
         wav.append("WAVEfmt ");
-        u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(8000);
+        u32(8000);
+        u16(1);
+        u16(8);
         wav.append("data");
         u32(samples);
         for (int i = 0; i < samples; ++i)
@@ -151,7 +165,10 @@ private slots:
         VLMAudioHelper helper;
         helper.setUrl(fileUrl("short.caf"));
         helper.setRecordingInput(&mic);
-        helper.completeBlock = [&](const QUrl &, bool ok) { ++ends; okSeen = ok; };
+        helper.completeBlock = [&](const QUrl &, bool ok) {
+            ++ends;
+            okSeen = ok;
+        };
         helper.stopRecording();
         QCOMPARE(ends, 1);
         QVERIFY(okSeen);
@@ -191,7 +208,8 @@ private slots:
         if (!QMediaDevices::defaultAudioInput().isNull())
             QSKIP("this machine has an audio input");
         ends.clear();
-        VLMAudioHelper::recordWithUrl(fileUrl("nomic.caf"), [&](const QUrl &, bool ok) { ends.append(ok); }, this);
+        VLMAudioHelper::recordWithUrl(
+            fileUrl("nomic.caf"), [&](const QUrl &, bool ok) { ends.append(ok); }, this);
         QCOMPARE(ends, QList<bool>{false});
         QVERIFY(!QFile::exists(m_dir.filePath("nomic.caf")));
     }
@@ -209,7 +227,12 @@ private slots:
         QFETCH(QUrl, url);
         QFile(m_dir.filePath("empty.wav")).open(QIODevice::WriteOnly);
         QList<QPair<QUrl, bool>> ends;
-        VLMAudioHelper *helper = VLMAudioHelper::playWithUrl(url, [&](const QUrl &u, bool ok) { ends.append({u, ok}); }, this);
+        VLMAudioHelper *helper = VLMAudioHelper::playWithUrl(
+            url,
+            [&](const QUrl &u, bool ok) {
+                ends.append({u, ok});
+            },
+            this);
         QCOMPARE(ends.size(), 1);
         QCOMPARE(ends.first().first, url);
         QVERIFY(!ends.first().second);
@@ -232,7 +255,8 @@ private slots:
         wav.write(wavFixture(200));
         wav.close();
         QList<bool> ends;
-        VLMAudioHelper *helper = VLMAudioHelper::playWithUrl(fileUrl("tone.wav"), [&](const QUrl &, bool ok) { ends.append(ok); }, this);
+        VLMAudioHelper *helper = VLMAudioHelper::playWithUrl(
+            fileUrl("tone.wav"), [&](const QUrl &, bool ok) { ends.append(ok); }, this);
         QVERIFY(helper->audioPlayer());
         QCOMPARE(helper->audioPlayer()->source(), fileUrl("tone.wav"));
         QTRY_VERIFY_WITH_TIMEOUT(!ends.isEmpty(), 10000);

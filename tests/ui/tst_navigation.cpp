@@ -72,7 +72,8 @@ QStringList entriesOf(const QStringList &log, const QString &name)
 
 QAbstractButton *backButtonOf(NavigationController *nav)
 {
-    return nav->navigationBar()->findChild<QAbstractButton *>(QString::fromLatin1(QXNavigationController::kBackButtonName));
+    return nav->navigationBar()->findChild<QAbstractButton *>(
+        QString::fromLatin1(QXNavigationController::kBackButtonName));
 }
 
 } // namespace
@@ -168,9 +169,8 @@ void TestNavigation::tabSwitchDrivesTheLifeCycle()
 {
     for (const QXTabBarController::Tab &tab : QXTabBarController::tabs()) {
         const QString name = QString::fromLatin1(tab.className);
-        ScreenRegistry::shared()->registerScreen(name, [this, name](const QVariantMap &) {
-            return new LoggingScreen(name, &m_log);
-        });
+        ScreenRegistry::shared()->registerScreen(
+            name, [this, name](const QVariantMap &) { return new LoggingScreen(name, &m_log); });
     }
     auto *shell = new QXTabBarController;
     showInWindow(shell);
@@ -429,8 +429,8 @@ void TestNavigation::barButtonItems()
 {
     QObject target;
     int fired = 0;
-    BarButtonItem *left = QXBarButtonItemExtension::leftItemWithTarget(&target, [&] { ++fired; },
-                                                                       QStringLiteral("nav_back"), QStringLiteral("nav_back"));
+    BarButtonItem *left = QXBarButtonItemExtension::leftItemWithTarget(
+        &target, [&] { ++fired; }, QStringLiteral("nav_back"), QStringLiteral("nav_back"));
     auto *leftButton = qobject_cast<QXImageButton *>(left->customView());
     QVERIFY(leftButton);
     QCOMPARE(leftButton->size(), QSize(60, 40));
@@ -438,12 +438,13 @@ void TestNavigation::barButtonItems()
     QTest::mouseClick(leftButton, Qt::LeftButton);
     QCOMPARE(fired, 1);
 
-    BarButtonItem *right = QXBarButtonItemExtension::rightItemWithTarget(&target, [&] { ++fired; },
-                                                                         QStringLiteral("a"), QStringLiteral("b"));
+    BarButtonItem *right = QXBarButtonItemExtension::rightItemWithTarget(
+        &target, [&] { ++fired; }, QStringLiteral("a"), QStringLiteral("b"));
     auto *rightButton = qobject_cast<QXImageButton *>(right->customView());
     QVERIFY(rightButton->contentAlignment() & Qt::AlignRight);
 
-    BarButtonItem *titled = QXBarButtonItemExtension::itemWithTarget(&target, [&] { ++fired; }, QStringLiteral("筛选"));
+    BarButtonItem *titled = QXBarButtonItemExtension::itemWithTarget(
+        &target, [&] { ++fired; }, QStringLiteral("筛选"));
     QVERIFY(!titled->customView());
     QCOMPARE(titled->title(), QStringLiteral("筛选"));
     titled->trigger();
@@ -452,8 +453,8 @@ void TestNavigation::barButtonItems()
     // Once the target is gone the actions no longer run.
     {
         auto *shortLived = new QObject;
-        BarButtonItem *orphan = QXBarButtonItemExtension::itemWithTarget(shortLived, [&] { ++fired; },
-                                                                         QStringLiteral("x"), QStringLiteral("x"));
+        BarButtonItem *orphan = QXBarButtonItemExtension::itemWithTarget(
+            shortLived, [&] { ++fired; }, QStringLiteral("x"), QStringLiteral("x"));
         delete shortLived;
         QTest::mouseClick(orphan->customView(), Qt::LeftButton);
         QCOMPARE(fired, 2);
@@ -466,7 +467,6 @@ void TestNavigation::barButtonItems()
     delete right;
     delete titled;
 }
-
 
 void TestNavigation::backAction_data()
 {

@@ -72,8 +72,10 @@ private slots:
     void initTestCase()
     {
         ViewController::setAnimationsEnabled(false);
-        m_server.route("/proof.jpg", {"200 OK", ImageServer::imageBytes(Qt::blue, {300, 600}, "JPEG"), "image/jpeg", 0});
-        m_server.route("/slow.jpg", {"200 OK", ImageServer::imageBytes(Qt::blue, {300, 600}, "JPEG"), "image/jpeg", 400});
+        m_server.route("/proof.jpg",
+                       {"200 OK", ImageServer::imageBytes(Qt::blue, {300, 600}, "JPEG"), "image/jpeg", 0});
+        m_server.route("/slow.jpg",
+                       {"200 OK", ImageServer::imageBytes(Qt::blue, {300, 600}, "JPEG"), "image/jpeg", 400});
         m_window = new PhoneWindow;
         auto *root = new ViewController;
         m_window->setRootViewController(root);
@@ -112,7 +114,8 @@ private slots:
         QFETCH(QSize, thumbnail);
         QFETCH(QRectF, frame);
         m_thumbnail->setImage(thumbnail.isValid() ? filled(Qt::red, thumbnail) : QImage());
-        QXPhotoBrowser *browser = QXPhotoBrowser::showFromImageView(m_thumbnail, QList<QImage>{filled(Qt::green, {10, 10})}, 0);
+        QXPhotoBrowser *browser =
+            QXPhotoBrowser::showFromImageView(m_thumbnail, QList<QImage>{filled(Qt::green, {10, 10})}, 0);
         QVERIFY(browser);
         QCOMPARE(browser->endTempFrame(), frame);
         QCOMPARE(browser->geometry(), m_window->rect());
@@ -144,11 +147,11 @@ private slots:
 
         QImage seen;
         qint64 seenPage = -1;
-        QXPhotoBrowser *browser = QXPhotoBrowser::showFromImageView(
-            m_thumbnail, QStringList{url}, QImage(), 0, [&](const QImage &image, qint64 page) {
-                seen = image;
-                seenPage = page;
-            });
+        QXPhotoBrowser *browser = QXPhotoBrowser::showFromImageView(m_thumbnail, QStringList{url}, QImage(), 0,
+                                                                    [&](const QImage &image, qint64 page) {
+                                                                        seen = image;
+                                                                        seenPage = page;
+                                                                    });
         QVERIFY(browser->imageDidLoaded());
         QVERIFY(browser->animationCompleted());
         QVERIFY(browser->collectionView()->isVisible());
@@ -268,7 +271,8 @@ private slots:
     // Every viewer hears every zoom.
     void zoomHeardByEveryViewer()
     {
-        QXPhotoBrowser *first = QXPhotoBrowser::showFromImageView(m_thumbnail, QList<QImage>{filled(Qt::red, {10, 10})}, 0);
+        QXPhotoBrowser *first =
+            QXPhotoBrowser::showFromImageView(m_thumbnail, QList<QImage>{filled(Qt::red, {10, 10})}, 0);
         QXPhotoBrowser *second = QXPhotoBrowser::showFromImageView(
             m_thumbnail, QList<QImage>{filled(Qt::red, {10, 10}), filled(Qt::blue, {10, 10})}, 1);
         wheel(second->cellForItem(1), {100, 100}, 2);

@@ -29,8 +29,15 @@ class RowCell : public QXConfigCell
 {
     Q_OBJECT
 public:
-    RowCell() : QXConfigCell(reuseableIdentifier()) { awakeFromNib(); }
-    static Factory nib() { return [] { return new RowCell; }; }
+    RowCell()
+        : QXConfigCell(reuseableIdentifier())
+    {
+        awakeFromNib();
+    }
+    static Factory nib()
+    {
+        return [] { return new RowCell; };
+    }
     static QString reuseableIdentifier() { return QStringLiteral("RowCell"); }
     static qreal rowHeight() { return 80; }
 };

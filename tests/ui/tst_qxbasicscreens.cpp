@@ -343,10 +343,10 @@ private slots:
             QTest::addRow("%s, offline", when) << false << reload << -1 << (reload ? "" : "offline_0");
             QTest::addRow("%s, loaded", when) << true << reload << int(QXLoadOutcome::Loaded) << "";
             // Once gone the overlay stays gone: a failed reload keeps what the screen shows.
-            QTest::addRow("%s, refused", when) << true << reload << int(QXLoadOutcome::Refused)
-                                               << (reload ? "" : "offline_1");
-            QTest::addRow("%s, failed", when) << true << reload << int(QXLoadOutcome::Failed)
-                                              << (reload ? "" : "offline_1");
+            QTest::addRow("%s, refused", when)
+                << true << reload << int(QXLoadOutcome::Refused) << (reload ? "" : "offline_1");
+            QTest::addRow("%s, failed", when)
+                << true << reload << int(QXLoadOutcome::Failed) << (reload ? "" : "offline_1");
         }
     }
 
@@ -419,8 +419,8 @@ private slots:
         QTest::newRow("offline") << false << 0 << -1 << false << idle << "网络不给力啊";
         QTest::newRow("offline, notice later") << false << 10000 << -1 << false << idle << "网络不给力啊";
         QTest::newRow("loaded rows") << true << 0 << int(QXLoadOutcome::Loaded) << false << idle << "";
-        QTest::newRow("loaded, empty page") << true << 0 << int(QXLoadOutcome::Loaded) << true
-                                            << int(RefreshFooter::State::NoMoreData) << "";
+        QTest::newRow("loaded, empty page")
+            << true << 0 << int(QXLoadOutcome::Loaded) << true << int(RefreshFooter::State::NoMoreData) << "";
         QTest::newRow("refused") << true << 0 << int(QXLoadOutcome::Refused) << false << idle << "";
         QTest::newRow("failed") << true << 0 << int(QXLoadOutcome::Failed) << false << idle << "";
     }

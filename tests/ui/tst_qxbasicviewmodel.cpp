@@ -27,7 +27,8 @@ public:
     }
 };
 
-class Delegate : public QObject, public QXBasicViewModelDelegate
+class Delegate : public QObject,
+                 public QXBasicViewModelDelegate
 {
     Q_OBJECT
 public:
@@ -127,7 +128,8 @@ class TestQXBasicViewModel : public QObject
     {
         QJsonArray rows;
         for (int i = 1; i <= count; ++i)
-            rows.append(QJsonObject{{QStringLiteral("orderId"), i}, {QStringLiteral("orderNo"), QStringLiteral("NO%1").arg(i)}});
+            rows.append(QJsonObject{{QStringLiteral("orderId"), i},
+                                    {QStringLiteral("orderNo"), QStringLiteral("NO%1").arg(i)}});
         return rows;
     }
 
@@ -136,10 +138,10 @@ private slots:
 
     void typedListFetch_data()
     {
-        QTest::addColumn<bool>("reload");       // a second fetch, through loadType, after three rows came
-        QTest::addColumn<int>("status");        // of the reply; -1 with httpStatus 500: no reply
+        QTest::addColumn<bool>("reload"); // a second fetch, through loadType, after three rows came
+        QTest::addColumn<int>("status");  // of the reply; -1 with httpStatus 500: no reply
         QTest::addColumn<int>("httpStatus");
-        QTest::addColumn<bool>("atLeastOne");   // the rule that counts negative statuses as refused
+        QTest::addColumn<bool>("atLeastOne"); // the rule that counts negative statuses as refused
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<int>("rowsAfter");
@@ -148,14 +150,14 @@ private slots:
             const char *when = reload ? "reload" : "first load";
             const int kept = reload ? 3 : 0; // a failed fetch leaves the rows as they were
             QTest::addRow("%s, loaded", when) << reload << 1 << 200 << false << int(QXLoadOutcome::Loaded) << "" << 2;
-            QTest::addRow("%s, refused", when) << reload << 0 << 200 << false << int(QXLoadOutcome::Refused)
-                                               << "没有权限" << kept;
-            QTest::addRow("%s, negative accepted", when) << reload << -1 << 200 << false
-                                                         << int(QXLoadOutcome::Loaded) << "" << 2;
-            QTest::addRow("%s, negative refused", when) << reload << -1 << 200 << true
-                                                        << int(QXLoadOutcome::Refused) << "没有权限" << kept;
-            QTest::addRow("%s, failed", when) << reload << 1 << 500 << false << int(QXLoadOutcome::Failed)
-                                              << "网络不给力哦" << kept;
+            QTest::addRow("%s, refused", when)
+                << reload << 0 << 200 << false << int(QXLoadOutcome::Refused) << "没有权限" << kept;
+            QTest::addRow("%s, negative accepted", when)
+                << reload << -1 << 200 << false << int(QXLoadOutcome::Loaded) << "" << 2;
+            QTest::addRow("%s, negative refused", when)
+                << reload << -1 << 200 << true << int(QXLoadOutcome::Refused) << "没有权限" << kept;
+            QTest::addRow("%s, failed", when)
+                << reload << 1 << 500 << false << int(QXLoadOutcome::Failed) << "网络不给力哦" << kept;
         }
     }
 
@@ -231,11 +233,12 @@ private slots:
         QTRY_COMPARE(model.loaded, 1);
         QCOMPARE(model.nextPage(), 2);
 
-        QVERIFY(m_service.scriptReply(QStringLiteral("test/more"),
-                                      {{QStringLiteral("status"), status},
-                                       {QStringLiteral("msg"), QStringLiteral("没有权限")},
-                                       {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), someRows(rows)}}}},
-                                      httpStatus, 1));
+        QVERIFY(
+            m_service.scriptReply(QStringLiteral("test/more"),
+                                  {{QStringLiteral("status"), status},
+                                   {QStringLiteral("msg"), QStringLiteral("没有权限")},
+                                   {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), someRows(rows)}}}},
+                                  httpStatus, 1));
         model.fetch(model.nextPage());
         QTRY_COMPARE(model.loaded + model.failures.size(), 2);
         QCOMPARE(model.failures, failure.isEmpty() ? QStringList() : QStringList{failure});
@@ -281,7 +284,8 @@ private slots:
                                           QStringLiteral("list")),
                  rows);
         // A result of the wrong shape has no rows, and no crash.
-        QVERIFY(QXBasicViewModel::rowsOf({{QStringLiteral("result"), QStringLiteral("")}}, QStringLiteral("list")).isEmpty());
+        QVERIFY(QXBasicViewModel::rowsOf({{QStringLiteral("result"), QStringLiteral("")}}, QStringLiteral("list"))
+                    .isEmpty());
         QVERIFY(QXBasicViewModel::rowsOf({{QStringLiteral("result"), QJsonObject{}}}, {}).isEmpty());
     }
 

@@ -16,7 +16,8 @@ public:
     Q_INVOKABLE void startRequest() { ++requests; }
 };
 
-class Delegate : public QObject, public RWMaskViewDelegate
+class Delegate : public QObject,
+                 public RWMaskViewDelegate
 {
     Q_OBJECT
 public:

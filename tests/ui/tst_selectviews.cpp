@@ -9,13 +9,15 @@
 #include <QtTest>
 
 namespace {
-struct SelectRecorder : QObject, KMVRSelectViewDelegate
+struct SelectRecorder : QObject,
+                        KMVRSelectViewDelegate
 {
     QList<qint64> tags;
     void selectView(KMVRSelectView *, qint64 tag) override { tags << tag; }
 };
 
-struct ClassifyRecorder : QObject, DJQClassifyViewDelegate
+struct ClassifyRecorder : QObject,
+                          DJQClassifyViewDelegate
 {
     QList<qint64> tags;
     void classView(DJQClassifyView *, qint64 tag) override { tags << tag; }

@@ -27,9 +27,21 @@ class Saveable : public QObject
 public:
     int calls = 0;
     bool answer = true;
-    Q_INVOKABLE bool save() { ++calls; return answer; }
-    Q_INVOKABLE QVariant querry() { ++calls; return QStringLiteral("one"); }
-    Q_INVOKABLE QVariant querryAll() { ++calls; return QVariantList{1, 2}; }
+    Q_INVOKABLE bool save()
+    {
+        ++calls;
+        return answer;
+    }
+    Q_INVOKABLE QVariant querry()
+    {
+        ++calls;
+        return QStringLiteral("one");
+    }
+    Q_INVOKABLE QVariant querryAll()
+    {
+        ++calls;
+        return QVariantList{1, 2};
+    }
 };
 class NotSaveable : public QObject
 {
@@ -37,7 +49,11 @@ class NotSaveable : public QObject
 public:
     int calls = 0;
     // The wrong answer type does not take part either.
-    Q_INVOKABLE int save() { ++calls; return 1; }
+    Q_INVOKABLE int save()
+    {
+        ++calls;
+        return 1;
+    }
 };
 
 // The small spare views and the what's-new guide.
@@ -54,7 +70,9 @@ class TestSpareViews : public QObject
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
                 count += qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40
-                         && qAbs(c.blue() - colour.blue()) < 40 ? 1 : 0;
+                                 && qAbs(c.blue() - colour.blue()) < 40
+                             ? 1
+                             : 0;
             }
         return count;
     }

@@ -7,8 +7,8 @@
 #include "NotificationCenter.h"
 #include "QXStringExtension.h"
 #include "QXWebImage.h"
-#include "QXWebImageDownloadOperation.h"
 #include "QXWebImageDownloader.h"
+#include "QXWebImageDownloadOperation.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,7 +93,9 @@ private slots:
         QXWebImageDownloadOperation *op = m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(first));
         QVERIFY(op);
         QCOMPARE(m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(second)), op);
-        QCOMPARE(m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(third), QXWebImageDownloader::MemoryOnly), op);
+        QCOMPARE(m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(third),
+                                                    QXWebImageDownloader::MemoryOnly),
+                 op);
         QCOMPARE(m_downloader->downloadsInFlight(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(third.calls, 1, 5000);
         for (const Answer *a : {&first, &second, &third}) {
@@ -120,10 +122,10 @@ private slots:
         const int hits = m_server.hits("/red.png");
         Answer gone, stays;
         int goneId = 0, staysId = 0;
-        QXWebImageDownloadOperation *op = m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(gone),
-                                                                            QXWebImageDownloader::MemoryAndDisk, &goneId);
-        m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(stays), QXWebImageDownloader::MemoryAndDisk,
-                                           &staysId);
+        QXWebImageDownloadOperation *op = m_downloader->downloadImageWithURL(
+            m_server.url("/slow.jpg"), record(gone), QXWebImageDownloader::MemoryAndDisk, &goneId);
+        m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(stays),
+                                           QXWebImageDownloader::MemoryAndDisk, &staysId);
         QVERIFY(goneId != staysId);
         m_downloader->cancel(op, goneId);
         QTRY_COMPARE_WITH_TIMEOUT(stays.calls, 1, 5000);

@@ -10,20 +10,20 @@
 #include "RecordingShareClient.h"
 #include "VLMXWebViewController.h"
 
+#include "QXWebEngineModule.h"
+#include "QXWebPageView.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QStandardPaths>
-#include "QXWebEngineModule.h"
-#include "QXWebPageView.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -49,8 +49,9 @@ bool makeCertificates()
 QString fixture(const QString &name)
 {
     const QString impostor = QStringLiteral("impostor-");
-    return name.startsWith(impostor) ? certificateDir().filePath(QStringLiteral("impostor/") + name.mid(impostor.size()))
-                                     : certificateDir().filePath(QStringLiteral("local/") + name);
+    return name.startsWith(impostor)
+               ? certificateDir().filePath(QStringLiteral("impostor/") + name.mid(impostor.size()))
+               : certificateDir().filePath(QStringLiteral("local/") + name);
 }
 
 QList<QSslCertificate> certs(const QString &name)
@@ -78,7 +79,11 @@ public:
         listen(QHostAddress::LocalHost);
     }
 
-    QUrl url() const { return QUrl(QStringLiteral("https://127.0.0.1:%1/VelmoraFine/artical/shareArticle?articleId=3").arg(serverPort())); }
+    QUrl url() const
+    {
+        return QUrl(
+            QStringLiteral("https://127.0.0.1:%1/VelmoraFine/artical/shareArticle?articleId=3").arg(serverPort()));
+    }
     int pagesServed = 0;
 
 private:
@@ -91,7 +96,8 @@ private:
                 return;
             const QByteArray body = "<html><body><h1>关于我们</h1></body></html>";
             socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
-                          "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                          "Content-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
             // The engine may ask for more than the page (a favicon, for one).
             if (request.startsWith("GET /VelmoraFine/artical/shareArticle"))
                 ++pagesServed;
@@ -294,11 +300,10 @@ void TestWebPage::certificatePolicy_data()
     QTest::newRow("other host") << unknownAuthority << server << QStringLiteral("example.com") << false;
     QTest::newRow("same CA name, other key") << unknownAuthority << impostor << QStringLiteral("127.0.0.1") << false;
     QTest::newRow("the CA itself") << unknownAuthority << ca << QStringLiteral("127.0.0.1") << false;
-    QTest::newRow("empty chain") << unknownAuthority << QList<QSslCertificate>() << QStringLiteral("127.0.0.1") << false;
-    QTest::newRow("other error: expired") << dateInvalid << server
-                                          << QStringLiteral("127.0.0.1") << false;
-    QTest::newRow("other error: name") << nameInvalid << server
-                                       << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("empty chain") << unknownAuthority << QList<QSslCertificate>() << QStringLiteral("127.0.0.1")
+                                 << false;
+    QTest::newRow("other error: expired") << dateInvalid << server << QStringLiteral("127.0.0.1") << false;
+    QTest::newRow("other error: name") << nameInvalid << server << QStringLiteral("127.0.0.1") << false;
 }
 
 void TestWebPage::certificatePolicy()
@@ -314,9 +319,9 @@ void TestWebPage::noConfiguredAuthorityAcceptsNothing()
 {
     const QByteArray saved = qgetenv("QX_CA_CERTIFICATE");
     qputenv("QX_CA_CERTIFICATE", fixture(QStringLiteral("missing.pem")).toLocal8Bit());
-    const bool accepted = QXWebCertificatePolicy::shouldAccept(QXWebCertificatePolicy::kCertificateAuthorityInvalid,
-                                                               certs(QStringLiteral("server.pem")),
-                                                               QStringLiteral("127.0.0.1"));
+    const bool accepted =
+        QXWebCertificatePolicy::shouldAccept(QXWebCertificatePolicy::kCertificateAuthorityInvalid,
+                                             certs(QStringLiteral("server.pem")), QStringLiteral("127.0.0.1"));
     qputenv("QX_CA_CERTIFICATE", saved);
     QVERIFY(!accepted);
 }
@@ -374,8 +379,8 @@ void TestWebPage::shareOutcome()
         QXShareManager manager(QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("logo.jpg"),
                                QStringLiteral("https://127.0.0.1/x"));
         if (withCallbacks)
-            manager.showShareActionSheet(nullptr, [&] { ++successCalls; },
-                                         [&](const QString &error) { failures << error; });
+            manager.showShareActionSheet(
+                nullptr, [&] { ++successCalls; }, [&](const QString &error) { failures << error; });
         else
             manager.showShareActionSheet(nullptr, {}, {});
     }
