@@ -415,16 +415,26 @@ int main(int argc, char *argv[])
     }
     QSqlDatabase::removeDatabase("before");
     const qint64 moneyBefore = 3 * 100000000LL;
-    qint64 baseOrders = 0;
+    // What the demo data already hold, so the check below counts only what the load added.
+    const QString kGrabOrders = QStringLiteral("SELECT COUNT(*) FROM orders WHERE type = 2");
+    const QString kChildren = QStringLiteral("SELECT COUNT(*) FROM order_children");
+    const QString kDoubleMatched = QStringLiteral("SELECT COUNT(*) FROM (SELECT o.id FROM orders o JOIN order_children c "
+                                                  "ON c.payee_order_id = o.id WHERE o.type = 1 GROUP BY o.id "
+                                                  "HAVING SUM(c.money) > MAX(o.money))");
+    qint64 baseOrders = 0, baseGrabOrders = 0, baseChildren = 0, baseDoubleMatched = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
         db.setDatabaseName(service.databasePath());
         db.open();
-        QSqlQuery query(db);
-        query.exec("SELECT MAX(id) FROM orders");
-        query.next();
-        baseOrders = query.value(0).toLongLong();
-        query.finish();
+        const auto scalar = [&db](const QString &sql) {
+            QSqlQuery query(db);
+            query.exec(sql);
+            return query.next() ? query.value(0).toLongLong() : -1;
+        };
+        baseOrders = scalar(QStringLiteral("SELECT MAX(id) FROM orders"));
+        baseGrabOrders = scalar(kGrabOrders);
+        baseChildren = scalar(kChildren);
+        baseDoubleMatched = scalar(kDoubleMatched);
         db.close();
     }
     QSqlDatabase::removeDatabase("count");
@@ -489,10 +499,10 @@ int main(int argc, char *argv[])
     integrity.finish();
     const qint64 newGetOrders = scalar("SELECT COUNT(*) FROM orders WHERE type = 1 AND type1 IS NOT NULL");
     const qint64 moneyNow = scalar("SELECT SUM(balance) FROM wallets WHERE user_id IN (1, 2, 5)");
-    const qint64 grabOrders = scalar("SELECT COUNT(*) FROM orders WHERE type = 2");
-    const qint64 children = scalar("SELECT COUNT(*) FROM order_children") - 1; // one in the demo data
-    const qint64 doubleMatched = scalar("SELECT COUNT(*) FROM (SELECT payee_order_id FROM order_children "
-                                        "GROUP BY payee_order_id HAVING COUNT(*) > 1)");
+    const qint64 grabOrders = scalar(kGrabOrders) - baseGrabOrders;
+    const qint64 children = scalar(kChildren) - baseChildren;
+    // A get order paid out more than its amount: grabbed twice.
+    const qint64 doubleMatched = scalar(kDoubleMatched) - baseDoubleMatched;
     const qint64 negative = scalar("SELECT COUNT(*) FROM wallets WHERE balance < 0 OR interest < 0 OR bonus < 0");
     const bool ok = integrityText == "ok" && newGetOrders == obtained && moneyBefore - moneyNow == obtainedMoney
                     && grabOrders == grabbed && children == grabbed && doubleMatched == 0 && negative == 0;
