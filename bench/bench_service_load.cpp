@@ -418,9 +418,10 @@ int main(int argc, char *argv[])
     // What the demo data already hold, so the check below counts only what the load added.
     const QString kGrabOrders = QStringLiteral("SELECT COUNT(*) FROM orders WHERE type = 2");
     const QString kChildren = QStringLiteral("SELECT COUNT(*) FROM order_children");
-    const QString kDoubleMatched = QStringLiteral("SELECT COUNT(*) FROM (SELECT o.id FROM orders o JOIN order_children c "
-                                                  "ON c.payee_order_id = o.id WHERE o.type = 1 GROUP BY o.id "
-                                                  "HAVING SUM(c.money) > MAX(o.money))");
+    const QString kDoubleMatched =
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT o.id FROM orders o JOIN order_children c "
+                       "ON c.payee_order_id = o.id WHERE o.type = 1 GROUP BY o.id "
+                       "HAVING SUM(c.money) > MAX(o.money))");
     qint64 baseOrders = 0, baseGrabOrders = 0, baseChildren = 0, baseDoubleMatched = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
