@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-image-formats-plugins qt6-l10n-tools libqt6opengl6-dev
   libplist-dev libplist-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libcpp-httplib-dev libssl-dev
+  libcpp-httplib-dev libssl-dev libsqlite3-dev
   libgl-dev libxkbcommon-dev
   fonts-wqy-microhei
   xvfb xauth

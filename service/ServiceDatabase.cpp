@@ -15,6 +15,7 @@
 #include <atomic>
 #include <fcntl.h>
 #include <map>
+#include <sqlite3.h>
 #include <unistd.h>
 #include <vector>
 
@@ -190,6 +191,13 @@ ServiceDatabase::ServiceDatabase(const QString &filePath)
     : m_filePath(filePath)
     , m_id(g_nextDatabaseId++)
 {
+    // By default SQLite keeps allocation statistics under one process-wide
+    // lock, taken on every allocation of every connection; with a connection
+    // per request thread, the threads end up queueing on that lock. Nothing
+    // here reads the statistics. This only takes effect before SQLite's first
+    // use in the process, which is why it is done before any connection opens.
+    static const bool statisticsOff = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    Q_UNUSED(statisticsOff)
 }
 
 ServiceDatabase::~ServiceDatabase()

@@ -53,6 +53,13 @@ int main(int argc, char *argv[])
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Every local time the replies print goes through tzset(). With TZ unset,
+    // the C library then checks /etc/localtime on the disk again each time,
+    // under one process-wide lock that all request threads queue on. Naming
+    // the same file once keeps the zone and lets tzset() return at once.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qx-service"));
 
