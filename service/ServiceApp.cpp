@@ -31,11 +31,26 @@
 #include <chrono>
 #include <thread>
 
+#include <sched.h>
+
+namespace {
+// The cores this process may run on (it may be pinned to fewer than the machine has).
+size_t usableCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return size_t(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+} // namespace
+
 ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, const QString &privateKey)
     : m_database(databasePath)
     , m_uploads(uploadsDir)
     , m_privateKey(privateKey)
     , m_clock([] { return QDateTime::currentDateTime(); })
+    , m_gate(usableCpus())
 {
     UserRequests::registerRoutes(m_router);
     OrderRequests::registerRoutes(m_router);
@@ -113,13 +128,24 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
     if (!context.db.isOpen())
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {},
                                       503);
+    ServiceReply reply = work(*route, context);
+    // A reply held back on purpose (a failed login) waits here, after its slot is free.
+    if (reply.holdMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.holdMs));
+    return reply;
+}
+
+ServiceReply ServiceApp::work(const ServiceRouter::Route &route, RequestContext &context)
+{
+    WorkGate::Pass pass(m_gate);
     try {
-        if (auto refusal = MemberGuard::admit(context, route->who))
+        if (auto refusal = MemberGuard::admit(context, route.who))
             return *refusal;
-        return route->handler(context);
+        return route.handler(context);
     } catch (const std::exception &e) {
         // The transaction has rolled back; the member may simply try again.
-        qWarning("request %s %s failed: %s", qPrintable(request.method), qPrintable(request.path), e.what());
+        qWarning("request %s %s failed: %s", qPrintable(context.request.method), qPrintable(context.request.path),
+                 e.what());
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {},
                                       500);
     }

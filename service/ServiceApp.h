@@ -6,6 +6,7 @@
 #include "ServiceRequest.h"
 #include "ServiceRouter.h"
 #include "UploadStore.h"
+#include "WorkGate.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <functional>
 
 class PushOutlet;
+struct RequestContext;
 
 // The service's logic without the network: checks every request's headers and
 // signature, applies scripted replies, routes to the request families and turns
@@ -45,6 +47,9 @@ public:
     QDateTime now() const { return m_clock(); }
 
 private:
+    // The route's own work, on one of the gate's slots.
+    ServiceReply work(const ServiceRouter::Route &route, RequestContext &context);
+
     ServiceDatabase m_database;
     UploadStore m_uploads;
     QString m_privateKey;
@@ -52,4 +57,6 @@ private:
     ReplyOverrides m_overrides;
     std::function<QDateTime()> m_clock;
     PushOutlet *m_push = nullptr;
+    // As many requests at work at once as the process has cores.
+    WorkGate m_gate;
 };

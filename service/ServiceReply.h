@@ -12,6 +12,9 @@ struct ServiceReply
     int httpStatus = 200;
     QByteArray contentType;
     QByteArray body;
+    // Sent only this long after the work is done (a failed login is answered
+    // late); the wait holds none of the service's work slots.
+    int holdMs = 0;
 
     // The envelope. `extra` adds top-level keys beside the three (the login
     // reply's "token" and "isSetPwd", the announcements' "count").

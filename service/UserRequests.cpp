@@ -12,8 +12,7 @@
 
 #include <QSqlRecord>
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 void UserRequests::registerRoutes(ServiceRouter &router)
 {
@@ -85,10 +84,10 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
     // the same towards its lock.
     if (!Credentials::verify(stored, pwd) || !found) {
         const qint64 lockSeconds = recordFailedLogin(ctx, code);
-        const qint64 delayMs = ServiceSettings::value(ctx.db, ServiceSettings::LoginFailureDelayMs);
-        if (delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(qMin<qint64>(delayMs, 5000)));
-        return ServiceReply::refused(lockSeconds > 0 ? lockedText(lockSeconds) : wrong);
+        ServiceReply reply = ServiceReply::refused(lockSeconds > 0 ? lockedText(lockSeconds) : wrong);
+        reply.holdMs =
+            int(std::clamp<qint64>(ServiceSettings::value(ctx.db, ServiceSettings::LoginFailureDelayMs), 0, 5000));
+        return reply;
     }
     if (Sql::value(ctx.db, QStringLiteral("SELECT 1 FROM login_failures WHERE code = ?"), {code}).isValid()) {
         ctx.database.write([&](QSqlDatabase &db) {

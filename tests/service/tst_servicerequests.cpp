@@ -60,6 +60,15 @@ int status(const ServiceReply &reply)
 {
     return reply.json().value("status").toInt(-99);
 }
+// The grab list's status, asked on a thread of its own as a connection would.
+int grabListStatus(InProcessService &service)
+{
+    const ServiceRequest request =
+        InProcessService::signedGet("order/selectGainOrder?userId=1", true, service.tokenFor(1));
+    int result = -99;
+    std::thread([&] { result = status(service.app->handle(request)); }).join();
+    return result;
+}
 QString msg(const ServiceReply &reply)
 {
     return reply.json().value("msg").toString();
@@ -172,6 +181,22 @@ private slots:
         timer.start();
         QCOMPARE(status(service.post("user/judgeUserBycp", {{"code", "13800000001"}, {"pwd", digest("wrong")}})), 0);
         QVERIFY(timer.elapsed() >= 150);
+
+        // Failed logins waiting out their delay, more of them than the
+        // machine has cores, leave the service free for everyone else.
+        service.exec("UPDATE settings SET value = 1500 WHERE name = 'login_failure_delay_ms'");
+        const ServiceRequest wrong =
+            InProcessService::signedPost("user/judgeUserBycp", {{"code", "13800000002"}, {"pwd", digest("wrong")}});
+        std::vector<std::thread> held;
+        for (int i = 0; i < QThread::idealThreadCount() + 1; ++i)
+            held.emplace_back([&] { service.app->handle(wrong); });
+        QThread::msleep(200);
+        timer.restart();
+        QCOMPARE(grabListStatus(service), 1);
+        const qint64 served = timer.elapsed();
+        for (std::thread &t : held)
+            t.join();
+        QVERIFY2(served < 1000, qPrintable(QStringLiteral("waited %1 ms").arg(served)));
     }
 
     void passwordDigestIsStoredSaltedNotAsSent()
