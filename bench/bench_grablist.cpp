@@ -12,8 +12,9 @@
 // delivered before the clock stops). Figures are process CPU time; run pinned
 // to one core (taskset -c 2) on a shared machine.
 //
-// The first load (the one a member waits for after opening the list: nothing
-// warmed, no rows to reuse) is reported apart from the median of the later ones.
+// The first load (the one a member waits for after opening the list: the
+// screen shown, with what it makes ready while its request is out, and no
+// list loaded before) is reported apart from the median of the later ones.
 // A tick that repaints no row at all is a failure, however fast: the countdowns
 // on screen must move every second.
 //
@@ -23,6 +24,7 @@
 #include "BenchMeasure.h"
 #include "Clock.h"
 #include "PhoneWindow.h"
+#include "ProcessMemory.h"
 #include "QXCountdown.h"
 #include "QXNavigationController.h"
 #include "Reachability.h"
@@ -88,6 +90,8 @@ using namespace BenchMeasure;
 
 int main(int argc, char **argv)
 {
+    // As the client's main() starts.
+    ProcessMemory::keepBuffersOnTheHeap();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000;

@@ -1,5 +1,6 @@
 #include "PhoneWindow.h"
 #include "PlatformClients.h"
+#include "ProcessMemory.h"
 #include "QXAppScreens.h"
 #include "QXConfig.h"
 #include "QXServiceSmsClient.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char *argv[])
 {
+    ProcessMemory::keepBuffersOnTheHeap();
     // Must happen before the QApplication exists; the web engine itself
     // starts only when the first web page opens.
     VLMXWebViewController::prepareProcess();

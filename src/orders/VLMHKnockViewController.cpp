@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 VLMHKnockViewController::VLMHKnockViewController(QWidget *parent)
     : QXBasicViewController(parent)
@@ -39,6 +40,15 @@ void VLMHKnockViewController::viewDidLoad()
     m_tableView->setDelegate(this);
     m_tableView->show();
     didLoadSubViews();
+    // While the list is on its way: a screenful of rows made ahead.
+    QTimer::singleShot(0, m_tableView, [table = m_tableView] {
+        const int screenful = int(PhoneWindow::mainScreenBounds().height() / VLMHCompetitionOrderCell::kRowHeight) + 1;
+        table->prepareCells(VLMHCompetitionOrderCell::kReuseIdentifier, screenful, [](TableViewCell *c) {
+            auto *cell = static_cast<VLMHCompetitionOrderCell *>(c);
+            fillCell(cell, VLMHKnockViewModel::sampleBill());
+            cell->timeLabel()->setText(lessSecondToDay(86399));
+        });
+    });
 }
 
 void VLMHKnockViewController::resizeEvent(QResizeEvent *event)
@@ -160,11 +170,15 @@ TableViewCell *VLMHKnockViewController::cellForRow(TableView *tableView, IndexPa
 
 void VLMHKnockViewController::competitionOrderCell(VLMHCompetitionOrderCell *cell, IndexPath indexPath)
 {
-    const int s = indexPath.section;
-    cell->priceLabel()->setText(m_viewModel->scalePriceForCell(s));
-    cell->orderNumber()->setText(m_viewModel->orderNumForCell(s));
-    cell->startTimeLabel()->setText(m_viewModel->startTimeForCell(s));
-    cell->recevicePriceLabel()->setText(m_viewModel->priceStrForCell(s));
+    fillCell(cell, m_viewModel->billAt(indexPath.section));
+}
+
+void VLMHKnockViewController::fillCell(VLMHCompetitionOrderCell *cell, const VLMHXRobBill &bill)
+{
+    cell->priceLabel()->setText(VLMHKnockViewModel::scalePriceFor(bill));
+    cell->orderNumber()->setText(VLMHKnockViewModel::orderNumFor(bill));
+    cell->startTimeLabel()->setText(VLMHKnockViewModel::startTimeFor(bill));
+    cell->recevicePriceLabel()->setText(VLMHKnockViewModel::priceStrFor(bill));
 }
 
 void VLMHKnockViewController::writeCountdown(VLMHCompetitionOrderCell *cell)

@@ -6,6 +6,7 @@
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 #include "VLMHCompetitionOrderCell.h"
+#include "VLMHXRobBill.h"
 
 class QXCountdown;
 class TableView;
@@ -57,6 +58,7 @@ protected:
 
 private:
     void competitionOrderCell(VLMHCompetitionOrderCell *cell, IndexPath indexPath);
+    static void fillCell(VLMHCompetitionOrderCell *cell, const VLMHXRobBill &bill);
     void writeCountdown(VLMHCompetitionOrderCell *cell);
 
     TableView *m_tableView = nullptr;

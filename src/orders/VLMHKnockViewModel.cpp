@@ -100,24 +100,52 @@ void VLMHKnockViewModel::robBillsection(int section, MessageBlock success, Messa
 
 QString VLMHKnockViewModel::orderNumForCell(int section) const
 {
-    return QStringLiteral("订单编号：") + billAt(section).orderNo;
+    return orderNumFor(billAt(section));
 }
 
 QString VLMHKnockViewModel::startTimeForCell(int section) const
 {
-    return QStringLiteral("申请日期：") + VLMOrderTexts::minutesOf(billAt(section).startTime);
+    return startTimeFor(billAt(section));
 }
 
 QString VLMHKnockViewModel::priceStrForCell(int section) const
 {
-    const VLMHXRobBill bill = billAt(section);
-    return (bill.type == 2 ? QStringLiteral("提供金额：") : QStringLiteral("获取金额："))
-           + QXMoneyText::yuan(bill.money);
+    return priceStrFor(billAt(section));
 }
 
 QString VLMHKnockViewModel::scalePriceForCell(int section) const
 {
-    return QXMoneyText::yuan(0) + QLatin1Char('/') + QXMoneyText::yuan(billAt(section).money);
+    return scalePriceFor(billAt(section));
+}
+
+QString VLMHKnockViewModel::orderNumFor(const VLMHXRobBill &bill)
+{
+    return QStringLiteral("订单编号：") + bill.orderNo;
+}
+
+QString VLMHKnockViewModel::startTimeFor(const VLMHXRobBill &bill)
+{
+    return QStringLiteral("申请日期：") + VLMOrderTexts::minutesOf(bill.startTime);
+}
+
+QString VLMHKnockViewModel::priceStrFor(const VLMHXRobBill &bill)
+{
+    return (bill.type == 2 ? QStringLiteral("提供金额：") : QStringLiteral("获取金额："))
+           + QXMoneyText::yuan(bill.money);
+}
+
+QString VLMHKnockViewModel::scalePriceFor(const VLMHXRobBill &bill)
+{
+    return QXMoneyText::yuan(0) + QLatin1Char('/') + QXMoneyText::yuan(bill.money);
+}
+
+VLMHXRobBill VLMHKnockViewModel::sampleBill()
+{
+    VLMHXRobBill bill;
+    bill.orderNo = QStringLiteral("HQ0123456789");
+    bill.money = 1234567.89;
+    bill.startTime = QStringLiteral("2026-12-14 08:59:00");
+    return bill;
 }
 
 QString VLMHKnockViewModel::endTimeForCell(int section) const

@@ -41,6 +41,14 @@ public:
     QString priceStrForCell(int section) const;
     QString scalePriceForCell(int section) const;
     QString endTimeForCell(int section) const;
+    // The same texts for any record.
+    static QString orderNumFor(const VLMHXRobBill &bill);
+    static QString startTimeFor(const VLMHXRobBill &bill);
+    static QString priceStrFor(const VLMHXRobBill &bill);
+    static QString scalePriceFor(const VLMHXRobBill &bill);
+    // A record whose row shows every digit and caption a real one can, for
+    // drawing rows before any has arrived.
+    static VLMHXRobBill sampleBill();
 
     // One (position, seconds) pair per row.
     QList<QPair<int, qint64>> allTimeArray() const;

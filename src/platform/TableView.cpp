@@ -5,6 +5,8 @@
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <utility>
 
@@ -41,6 +43,32 @@ void TableView::registerCell(const QString &identifier, std::function<TableViewC
 TableViewCell *TableView::dequeueReusableCell(const QString &identifier)
 {
     return m_pool.dequeue(identifier);
+}
+
+void TableView::prepareCells(const QString &identifier, int count, const std::function<void(TableViewCell *)> &sample)
+{
+    QList<TableViewCell *> made;
+    for (int i = 0; i < count; ++i) {
+        TableViewCell *cell = m_pool.dequeue(identifier);
+        if (!cell)
+            break;
+        if (cell->parentWidget() != viewport()) {
+            ++m_createdCells;
+            cell->setParent(viewport());
+        }
+        made.append(cell);
+    }
+    if (made.isEmpty())
+        return;
+    TableViewCell *first = made.constFirst();
+    first->resize(viewport()->width(), std::max(first->height(), 44));
+    if (sample)
+        sample(first);
+    // One drawing loads what every cell of the kind draws with.
+    QImage scratch(first->size(), QImage::Format_ARGB32_Premultiplied);
+    first->render(&scratch);
+    for (TableViewCell *cell : std::as_const(made))
+        m_pool.recycle(cell);
 }
 
 int TableView::numberOfRows(int section) const

@@ -60,6 +60,12 @@ public:
     // registered factory, or nullptr.
     TableViewCell *dequeueReusableCell(const QString &identifier);
     void registerCell(const QString &identifier, std::function<TableViewCell *()> factory);
+    // Makes `count` cells of a registered identifier ahead of their rows, for a
+    // screen still waiting for its data. They wait for reuse; one of them,
+    // given typical content by `sample`, is drawn once off screen, so the
+    // first rows to arrive find their fonts, glyphs and style already loaded.
+    void prepareCells(const QString &identifier, int count,
+                      const std::function<void(TableViewCell *)> &sample = nullptr);
 
     int numberOfSections() const { return int(m_sections.size()); }
     int numberOfRows(int section) const;

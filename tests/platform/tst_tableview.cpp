@@ -137,6 +137,37 @@ private slots:
         QVERIFY(table->createdCellCount() <= made + 1);
     }
 
+    // Cells made ahead wait, hidden, and are the ones the first rows get: no
+    // new cell is made for a screenful, and none keeps the sample's text.
+    void preparedCellsServeTheFirstRows()
+    {
+        Source source;
+        source.rows = {};
+        auto table = makeTable(source);
+        table->registerCell("row", [] { return new CountingCell("row"); });
+        const int onScreen = 603 / 44 + 1;
+        int samples = 0;
+        table->prepareCells("row", onScreen, [&](TableViewCell *cell) {
+            ++samples;
+            static_cast<CountingCell *>(cell)->label->setText("sample 0123456789");
+        });
+        QCOMPARE(samples, 1);
+        QCOMPARE(table->createdCellCount(), onScreen);
+        for (QWidget *cell : table->viewport()->findChildren<CountingCell *>())
+            QVERIFY(!cell->isVisible());
+
+        source.rows = {1000};
+        table->reloadData();
+        QCOMPARE(table->visibleCells().size(), onScreen);
+        QCOMPARE(table->createdCellCount(), onScreen);
+        for (TableViewCell *cell : table->visibleCells())
+            QVERIFY(!text(cell).startsWith("sample"));
+
+        // An identifier nobody registered makes nothing.
+        table->prepareCells("unknown", 3);
+        QCOMPARE(table->createdCellCount(), onScreen);
+    }
+
     void sectionsHeadersAndGeometry()
     {
         Source source;
