@@ -89,13 +89,17 @@ ServiceReply OrderRequests::selectGainOrder(RequestContext &ctx)
 
     const qint64 limit = page > 0 ? pageSize : kMaxGrabRows;
     const qint64 offset = page > 0 ? (page - 1) * pageSize : 0;
-    QSqlQuery query = Sql::exec(
-        ctx.db,
-        QStringLiteral(
-            "SELECT id, orderNo, money, offer_deadline, created_at, matched_at, state, type, user_id FROM orders "
-            "WHERE offer_deadline IS NOT NULL AND offer_deadline > ? AND state = 0 "
-            "ORDER BY offer_deadline, id LIMIT ? OFFSET ?"),
-        {ctx.nowSecs(), limit, offset});
+    QSqlQuery query =
+        Sql::exec(ctx.db,
+                  // The page's ids first, from the index alone: the rows it skips are
+                  // never looked up, only the page's own.
+                  QStringLiteral(
+                      "SELECT o.id, o.orderNo, o.money, o.offer_deadline, o.created_at, o.matched_at, o.state, o.type, "
+                      "o.user_id FROM (SELECT id FROM orders "
+                      "WHERE offer_deadline IS NOT NULL AND offer_deadline > ? AND state = 0 "
+                      "ORDER BY offer_deadline, id LIMIT ? OFFSET ?) AS page JOIN orders AS o ON o.id = page.id "
+                      "ORDER BY o.offer_deadline, o.id"),
+                  {ctx.nowSecs(), limit, offset});
     QJsonArray rows;
     while (query.next()) {
         QJsonObject row{

@@ -34,14 +34,17 @@
 #include <sched.h>
 
 namespace {
-// The cores this process may run on (it may be pinned to fewer than the machine has).
-size_t usableCpus()
+// Requests at work at once: one per core this process may run on (it may be
+// pinned to fewer than the machine has), and half as many again, so a core
+// is not left idle while a finished request hands its slot to the next.
+size_t workSlots()
 {
+    size_t cores = std::max(1u, std::thread::hardware_concurrency());
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
-        return size_t(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
+        cores = size_t(CPU_COUNT(&set));
+    return cores + (cores + 1) / 2;
 }
 } // namespace
 
@@ -50,7 +53,7 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     , m_uploads(uploadsDir)
     , m_privateKey(privateKey)
     , m_clock([] { return QDateTime::currentDateTime(); })
-    , m_gate(usableCpus())
+    , m_gate(workSlots())
 {
     UserRequests::registerRoutes(m_router);
     OrderRequests::registerRoutes(m_router);

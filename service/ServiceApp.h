@@ -57,6 +57,6 @@ private:
     ReplyOverrides m_overrides;
     std::function<QDateTime()> m_clock;
     PushOutlet *m_push = nullptr;
-    // As many requests at work at once as the process has cores.
+    // A bounded number of requests at work at once, a few more than the cores.
     WorkGate m_gate;
 };

@@ -20,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -51,6 +53,17 @@ ServiceReply controlRefusal(int httpStatus, const QString &msg)
     return ServiceReply::envelope(0, msg, QJsonValue(), {}, httpStatus);
 }
 } // namespace
+
+// The HTTP library listens with a backlog of 5, built into it. When many
+// clients connect at once (a burst of new members, or every kept-alive
+// connection reaching its request limit together) the queue overflows and the
+// kernel drops the connections beyond it; their clients try again only after a
+// second. Defined here, the program's listen() is the one the library calls;
+// it raises a short backlog (the kernel caps it at net.core.somaxconn).
+extern "C" int listen(int socket, int backlog)
+{
+    return int(::syscall(SYS_listen, socket, std::max(backlog, ServiceServer::kListenBacklog)));
+}
 
 namespace {
 // The pool whose connections are watched while they wait for a request.

@@ -24,6 +24,9 @@ struct ServiceRequest;
 class ServiceServer
 {
 public:
+    // Connections the kernel holds for the server before it accepts them.
+    static constexpr int kListenBacklog = 1024;
+
     struct Options
     {
         int port = 0; // 0: any free port

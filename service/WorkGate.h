@@ -9,9 +9,9 @@
 // asked. Every open connection has a thread of its own, so without a bound a
 // burst of requests time-slices the cores among all of them: each request
 // then takes as long as the whole burst, and one that keeps being preempted
-// waits far longer than its share. Admitted in order on as many threads as
-// there are cores, each request runs to its end and waits only for those
-// ahead of it.
+// waits far longer than its share. Admitted in order on about as many
+// threads as there are cores, each request runs to its end and waits only
+// for those ahead of it.
 class WorkGate
 {
 public:

@@ -10,6 +10,13 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace {
 QByteArray request(const QString &address)
 {
@@ -78,6 +85,43 @@ private slots:
         }
         QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
         QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    }
+
+    // Connections that arrive together, more than the HTTP library's own small
+    // listen backlog, are all queued by the kernel; a dropped one would be
+    // tried again only a second later. Nothing accepts them here.
+    void burstOfConnectionsIsQueued()
+    {
+        const int listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(listening >= 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        QVERIFY(::bind(listening, reinterpret_cast<sockaddr *>(&address), length) == 0);
+        QVERIFY(::listen(listening, 5) == 0); // the backlog the library asks for
+        QVERIFY(::getsockname(listening, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+
+        std::vector<pollfd> clients;
+        for (int i = 0; i < 64; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            QVERIFY(fd >= 0);
+            ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address));
+            clients.push_back({fd, POLLOUT, 0});
+        }
+        int connected = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (connected < int(clients.size()) && timer.elapsed() < 500) {
+            ::poll(clients.data(), clients.size(), 50);
+            connected = 0;
+            for (const pollfd &client : clients)
+                connected += (client.revents & POLLOUT) ? 1 : 0;
+        }
+        for (const pollfd &client : clients)
+            ::close(client.fd);
+        ::close(listening);
+        QCOMPARE(connected, int(clients.size()));
     }
 
     // The bound starts again with each request, and a handler's own time does not count.
