@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-WorkGate::WorkGate(size_t slots)
-    : m_slots(std::max<size_t>(1, slots))
+WorkGate::WorkGate(size_t slotCount)
+    : m_slots(std::max<size_t>(1, slotCount))
 {
 }
 

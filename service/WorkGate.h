@@ -5,7 +5,7 @@
 #include <deque>
 #include <mutex>
 
-// Lets at most `slots` threads do a request's work at once, in the order they
+// Lets at most `slotCount` threads do a request's work at once, in the order they
 // asked. Every open connection has a thread of its own, so without a bound a
 // burst of requests time-slices the cores among all of them: each request
 // then takes as long as the whole burst, and one that keeps being preempted
@@ -15,7 +15,7 @@
 class WorkGate
 {
 public:
-    explicit WorkGate(size_t slots);
+    explicit WorkGate(size_t slotCount);
     WorkGate(const WorkGate &) = delete;
     WorkGate &operator=(const WorkGate &) = delete;
 
