@@ -102,13 +102,14 @@ ServiceReply OrderRequests::selectGainOrder(RequestContext &ctx)
                   {ctx.nowSecs(), limit, offset});
     QJsonArray rows;
     while (query.next()) {
+        const QString created = ServiceTime::text(query.value(4).toLongLong());
         QJsonObject row{
             {QStringLiteral("orderId"), query.value(0).toLongLong()},
             {QStringLiteral("orderNo"), query.value(1).toString()},
             {QStringLiteral("money"), query.value(2).toLongLong()},
             {QStringLiteral("seconds"), query.value(3).toLongLong()},
-            {QStringLiteral("startTime"), ServiceTime::text(query.value(4).toLongLong())},
-            {QStringLiteral("createTime"), ServiceTime::text(query.value(4).toLongLong())},
+            {QStringLiteral("startTime"), created},
+            {QStringLiteral("createTime"), created},
             {QStringLiteral("state"), query.value(6).toInt()},
             {QStringLiteral("type"), query.value(7).toInt()},
             {QStringLiteral("userA"), query.value(8).toLongLong()},
