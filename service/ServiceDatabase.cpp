@@ -128,7 +128,11 @@ const char *const kSchema[] = {
     R"(CREATE INDEX IF NOT EXISTS users_by_token ON users (token_hash) WHERE token_hash IS NOT NULL)",
     // The open offers in the order the grab list pages through them: a page
     // far down skips index entries only, never reading the rows it passes.
-    R"(CREATE INDEX IF NOT EXISTS orders_open_offers ON orders (offer_deadline, id)
+    // The state is in the index as well, so the query that picks a page's ids
+    // finds every column it names there. (Files made before have the index
+    // without it, under the first name.)
+    R"(DROP INDEX IF EXISTS orders_open_offers)",
+    R"(CREATE INDEX IF NOT EXISTS orders_open_offers_by_deadline ON orders (offer_deadline, id, state)
         WHERE state = 0 AND offer_deadline IS NOT NULL)",
     // Failed logins per phone number (known or not) within the current window;
     // a number with too many is locked until locked_until.
