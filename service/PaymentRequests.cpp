@@ -138,11 +138,7 @@ ServiceReply PaymentRequests::orderRefund(RequestContext &ctx)
     const qint64 childId = in.id(QStringLiteral("orderChildId"));
     if (!in.ok())
         return in.refusal();
-    const UploadedFile *image = nullptr;
-    for (const UploadedFile &file : ctx.request.files) {
-        if (file.fieldName == QLatin1String("image"))
-            image = &file;
-    }
+    const UploadedFile *image = ctx.request.file(QLatin1String("image"));
     if (!image)
         return ServiceReply::refused(QStringLiteral("请上传凭证图片"));
 

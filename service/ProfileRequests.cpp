@@ -107,11 +107,7 @@ ServiceReply ProfileRequests::updateUserImg(RequestContext &ctx)
     const qint64 userId = in.id(QStringLiteral("userId"));
     if (!in.ok())
         return in.refusal();
-    const UploadedFile *image = nullptr;
-    for (const UploadedFile &file : ctx.request.files) {
-        if (file.fieldName == QLatin1String("image"))
-            image = &file;
-    }
+    const UploadedFile *image = ctx.request.file(QLatin1String("image"));
     if (!image)
         return ServiceReply::refused(QStringLiteral("请选择头像图片"));
 

@@ -32,4 +32,16 @@ struct ServiceRequest
     QByteArray intruder; // header "intruder"
     QByteArray sign;     // header "sign"
     QByteArray token;    // header "token": the session of the member the client acts for
+
+    // The file sent under `fieldName` (the last one, when the client sent it
+    // twice); nullptr when there is none.
+    const UploadedFile *file(QLatin1String fieldName) const
+    {
+        const UploadedFile *found = nullptr;
+        for (const UploadedFile &candidate : files) {
+            if (candidate.fieldName == fieldName)
+                found = &candidate;
+        }
+        return found;
+    }
 };
