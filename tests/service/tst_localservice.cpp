@@ -317,7 +317,11 @@ private slots:
         }
         for (auto &socket : slow)
             QVERIFY(socket->state() == QAbstractSocket::ConnectedState || socket->waitForConnected(5000));
-        QTest::qWait(200); // every one accepted and waiting
+        // Every one accepted and waiting: the service accepts connections in
+        // arrival order, so once a later one has been answered, the slow
+        // ones are all in. (All of them connect at once; accepting them takes
+        // a while in a sanitizer build.)
+        QCOMPARE(Client(m_service).get("team/checkVersion?versionId=1").json().value("status").toInt(), 1);
         Client client(m_service);
         QElapsedTimer timer;
         timer.start();
