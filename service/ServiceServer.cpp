@@ -21,8 +21,8 @@
 #include <cstdio>
 #include <sys/socket.h>
 #include <sys/syscall.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 // Uploads are images of a few hundred KiB; nothing the client sends comes near.
