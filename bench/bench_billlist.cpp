@@ -12,11 +12,10 @@
 // Limits: a page appended at most 5 ms of CPU, a filter switch at most 16 ms.
 
 #include "BenchMeasure.h"
+#include "OfflineClient.h"
 #include "PhoneWindow.h"
 #include "QXNavigationController.h"
-#include "Reachability.h"
 #include "TableView.h"
-#include "VLMAppDelegate.h"
 #include "VLMFBillViewController.h"
 #include "VLMFBillViewModel.h"
 
@@ -52,18 +51,13 @@ using namespace BenchMeasure;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    OfflineClient::prepareProcess();
     QApplication app(argc, argv);
     const int bills = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int switches = argc > 2 ? std::atoi(argv[2]) : 30;
     const int pageSize = VLMFBillViewModel::kPageSize;
 
-    ViewController::setAnimationsEnabled(false);
-    // No request leaves: the list is fed by hand.
-    VLMAppDelegate delegate;
-    delegate.checkNetWork();
-    Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-    QCoreApplication::processEvents();
+    OfflineClient client;
 
     PhoneWindow window;
     window.setGeometry(PhoneWindow::mainScreenBounds());

@@ -23,13 +23,11 @@
 
 #include "BenchMeasure.h"
 #include "Clock.h"
+#include "OfflineClient.h"
 #include "PhoneWindow.h"
-#include "ProcessMemory.h"
 #include "QXCountdown.h"
 #include "QXNavigationController.h"
-#include "Reachability.h"
 #include "TableView.h"
-#include "VLMAppDelegate.h"
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHKnockViewController.h"
 #include "VLMHKnockViewModel.h"
@@ -90,20 +88,13 @@ using namespace BenchMeasure;
 
 int main(int argc, char **argv)
 {
-    // As the client's main() starts.
-    ProcessMemory::keepBuffersOnTheHeap();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    OfflineClient::prepareProcess();
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int ticks = argc > 2 ? std::atoi(argv[2]) : 300;
     const int loads = argc > 3 ? std::atoi(argv[3]) : 30;
 
-    ViewController::setAnimationsEnabled(false);
-    // No request leaves: the list is fed by hand.
-    VLMAppDelegate delegate;
-    delegate.checkNetWork();
-    Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-    QCoreApplication::processEvents();
+    OfflineClient client;
 
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(now, Qt::UTC));

@@ -16,13 +16,12 @@
 #include "BenchMeasure.h"
 #include "Clock.h"
 #include "KMVRSelectView.h"
+#include "OfflineClient.h"
 #include "PhoneWindow.h"
 #include "QXNavigationController.h"
-#include "Reachability.h"
 #include "VLMAccountViewController.h"
 #include "VLMAOfferViewController.h"
 #include "VLMAOfferViewModel.h"
-#include "VLMAppDelegate.h"
 #include "VLMAXOrderInfo.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
@@ -95,17 +94,13 @@ using BenchMeasure::residentKiB;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    OfflineClient::prepareProcess();
     QApplication app(argc, argv);
     const int children = argc > 1 ? std::atoi(argv[1]) : 50;
     const int loads = argc > 2 ? std::atoi(argv[2]) : 30;
     const int switches = argc > 3 ? std::atoi(argv[3]) : 40;
 
-    ViewController::setAnimationsEnabled(false);
-    VLMAppDelegate delegate;
-    delegate.checkNetWork();
-    Reachability::shared()->setForcedStatus(Reachability::NotReachable);
-    QCoreApplication::processEvents();
+    OfflineClient client;
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(now, Qt::UTC));
 
