@@ -103,6 +103,16 @@ bool ServiceApp::open(QString *error)
 
 ServiceReply ServiceApp::handle(ServiceRequest request)
 {
+    ServiceReply reply = answer(request);
+    // A reply held back on purpose (a failed login, a scripted delay) waits
+    // here, holding no work slot.
+    if (reply.holdMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(reply.holdMs));
+    return reply;
+}
+
+ServiceReply ServiceApp::answer(ServiceRequest &request)
+{
     const QString malformed = request.method == QLatin1String("GET") ? RequestFields::readSignedAddress(request)
                                                                      : RequestFields::checkNames(request.fields);
     const ServiceRouter::Route *route = m_router.find(request.method, request.path);
@@ -116,9 +126,9 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
         return ServiceReply::badRequest(malformed);
 
     if (auto scripted = m_overrides.take(request.path)) {
-        if (scripted->delayMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(scripted->delayMs));
-        return scripted->reply;
+        ServiceReply reply = scripted->reply;
+        reply.holdMs = scripted->delayMs;
+        return reply;
     }
 
     if (!route) {
@@ -131,11 +141,7 @@ ServiceReply ServiceApp::handle(ServiceRequest request)
     if (!context.db.isOpen())
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("服务器繁忙，请稍后再试"), QJsonValue(), {},
                                       503);
-    ServiceReply reply = work(*route, context);
-    // A reply held back on purpose (a failed login) waits here, after its slot is free.
-    if (reply.holdMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(reply.holdMs));
-    return reply;
+    return work(*route, context);
 }
 
 ServiceReply ServiceApp::work(const ServiceRouter::Route &route, RequestContext &context)

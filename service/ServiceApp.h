@@ -47,6 +47,8 @@ public:
     QDateTime now() const { return m_clock(); }
 
 private:
+    // The reply, before any hold.
+    ServiceReply answer(ServiceRequest &request);
     // The route's own work, on one of the gate's slots.
     ServiceReply work(const ServiceRouter::Route &route, RequestContext &context);
 
