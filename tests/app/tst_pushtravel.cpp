@@ -47,14 +47,21 @@ class TestPushTravel : public QObject
         return TNRemoteNotificatiionManager::findTopViewController(m_delegate->window()->rootViewController());
     }
 
-    // B logs in on this client: the session, the tab shell and the alias.
+    // B logs in on this client: the session, the tab shell and the alias. The
+    // channel may still be bound to B from an earlier login, so only the hub's
+    // answer to this bind (with this session's token) counts.
     bool logInB()
     {
         if (!MemberSession::logIn(kMemberB))
             return false;
         m_delegate->window()->setRootViewController(new QXTabBarController);
+        QSignalSpy bound(m_push, &WebSocketPushClient::aliasBound);
         m_delegate->updatePushAlias();
-        return QTest::qWaitFor([this] { return m_push->boundAlias() == kMemberB; }, 10000);
+        return QTest::qWaitFor(
+            [&] {
+                return !bound.isEmpty() && bound.last().at(0).toInt() == 0 && bound.last().at(1).toString() == kMemberB;
+            },
+            10000);
     }
 
     // B's login on another phone: its own session token, not stored here.
@@ -85,8 +92,13 @@ private slots:
         PlatformClients::setPush(m_push);
         UserDefaults::standard()->setObject(kMemberB, QStringLiteral("code"));
         m_delegate = new VLMAppDelegate;
+        QSignalSpy launchBind(m_push, &WebSocketPushClient::aliasBound);
         QVERIFY(m_delegate->didFinishLaunchingWithOptions({}));
         QVERIFY(m_delegate->isPushSetUp());
+        // The launch binds the alias a second later with whatever session is
+        // archived then; had it landed mid-case it would replace the case's own
+        // bind with a stale token, and the service would unbind the device.
+        QTRY_VERIFY_WITH_TIMEOUT(!launchBind.isEmpty(), 10000);
     }
 
     void cleanupTestCase()
