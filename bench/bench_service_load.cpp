@@ -303,6 +303,13 @@ QString digest(const QString &typed)
 {
     return QXStringExtension::md5String16(typed);
 }
+// The first column of the first row; -1 when the statement gives none.
+qint64 scalar(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.exec(sql);
+    return query.next() ? query.value(0).toLongLong() : -1;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -427,15 +434,10 @@ int main(int argc, char *argv[])
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "count");
         db.setDatabaseName(service.databasePath());
         db.open();
-        const auto scalar = [&db](const QString &sql) {
-            QSqlQuery query(db);
-            query.exec(sql);
-            return query.next() ? query.value(0).toLongLong() : -1;
-        };
-        baseOrders = scalar(QStringLiteral("SELECT MAX(id) FROM orders"));
-        baseGrabOrders = scalar(kGrabOrders);
-        baseChildren = scalar(kChildren);
-        baseDoubleMatched = scalar(kDoubleMatched);
+        baseOrders = scalar(db, QStringLiteral("SELECT MAX(id) FROM orders"));
+        baseGrabOrders = scalar(db, kGrabOrders);
+        baseChildren = scalar(db, kChildren);
+        baseDoubleMatched = scalar(db, kDoubleMatched);
         db.close();
     }
     QSqlDatabase::removeDatabase("count");
@@ -488,23 +490,18 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot reopen the database\n");
         return 1;
     }
-    const auto scalar = [&db](const QString &sql) {
-        QSqlQuery query(db);
-        query.exec(sql);
-        return query.next() ? query.value(0).toLongLong() : -1;
-    };
     QSqlQuery integrity(db);
     integrity.exec("PRAGMA integrity_check");
     integrity.next();
     const QString integrityText = integrity.value(0).toString();
     integrity.finish();
-    const qint64 newGetOrders = scalar("SELECT COUNT(*) FROM orders WHERE type = 1 AND type1 IS NOT NULL");
-    const qint64 moneyNow = scalar("SELECT SUM(balance) FROM wallets WHERE user_id IN (1, 2, 5)");
-    const qint64 grabOrders = scalar(kGrabOrders) - baseGrabOrders;
-    const qint64 children = scalar(kChildren) - baseChildren;
+    const qint64 newGetOrders = scalar(db, "SELECT COUNT(*) FROM orders WHERE type = 1 AND type1 IS NOT NULL");
+    const qint64 moneyNow = scalar(db, "SELECT SUM(balance) FROM wallets WHERE user_id IN (1, 2, 5)");
+    const qint64 grabOrders = scalar(db, kGrabOrders) - baseGrabOrders;
+    const qint64 children = scalar(db, kChildren) - baseChildren;
     // A get order paid out more than its amount: grabbed twice.
-    const qint64 doubleMatched = scalar(kDoubleMatched) - baseDoubleMatched;
-    const qint64 negative = scalar("SELECT COUNT(*) FROM wallets WHERE balance < 0 OR interest < 0 OR bonus < 0");
+    const qint64 doubleMatched = scalar(db, kDoubleMatched) - baseDoubleMatched;
+    const qint64 negative = scalar(db, "SELECT COUNT(*) FROM wallets WHERE balance < 0 OR interest < 0 OR bonus < 0");
     const bool ok = integrityText == "ok" && newGetOrders == obtained && moneyBefore - moneyNow == obtainedMoney
                     && grabOrders == grabbed && children == grabbed && doubleMatched == 0 && negative == 0;
     const qint64 failures = login.errors + list.errors + paged.errors + writeSummary.errors;
