@@ -183,12 +183,13 @@ private slots:
         QVERIFY(timer.elapsed() >= 150);
 
         // Failed logins waiting out their delay, more of them than the
-        // machine has cores, leave the service free for everyone else.
+        // service lets work at once (half as many again as it has cores),
+        // leave the service free for everyone else.
         service.exec("UPDATE settings SET value = 1500 WHERE name = 'login_failure_delay_ms'");
         const ServiceRequest wrong =
             InProcessService::signedPost("user/judgeUserBycp", {{"code", "13800000002"}, {"pwd", digest("wrong")}});
         std::vector<std::thread> held;
-        for (int i = 0; i < QThread::idealThreadCount() + 1; ++i)
+        for (int i = 0; i < 2 * QThread::idealThreadCount() + 1; ++i)
             held.emplace_back([&] { service.app->handle(wrong); });
         QThread::msleep(200);
         timer.restart();
