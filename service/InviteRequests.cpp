@@ -102,8 +102,13 @@ ServiceReply InviteRequests::inviteUser(RequestContext &ctx)
     return ctx.writeUnlessRefused(QStringLiteral("邀请成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
         if (Sql::value(db, QStringLiteral("SELECT 1 FROM users WHERE code = ?"), {code}).isValid())
             return QStringLiteral("该手机号已注册");
-        if (Sql::value(db, QStringLiteral("SELECT 1 FROM users WHERE ownCode = ?"), {ownCode}).isValid())
-            return QStringLiteral("好友编号已被使用，请重新进入本页");
+        // Only the number "user/shareCode" hands out now: any other would
+        // leave a gap or, far ahead, move every later number past its format.
+        if (ownCode != NewMember::nextOwnCode(db)) {
+            if (Sql::value(db, QStringLiteral("SELECT 1 FROM users WHERE ownCode = ?"), {ownCode}).isValid())
+                return QStringLiteral("好友编号已被使用，请重新进入本页");
+            return QStringLiteral("好友编号不正确，请重新进入本页");
+        }
         // The friend completes the first-login data at the first login.
         NewMember::create(db, code, Credentials::protect(pwd), ownCode, ctx.nowSecs(), userId);
         return std::nullopt;

@@ -74,7 +74,10 @@ public:
     static std::optional<ServiceReply> requireSession(RequestContext &ctx, qint64 userId, const QString &token);
     // The member has completed the first-login data and is activated.
     static std::optional<ServiceReply> requireActive(RequestContext &ctx, qint64 userId);
-    // The member has a second-level password and `payPwd` (the client's digest) matches it.
+    // The member has a second-level password and `payPwd` (the client's digest)
+    // matches it. Too many wrong ones within a while lock the member's
+    // second-level password for a while (settings pay_pwd_*); a right one
+    // ends the count.
     static std::optional<ServiceReply> requirePayPassword(RequestContext &ctx, qint64 userId, const QString &payPwd);
     // What moving money asks, in this order: the member's own session, an
     // active account and the second-level password.

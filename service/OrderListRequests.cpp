@@ -163,13 +163,17 @@ ServiceReply OrderListRequests::selectProvideDetailList(RequestContext &ctx)
         insertText(row, "headImg", children.value(6));
         insertText(row, "nickName", children.value(7));
         insertText(row, "ownCode", children.value(8));
-        insertText(row, "realName", children.value(9));
-        insertText(row, "alipayName", children.value(10));
-        insertText(row, "alipayNumber", children.value(11));
-        insertText(row, "bankName", children.value(12));
-        insertText(row, "bankBranch", children.value(13));
-        insertText(row, "bankNumber", children.value(14));
-        insertText(row, "wxnumber", children.value(15));
+        // Where to pay goes to the payer alone: the receiving side's cells
+        // show none of it, so its reply carries none of the payer's accounts.
+        if (ownerPays) {
+            insertText(row, "realName", children.value(9));
+            insertText(row, "alipayName", children.value(10));
+            insertText(row, "alipayNumber", children.value(11));
+            insertText(row, "bankName", children.value(12));
+            insertText(row, "bankBranch", children.value(13));
+            insertText(row, "bankNumber", children.value(14));
+            insertText(row, "wxnumber", children.value(15));
+        }
         insertText(row, "userparentcode", children.value(16));
         insertText(row, "userparentnickame", children.value(17));
         insertText(row, "userparentowncode", children.value(18));

@@ -96,8 +96,14 @@ ServiceReply PasswordRequests::updateUserPwd(RequestContext &ctx)
                 Sql::value(db, QStringLiteral("SELECT code FROM users WHERE id = ?"), {userId}).toString();
             if (own != code)
                 return QStringLiteral("手机号码与当前帐号不符");
+            // The session alone is not enough: whoever holds a token (a stolen
+            // one, or a phone left signed in) must also hold the number.
+            if (!SmsRequests::spendVerification(db, code, ctx.nowSecs()))
+                return SmsRequests::notVerifiedText();
             if (secondLevel) {
                 Sql::exec(db, QStringLiteral("UPDATE users SET pay_password = ? WHERE id = ?"), {stored, userId});
+                // A new password, proven by the number, is not held back by guesses at the old one.
+                Sql::exec(db, QStringLiteral("DELETE FROM pay_pwd_failures WHERE user_id = ?"), {userId});
             } else {
                 // The client logs the member out; the session ends here too.
                 Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),

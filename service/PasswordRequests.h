@@ -5,10 +5,11 @@
 
 class ServiceRouter;
 
-// The password requests: a found login password ("team/ForgetPwd") and a
-// registration ("user/register"), both before login and so both only for a
-// number proven by a text-message code just now; and a change of the login or
-// the second-level password ("user/UpdateUserPwd") by the member's own session.
+// The password requests, each only for a number proven by a text-message code
+// just now, and each spends that proof: a found login password
+// ("team/ForgetPwd") and a registration ("user/register"), both before login;
+// and a change of the login or the second-level password ("user/UpdateUserPwd"),
+// which also needs the member's own session and the member's own number.
 class PasswordRequests
 {
 public:

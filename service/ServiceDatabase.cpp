@@ -4,6 +4,7 @@
 #include "PaymentRequests.h"
 #include "ShopRequests.h"
 #include "SignRequests.h"
+#include "SmsRequests.h"
 #include "Sql.h"
 
 #include <QDir>
@@ -138,6 +139,13 @@ const char *const kSchema[] = {
     // a number with too many is locked until locked_until.
     R"(CREATE TABLE IF NOT EXISTS login_failures (
         code TEXT PRIMARY KEY,
+        failures INTEGER NOT NULL,
+        window_start INTEGER NOT NULL,
+        locked_until INTEGER NOT NULL DEFAULT 0))",
+    // Wrong second-level passwords per member within the current window; a
+    // member with too many has the password locked until locked_until.
+    R"(CREATE TABLE IF NOT EXISTS pay_pwd_failures (
+        user_id INTEGER PRIMARY KEY REFERENCES users(id),
         failures INTEGER NOT NULL,
         window_start INTEGER NOT NULL,
         locked_until INTEGER NOT NULL DEFAULT 0))",
@@ -306,6 +314,8 @@ void ServiceDatabase::createSchema(QSqlDatabase &db)
     SignRequests::createSchema(db);
     // The shops behind the customer-service page.
     ShopRequests::createSchema(db);
+    // How often a number gets and tries text-message codes.
+    SmsRequests::createSchema(db);
 }
 
 bool ServiceDatabase::write(const std::function<bool(QSqlDatabase &)> &work)

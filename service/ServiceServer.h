@@ -37,7 +37,8 @@ public:
         // control request must carry it in the header "X-Control-Token".
         QByteArray controlToken;
         // Enables "/__dev/push", which delivers a payload or creates a message
-        // for a member from a loopback caller (the demo and benchmarks).
+        // for a member from a loopback caller (the demo and benchmarks), and
+        // "/__dev/smsCode", which hands out the code waiting for a number.
         bool devEndpoints = false;
         // How long a request may take to arrive once the connection is ready
         // for it (accepted, or its last reply sent).

@@ -12,6 +12,9 @@ QList<QPair<QString, qint64>> ServiceSettings::defaults()
         {LoginMaxFailures, 5},      {LoginLockSeconds, 15 * 60},
         {LoginFailureDelayMs, 200}, {InterestPercent, 10},
         {TeamBonusPercent, 5},      {SignBonus, 2},
+        {PayPwdMaxFailures, 5},     {PayPwdLockSeconds, 15 * 60},
+        {SmsSendIntervalSeconds, 60}, {SmsMaxSendsPerDay, 10},
+        {SmsMaxWrongTries, 10},     {SmsWrongTriesSeconds, 3600},
     };
 }
 

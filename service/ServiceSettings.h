@@ -35,6 +35,19 @@ public:
     static inline const QString LoginLockSeconds = QStringLiteral("login_lock_seconds");
     static inline const QString LoginFailureDelayMs = QStringLiteral("login_failure_delay_ms");
 
+    // Second-level password guessing: this many wrong ones for one member
+    // within the window lock that member's second-level password for the same time.
+    static inline const QString PayPwdMaxFailures = QStringLiteral("pay_pwd_max_failures");
+    static inline const QString PayPwdLockSeconds = QStringLiteral("pay_pwd_lock_seconds");
+
+    // Text-message codes per phone number: seconds between two codes sent,
+    // codes sent per day, and wrong tries (across codes) within the window
+    // that refuse the number's codes for the rest of it.
+    static inline const QString SmsSendIntervalSeconds = QStringLiteral("sms_send_interval_seconds");
+    static inline const QString SmsMaxSendsPerDay = QStringLiteral("sms_max_sends_per_day");
+    static inline const QString SmsMaxWrongTries = QStringLiteral("sms_max_wrong_tries");
+    static inline const QString SmsWrongTriesSeconds = QStringLiteral("sms_wrong_tries_seconds");
+
     // The daily sign-in's bonus in yuan.
     static inline const QString SignBonus = QStringLiteral("sign_bonus");
 

@@ -13,7 +13,13 @@ class ServiceRouter;
 // service's log, and the development endpoint of the server hands it to the
 // demo and the tests. A code lives five minutes and may be tried a few times;
 // the right one marks the number as verified for five minutes, and the
-// request that needs the proof (a found password, a registration) spends it.
+// request that needs the proof (a found password, a registration, a change of
+// password) spends it. A new code leaves a proof not yet spent in place.
+//
+// Codes are limited per number, whatever client asks (settings, see
+// ServiceSettings): one sent per interval and so many a day; wrong tries are
+// counted across codes, and too many within the window refuse the number's
+// codes, and new ones, for the rest of that window.
 class SmsRequests
 {
 public:
@@ -23,6 +29,8 @@ public:
     static constexpr int MaxWrongTries = 5;
 
     static void registerRoutes(ServiceRouter &router);
+    // The per-number limits (table sms_limits).
+    static void createSchema(QSqlDatabase &db);
 
     // The code waiting for the number (zone "86"), while it is still valid;
     // empty when there is none.

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -48,6 +49,11 @@ QString UploadStore::store(const QString &folder, const QByteArray &data, QStrin
         return refuse(QStringLiteral("图片无法识别"));
     if (size.width() > MaxPixels || size.height() > MaxPixels)
         return refuse(QStringLiteral("图片尺寸过大"));
+    // A header says nothing of the pixels behind it: the whole image must
+    // decode (within the sizes checked above) before anything is kept.
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size)
+        return refuse(QStringLiteral("图片无法识别"));
 
     const QDir dir(QDir(m_rootDir).filePath(folder));
     if (!makePrivateFolder(dir.path()))

@@ -6,7 +6,7 @@
 // Where uploaded images go. Each is stored under a name the service makes (a
 // random UUID with the extension of its real format), never the client's file
 // name, inside one of the service's own folders, and only when it is a JPEG or
-// PNG image within the size limits. The files are served from the server root
+// PNG image within the size limits that decodes whole. The files are served from the server root
 // as "upload/<folder>/<name>".
 class UploadStore
 {

@@ -7,7 +7,7 @@
 // "listening on <root address>" once ready (with --port 0 the ports are free
 // ones; the push channels take --push-port, by default the port after --port).
 // HTTPS and WSS unless --http is given. --dev enables the development
-// endpoint that delivers pushes.
+// endpoints that deliver pushes and hand out the text-message codes.
 // The environment variable QX_SERVICE_CONTROL_TOKEN, when set, enables the
 // loopback control that scripts replies for tests. With --exit-with-stdin the
 // service stops when its standard input ends: a test fixture keeps the other
@@ -85,7 +85,8 @@ int main(int argc, char *argv[])
                                                            "0: any free port)."),
                                             QStringLiteral("N"));
     const QCommandLineOption devOption(QStringLiteral("dev"),
-                                       QStringLiteral("Enable the loopback development endpoint /__dev/push."));
+                                       QStringLiteral("Enable the loopback development endpoints /__dev/push and "
+                                                      "/__dev/smsCode."));
     const QCommandLineOption stdinOption(QStringLiteral("exit-with-stdin"),
                                          QStringLiteral("Stop when standard input reaches its end."));
     parser.addOptions({portOption, dbOption, certOption, keyOption, uploadsOption, httpOption, resetOption,

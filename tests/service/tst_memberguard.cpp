@@ -191,6 +191,61 @@ private slots:
         QCOMPARE(status(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, first)), -1);
         QCOMPARE(status(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, second)), 1);
     }
+
+    // Five wrong second-level passwords within 15 minutes lock the member's
+    // second-level password for 15 minutes, on every request that asks for it,
+    // whichever of them the guesses came through.
+    void secondLevelPasswordLocksPerMember_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Fields>("fields");
+        QTest::newRow("provide") << "order/addProvideOrder" << Fields{{"sum", "1000"}};
+        QTest::newRow("get") << "order/addObtainOrder"
+                             << Fields{{"balance", "1000"}, {"interest", "0"}, {"bonus", "0"}, {"type1", "0"}};
+        QTest::newRow("transfer") << "user/shareTickettoUser" << Fields{{"code", "13800000002"}, {"count", "1"}};
+    }
+    void secondLevelPasswordLocksPerMember()
+    {
+        QFETCH(QString, path);
+        QFETCH(Fields, fields);
+        Service service;
+        // The first member has used this month's provide orders up.
+        service.exec("UPDATE settings SET value = 10 WHERE name = 'provide_max_per_month'");
+        const QString locked = QStringLiteral("二级密码错误次数过多，请15分钟后再试");
+        const auto ask = [&](const QString &path, const Fields &extra, const QString &typed) {
+            Fields all{{"userId", "1"}, {"token", service.tokenFor(1)}, {"payPwd", QXStringExtension::md5String16(typed)}};
+            all += extra;
+            return service.post(path, all).json();
+        };
+        const QString before = service.state();
+        for (int i = 1; i < 5; ++i)
+            QCOMPARE(ask(path, fields, "654321").value("msg").toString(), QStringLiteral("二级密码错误"));
+        QCOMPARE(ask(path, fields, "654321").value("msg").toString(), locked);
+        // Now even the right one is refused, here and on the other routes.
+        QCOMPARE(ask(path, fields, "123456").value("msg").toString(), locked);
+        QCOMPARE(ask("order/addProvideOrder", {{"sum", "1000"}}, "123456").value("msg").toString(), locked);
+        QCOMPARE(ask("user/shareTickettoUser", {{"code", "13800000002"}, {"count", "1"}}, "123456")
+                     .value("msg")
+                     .toString(),
+                 locked);
+        QCOMPARE(service.state(), before);
+        // Another member's password is not held back.
+        QCOMPARE(service
+                     .post("user/shareTickettoUser", {{"userId", "2"},
+                                                      {"token", service.tokenFor(2)},
+                                                      {"payPwd", QXStringExtension::md5String16("123456")},
+                                                      {"code", "13800000001"},
+                                                      {"count", "1"}})
+                     .json()
+                     .value("msg")
+                     .toString(),
+                 QStringLiteral("转出成功"));
+
+        service.now = service.now.addSecs(15 * 60);
+        const QJsonObject reply = ask(path, fields, "123456");
+        QCOMPARE(reply.value("msg").toString() + QString::number(reply.value("status").toInt()),
+                 reply.value("msg").toString() + QStringLiteral("1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMemberGuard)

@@ -112,7 +112,9 @@ private slots:
                                                      << "13800000001" << QStringList{};
         QTest::newRow("get, matched, paid by 周婷 (bank only)")
             << 1 << 1 << 1 << 1 << "13800000006"
-            << "13800000002" << QStringList{"alipayNumber", "alipayName", "wxnumber"};
+            << "13800000002"
+            << QStringList{"realName", "bankName",     "bankBranch", "bankNumber",
+                           "alipayName", "alipayNumber", "wxnumber"};
         QTest::newRow("grab, pays 赵强") << 2 << 1 << 2 << 1 << "13800000005"
                                          << "13800000001" << QStringList{};
         QTest::newRow("completed provide") << 0 << 2 << 0 << 2 << "13800000005"
@@ -153,6 +155,8 @@ private slots:
     // Across the member's orders the demo shows every child state, both
     // sides, the grab-paid get side (type 3), and counterparts with only one
     // way to be paid; every order's matched total is the sum of its children.
+    // Only the paying side learns where to pay: the get side's cells show
+    // none of the payer's accounts, and its reply carries none.
     void demoChildrenCoverEveryCase()
     {
         InProcessService service(m_now);
@@ -177,7 +181,10 @@ private slots:
                     for (const char *key : {"bankNumber", "alipayNumber", "wxnumber"})
                         if (child.contains(key))
                             ways << key;
-                    payWays << ways.join('+');
+                    if (type == 1)
+                        QVERIFY2(ways.isEmpty(), qPrintable(ways.join('+')));
+                    else
+                        payWays << ways.join('+');
                 }
                 QVERIFY(!result.value("list").toArray().isEmpty());
                 QCOMPARE(sum, result.value("chliderMoneySum").toInteger());

@@ -1,12 +1,14 @@
-// The text-message codes and the requests they guard: a found password and a
-// registration need a number proven within five minutes, once per code; a
-// change of password needs the member's own session; the first-login data are
-// given once. In-process over a fresh demo database.
+// The text-message codes and the requests they guard: a found password, a
+// registration and a change of password need a number proven within five
+// minutes, once per code (a change also the member's own session); codes are
+// limited per number; the first-login data are given once. In-process over a
+// fresh demo database.
 
 #include "DemoData.h"
 #include "InProcessService.h"
 #include "QXStringExtension.h"
 #include "SmsRequests.h"
+#include "Sql.h"
 
 #include <QtTest>
 
@@ -21,6 +23,9 @@ public:
     Service()
         : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
     {
+        // Most cases ask for several codes at one moment; the interval
+        // between codes has a case of its own.
+        exec("UPDATE settings SET value = 0 WHERE name = 'sms_send_interval_seconds'");
     }
 
     QJsonObject asGuest(const QString &path, const Fields &fields) { return postAs(0, path, fields).json(); }
@@ -46,7 +51,14 @@ public:
                == 1;
     }
     qint64 idOf(const QString &phone) { return scalar("SELECT id FROM users WHERE code = ?", {phone}); }
+    bool prove(const QString &phone) { return commit(phone, sendCode(phone)).value("status").toInt() == 1; }
 };
+
+// A code that is not `code`.
+QString wrongFor(const QString &code)
+{
+    return code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
+}
 
 int status(const QJsonObject &reply)
 {
@@ -182,29 +194,115 @@ private slots:
         QCOMPARE(status(service.asGuest("user/register", {{"code", phone}, {"pwd", "plain"}})), 0);
     }
 
+    // A change of either password needs the member's session, the member's
+    // own number, and a fresh proof of it, which it spends: a token alone
+    // changes nothing, and a change leaves no proof for a stranger's reset.
     void changingAPassword()
     {
         Service service;
         const qint64 id = service.idOf(kPhone);
         const QString digest = QXStringExtension::md5String16("654321");
         const Fields second{{"code", kPhone}, {"pwd", digest}, {"userId", QString::number(id)}, {"type", "1"}};
+        const auto storedPay = [&] {
+            QSqlDatabase db = service.app->database().connection();
+            return Sql::value(db, "SELECT pay_password FROM users WHERE id = ?", {id}).toString();
+        };
+        const QString payBefore = storedPay();
+        QVERIFY(service.prove(kPhone));
         // Without the member's session: the client is asked to log in again.
         QCOMPARE(service.postAs(0, "user/UpdateUserPwd", second).json().value("status").toInt(), -1);
         QCOMPARE(service.postAs(service.idOf("13800000001"), "user/UpdateUserPwd", second).httpStatus, 403);
-        // Only for the member's own number.
+        // Only for the member's own number, even with that number proven.
         Fields foreign = second;
         foreign[0].second = QStringLiteral("13800000001");
+        QVERIFY(service.prove("13800000001"));
         QCOMPARE(status(service.post("user/UpdateUserPwd", foreign).json()), 0);
 
         QCOMPARE(status(service.post("user/UpdateUserPwd", second).json()), 1);
-        QVERIFY(service.scalar("SELECT pay_password IS NOT NULL FROM users WHERE id = ?", {id}));
+        QVERIFY(storedPay() != payBefore);
         QVERIFY(service.logsIn(kPhone, "abc123"));
-
+        // The proof is spent: the session alone changes neither password.
+        const QString paySet = storedPay();
         const Fields login{
             {"code", kPhone}, {"pwd", QXStringExtension::md5String16("fresh99")}, {"userId", QString::number(id)}};
+        QCOMPARE(msg(service.post("user/UpdateUserPwd", second).json()), SmsRequests::notVerifiedText());
+        QCOMPARE(msg(service.post("user/UpdateUserPwd", login).json()), SmsRequests::notVerifiedText());
+        QCOMPARE(storedPay(), paySet);
+        QVERIFY(service.logsIn(kPhone, "abc123"));
+
+        QVERIFY(service.prove(kPhone));
         QCOMPARE(status(service.post("user/UpdateUserPwd", login).json()), 1);
         QVERIFY(service.logsIn(kPhone, "fresh99"));
         QVERIFY(!service.logsIn(kPhone, "abc123"));
+        // Minutes later a stranger, without code or session, resets nothing.
+        service.now = service.now.addSecs(120);
+        QCOMPARE(msg(service.forget(kPhone, "stolen1")), SmsRequests::notVerifiedText());
+        QVERIFY(service.logsIn(kPhone, "fresh99"));
+    }
+
+    // One code per number a minute and ten a day, whoever asks; other
+    // numbers are not held back.
+    void sendingCodesIsLimitedPerNumber()
+    {
+        Service service;
+        service.exec("DELETE FROM settings WHERE name = 'sms_send_interval_seconds'"); // the default
+        const QDateTime start = service.now;
+        const QString first = service.sendCode(kPhone);
+        QVERIFY(!first.isEmpty());
+        service.now = service.now.addSecs(59);
+        const QJsonObject early = service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}});
+        QCOMPARE(status(early), 0);
+        QCOMPARE(msg(early), QStringLiteral("验证码发送过于频繁，请1秒后再试"));
+        QCOMPARE(service.app->pendingSmsCode(kPhone), first);
+        QVERIFY(!service.sendCode("13800000003").isEmpty());
+
+        for (int sent = 2; sent <= 10; ++sent) {
+            service.now = service.now.addSecs(60);
+            QVERIFY2(!service.sendCode(kPhone).isEmpty(), qPrintable(QString::number(sent)));
+        }
+        service.now = service.now.addSecs(60);
+        QCOMPARE(msg(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}})),
+                 QStringLiteral("该手机号今日获取验证码次数已达上限，请明天再试"));
+        service.now = start.addDays(1);
+        QVERIFY(!service.sendCode(kPhone).isEmpty());
+    }
+
+    // Ten wrong tries within an hour, across new codes, refuse the number's
+    // codes for the hour: asking for new ones does not start the count again.
+    void wrongTriesAcrossCodesLockTheNumber()
+    {
+        Service service;
+        const QString locked = QStringLiteral("验证码错误次数过多，请60分钟后再试");
+        QString code;
+        for (int i = 0; i < 10; ++i) {
+            // A new code before each one's own wrong tries run out.
+            if (i % 4 == 0)
+                code = service.sendCode(kPhone);
+            QVERIFY(!code.isEmpty());
+            service.now = service.now.addSecs(60);
+            const QJsonObject reply = service.commit(kPhone, wrongFor(code));
+            QCOMPARE(status(reply), 0);
+            QCOMPARE(msg(reply), i < 9 ? QStringLiteral("验证码错误") : locked);
+        }
+        // Locked: the right code of the moment is not taken, nor a new one sent.
+        QCOMPARE(msg(service.commit(kPhone, code)), locked);
+        QCOMPARE(msg(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}})), locked);
+        QCOMPARE(service.app->pendingSmsCode(kPhone), QString());
+        // Another number is not held back.
+        QVERIFY(service.prove("13800000003"));
+        // The hour over, the number is served again.
+        service.now = service.now.addSecs(3600);
+        QVERIFY(service.prove(kPhone));
+    }
+
+    // A new code, asked by another client, leaves a proof not yet spent in place.
+    void aNewCodeKeepsAnUnspentProof()
+    {
+        Service service;
+        QVERIFY(service.prove(kPhone));
+        QVERIFY(!service.sendCode(kPhone).isEmpty());
+        QCOMPARE(status(service.forget(kPhone, "newpass1")), 1);
+        QVERIFY(service.logsIn(kPhone, "newpass1"));
     }
 
     void firstLoginDataAreGivenOnce()

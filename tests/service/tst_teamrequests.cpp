@@ -214,6 +214,11 @@ private slots:
             << "ownCode=QX100099&code=１３９１２３４５６７８" + pwd << "请输入11位手机号码";
         QTest::newRow("not a member number")
             << "ownCode=100099&code=13912345678" + pwd << "好友编号不正确，请重新进入本页";
+        // Only the number "user/shareCode" hands out now is taken.
+        QTest::newRow("a free number ahead")
+            << "ownCode=QX100099&code=13912345678" + pwd << "好友编号不正确，请重新进入本页";
+        QTest::newRow("the last number of the form")
+            << "ownCode=QX999999999999&code=13912345678" + pwd << "好友编号不正确，请重新进入本页";
         QTest::newRow("password in clear") << "ownCode=QX100099&code=13912345678&pwd=abc123"
                                            << "密码格式不正确";
     }
@@ -223,10 +228,15 @@ private slots:
         QFETCH(QString, msg);
         Service service;
         const qint64 members = service.scalar("SELECT COUNT(*) FROM users");
+        const auto next = [&] {
+            return service.get("user/shareCode?userId=1").value("result").toObject().value("inviteCode").toString();
+        };
+        const QString nextBefore = next();
         const QJsonObject reply = service.get("user/inviteUser?userId=1&" + query);
         QCOMPARE(status(reply), 0);
         QCOMPARE(reply.value("msg").toString(), msg);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), members);
+        QCOMPARE(next(), nextBefore);
     }
 
     // A piece smuggled into the phone number never reaches the registration.
