@@ -6,6 +6,7 @@
 #include "QXConfig.h"
 #include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
+#include "ServiceServer.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -363,6 +364,18 @@ private slots:
         QCOMPARE(second.exitCode(), 1);
         QVERIFY(!second.readAllStandardOutput().contains("listening"));
         QCOMPARE(Client(m_service).get("team/checkVersion?versionId=1").httpStatus, 200);
+    }
+
+    // The help names every development endpoint that --dev turns on.
+    void helpNamesTheDevelopmentEndpoints()
+    {
+        QProcess help;
+        help.start(LocalService::binaryPath(), {"--help"});
+        QVERIFY(help.waitForFinished(10000));
+        const QByteArray text = help.readAllStandardOutput();
+        QVERIFY2(text.contains("--dev"), text.constData());
+        for (const QByteArray endpoint : {QByteArray("/__dev/push"), QByteArray(ServiceServer::DevSmsCodePath)})
+            QVERIFY2(text.contains(endpoint), endpoint.constData());
     }
 
     void plainHttpOnlyWhenAsked()

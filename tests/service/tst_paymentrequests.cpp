@@ -6,6 +6,7 @@
 #include "PaymentRequests.h"
 #include "UploadStore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,6 +25,24 @@ int status(const ServiceReply &reply)
 QString msg(const ServiceReply &reply)
 {
     return reply.json().value("msg").toString();
+}
+
+// A PNG whose header and size read well but whose pixel data does not
+// decode: the compressed bytes after "IDAT" are overwritten.
+QByteArray pngWithBrokenPixels()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const qsizetype data = bytes.indexOf("IDAT") + 4;
+    for (qsizetype i = data + 2; i < data + 200 && i < bytes.size() - 12; ++i)
+        bytes[i] = char(0xA5);
+    return bytes;
 }
 
 class Service : public InProcessService
@@ -268,6 +287,8 @@ private slots:
         QTest::newRow("not a picture") << "artical/orderRefund"
                                        << "image" << QByteArray("GIF89a not really")
                                        << QStringLiteral("只能上传JPEG或PNG图片");
+        QTest::newRow("pixels that do not decode") << "artical/orderRefund"
+                                                   << "image" << pngWithBrokenPixels() << QStringLiteral("图片无法识别");
     }
     void uploadRefused()
     {
