@@ -1,6 +1,7 @@
 #include "QXWebImageDownloadOperation.h"
 
 #include "QXImageExtension.h"
+#include "QXNetworkingApi.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -17,6 +18,7 @@ struct QXWebImageDownloadOperation::Transfer
 {
     std::atomic<bool> cancelled{false};
     QPointer<QNetworkReply> reply; // network thread only
+    bool oversize = false;         // network thread only
 };
 
 QXWebImageDownloadOperation::QXWebImageDownloadOperation(const QUrl &url, CompletedBlock completed, QObject *parent)
@@ -64,10 +66,30 @@ void QXWebImageDownloadOperation::main(QNetworkAccessManager *network)
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply *reply = network->get(request);
         transfer->reply = reply;
+        // The same cap as the request client's: a body bigger than that is
+        // refused as it arrives (or as it is announced), never held whole.
+        const auto refuseOversize = [reply, transfer](qint64 announcedOrReceived) {
+            if (announcedOrReceived <= QXNetworkingApi::kMaxReplyBytes || transfer->oversize)
+                return;
+            transfer->oversize = true; // before abort(), which may finish at once
+            if (reply->isRunning())
+                reply->abort();
+        };
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseOversize] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                refuseOversize(length.toLongLong());
+        });
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                         [refuseOversize](qint64 received, qint64) { refuseOversize(received); });
         QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, post] {
             reply->deleteLater();
             if (transfer->cancelled)
                 return;
+            if (transfer->oversize) {
+                post(QImage(), QByteArray(), false, QStringLiteral("reply too large"));
+                return;
+            }
             const QByteArray data = reply->readAll();
             const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const bool statusOk = code >= 200 && code < 300;

@@ -13,7 +13,8 @@
 // Fetches one image address. The transfer runs on the network thread that
 // `network` lives in and the bytes are decoded (upright) on a pool thread, so
 // the main thread sees neither; the continuation runs on the main thread,
-// once, unless the operation was cancelled first.
+// once, unless the operation was cancelled first. A reply bigger than the
+// request client's cap fails without its bytes.
 class QXWebImageDownloadOperation : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "ImageServer.h"
 #include "ImageView.h"
 #include "NotificationCenter.h"
+#include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
 #include "QXWebImage.h"
 #include "QXWebImageDownloader.h"
@@ -200,6 +201,22 @@ private slots:
         Answer empty;
         QVERIFY(!m_downloader->downloadImageWithURL(QUrl(), record(empty)));
         QCOMPARE(empty.calls, 1);
+    }
+
+    // A reply bigger than the request client's cap is refused as it
+    // arrives, even when it starts with a picture; nothing is kept.
+    void oversizedReplyIsRefused()
+    {
+        QByteArray body = ImageServer::imageBytes(Qt::red);
+        body.append(QByteArray(QXNetworkingApi::kMaxReplyBytes + 1 - body.size(), '\0'));
+        m_server.route("/huge.png", {"200 OK", body, "image/png", 0});
+        Answer answer;
+        m_downloader->downloadImageWithURL(m_server.url("/huge.png"), record(answer));
+        QTRY_COMPARE_WITH_TIMEOUT(answer.calls, 1, 10000);
+        QVERIFY(answer.image.isNull());
+        QVERIFY(!answer.error.isEmpty());
+        m_downloader->waitForDiskWrites();
+        QVERIFY(!QFile::exists(fileOf("/huge.png")));
     }
 
     // A file on disk is found on the caller's thread and kept in memory; a
