@@ -14,6 +14,7 @@
 #include "TableView.h"
 #include "VLMHRegistViewModel.h"
 #include "VLMHXTextFieldCell.h"
+#include "VLMPayPasswordFlow.h"
 #include "VLMXInfoCell.h"
 
 #include <QLabel>
@@ -71,6 +72,15 @@ void VLMHRegistViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     m_viewModel = new VLMHRegistViewModel(this);
+    // An ended session neither hands out a friend number nor registers a
+    // friend: back to the login screen.
+    QPointer<VLMHRegistViewController> self(this);
+    m_viewModel->setSessionEndedBlock([self](const QString &msg) {
+        if (!self)
+            return;
+        self->m_registering = false;
+        VLMPayPasswordFlow::leadToLogin(self, msg);
+    });
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());

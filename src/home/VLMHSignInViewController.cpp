@@ -8,6 +8,7 @@
 #include "QXTheme.h"
 #include "VLMHCalendarView.h"
 #include "VLMHSignInViewModel.h"
+#include "VLMPayPasswordFlow.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -31,6 +32,14 @@ void VLMHSignInViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     m_today = Clock::now().toLocalTime().date();
     m_viewModel = new VLMHSignInViewModel(this);
+    // An ended session is no sign-in and no calendar: back to the login screen.
+    QPointer<VLMHSignInViewController> self(this);
+    m_viewModel->setSessionEndedBlock([self](const QString &msg) {
+        if (!self)
+            return;
+        self->m_signing = false;
+        VLMPayPasswordFlow::leadToLogin(self, msg);
+    });
     initView();
     didLoadSubViews();
 }

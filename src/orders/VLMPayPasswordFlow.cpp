@@ -108,31 +108,29 @@ void VLMPayPasswordFlow::finished(const QJsonObject &reply)
         ProgressHUD::showInfoWithStatus(msg);
         return;
     }
-    ProgressHUD::dismiss();
-    if (m_form) {
-        QPointer<VLMPayPasswordFlow> self(this);
-        Dispatch::after(1000, m_form, [self, msg] {
-            if (self)
-                self->showReLoginAlert(msg);
-        });
-    }
+    leadToLogin(m_form, msg);
 }
 
-void VLMPayPasswordFlow::showReLoginAlert(const QString &msg)
+void VLMPayPasswordFlow::leadToLogin(ViewController *screen, const QString &msg)
 {
-    if (!m_form)
+    ProgressHUD::dismiss();
+    if (!screen)
         return;
-    AlertController *alert = AlertController::alert(msg, QString());
-    alert->setObjectName(QStringLiteral("reLoginAlert"));
-    QPointer<ViewController> form(m_form);
-    alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [form] {
-        // The session is over: a notification must not open screens over the
-        // login screen with it.
-        VLMAppDelegate::endSession();
-        if (form)
-            form->presentViewController(ScreenRegistry::shared()->create(QXScreen::Login), true, [] {});
+    QPointer<ViewController> guard(screen);
+    Dispatch::after(1000, screen, [guard, msg] {
+        if (!guard)
+            return;
+        AlertController *alert = AlertController::alert(msg, QString());
+        alert->setObjectName(QStringLiteral("reLoginAlert"));
+        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [guard] {
+            // The session is over: a notification must not open screens over the
+            // login screen with it.
+            VLMAppDelegate::endSession();
+            if (guard)
+                guard->presentViewController(ScreenRegistry::shared()->create(QXScreen::Login), true, [] {});
+        });
+        alert->show(guard);
     });
-    alert->show(m_form);
 }
 
 void VLMPayPasswordFlow::failed(const QString &message)

@@ -57,9 +57,15 @@ public:
 
     static const QString kAlertTitle; // "请输入二级密码"
 
+    // What a status that is neither 1 nor 0 leads to (the service ended the
+    // session, or answered what no form expects), on this and every other
+    // screen that meets one: the spinner goes, and a second later an alert
+    // titled with "msg" whose "确定" ends the session and presents the login
+    // screen over `screen`. Nothing once `screen` is gone.
+    static void leadToLogin(ViewController *screen, const QString &msg);
+
 private:
     void confirm(AlertController *alert);
-    void showReLoginAlert(const QString &msg);
 
     QPointer<ViewController> m_form;
     QString m_successText;

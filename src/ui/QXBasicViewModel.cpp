@@ -137,7 +137,15 @@ void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBl
 {
     fetchReply(
         path,
-        [this, take = std::move(take), success](const QJsonObject &reply) {
+        [this, take = std::move(take), success, failure](const QJsonObject &reply) {
+            if (m_sessionEnded && VLMReplyEnvelope::status(reply) < 0) {
+                // Nothing was loaded: no empty data shown as the member's.
+                const MessageBlock ended = m_sessionEnded;
+                if (failure)
+                    failure(VLMReplyEnvelope::msg(reply));
+                ended(VLMReplyEnvelope::msg(reply));
+                return;
+            }
             if (take)
                 take(reply);
             if (success)
@@ -153,8 +161,9 @@ void QXBasicViewModel::sendAction(const QString &path, MessageBlock done, Messag
 {
     QXNetworkingApi::GET(
         path,
-        [done, refused](QNetworkReply *, const QJsonObject &reply) {
-            const MessageBlock &report = VLMReplyEnvelope::status(reply) != 0 ? done : refused;
+        [done, refused, ended = m_sessionEnded](QNetworkReply *, const QJsonObject &reply) {
+            const qint64 status = VLMReplyEnvelope::status(reply);
+            const MessageBlock &report = status < 0 && ended ? ended : status != 0 ? done : refused;
             if (report)
                 report(VLMReplyEnvelope::msg(reply));
         },

@@ -111,6 +111,11 @@ public:
     // failure gives `failed` its text.
     using MessageBlock = std::function<void(const QString &msg)>;
     void sendAction(const QString &path, MessageBlock done, MessageBlock refused, MessageBlock failed);
+    // Where fetchInto and sendAction hand a negative "status" (the service
+    // ended the session) with its "msg", instead of counting it as accepted:
+    // a load then also reports a failure, an action nothing else. Unset, a
+    // negative status counts as any non-zero one.
+    void setSessionEndedBlock(MessageBlock ended) { m_sessionEnded = std::move(ended); }
 
     // A list loaded page by page (the load-more footer asks for the next).
     // The page the next load-more asks for: the count moves on only when a
@@ -173,6 +178,7 @@ private:
     QVariant m_model;
     SuccessBlock m_successBlock;
     FailedBlock m_failedBlock;
+    MessageBlock m_sessionEnded;
     QXWeakDelegate<QXBasicViewModelDelegate> m_delegate;
     qint64 m_loadType = 0;
     bool m_networkingReachable = true;

@@ -1,9 +1,11 @@
+#include "AlertController.h"
 #include "Clock.h"
 #include "HomeSignInView.h"
 #include "LocalService.h"
 #include "MemberSession.h"
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
+#include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
@@ -11,6 +13,7 @@
 #include "VLMHCalendarView.h"
 #include "VLMHSignInViewController.h"
 #include "VLMHSignInViewModel.h"
+#include "VLMUserManager.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -294,6 +297,46 @@ private slots:
         tapSign();
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("签到成功"), 5000);
         QCOMPARE(markedDays(m_screen->calendarView()), (QList<int>{5, 28, 29}));
+    }
+
+    // A session the service ended (status -1) is neither a calendar nor a
+    // sign-in: the alert, then the login screen, as the money forms do.
+    void endedSessionLeadsToLogin_data()
+    {
+        QTest::addColumn<bool>("onLoad");
+        QTest::newRow("loading") << true;
+        QTest::newRow("signing in") << false;
+    }
+    void endedSessionLeadsToLogin()
+    {
+        QFETCH(bool, onLoad);
+        const QString msg = QStringLiteral("登录已失效，请重新登录");
+        const QJsonObject ended{{QStringLiteral("status"), -1}, {QStringLiteral("msg"), msg}};
+        if (onLoad)
+            QVERIFY(m_service.scriptReply(QStringLiteral("sign/userSignTime"), ended, 200, 1));
+        else
+            scriptSignTime(true, {});
+        showSignIn();
+        if (onLoad) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_screen->maskView()->imageName(), QStringLiteral("offline_1"), 5000);
+            QVERIFY(m_screen->maskView()->superview());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+            QVERIFY(m_service.scriptReply(QStringLiteral("sign//insertOneSign"), ended, 200, 1));
+            tapSign();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(AlertController::current() && AlertController::current()->title() == msg, 5000);
+        for (const auto &entry : ProgressHUD::history())
+            QVERIFY(entry.second != QStringLiteral("签到成功"));
+        QVERIFY(!m_screen->isSign());
+        QCOMPARE(m_screen->signButton()->text(), QStringLiteral("立即签到"));
+        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
+        auto *login = qobject_cast<PlaceholderViewController *>(m_screen->presentedViewController());
+        QVERIFY(login);
+        QCOMPARE(login->screenClassName(), QStringLiteral("VLMLoginViewController"));
+        QVERIFY(!VLMUserManager::account());
+        m_screen->dismissViewController(false);
+        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
     }
 
     void layout()
