@@ -90,6 +90,9 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        // The roads ask one number for codes within seconds of each other;
+        // the minute between two codes is the service tests' concern.
+        QVERIFY(m_service.setSetting(QStringLiteral("sms_send_interval_seconds"), 0));
         QXAppScreens::registerAll();
         PlatformClients::setSms(new QXServiceSmsClient);
         m_phone.open();

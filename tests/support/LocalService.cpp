@@ -312,6 +312,12 @@ QVariant LocalService::query(const QString &sql, const QVariantList &values) con
     return result;
 }
 
+bool LocalService::setSetting(const QString &name, qint64 value)
+{
+    query(QStringLiteral("INSERT OR REPLACE INTO settings (name, value) VALUES (?, ?)"), {name, value});
+    return query(QStringLiteral("SELECT value FROM settings WHERE name = ?"), {name}).toLongLong() == value;
+}
+
 QString LocalService::pendingSmsCode(const QString &phone)
 {
     if (!isRunning())

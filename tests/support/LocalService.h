@@ -72,6 +72,9 @@ public:
     // Reads the running service's database behind its back: the first column
     // of the first row, or an invalid value when there is none.
     QVariant query(const QString &sql, const QVariantList &values = {}) const;
+    // Changes one of the service's rule settings (table "settings") behind
+    // its back; the service reads them on every request.
+    bool setSetting(const QString &name, qint64 value);
 
     // Scripted replies: the next `times` requests to `path` (relative to the
     // service root, without the query; -1: until cleared) get this reply after
