@@ -197,17 +197,19 @@ private slots:
         QTRY_VERIFY(first.closed);
         QCOMPARE(first.closeCode, PushHub::SessionEndedCloseCode);
         QCOMPARE(first.closeReason, reason);
-        // Only a login elsewhere is listed, as a system message.
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ?", {userId}),
-                 messages + (reset ? 0 : 1));
 
-        // The device comes back with the session that ended.
+        // The device comes back with the session that ended. A login elsewhere
+        // is listed as a system message once a device learns of it.
         Device back(hub.url());
         QVERIFY(back.waitConnected());
-        back.bind(member.code, firstSession);
-        QCOMPARE(back.lastBound().value("code").toInt(), int(PushHub::SessionEnded));
-        QCOMPARE(back.lastBound().value("msg").toString(), reason);
-        QCOMPARE(back.lastBound().value("alias").toString(), QString());
+        for (int i = 0; i < 2; ++i) {
+            back.bind(member.code, firstSession);
+            QCOMPARE(back.lastBound().value("code").toInt(), int(PushHub::SessionEnded));
+            QCOMPARE(back.lastBound().value("msg").toString(), reason);
+            QCOMPARE(back.lastBound().value("alias").toString(), QString());
+            QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ?", {userId}),
+                     messages + (reset ? 0 : 1));
+        }
         // A number that is no member's is answered alike.
         back.bind(QStringLiteral("13900000000"), firstSession);
         QCOMPARE(back.lastBound().value("code").toInt(), int(PushHub::SessionEnded));
