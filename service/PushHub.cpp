@@ -229,7 +229,10 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
             // and the device learns that it has been logged out. An unknown
             // number is answered alike, so a bind tells no one who is a member.
             code = SessionEnded;
-            why = m_endedWhy.value(alias, QStringLiteral("登录已失效，请重新登录"));
+            auto ended = m_ended.find(alias);
+            why = ended != m_ended.end() ? ended->why : QStringLiteral("登录已失效，请重新登录");
+            if (ended != m_ended.end() && std::exchange(ended->toList, false))
+                listForcedLogout(userId, why);
         } else {
             code = Bound;
             // Devices still bound with an older session missed its end.
@@ -285,8 +288,8 @@ int PushHub::closeEndedSessions(const QString &alias, const QByteArray &currentH
         unbindAlias(*it);
         socket->close(QWebSocketProtocol::CloseCode(SessionEndedCloseCode), why);
     }
-    if (!ended.isEmpty())
-        m_endedWhy.insert(alias, why);
+    if (!ended.isEmpty() && m_ended.value(alias).why != why)
+        m_ended.insert(alias, {why, why == kNewerLoginText});
     return int(ended.size());
 }
 
@@ -295,26 +298,27 @@ void PushHub::endSessions(const QString &alias, SessionEnd why)
     QMetaObject::invokeMethod(
         this,
         [this, alias, why] {
-            qint64 userId = 0;
             // Read now, on this thread: a later login may already have replaced the session again.
-            const QByteArray current = storedTokenHash(alias, &userId);
+            const QByteArray current = storedTokenHash(alias);
             const QString text = why == SessionEnd::NewerLogin ? kNewerLoginText : kPasswordChangedText;
-            m_endedWhy.insert(alias, text);
-            if (closeEndedSessions(alias, current, text) == 0 || why != SessionEnd::NewerLogin || userId == 0)
-                return;
-            // The member finds in the message list why a device went back to the login screen.
-            try {
-                m_database.write([&](QSqlDatabase &conn) {
-                    Messages::create(conn, nullptr,
-                                     {userId, Messages::ForcedLogout, 0, QStringLiteral("下线通知"), text},
-                                     QDateTime::currentSecsSinceEpoch());
-                    return true;
-                });
-            } catch (const std::exception &e) {
-                qWarning("push: cannot store the forced-logout message: %s", e.what());
-            }
+            m_ended.insert(alias, {text, why == SessionEnd::NewerLogin});
+            closeEndedSessions(alias, current, text);
         },
         Qt::QueuedConnection);
+}
+
+void PushHub::listForcedLogout(qint64 userId, const QString &text)
+{
+    // The member finds in the message list why a device went back to the login screen.
+    try {
+        m_database.write([&](QSqlDatabase &conn) {
+            Messages::create(conn, nullptr, {userId, Messages::ForcedLogout, 0, QStringLiteral("下线通知"), text},
+                             QDateTime::currentSecsSinceEpoch());
+            return true;
+        });
+    } catch (const std::exception &e) {
+        qWarning("push: cannot store the forced-logout message: %s", e.what());
+    }
 }
 
 void PushHub::forgetExpired(QList<Undelivered> &kept, qint64 now) const

@@ -106,6 +106,7 @@ private:
     // Closes the channels bound to `alias` with a session other than
     // `currentHash`; answers how many.
     int closeEndedSessions(const QString &alias, const QByteArray &currentHash, const QString &why);
+    void listForcedLogout(qint64 userId, const QString &text);
     void keepUndelivered(const QString &alias, const QJsonObject &payload);
     void sendUndelivered(Channel &channel);
     void forgetExpired(QList<Undelivered> &kept, qint64 now) const;
@@ -120,8 +121,15 @@ private:
     QMultiHash<QString, QWebSocket *> m_byAlias;
     QMultiHash<QString, QWebSocket *> m_byTag;
     QHash<QString, QList<Undelivered>> m_undelivered;
-    // Why each member's last session ended, told to a device that binds with it.
-    QHash<QString, QString> m_endedWhy;
+    // How each member's last session ended, told to a device that binds with it.
+    struct EndedSession
+    {
+        QString why;
+        // A login elsewhere is listed as a message once a device learns of it
+        // (the member's own device, logging in again, never does).
+        bool toList = false;
+    };
+    QHash<QString, EndedSession> m_ended;
     qint64 m_nextId = 1;
     int m_port = 0;
     std::atomic<int> m_channelCount{0};
