@@ -6,6 +6,7 @@
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
 #include "ServiceRouter.h"
+#include "SessionEnds.h"
 #include "SmsRequests.h"
 #include "Sql.h"
 
@@ -51,6 +52,7 @@ ServiceReply PasswordRequests::forgetPwd(RequestContext &ctx)
             // Whoever held the old password loses the session it opened.
             Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
                       {stored, userId});
+            SessionEnds::closeChannelsAfterCommit(ctx, db, userId.toLongLong(), PushOutlet::SessionEnd::PasswordChanged);
             Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
             return std::nullopt;
         });
@@ -108,6 +110,7 @@ ServiceReply PasswordRequests::updateUserPwd(RequestContext &ctx)
                 // The client logs the member out; the session ends here too.
                 Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
                           {stored, userId});
+                SessionEnds::closeChannelsAfterCommit(ctx, db, userId, PushOutlet::SessionEnd::PasswordChanged);
             }
             return std::nullopt;
         });

@@ -26,6 +26,8 @@ namespace {
 constexpr qint64 kMaxFrame = 16 * 1024;
 constexpr int kMaxTags = 16;
 constexpr int kMaxTagLength = 64;
+const QString kNewerLoginText = QStringLiteral("您的账号已在另一台设备上登录，请重新登录");
+const QString kPasswordChangedText = QStringLiteral("您的登录密码已修改，请重新登录");
 
 qint64 nowMicros()
 {
@@ -216,57 +218,25 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
     unbindAlias(channel);
     const QString alias = request.value(QStringLiteral("alias")).toString();
     const QString token = request.value(QStringLiteral("token")).toString();
-    int code = 0;
-    if (!alias.isEmpty()) {
-        QSqlDatabase db = m_database.connection();
+    BindCode code = NotBound;
+    QString why;
+    if (!alias.isEmpty() && !token.isEmpty()) {
         qint64 userId = 0;
-        QByteArray stored;
-        if (db.isOpen()) {
-            QSqlQuery member =
-                Sql::exec(db, QStringLiteral("SELECT id, token_hash FROM users WHERE code = ?"), {alias});
-            if (member.next()) {
-                userId = member.value(0).toLongLong();
-                stored = member.value(1).toByteArray();
-            }
-        }
+        const QByteArray stored = storedTokenHash(alias, &userId);
         const QByteArray hash = Credentials::tokenHash(token);
-        if (userId == 0 || token.isEmpty() || stored.isEmpty() || !Credentials::constantTimeEquals(hash, stored)) {
-            code = 1; // not this member's current session: tags only
+        if (userId == 0 || stored.isEmpty() || !Credentials::constantTimeEquals(hash, stored)) {
+            // The device holds a session the member no longer has: tags only,
+            // and the device learns that it has been logged out. An unknown
+            // number is answered alike, so a bind tells no one who is a member.
+            code = SessionEnded;
+            auto ended = m_ended.find(alias);
+            why = ended != m_ended.end() ? ended->why : QStringLiteral("登录已失效，请重新登录");
+            if (ended != m_ended.end() && std::exchange(ended->toList, false))
+                listForcedLogout(userId, why);
         } else {
-            // Devices still bound with an older session were logged out by this login.
-            QList<QWebSocket *> loggedOut;
-            for (auto it = m_byAlias.constFind(alias); it != m_byAlias.cend() && it.key() == alias; ++it) {
-                if (m_channels.value(it.value()).tokenHash != hash)
-                    loggedOut << it.value();
-            }
-            if (!loggedOut.isEmpty()) {
-                const QString text = QStringLiteral("您的账号已在另一台设备上登录，请重新登录");
-                qint64 unread = 0;
-                try {
-                    m_database.write([&](QSqlDatabase &conn) {
-                        Messages::create(conn, nullptr,
-                                         {userId, Messages::ForcedLogout, 0, QStringLiteral("下线通知"), text},
-                                         QDateTime::currentSecsSinceEpoch());
-                        unread =
-                            Sql::value(
-                                conn, QStringLiteral("SELECT COUNT(*) FROM messages WHERE user_id = ? AND is_read = 0"),
-                                {userId})
-                                .toLongLong();
-                        return true;
-                    });
-                } catch (const std::exception &e) {
-                    // The notification matters more than the listed message.
-                    qWarning("push: cannot store the forced-logout message: %s", e.what());
-                }
-                const QJsonObject payload = Messages::payload(Messages::ForcedLogout, 0, text, unread);
-                for (QWebSocket *socket : std::as_const(loggedOut)) {
-                    auto other = m_channels.find(socket);
-                    if (other == m_channels.end())
-                        continue;
-                    send(*other, payload);
-                    unbindAlias(*other);
-                }
-            }
+            code = Bound;
+            // Devices still bound with an older session missed its end.
+            closeEndedSessions(alias, hash, kNewerLoginText);
             channel.alias = alias;
             channel.tokenHash = hash;
             m_byAlias.insert(alias, channel.socket);
@@ -276,13 +246,110 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
     QJsonArray boundTags;
     for (const QString &tag : std::as_const(channel.tags))
         boundTags.append(tag);
-    channel.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(QJsonObject{
-                                                                        {QStringLiteral("op"), QStringLiteral("bound")},
-                                                                        {QStringLiteral("code"), code},
-                                                                        {QStringLiteral("alias"), channel.alias},
-                                                                        {QStringLiteral("tags"), boundTags},
-                                                                    })
-                                                          .toJson(QJsonDocument::Compact)));
+    QJsonObject answer{
+        {QStringLiteral("op"), QStringLiteral("bound")},
+        {QStringLiteral("code"), int(code)},
+        {QStringLiteral("alias"), channel.alias},
+        {QStringLiteral("tags"), boundTags},
+    };
+    if (!why.isEmpty())
+        answer.insert(QStringLiteral("msg"), why);
+    channel.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    if (code == Bound)
+        sendUndelivered(channel);
+}
+
+QByteArray PushHub::storedTokenHash(const QString &alias, qint64 *userId)
+{
+    QSqlDatabase db = m_database.connection();
+    if (!db.isOpen())
+        return {};
+    QSqlQuery member = Sql::exec(db, QStringLiteral("SELECT id, token_hash FROM users WHERE code = ?"), {alias});
+    if (!member.next())
+        return {};
+    if (userId)
+        *userId = member.value(0).toLongLong();
+    return member.value(1).toByteArray();
+}
+
+int PushHub::closeEndedSessions(const QString &alias, const QByteArray &currentHash, const QString &why)
+{
+    QList<QWebSocket *> ended;
+    for (auto it = m_byAlias.constFind(alias); it != m_byAlias.cend() && it.key() == alias; ++it) {
+        const QByteArray &hash = m_channels.value(it.value()).tokenHash;
+        if (currentHash.isEmpty() || !Credentials::constantTimeEquals(hash, currentHash))
+            ended << it.value();
+    }
+    for (QWebSocket *socket : std::as_const(ended)) {
+        auto it = m_channels.find(socket);
+        if (it == m_channels.end())
+            continue;
+        // Not one more push for the ended session, even before the close completes.
+        unbindAlias(*it);
+        socket->close(QWebSocketProtocol::CloseCode(SessionEndedCloseCode), why);
+    }
+    if (!ended.isEmpty() && m_ended.value(alias).why != why)
+        m_ended.insert(alias, {why, why == kNewerLoginText});
+    return int(ended.size());
+}
+
+void PushHub::endSessions(const QString &alias, SessionEnd why)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, alias, why] {
+            // Read now, on this thread: a later login may already have replaced the session again.
+            const QByteArray current = storedTokenHash(alias);
+            const QString text = why == SessionEnd::NewerLogin ? kNewerLoginText : kPasswordChangedText;
+            m_ended.insert(alias, {text, why == SessionEnd::NewerLogin});
+            closeEndedSessions(alias, current, text);
+        },
+        Qt::QueuedConnection);
+}
+
+void PushHub::listForcedLogout(qint64 userId, const QString &text)
+{
+    // The member finds in the message list why a device went back to the login screen.
+    try {
+        m_database.write([&](QSqlDatabase &conn) {
+            Messages::create(conn, nullptr, {userId, Messages::ForcedLogout, 0, QStringLiteral("下线通知"), text},
+                             QDateTime::currentSecsSinceEpoch());
+            return true;
+        });
+    } catch (const std::exception &e) {
+        qWarning("push: cannot store the forced-logout message: %s", e.what());
+    }
+}
+
+void PushHub::forgetExpired(QList<Undelivered> &kept, qint64 now) const
+{
+    kept.removeIf([&](const Undelivered &u) { return now - u.keptAtMs > m_options.keepUndeliveredMs; });
+}
+
+void PushHub::keepUndelivered(const QString &alias, const QJsonObject &payload)
+{
+    // A forced logout concerns the session that was bound when it was sent;
+    // a later session must never receive it.
+    if (payload.value(QStringLiteral("type")).toInt() == Messages::ForcedLogout || m_options.maxUndelivered <= 0)
+        return;
+    QList<Undelivered> &kept = m_undelivered[alias];
+    const qint64 now = nowMs();
+    forgetExpired(kept, now);
+    kept.append({payload, now});
+    if (kept.size() > m_options.maxUndelivered)
+        kept.remove(0, kept.size() - m_options.maxUndelivered);
+}
+
+void PushHub::sendUndelivered(Channel &channel)
+{
+    auto it = m_undelivered.find(channel.alias);
+    if (it == m_undelivered.end())
+        return;
+    QList<Undelivered> kept = std::move(*it);
+    m_undelivered.erase(it);
+    forgetExpired(kept, nowMs());
+    for (const Undelivered &u : std::as_const(kept))
+        send(channel, u.payload);
 }
 
 void PushHub::unbindAlias(Channel &channel)
@@ -310,7 +377,14 @@ void PushHub::deliverToAlias(const QString &alias, const QJsonObject &payload)
     // Stamped now, as the message is handed on, so the delay counts the hop to this thread.
     const qint64 sentAt = nowMicros();
     QMetaObject::invokeMethod(
-        this, [this, alias, payload, sentAt] { sendAll(m_byAlias.values(alias), payload, sentAt); },
+        this,
+        [this, alias, payload, sentAt] {
+            const QList<QWebSocket *> sockets = m_byAlias.values(alias);
+            if (sockets.isEmpty())
+                keepUndelivered(alias, payload);
+            else
+                sendAll(sockets, payload, sentAt);
+        },
         Qt::QueuedConnection);
 }
 
@@ -345,6 +419,12 @@ void PushHub::drop(QWebSocket *socket)
 
 void PushHub::sweep()
 {
+    const qint64 nowKept = nowMs();
+    for (auto it = m_undelivered.begin(); it != m_undelivered.end();) {
+        forgetExpired(*it, nowKept);
+        it = it->isEmpty() ? m_undelivered.erase(it) : std::next(it);
+    }
+
     // A device that has not answered two pings is gone (a phone that lost its
     // network never says goodbye).
     const qint64 now = nowMs();

@@ -22,14 +22,21 @@ class ServiceDatabase;
 // all of them on one event-driven thread, so a thousand devices cost no
 // thread each.
 //
-// A device binds its tags and alias with {"op":"bind","alias","tags","token"}:
-// the alias (the member's phone number) is taken only with that member's
-// current session token, so no one receives another member's notifications.
-// When a device binds a member's alias with a newer session than other
-// devices bound to it, those devices have been logged out elsewhere: each
-// gets the forced-logout notification and loses the alias. Payloads go out as
-// {"op":"push","id","sentAt","payload"}; a device that stops answering pings
-// is dropped.
+// A device binds its tags and alias with {"op":"bind","alias","tags","token"}
+// and is answered {"op":"bound","code","alias","tags"}: the alias (the
+// member's phone number) is taken only with that member's current session
+// token, so no one receives another member's notifications. Code 0: bound;
+// 1: no alias asked, or no token given; 2: the token is not the member's
+// current session (it ended: a newer login, a password change or reset), with
+// the reason in "msg"; the device is logged out.
+//
+// When a member's session ends, the devices bound with it lose the alias and
+// their channels are closed with SessionEndedCloseCode and the reason.
+//
+// Payloads go out as {"op":"push","id","sentAt","payload"}. A payload for a
+// member none of whose devices is bound is kept (for a day, the newest 100)
+// and sent, oldest first, after the member's next successful bind. A device
+// that stops answering pings is dropped.
 class PushHub : public QObject,
                 public PushOutlet
 {
@@ -42,9 +49,18 @@ public:
         QString certificatePath;
         QString keyPath;
         int pingIntervalMs = 15000;
+        qint64 keepUndeliveredMs = 24 * 3600 * 1000;
+        int maxUndelivered = 100; // per member
     };
 
     static constexpr const char *Path = "/push";
+    // The close code of a channel whose session has ended (private range).
+    static constexpr int SessionEndedCloseCode = 4001;
+    enum BindCode {
+        Bound = 0,
+        NotBound = 1,
+        SessionEnded = 2
+    };
 
     PushHub(ServiceDatabase &database, const Options &options);
     ~PushHub() override;
@@ -58,9 +74,16 @@ public:
     // Safe from any thread.
     void deliverToAlias(const QString &alias, const QJsonObject &payload) override;
     void deliverToTag(const QString &tag, const QJsonObject &payload) override;
+    void endSessions(const QString &alias, SessionEnd why) override;
     int channelCount() const { return m_channelCount.load(); }
 
 private:
+    struct Undelivered
+    {
+        QJsonObject payload;
+        qint64 keptAtMs = 0;
+    };
+
     struct Channel
     {
         QWebSocket *socket = nullptr;
@@ -80,6 +103,14 @@ private:
     void send(Channel &channel, const QJsonObject &payload, qint64 sentAt = 0);
     void sendAll(const QList<QWebSocket *> &sockets, const QJsonObject &payload, qint64 sentAt);
     void unbindAlias(Channel &channel);
+    // Closes the channels bound to `alias` with a session other than
+    // `currentHash`; answers how many.
+    int closeEndedSessions(const QString &alias, const QByteArray &currentHash, const QString &why);
+    void listForcedLogout(qint64 userId, const QString &text);
+    void keepUndelivered(const QString &alias, const QJsonObject &payload);
+    void sendUndelivered(Channel &channel);
+    void forgetExpired(QList<Undelivered> &kept, qint64 now) const;
+    QByteArray storedTokenHash(const QString &alias, qint64 *userId = nullptr);
 
     ServiceDatabase &m_database;
     Options m_options;
@@ -89,6 +120,16 @@ private:
     QHash<QWebSocket *, Channel> m_channels;
     QMultiHash<QString, QWebSocket *> m_byAlias;
     QMultiHash<QString, QWebSocket *> m_byTag;
+    QHash<QString, QList<Undelivered>> m_undelivered;
+    // How each member's last session ended, told to a device that binds with it.
+    struct EndedSession
+    {
+        QString why;
+        // A login elsewhere is listed as a message once a device learns of it
+        // (the member's own device, logging in again, never does).
+        bool toList = false;
+    };
+    QHash<QString, EndedSession> m_ended;
     qint64 m_nextId = 1;
     int m_port = 0;
     std::atomic<int> m_channelCount{0};

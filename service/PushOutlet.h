@@ -9,7 +9,20 @@
 class PushOutlet
 {
 public:
+    // Why a member's session ended; the devices that held it are told.
+    enum class SessionEnd {
+        NewerLogin,
+        PasswordChanged
+    };
+
     virtual ~PushOutlet() = default;
     virtual void deliverToAlias(const QString &alias, const QJsonObject &payload) = 0;
     virtual void deliverToTag(const QString &tag, const QJsonObject &payload) = 0;
+    // The member with this alias no longer has the session that its devices
+    // may have bound with: those devices lose their channels.
+    virtual void endSessions(const QString &alias, SessionEnd why)
+    {
+        Q_UNUSED(alias)
+        Q_UNUSED(why)
+    }
 };

@@ -6,6 +6,7 @@
 #include "ServiceDatabase.h"
 #include "ServiceRouter.h"
 #include "ServiceSettings.h"
+#include "SessionEnds.h"
 #include "ServiceTime.h"
 #include "Sql.h"
 #include "Stock.h"
@@ -101,6 +102,7 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
     ctx.database.write([&](QSqlDatabase &db) {
         Sql::exec(db, QStringLiteral("UPDATE users SET token_hash = ?, last_login = ? WHERE id = ?"),
                   {QString::fromLatin1(Credentials::tokenHash(token)), ctx.nowSecs(), userId});
+        SessionEnds::closeChannelsAfterCommit(ctx, db, userId, PushOutlet::SessionEnd::NewerLogin);
         return true;
     });
     const bool isSetPwd =

@@ -15,6 +15,7 @@
 #include "SmsClient.h"
 #include "TableView.h"
 #include "VLMAccountManager.h"
+#include "VLMAppDelegate.h"
 #include "VLMInputCell.h"
 #include "VLMRegisterCell.h"
 #include "VLMReplyEnvelope.h"
@@ -415,6 +416,9 @@ void VLMPSetPasswordViewController::finish()
     switch (m_type) {
     case PasswordFormTypeChangeLogin: {
         VLMAccountManager::saveAccount(std::nullopt);
+        // The session has ended: the push channel no longer carries the member's notifications.
+        if (VLMAppDelegate *app = VLMAppDelegate::appDelegate())
+            app->updatePushAlias();
         ScreenRegistry *screens = ScreenRegistry::shared();
         ViewController *login = screens->create(
             QXScreen::Login,

@@ -11,6 +11,7 @@
 #include "TabBarController.h"
 #include "TableView.h"
 #include "TNNewMessageManager.h"
+#include "VLMAppDelegate.h"
 #include "UserDefaults.h"
 #include "VLMBaseInfoCell.h"
 #include "VLMCacheFolders.h"
@@ -231,6 +232,9 @@ void VLMPSettingViewController::logoutConfirmed()
     defaults->removeObjectForKey(QStringLiteral("userInfo"));
     defaults->removeObjectForKey(TNNewMessageManager::countKey());
     defaults->synchronize();
+    // The push channel no longer carries the member's notifications.
+    if (VLMAppDelegate *app = VLMAppDelegate::appDelegate())
+        app->updatePushAlias();
 
     ViewController *presenter = nullptr;
     if (TabBarController *shell = tabBarController())

@@ -138,6 +138,29 @@ void VLMAppDelegate::connectPushClient()
             &VLMAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken, Qt::UniqueConnection);
     connect(push, &PushClient::registrationFailed, this,
             &VLMAppDelegate::didFailToRegisterForRemoteNotificationsWithError, Qt::UniqueConnection);
+    connect(push, &PushClient::sessionEnded, this, &VLMAppDelegate::pushSessionDidEnd, Qt::UniqueConnection);
+    connect(push, &PushClient::channelRestored, this, &VLMAppDelegate::pushChannelDidRestore,
+            Qt::UniqueConnection);
+}
+
+void VLMAppDelegate::pushSessionDidEnd(const QString &credential, const QString &reason)
+{
+    // A login on this device since then holds a session of its own.
+    const auto account = VLMAccountManager::account();
+    if (!account || credential.isEmpty() || account->token != credential)
+        return;
+    const QVariantMap payload{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), reason}}},
+                              {QStringLiteral("type"), qint64(MessageTypeForcedLogout)},
+                              {QStringLiteral("task_id"), qint64(0)}};
+    const bool active =
+        PhoneApplication::shared()->applicationState() == PhoneApplication::ApplicationState::Active;
+    didReceiveRemoteNotification(payload, !active);
+}
+
+void VLMAppDelegate::pushChannelDidRestore()
+{
+    if (VLMAccountManager::account())
+        TNNewMessageManager::getNewMessageCount();
 }
 
 void VLMAppDelegate::registerNotificationWithFinishLaunchingWithOptions(const QVariantMap &launchOptions)

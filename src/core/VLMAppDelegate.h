@@ -91,6 +91,11 @@ public:
 private:
     void connectPushClient();
     void pushClientDidReceive(const QVariantMap &payload, bool openedFromOutside);
+    // The service ended the session `credential` proves: when it is still the
+    // archived one, handled as a forced-logout notification with `reason`.
+    void pushSessionDidEnd(const QString &credential, const QString &reason);
+    // The channel is back: the unread count may have moved meanwhile.
+    void pushChannelDidRestore();
     void sendPushAlias();
     void sendPushAlias(const QString &alias);
 

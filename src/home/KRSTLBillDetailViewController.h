@@ -22,6 +22,8 @@ class KRSTLBillDetailViewController : public QXBasicViewController,
                                       public TableViewDelegate
 {
     Q_OBJECT
+    // The push router asks which bill is on screen under this name.
+    Q_PROPERTY(qint64 billId READ billId)
 public:
     static inline const QString kReloadNotification = QStringLiteral("kDidReceiveWalletRemoteNotification");
 

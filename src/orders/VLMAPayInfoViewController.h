@@ -28,6 +28,8 @@ class VLMAPayInfoViewController : public QXBasicViewController,
                                   public VLMAXPayInfoCellDelegate
 {
     Q_OBJECT
+    // The push router asks which child order is on screen under this name.
+    Q_PROPERTY(qint64 orderChildId READ orderChildId)
 public:
     explicit VLMAPayInfoViewController(QWidget *parent = nullptr);
     ~VLMAPayInfoViewController() override;

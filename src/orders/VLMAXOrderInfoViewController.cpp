@@ -48,6 +48,11 @@ VLMAXOrderInfoViewController::~VLMAXOrderInfoViewController()
     }
 }
 
+qint64 VLMAXOrderInfoViewController::orderId() const
+{
+    return m_viewModel ? m_viewModel->info().orderId : 0;
+}
+
 VLMAXOrderInfoViewController *VLMAXOrderInfoViewController::detailWithKey(const VLMAXOrderInfo &key,
                                                                           const QString &title)
 {

@@ -30,6 +30,8 @@ class VLMAXOrderInfoViewController : public QXBasicViewController,
                                      public VLMAOrderReceviceCellDelegate
 {
     Q_OBJECT
+    // The push router asks which order is on screen under this name.
+    Q_PROPERTY(qint64 orderId READ orderId)
 public:
     // Takes the view model over.
     explicit VLMAXOrderInfoViewController(VLMAXOrderInfoViewModel *viewModel, QWidget *parent = nullptr);
@@ -44,6 +46,7 @@ public:
     void fetchDidSucceed();
 
     VLMAXOrderInfoViewModel *viewModel() const { return m_viewModel; }
+    qint64 orderId() const;
     TableView *tableView() const { return m_tableView; }
     QLabel *priceLabel() const { return m_priceLabel; }
     QLabel *stateLabel() const { return m_stateLabel; }

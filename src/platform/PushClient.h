@@ -56,6 +56,12 @@ public:
 
 signals:
     void remoteNotificationReceived(const QVariantMap &payload, bool launchedFromOutside);
+    // The service no longer holds the session that `credential` proves (it
+    // ended while this device held it); `reason` is the service's text.
+    void sessionEnded(const QString &credential, const QString &reason);
+    // The channel dropped and is bound to the alias again: what was said
+    // meanwhile (an unread count) may have changed.
+    void channelRestored();
     void deviceTokenReceived(const QByteArray &token);
     void registrationFailed(const QString &error);
 };

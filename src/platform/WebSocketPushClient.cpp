@@ -102,8 +102,15 @@ void WebSocketPushClient::open()
         m_failures = 0;
         m_connected = true;
         emit connectedChanged(true);
+        schedulePing(socket);
         if (m_bindWanted)
             sendBind();
+    });
+    connect(socket, &QWebSocket::pong, this, [this, socket] {
+        if (socket != m_socket || m_awaitedPong == 0)
+            return;
+        m_awaitedPong = 0;
+        schedulePing(socket);
     });
     // Unconnected covers a refused or failed attempt (no "disconnected" then) and a drop.
     connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
@@ -112,6 +119,11 @@ void WebSocketPushClient::open()
         const bool wasConnected = m_connected;
         m_connected = false;
         m_boundAlias.clear();
+        m_bindCredentials.clear();
+        m_awaitedPong = 0;
+        if (m_wasBound)
+            m_restoring = true;
+        m_wasBound = false;
         if (wasConnected)
             emit connectedChanged(false);
         socket->deleteLater();
@@ -134,6 +146,24 @@ void WebSocketPushClient::scheduleReconnect()
     });
 }
 
+void WebSocketPushClient::schedulePing(QWebSocket *socket)
+{
+    // On the socket: its timers end with it.
+    Dispatch::after(PingIntervalMs, socket, [this, socket] {
+        if (socket != m_socket || !m_connected || m_awaitedPong != 0)
+            return;
+        const quint64 ping = ++m_pingSerial;
+        m_awaitedPong = ping;
+        socket->ping();
+        Dispatch::after(PongTimeoutMs, socket, [this, socket, ping] {
+            // Unanswered: the channel is gone though nobody said so. Aborting
+            // ends it here, which opens a new one.
+            if (socket == m_socket && m_awaitedPong == ping)
+                socket->abort();
+        });
+    });
+}
+
 void WebSocketPushClient::sendBind()
 {
     QJsonArray tags;
@@ -144,8 +174,10 @@ void WebSocketPushClient::sendBind()
     QJsonObject bind{{QStringLiteral("op"), QStringLiteral("bind")},
                      {QStringLiteral("tags"), tags},
                      {QStringLiteral("alias"), m_alias}};
-    if (!m_alias.isEmpty() && !m_credential.isEmpty())
-        bind.insert(QStringLiteral("token"), m_credential);
+    const QString credential = m_alias.isEmpty() ? QString() : m_credential;
+    if (!credential.isEmpty())
+        bind.insert(QStringLiteral("token"), credential);
+    m_bindCredentials.append(credential);
     m_socket->sendTextMessage(QString::fromUtf8(QJsonDocument(bind).toJson(QJsonDocument::Compact)));
 }
 
@@ -155,6 +187,7 @@ void WebSocketPushClient::received(const QString &text)
     const QString op = frame.value(QStringLiteral("op")).toString();
     if (op == QLatin1String("bound")) {
         const int code = frame.value(QStringLiteral("code")).toInt();
+        const QString credential = m_bindCredentials.isEmpty() ? QString() : m_bindCredentials.takeFirst();
         m_boundAlias = frame.value(QStringLiteral("alias")).toString();
         QSet<QString> tags;
         for (const QJsonValue &tag : frame.value(QStringLiteral("tags")).toArray())
@@ -163,6 +196,15 @@ void WebSocketPushClient::received(const QString &text)
         const QList<TagsAliasCallback> callbacks = std::exchange(m_pendingCallbacks, {});
         for (const TagsAliasCallback &callback : callbacks)
             callback(code, tags, m_boundAlias);
+        if (code == 0 && !m_boundAlias.isEmpty()) {
+            m_wasBound = true;
+            if (std::exchange(m_restoring, false))
+                emit channelRestored();
+        } else if (code == BindSessionEnded && !credential.isEmpty() && credential == m_credential) {
+            // A session given since then is not the one that ended.
+            m_credential.clear();
+            emit sessionEnded(credential, frame.value(QStringLiteral("msg")).toString());
+        }
         return;
     }
     if (op != QLatin1String("push") || !frame.value(QStringLiteral("payload")).isObject())

@@ -12,7 +12,17 @@ class QWebSocket;
 // service's push channels (TLS verified with the default configuration, which
 // holds the service's CA), kept open for the life of the program and opened
 // again with a growing back-off whenever it drops. The tags and alias are
-// bound again after every reconnect.
+// bound again after every reconnect. A channel that died without a close
+// (a pulled cable, a sleeping router) is noticed by a ping every
+// PingIntervalMs that no pong answers within PongTimeoutMs, and opened again.
+//
+// A bind refused because the session it carries has ended (code 2), while
+// that session is still the one the application gave, reports sessionEnded;
+// the channel keeps its tags and the refused session is not offered again.
+// The service closes a channel whose session ends with close code 4001: the
+// client binds again with the session it holds by then, so that a login on
+// this very device, whose reply may still be on its way, is not taken for
+// the end of its session; only the refusal of that bind logs it out.
 //
 // A payload that arrives while the application is active reaches the
 // application at once, marked as arrived while active. Otherwise it waits in
@@ -47,6 +57,10 @@ public:
     // Waits before the reconnect after `failures` failed attempts in a row.
     static int backoffMs(int failures);
 
+    static constexpr int PingIntervalMs = 30000;
+    static constexpr int PongTimeoutMs = 10000;
+    static constexpr int BindSessionEnded = 2;
+
 signals:
     void connectedChanged(bool connected);
     void aliasBound(int code, const QString &alias);
@@ -58,6 +72,7 @@ private:
     void scheduleReconnect();
     void sendBind();
     void received(const QString &text);
+    void schedulePing(QWebSocket *socket);
 
     QUrl m_url;
     QPointer<QWebSocket> m_socket;
@@ -69,6 +84,13 @@ private:
     QString m_alias;
     QString m_credential;
     bool m_bindWanted = false;
+    // The credential of each bind sent on this channel and not yet answered, in order.
+    QList<QString> m_bindCredentials;
+    // The channel dropped after it was bound: the next bind restores it.
+    bool m_restoring = false;
+    bool m_wasBound = false;
+    quint64 m_awaitedPong = 0;
+    quint64 m_pingSerial = 0;
     QList<TagsAliasCallback> m_pendingCallbacks;
     QString m_boundAlias;
     QList<QVariantMap> m_delivered;

@@ -10,16 +10,20 @@
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
+#include "PlatformClients.h"
+#include "PlatformDoubles.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
 #include "QXNavigationController.h"
 #include "QXScreenNames.h"
 #include "QXWebImageDownloader.h"
+#include "RecordingPushClient.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMAccountScreens.h"
+#include "VLMAppDelegate.h"
 #include "VLMBaseInfoCell.h"
 #include "VLMCacheFolders.h"
 #include "VLMLoginViewController.h"
@@ -58,6 +62,7 @@ class TestSettings : public QObject
 
     LocalService m_service;
     PhoneUnderTest m_phone;
+    RecordingPushClient *m_push = nullptr;
     QList<QVariantMap> m_opened; // the arguments of the screens the rows opened
 
     VLMPSettingViewController *showSettings()
@@ -104,14 +109,18 @@ private slots:
                 return page;
             });
         }
+        PlatformDoubles::install(&m_push);
         m_phone.open();
         QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        m_phone.app()->updatePushAlias(); // as the login screen does
+        QTRY_VERIFY(m_push->callNames().contains(QStringLiteral("setTags")));
     }
 
     void cleanupTestCase()
     {
         m_phone.close();
         ScreenRegistry::shared()->clear();
+        PlatformClients::reset();
     }
 
     void init()
@@ -252,7 +261,8 @@ private slots:
     }
 
     // Logout: nobody logged in, the kept notification and the unread count
-    // gone, "code" kept for the login screen presented over the tab.
+    // gone, the push channel no longer bound to the member, "code" kept for
+    // the login screen presented over the tab.
     void logout()
     {
         UserDefaults *defaults = UserDefaults::standard();
@@ -276,6 +286,9 @@ private slots:
         QVERIFY(!VLMUserManager::account());
         QVERIFY(!defaults->containsKey(QStringLiteral("userInfo")));
         QVERIFY(!defaults->containsKey(QStringLiteral("newMsgCount")));
+        QCOMPARE(m_push->calls().last().name, QStringLiteral("setTags"));
+        QCOMPARE(m_push->calls().last().args.value(1).toString(), QString());
+        QCOMPARE(m_push->aliasCredential(), QString());
         QCOMPARE(defaults->stringForKey(QStringLiteral("code")), QStringLiteral("13800000001"));
         auto *presented =
             qobject_cast<NavigationController *>(screen->navigationController()->presentedViewController());

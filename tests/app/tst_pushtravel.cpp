@@ -1,12 +1,16 @@
 // A notification travels from the service to a member's client over the real
 // push channel: a message created for member B reaches B's client at once,
-// "阅读" opens the record; B logging in on a second device logs the first one
-// out; the channel comes back by itself after the service restarts.
+// "阅读" opens the record, and a push for the record already on top reloads
+// it; B logging in on a second device logs the first one out, and so does a
+// session that ended while the channel was down; the channel comes back by
+// itself after the service restarts, and a silent one is noticed.
 
 #include "AlertController.h"
+#include "Clock.h"
 #include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
+#include "NotificationCenter.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
@@ -16,6 +20,7 @@
 #include "QXStringExtension.h"
 #include "QXTabBarController.h"
 #include "ScreenDriver.h"
+#include "TNNewMessageManager.h"
 #include "TNRemoteNotificatiionManager.h"
 #include "UserDefaults.h"
 #include "VLMAccountManager.h"
@@ -24,15 +29,56 @@
 #include "VLMLoginViewController.h"
 #include "WebSocketPushClient.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <QWebSocket>
 
 namespace {
 const QString kMemberB = QStringLiteral("13800000002");
-}
+
+// A push server whose channels go silent: it completes the WebSocket
+// handshake and then answers nothing, not even a ping, as a far end that
+// died without a close.
+class SilentPushServer : public QTcpServer
+{
+public:
+    SilentPushServer()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    if (socket->property("open").toBool()) {
+                        socket->readAll();
+                        return;
+                    }
+                    if (!socket->canReadLine() || !socket->peek(8192).contains("\r\n\r\n"))
+                        return;
+                    const QByteArray request = socket->readAll();
+                    QByteArray key;
+                    for (const QByteArray &line : request.split('\n')) {
+                        if (line.toLower().startsWith("sec-websocket-key:"))
+                            key = line.mid(line.indexOf(':') + 1).trimmed();
+                    }
+                    const QByteArray accept =
+                        QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1)
+                            .toBase64();
+                    socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                                  "Sec-WebSocket-Accept: "
+                                  + accept + "\r\n\r\n");
+                    socket->setProperty("open", true);
+                });
+            }
+        });
+    }
+    int connections = 0;
+};
+} // namespace
 
 class TestPushTravel : public QObject
 {
@@ -45,6 +91,24 @@ class TestPushTravel : public QObject
     ViewController *top() const
     {
         return TNRemoteNotificatiionManager::findTopViewController(m_delegate->window()->rootViewController());
+    }
+
+    // The forced-logout alert with `text` is up; its "确定" leads to the login
+    // screen with an empty archive and the phone number kept.
+    void confirmForcedLogout(const QString &text)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 5000);
+        AlertController *alert = AlertController::current();
+        QCOMPARE(alert->title(), QString());
+        QCOMPARE(alert->message(), text);
+        QCOMPARE(alert->actionTitles(), QStringList{"确定"});
+        QVERIFY(alert->triggerAction(QStringLiteral("确定")));
+        QCoreApplication::processEvents();
+        QVERIFY(qobject_cast<VLMLoginViewController *>(top()));
+        QVERIFY(!VLMAccountManager::account());
+        QCOMPARE(UserDefaults::standard()->stringForKey("code"), kMemberB);
+        // The alias has gone with the session.
+        QTRY_COMPARE_WITH_TIMEOUT(m_push->boundAlias(), QString(), 5000);
     }
 
     // B logs in on this client: the session, the tab shell and the alias. The
@@ -127,45 +191,155 @@ private slots:
         UserDefaults::standard()->setObject(QString(), "push");
     }
 
+    // The routing table on the real screens: the record on top reloads, another
+    // record opens its own screen over it, presented like the first.
+    void aPushForTheRecordOnTopReloadsIt_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("records"); // B's records of the kind, in id order
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("recordKey");
+        QTest::addColumn<QString>("reload");
+        QTest::newRow("order detail") << qint64(2) << "SELECT id FROM orders WHERE user_id = ? AND type = 1 ORDER BY id"
+                                      << "VLMAXOrderInfoViewController"
+                                      << "orderId"
+                                      << "kDidReceiveOrderRemoteNotification";
+        QTest::newRow("payment page") << qint64(4) << "SELECT id FROM order_children WHERE payee_id = ? ORDER BY id"
+                                      << "VLMAPayInfoViewController"
+                                      << "orderChildId"
+                                      << "kDidReceiveAmountRemoteNotification";
+        QTest::newRow("bill detail") << qint64(3) << "SELECT id FROM bills WHERE user_id = ? ORDER BY id"
+                                     << "KRSTLBillDetailViewController"
+                                     << "billId"
+                                     << "kDidReceiveWalletRemoteNotification";
+    }
+
+    void aPushForTheRecordOnTopReloadsIt()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, records);
+        QFETCH(QString, screen);
+        QFETCH(QString, recordKey);
+        QFETCH(QString, reload);
+        QVERIFY(logInB());
+        const QVariant userId = m_service.query("SELECT id FROM users WHERE code = ?", {kMemberB});
+        const qint64 record = m_service.query(records, {userId}).toLongLong();
+        QVERIFY(record > 0);
+        int reloads = 0;
+        NotificationCenter::defaultCenter()->addObserver(this, reload, [&reloads](const Notification &) { ++reloads; });
+        auto *router = TNRemoteNotificatiionManager::defaultRemoteNotificatiionManager();
+        UserDefaults::standard()->setObject(QString(), "push");
+
+        router->handleRemoteNotificationWithTaskId(record, type);
+        QCoreApplication::processEvents();
+        ViewController *first = top();
+        QVERIFY(first);
+        QCOMPARE(TNRemoteNotificatiionManager::screenClassName(first), screen);
+        QCOMPARE(TNRemoteNotificatiionManager::shownRecord(first, recordKey).toLongLong(), record);
+        QVERIFY(first->navigationController()->presentingViewController());
+        QCOMPARE(reloads, 0);
+
+        router->handleRemoteNotificationWithTaskId(record, type);
+        QCoreApplication::processEvents();
+        QCOMPARE(top(), first);
+        QCOMPARE(reloads, 1);
+
+        router->handleRemoteNotificationWithTaskId(record + 1, type);
+        QCoreApplication::processEvents();
+        ViewController *second = top();
+        QVERIFY(second && second != first);
+        QCOMPARE(TNRemoteNotificatiionManager::screenClassName(second), screen);
+        QCOMPARE(TNRemoteNotificatiionManager::shownRecord(second, recordKey).toLongLong(), record + 1);
+        QVERIFY(second->navigationController()->presentingViewController());
+        QCOMPARE(UserDefaults::standard()->stringForKey("push"), QStringLiteral("push"));
+        QCOMPARE(reloads, 1);
+        NotificationCenter::defaultCenter()->removeObserver(this, reload);
+        UserDefaults::standard()->setObject(QString(), "push");
+    }
+
+    // The login elsewhere ends this client's session: the service closes its
+    // channel, and the client's bind with the ended session is refused.
     void aSecondLoginOfBLogsTheFirstClientOut()
     {
         QVERIFY(logInB());
-        const QString token = logInElsewhere();
-        QVERIFY(!token.isEmpty());
-        QWebSocket other;
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(m_service.caCertificatePath());
-        other.setSslConfiguration(ssl);
-        other.open(QUrl(m_service.pushUrl()));
-        QTRY_COMPARE_WITH_TIMEOUT(other.state(), QAbstractSocket::ConnectedState, 5000);
-        other.sendTextMessage(QString::fromUtf8(
-            QJsonDocument(
-                QJsonObject{{"op", "bind"}, {"alias", kMemberB}, {"token", token}, {"tags", QJsonArray{"ios"}}})
-                .toJson()));
+        QVERIFY(!logInElsewhere().isEmpty());
+        confirmForcedLogout(QStringLiteral("您的账号已在另一台设备上登录，请重新登录"));
+    }
 
-        QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 5000);
-        AlertController *alert = AlertController::current();
-        QCOMPARE(alert->title(), QString());
-        QCOMPARE(alert->actionTitles(), QStringList{"确定"});
-        QVERIFY(alert->triggerAction(QStringLiteral("确定")));
-        QCoreApplication::processEvents();
-        QVERIFY(qobject_cast<VLMLoginViewController *>(top()));
-        QVERIFY(!VLMAccountManager::account());
-        QCOMPARE(UserDefaults::standard()->stringForKey("code"), kMemberB);
-        // The alias has gone with the session.
-        QTRY_COMPARE_WITH_TIMEOUT(m_push->boundAlias(), QString(), 5000);
+    // The session ends while the channel hears nothing of it (as when it is
+    // down); when the channel comes back, its bind is refused and the client
+    // goes back to the login screen.
+    void aSessionThatEndedWhileTheChannelWasDownLogsOut()
+    {
+        QVERIFY(logInB());
+        m_service.query("UPDATE users SET token_hash = NULL WHERE code = ?", {kMemberB});
+        QVERIFY2(m_service.restart(), qPrintable(m_service.errorString()));
+        confirmForcedLogout(QStringLiteral("登录已失效，请重新登录"));
     }
 
     void theChannelComesBackAfterTheServiceRestarts()
     {
         QVERIFY(logInB());
         QSignalSpy rebound(m_push, &WebSocketPushClient::aliasBound);
+        UserDefaults::standard()->setObject(-1, TNNewMessageManager::countKey());
         QVERIFY2(m_service.restart(), qPrintable(m_service.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(!rebound.isEmpty(), 15000);
         QCOMPARE(m_push->boundAlias(), kMemberB);
+        // What came meanwhile is counted again.
+        const qint64 unread =
+            m_service
+                .query("SELECT COUNT(*) FROM messages m JOIN users u ON u.id = m.user_id WHERE u.code = ? "
+                       "AND m.is_read = 0",
+                       {kMemberB})
+                .toLongLong();
+        QTRY_COMPARE_WITH_TIMEOUT(UserDefaults::standard()->integerForKey(TNNewMessageManager::countKey()), unread,
+                                  5000);
         QVERIFY(m_service.createMessage(kMemberB, 2, 12, QStringLiteral("您的获取订单已匹配")));
         QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 5000);
         QCOMPARE(AlertController::current()->message(), QStringLiteral("您的获取订单已匹配"));
+    }
+
+    // A ping every PingIntervalMs: a pong keeps the channel, none within
+    // PongTimeoutMs opens a new one. On the test clock.
+    void aSilentChannelIsOpenedAgain_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("the service answers") << false;
+        QTest::newRow("the server stops answering") << true;
+    }
+
+    void aSilentChannelIsOpenedAgain()
+    {
+        QFETCH(bool, silent);
+        SilentPushServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QUrl url = silent ? QUrl(QStringLiteral("ws://127.0.0.1:%1/push").arg(server.serverPort()))
+                                : QUrl(m_service.pushUrl());
+        Clock::setFixedNow(QDateTime::currentDateTime());
+        WebSocketPushClient client(url);
+        QSignalSpy changes(&client, &WebSocketPushClient::connectedChanged);
+        client.registerForRemoteNotifications(PushClient::AllTypes);
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), 5000);
+        changes.clear();
+
+        Clock::advance(WebSocketPushClient::PingIntervalMs);
+        QTest::qWait(200); // a pong has time to come
+        Clock::advance(WebSocketPushClient::PongTimeoutMs - 1);
+        QVERIFY(client.isConnected());
+        Clock::advance(1);
+        if (!silent) {
+            QTest::qWait(50);
+            QVERIFY(client.isConnected());
+            QVERIFY(changes.isEmpty());
+            Clock::reset();
+            return;
+        }
+        QVERIFY(!client.isConnected());
+        QCOMPARE(changes.size(), 1);
+        Clock::advance(WebSocketPushClient::backoffMs(1));
+        QTRY_COMPARE_WITH_TIMEOUT(server.connections, 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), 5000);
+        Clock::reset();
     }
 };
 

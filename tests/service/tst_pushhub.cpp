@@ -1,7 +1,8 @@
 // The push channels of the devices: a device takes a member's alias only with
-// that member's current session, receives what is created for the member,
-// is logged out when the member logs in on another device, and is dropped
-// when it goes silent.
+// that member's current session, receives what is created for the member
+// (what came while no device was bound, after its next bind), loses its
+// channel when its session ends (a login on another device, a password
+// reset) and is dropped when it goes silent.
 
 #include "DemoData.h"
 #include "InProcessService.h"
@@ -28,6 +29,11 @@ public:
             socket.setSslConfiguration(ssl);
         connect(&socket, &QWebSocket::textMessageReceived, this,
                 [this](const QString &text) { frames.append(QJsonDocument::fromJson(text.toUtf8()).object()); });
+        connect(&socket, &QWebSocket::disconnected, this, [this] {
+            closeCode = socket.closeCode();
+            closeReason = socket.closeReason();
+            closed = true;
+        });
         socket.open(url);
     }
     bool waitConnected()
@@ -61,7 +67,18 @@ public:
     }
     QWebSocket socket;
     QList<QJsonObject> frames;
+    bool closed = false;
+    int closeCode = 0;
+    QString closeReason;
 };
+
+QStringList alerts(const QList<QJsonObject> &payloads)
+{
+    QStringList out;
+    for (const QJsonObject &payload : payloads)
+        out << payload.value("aps").toObject().value("alert").toString();
+    return out;
+}
 
 QString logIn(InProcessService &service, int member)
 {
@@ -98,7 +115,7 @@ private slots:
         Device stranger(hub.url()), owner(hub.url());
         QVERIFY(stranger.waitConnected() && owner.waitConnected());
         stranger.bind(member, QStringLiteral("guessed"));
-        QCOMPARE(stranger.lastBound().value("code").toInt(), 1);
+        QCOMPARE(stranger.lastBound().value("code").toInt(), int(PushHub::SessionEnded));
         QCOMPARE(stranger.lastBound().value("alias").toString(), QString());
         QCOMPARE(stranger.lastBound().value("tags").toArray().size(), 1); // tags need no proof
         owner.bind(member, token);
@@ -120,42 +137,150 @@ private slots:
         QCOMPARE(owner.pushes().size(), 2);
     }
 
-    void aLoginOnAnotherDeviceLogsTheFirstOneOut()
+    // A session ends with a login elsewhere or a password reset: the devices
+    // bound with it lose their channels with a code they understand, the one
+    // bound with the new session keeps its own, and a device that comes back
+    // with the ended session is told so when it binds.
+    void aChannelEndsWithItsSession_data()
     {
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a login elsewhere") << false << QStringLiteral("您的账号已在另一台设备上登录，请重新登录");
+        QTest::newRow("a password reset") << true << QStringLiteral("您的登录密码已修改，请重新登录");
+    }
+
+    void aChannelEndsWithItsSession()
+    {
+        QFETCH(bool, reset);
+        QFETCH(QString, reason);
         InProcessService service;
         PushHub hub(service.app->database(), plain());
         QVERIFY(hub.start());
-        const QString member = DemoData::members().at(1).code;
-        const qint64 userId = service.scalar("SELECT id FROM users WHERE code = ?", {member});
-        Device first(hub.url());
-        QVERIFY(first.waitConnected());
+        service.app->setPushOutlet(&hub);
+        const DemoData::Member member = DemoData::members().at(1);
+        const qint64 userId = service.scalar("SELECT id FROM users WHERE code = ?", {member.code});
         const QString firstSession = logIn(service, 1);
-        first.bind(member, firstSession);
-        // Binding again with the same session (a reconnect) logs nobody out.
-        Device again(hub.url());
-        QVERIFY(again.waitConnected());
-        again.bind(member, firstSession);
+        Device first(hub.url()), again(hub.url());
+        QVERIFY(first.waitConnected() && again.waitConnected());
+        first.bind(member.code, firstSession);
+        // Binding again with the same session (a reconnect) ends nothing.
+        again.bind(member.code, firstSession);
         QCOMPARE(again.lastBound().value("code").toInt(), 0);
-        QVERIFY(first.pushes().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(!first.closed);
         again.socket.close();
         QTRY_COMPARE(hub.channelCount(), 1);
         const qint64 messages = service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ?", {userId});
 
+        QString newSession;
+        if (reset) {
+            const QJsonObject asked = service.postAs(0, "sms/sendCode", {{"code", member.code}, {"zone", "86"}}).json();
+            QCOMPARE(asked.value("status").toInt(), 1);
+            const QString code = service.app->pendingSmsCode(member.code);
+            QCOMPARE(service
+                         .postAs(0, "sms/commitCode", {{"code", member.code}, {"zone", "86"}, {"verityCode", code}})
+                         .json()
+                         .value("status")
+                         .toInt(),
+                     1);
+            QCOMPARE(service
+                         .postAs(0, "team/ForgetPwd",
+                                 {{"code", member.code}, {"pwd", QXStringExtension::md5String16("new123")}})
+                         .json()
+                         .value("status")
+                         .toInt(),
+                     1);
+        } else {
+            newSession = logIn(service, 1);
+            QVERIFY(!newSession.isEmpty());
+        }
+        QTRY_VERIFY(first.closed);
+        QCOMPARE(first.closeCode, PushHub::SessionEndedCloseCode);
+        QCOMPARE(first.closeReason, reason);
+
+        // The device comes back with the session that ended. A login elsewhere
+        // is listed as a system message once a device learns of it.
+        Device back(hub.url());
+        QVERIFY(back.waitConnected());
+        for (int i = 0; i < 2; ++i) {
+            back.bind(member.code, firstSession);
+            QCOMPARE(back.lastBound().value("code").toInt(), int(PushHub::SessionEnded));
+            QCOMPARE(back.lastBound().value("msg").toString(), reason);
+            QCOMPARE(back.lastBound().value("alias").toString(), QString());
+            QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ?", {userId}),
+                     messages + (reset ? 0 : 1));
+        }
+        // A number that is no member's is answered alike.
+        back.bind(QStringLiteral("13900000000"), firstSession);
+        QCOMPARE(back.lastBound().value("code").toInt(), int(PushHub::SessionEnded));
+
+        // The member's pushes reach the new session only.
         Device second(hub.url());
         QVERIFY(second.waitConnected());
-        second.bind(member, logIn(service, 1));
-        QCOMPARE(second.lastBound().value("code").toInt(), 0);
-        QTRY_COMPARE(first.pushes().size(), 1);
-        QCOMPARE(first.pushes().first().value("type").toInt(), 9);
-        QVERIFY(!first.pushes().first().value("aps").toObject().value("alert").toString().isEmpty());
-        QVERIFY(second.pushes().isEmpty());
-        QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ?", {userId}), messages + 1);
-
-        // The first device has lost the alias: the member's pushes reach the second only.
-        hub.deliverToAlias(member, Messages::payload(2, 7, QStringLiteral("匹配"), 1));
-        QTRY_COMPARE(second.pushes().size(), 1);
+        if (!reset) {
+            second.bind(member.code, newSession);
+            QCOMPARE(second.lastBound().value("code").toInt(), 0);
+        }
+        hub.deliverToAlias(member.code, Messages::payload(2, 7, QStringLiteral("匹配"), 1));
+        if (!reset)
+            QTRY_COMPARE(second.pushes().size(), 1);
         QTest::qWait(50);
-        QCOMPARE(first.pushes().size(), 1);
+        QVERIFY(back.pushes().isEmpty());
+        QVERIFY(!second.closed);
+    }
+
+    // What is created while none of the member's devices is bound waits for
+    // the next bind with the member's session, oldest first, within bounds.
+    void pushesWaitForTheNextBind()
+    {
+        InProcessService service;
+        PushHub::Options options = plain();
+        options.maxUndelivered = 3;
+        PushHub hub(service.app->database(), options);
+        QVERIFY(hub.start());
+        const QString member = DemoData::members().at(1).code;
+        const QString token = logIn(service, 1);
+        for (int i = 1; i <= 5; ++i)
+            hub.deliverToAlias(member, Messages::payload(4, i, QStringLiteral("第%1条").arg(i), i));
+        // A forced logout is about the session bound when it was sent: never kept.
+        hub.deliverToAlias(member, Messages::payload(9, 0, QStringLiteral("下线"), 0));
+
+        Device stranger(hub.url());
+        QVERIFY(stranger.waitConnected());
+        stranger.bind(member, QStringLiteral("guessed"));
+        Device device(hub.url());
+        QVERIFY(device.waitConnected());
+        device.bind(member, token);
+        QTRY_COMPARE(device.pushes().size(), 3);
+        QCOMPARE(alerts(device.pushes()), (QStringList{"第3条", "第4条", "第5条"}));
+        QVERIFY(stranger.pushes().isEmpty());
+
+        // Handed over once: a second device of the member gets none of them.
+        device.bind(QString(), QString());
+        Device later(hub.url());
+        QVERIFY(later.waitConnected());
+        later.bind(member, token);
+        QTest::qWait(50);
+        QVERIFY(later.pushes().isEmpty());
+    }
+
+    void keptPushesExpire()
+    {
+        InProcessService service;
+        PushHub::Options options = plain();
+        options.keepUndeliveredMs = 300;
+        PushHub hub(service.app->database(), options);
+        QVERIFY(hub.start());
+        const QString member = DemoData::members().at(1).code;
+        hub.deliverToAlias(member, Messages::payload(4, 1, QStringLiteral("旧"), 1));
+        QTest::qWait(500);
+        hub.deliverToAlias(member, Messages::payload(4, 2, QStringLiteral("新"), 2));
+        Device device(hub.url());
+        QVERIFY(device.waitConnected());
+        device.bind(member, logIn(service, 1));
+        QTRY_COMPARE(device.pushes().size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(alerts(device.pushes()), QStringList{"新"});
     }
 
     void closedAndSilentDevicesAreDropped()
