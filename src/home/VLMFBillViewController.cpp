@@ -80,8 +80,8 @@ void VLMFBillViewController::viewWillDisappear(bool animated)
 
 void VLMFBillViewController::startRequest()
 {
-    // Offline: the no-network state at once; the indicator and a spinner
-    // left by a filter change go only after the while a request would take.
+    // Offline: the no-network state at once; the indicator and the progress
+    // overlay go 10 s later, the time a request is given.
     if (!QXNetworkActivity::isReachable())
         showLoadError(MaskTitleTypeNoNetwork);
     if (!beginLoad(kOfflineNoticeMs))
