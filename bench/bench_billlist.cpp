@@ -1,15 +1,18 @@
-// The bill list with 10,000 bills loaded page by page: what appending a page
-// costs, what a filter switch costs from its reply to the painted list, and
-// how memory grows with the rows held.
+// The bill list: each filter comes whole in one reply, so what a filter
+// switch costs from its reply to the painted list grows with the bills the
+// member has; and how memory grows with the rows held.
 //
-//   bench_billlist [bills=10000] [switches=30]
+//   bench_billlist [bills=1000] [switches=30]
 //
-// Runs offscreen on its own (no service): each page's reply body is built here
+// Runs offscreen on its own (no service): each list's reply body is built here
 // and decoded, as the request client does, then handed to the view model; the
-// list reloads and paints. Figures are process CPU time; run pinned to one core
-// (taskset -c 2) on a shared machine.
+// list reloads and paints. The local service lists at most 1,000 bills; a
+// larger count measures what a service without that bound would cost.
+// Figures are process CPU time; run pinned to one core (taskset -c 2) on a
+// shared machine.
 //
-// Limits: a page appended at most 5 ms of CPU, a filter switch at most 16 ms.
+// Limit: a filter switch of 1,000 bills at most 16 ms of CPU (one frame),
+// scaled with the count asked for.
 
 #include "BenchMeasure.h"
 #include "OfflineClient.h"
@@ -29,10 +32,10 @@
 #include <ctime>
 
 namespace {
-QByteArray page(int first, int count, int filter)
+QByteArray list(int count, int filter)
 {
     QJsonArray rows;
-    for (int i = first; i < first + count; ++i) {
+    for (int i = 0; i < count; ++i) {
         rows.append(
             QJsonObject{{"billId", i + 1},
                         {"type", i % 7},
@@ -53,9 +56,8 @@ int main(int argc, char **argv)
 {
     OfflineClient::prepareProcess();
     QApplication app(argc, argv);
-    const int bills = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int bills = std::max(1, argc > 1 ? std::atoi(argv[1]) : 1000);
     const int switches = argc > 2 ? std::atoi(argv[2]) : 30;
-    const int pageSize = VLMFBillViewModel::kPageSize;
 
     OfflineClient client;
 
@@ -67,51 +69,43 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
     VLMFBillViewModel *vm = screen->viewModel();
 
-    // Appending: page after page, each decoded, taken, the list reloaded and painted.
-    const long rssStart = residentKiB();
-    QList<double> appendMs;
-    QList<QPair<int, long>> growth;
-    for (int p = 0; p * pageSize < bills; ++p) {
-        const QByteArray body = page(p * pageSize, pageSize, 4);
-        const double t0 = cpuMs();
-        vm->applyReply(QJsonDocument::fromJson(body).object(), 4, p + 1);
-        screen->tableView()->reloadData();
-        window.repaint();
-        QCoreApplication::processEvents();
-        appendMs << cpuMs() - t0;
-        const int held = vm->numberOfRows();
-        if (held == bills / 4 || held == bills / 2 || held == bills)
-            growth << qMakePair(held, residentKiB() - rssStart);
-    }
-
-    // Filter switches: the first page of another filter, from its reply to the painted list.
-    QList<double> switchMs;
-    for (int i = 0; i < switches; ++i) {
-        const int filter = i % 3;
+    // One load: the reply decoded, taken, the list reloaded and painted.
+    const auto load = [&](int count, int filter) {
         vm->setType(filter);
-        const QByteArray body = page(0, pageSize, filter);
+        const QByteArray body = list(count, filter);
         const double t0 = cpuMs();
-        vm->applyReply(QJsonDocument::fromJson(body).object(), filter, 1);
+        vm->applyReply(QJsonDocument::fromJson(body).object(), filter);
         screen->fetchDidSucceed();
         window.repaint();
         QCoreApplication::processEvents();
-        switchMs << cpuMs() - t0;
+        return cpuMs() - t0;
+    };
+
+    // Memory: lists of a quarter, a half and all the bills, one after the other.
+    const long rssStart = residentKiB();
+    QList<QPair<int, long>> growth;
+    for (int count : {bills / 4, bills / 2, bills}) {
+        load(count, 4);
+        growth << qMakePair(count, residentKiB() - rssStart);
     }
 
-    const double appendMedian = median(appendMs);
-    const double appendMax = *std::max_element(appendMs.begin(), appendMs.end());
+    // Filter switches: the whole list of another filter, from its reply to the painted list.
+    QList<double> switchMs;
+    const int filters[] = {0, 1, 2, 4};
+    for (int i = 0; i < switches; ++i)
+        switchMs << load(bills, filters[i % 4]);
+
+    const double limit = 16.0 * std::max(1, bills / 1000);
     const double switchMedian = median(switchMs);
-    const double switchMax = *std::max_element(switchMs.begin(), switchMs.end());
-    std::printf("bills: %d in pages of %d\n", bills, pageSize);
-    std::printf("append a page (reply decoded to painted list), CPU ms: median %.3f, max %.3f  (limit 5)\n",
-                appendMedian, appendMax);
-    std::printf("filter switch (reply decoded to painted list), CPU ms: median %.3f, max %.3f  (limit 16)\n",
-                switchMedian, switchMax);
+    const double switchMax = switchMs.isEmpty() ? 0 : *std::max_element(switchMs.begin(), switchMs.end());
+    std::printf("bills: %d in each filter's list\n", bills);
+    std::printf("filter switch (reply decoded to painted list), CPU ms: median %.3f, max %.3f  (limit %.0f)\n",
+                switchMedian, switchMax, limit);
     for (const auto &g : growth)
         std::printf("resident memory with %d rows held: +%ld KiB (%.2f KiB a row)\n", g.first, g.second,
                     g.first ? double(g.second) / g.first : 0.0);
     std::printf("record size: %zu bytes\n", sizeof(VLMFBill));
-    const bool ok = appendMedian <= 5.0 && switchMedian <= 16.0;
-    std::printf("%s\n", ok ? "within the limits" : "OVER A LIMIT");
+    const bool ok = switchMedian <= limit;
+    std::printf("%s\n", ok ? "within the limit" : "OVER THE LIMIT");
     return ok ? 0 : 1;
 }

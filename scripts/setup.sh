@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-image-formats-plugins qt6-l10n-tools libqt6opengl6-dev
   libplist-dev libplist-utils
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # a PulseAudio server with a null sink: the audio devices of the media tests
+  pulseaudio
   libcpp-httplib-dev libssl-dev libsqlite3-dev
   libgl-dev libxkbcommon-dev
   fonts-wqy-microhei

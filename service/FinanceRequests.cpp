@@ -13,8 +13,8 @@
 
 namespace {
 constexpr qint64 kMaxPageSize = 100;
-// Asked without paging, the list shows at most this many bills.
-constexpr qint64 kMaxUnpagedBills = 200;
+// The filtered list comes whole, newest first, up to this many bills.
+constexpr qint64 kMaxListedBills = 1000;
 // The bill filter's value for every balance.
 constexpr qint64 kAllBills = 4;
 
@@ -45,6 +45,7 @@ void FinanceRequests::registerRoutes(ServiceRouter &router)
 {
     router.get(QStringLiteral("Wallet/financePage"), &FinanceRequests::financePage);
     router.post(QStringLiteral("bill/selectBill"), &FinanceRequests::selectBill);
+    router.post(QStringLiteral("user/findBillByUserId"), &FinanceRequests::findBillByUserId);
     // Only the bill's own member may read it.
     router.get(
         QStringLiteral("bill/billDetail"), &FinanceRequests::billDetail,
@@ -83,27 +84,39 @@ ServiceReply FinanceRequests::selectBill(RequestContext &ctx)
     const qint64 userId = in.id(QStringLiteral("userId"));
     const qint64 billType = in.integer(QStringLiteral("billType"), 0, kAllBills);
     const qint64 payStyle = in.integer(QStringLiteral("payStyle"), 0, kAllBills);
-    const qint64 page = in.optionalInteger(QStringLiteral("currentPage"), 1, 1000000, 0);
-    const qint64 pageSize = in.optionalInteger(QStringLiteral("pageSize"), 1, kMaxPageSize, 10);
     if (!in.ok())
         return in.refusal();
     if (billType != payStyle)
         return ServiceReply::badRequest(QStringLiteral("billType 与 payStyle 不一致"));
     if (auto refusal = MemberGuard::requireMember(ctx, userId))
         return *refusal;
+    return ServiceReply::ok(bills(ctx, userId, billType, kMaxListedBills, 0));
+}
 
-    const qint64 limit = page > 0 ? pageSize : kMaxUnpagedBills;
-    const qint64 offset = page > 0 ? (page - 1) * pageSize : 0;
-    const bool all = billType == kAllBills;
+ServiceReply FinanceRequests::findBillByUserId(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    const qint64 userId = in.id(QStringLiteral("userId"));
+    const qint64 page = in.integer(QStringLiteral("currentPage"), 1, 1000000);
+    const qint64 pageSize = in.integer(QStringLiteral("pageSize"), 1, kMaxPageSize);
+    if (!in.ok())
+        return in.refusal();
+    if (auto refusal = MemberGuard::requireMember(ctx, userId))
+        return *refusal;
+    return ServiceReply::ok(bills(ctx, userId, kAllBills, pageSize, (page - 1) * pageSize));
+}
+
+QJsonArray FinanceRequests::bills(RequestContext &ctx, qint64 userId, qint64 filter, qint64 limit, qint64 offset)
+{
     QSqlQuery query = Sql::exec(
         ctx.db,
         QStringLiteral("SELECT id, type, payStyle, symbol, money, state, created_at FROM bills "
                        "WHERE user_id = ? AND (? OR payStyle = ?) ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
-        {userId, all, billType, limit, offset});
+        {userId, filter == kAllBills, filter, limit, offset});
     QJsonArray rows;
     while (query.next())
         rows.append(billRow(query));
-    return ServiceReply::ok(rows);
+    return rows;
 }
 
 ServiceReply FinanceRequests::billDetail(RequestContext &ctx)

@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QThreadPool>
 
+#include <algorithm>
+
 VLMAEditUserInfoViewController::VLMAEditUserInfoViewController(QWidget *parent)
     : ViewController(parent)
 {
@@ -275,4 +277,31 @@ void VLMAEditUserInfoViewController::commitNickName(const QString &text)
         if (accepted && self->m_tableView)
             self->m_tableView->reloadRows({IndexPath{0, RowNickName}});
     });
+}
+
+bool VLMAEditUserInfoViewController::isZhongWenFirst(QChar unit)
+{
+    return unit.unicode() >= 0x4E00 && unit.unicode() <= 0x9FA5;
+}
+
+bool VLMAEditUserInfoViewController::checkChineseStringValue(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), isZhongWenFirst);
+}
+
+void VLMAEditUserInfoViewController::textFieldEditingChanged(QLineEdit *field)
+{
+    if (!field)
+        return;
+    const QString text = VLMProfileChecks::trimmed(field->text());
+    for (QChar unit : text) {
+        // The unit's length in UTF-8; a surrogate is half of a four-byte character.
+        const bool oneByte = unit.unicode() < 0x80;
+        const bool threeBytes = unit.unicode() >= 0x800 && !unit.isSurrogate();
+        if ((oneByte && text.size() >= 17) || (threeBytes && text.size() >= 9)) {
+            field->setText(m_nickName);
+            return;
+        }
+    }
+    m_nickName = text;
 }

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPointer>
 
+class QLineEdit;
+
 // The profile edit, pushed by the archive tab's header: a new avatar from a
 // picture of the member's (prepared, uploaded and shown at once), the legal
 // name (not changeable here) and the nickname.
@@ -41,6 +43,16 @@ public:
     void didFinishPickingImage(const QImage &image);
     void updateHeadImgWithImageData(const QByteArray &data, const QImage &image);
     void commitNickName(const QString &text);
+
+    // Whether every UTF-16 unit of `text` is Chinese (U+4E00 to U+9FA5); yes
+    // for the empty text.
+    static bool checkChineseStringValue(const QString &text);
+    static bool isZhongWenFirst(QChar unit);
+    // A live limit for a nickname field (no field of this screen has it): a
+    // trimmed text that holds an ASCII unit while 17 or more units long, or
+    // a unit of three UTF-8 bytes while 9 or more, sets the field back to
+    // nickName(); any other text becomes nickName().
+    void textFieldEditingChanged(QLineEdit *field);
 
     // TableViewDataSource / TableViewDelegate
     int numberOfRows(int section) override;

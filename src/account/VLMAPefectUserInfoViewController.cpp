@@ -254,6 +254,17 @@ void VLMAPefectUserInfoViewController::textFieldEditingChanged(QLineEdit *field)
     m_params.insert(key, text);
 }
 
+bool VLMAPefectUserInfoViewController::checkChineseString(QLineEdit *field, const QString &key,
+                                                          const QString &alertInfo)
+{
+    if (!field || isChinese(field->text()))
+        return true;
+    field->setText(m_params.value(key).toString());
+    if (!alertInfo.isEmpty())
+        ProgressHUD::showInfoWithStatus(alertInfo);
+    return false;
+}
+
 QString VLMAPefectUserInfoViewController::checkFailure(const QVariantMap &params)
 {
     const auto value = [&params](const char *key) { return params.value(QLatin1String(key)).toString(); };

@@ -40,6 +40,11 @@ public:
     // for a value the reply lacks, the one that was sent (or the stored one).
     static VLMUser acceptedMember(const VLMUser &stored, const QVariantMap &sent, const QJsonObject &result);
 
+    // A field that must hold Chinese only: one holding any other unit goes
+    // back to the accepted value of `key` (empty when none), `alertInfo`
+    // shows when given, and the answer is no. Chinese or empty: yes.
+    bool checkChineseString(QLineEdit *field, const QString &key, const QString &alertInfo);
+
     void commitAction();
     bool respondsToCustomBackAction() const override { return true; }
     void customBackAction() override;

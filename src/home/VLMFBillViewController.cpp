@@ -9,7 +9,6 @@
 #include "QXEmptyCell.h"
 #include "QXNetworkActivity.h"
 #include "QXScreenNames.h"
-#include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
@@ -72,11 +71,6 @@ QWidget *VLMFBillViewController::refreshHeaderInView(RefreshHeader *)
     return m_tableView;
 }
 
-QWidget *VLMFBillViewController::refreshFooterInView(RefreshFooter *)
-{
-    return m_tableView;
-}
-
 void VLMFBillViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
@@ -86,7 +80,11 @@ void VLMFBillViewController::viewWillDisappear(bool animated)
 
 void VLMFBillViewController::startRequest()
 {
-    if (!beginLoad())
+    // Offline: the no-network state at once; the indicator and the progress
+    // overlay go 10 s later, the time a request is given.
+    if (!QXNetworkActivity::isReachable())
+        showLoadError(MaskTitleTypeNoNetwork);
+    if (!beginLoad(kOfflineNoticeMs))
         return;
     // The view model owns the request: no callback outlives this screen.
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
@@ -98,26 +96,12 @@ void VLMFBillViewController::fetchDidSucceed()
     ProgressHUD::dismiss();
     endLoad(QXLoadOutcome::loaded());
     m_tableView->reloadData();
-    restartLoadMore(m_viewModel->numberOfRows(), VLMFBillViewModel::kPageSize);
 }
 
 void VLMFBillViewController::loadFailed(const QString &text)
 {
     endLoad(QXLoadOutcome::failed(text));
     ProgressHUD::showInfoWithStatus(text);
-}
-
-void VLMFBillViewController::refreshForPageData()
-{
-    if (!beginLoadMore())
-        return;
-    m_viewModel->fetchMoreDataSuccess(
-        [this](QXBasicViewModel *) {
-            endLoadMore(QXLoadOutcome::loaded(), m_viewModel->isNoMoreData());
-            if (!m_viewModel->isNoMoreData())
-                m_tableView->reloadData();
-        },
-        [this](const QString &text) { endLoadMore(QXLoadOutcome::failed(text), false); });
 }
 
 int VLMFBillViewController::numberOfRows(int)

@@ -13,9 +13,8 @@
 
 class VLMFBillViewModel;
 
-// The member's bills, filtered by balance, with pull-to-refresh and
-// load-more. "筛选" slides the filter bar down from under the navigation bar
-// over a dimmed list; a row opens its bill's detail.
+// The member's bills, filtered by balance, refreshed by pulling down. "筛选" slides the filter bar down from under the
+// navigation bar over a dimmed list; a row opens its bill's detail.
 class VLMFBillViewController : public QXBasicViewController,
                                public TableViewDataSource,
                                public TableViewDelegate,
@@ -34,6 +33,8 @@ public:
 
     static constexpr int kFilterBarHeight = 44;
     static constexpr int kFilterAnimationMs = 300;
+    // Offline at a load: how long the indicator stays on.
+    static constexpr int kOfflineNoticeMs = 10000;
 
     explicit VLMFBillViewController(qint64 billType, QWidget *parent = nullptr);
     ~VLMFBillViewController() override;
@@ -42,9 +43,7 @@ public:
     void startRequest() override;
     // What a successful first page does once the view model holds it.
     void fetchDidSucceed();
-    void refreshForPageData() override;
     QWidget *refreshHeaderInView(RefreshHeader *header) override;
-    QWidget *refreshFooterInView(RefreshFooter *footer) override;
 
     // The bar item: shows the filter bar, or hides it when it reads "收起".
     void filterBillsAction();

@@ -17,12 +17,59 @@ VLMFBillViewModel::VLMFBillViewModel(qint64 type, QObject *parent)
 void VLMFBillViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
 {
     QXBasicViewModel::fetchDataSuccess(success, failure);
-    fetchBills(1, std::move(success), std::move(failure));
+    const qint64 filter = m_type;
+    const QVariantMap fields{
+        {QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId()},
+        {QStringLiteral("billType"), filter},
+        {QStringLiteral("payStyle"), filter},
+    };
+    // Owned by this view model: no callback runs once it is gone.
+    QXNetworkingApi::POST(
+        QStringLiteral("bill/selectBill"), fields,
+        [this, filter, success, failure](QNetworkReply *, const QJsonObject &reply) {
+            QString msg;
+            switch (applyReply(reply, filter, &msg)) {
+            case Outcome::Taken:
+                if (success)
+                    success(this);
+                break;
+            case Outcome::Refused:
+                if (failure)
+                    failure(msg);
+                break;
+            case Outcome::Stale: break;
+            }
+        },
+        // A failure of a filter no longer chosen is not this list's.
+        [this, filter, failure](QNetworkReply *, const QString &message) {
+            if (filter == m_type && failure)
+                failure(message);
+        },
+        this);
 }
 
-void VLMFBillViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)
+void VLMFBillViewModel::loadMoreDataSuccess(SuccessBlock success, FailedBlock failure)
 {
-    fetchBills(nextPage(), std::move(success), std::move(failure));
+    const quint64 generation = m_listGeneration;
+    const QVariantMap fields{
+        {QStringLiteral("currentPage"), nextPage()},
+        {QStringLiteral("pageSize"), kPageSize},
+        {QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId()},
+    };
+    QXNetworkingApi::POST(
+        QStringLiteral("user/findBillByUserId"), fields,
+        [this, generation, success = std::move(success)](QNetworkReply *, const QJsonObject &reply) {
+            if (generation != m_listGeneration)
+                return;
+            applyMoreReply(reply);
+            if (success)
+                success(this);
+        },
+        [failure = std::move(failure)](QNetworkReply *, const QString &message) {
+            if (failure)
+                failure(message);
+        },
+        this);
 }
 
 void VLMFBillViewModel::cancel()
@@ -30,32 +77,7 @@ void VLMFBillViewModel::cancel()
     QXNetworkingApi::cancel(this);
 }
 
-void VLMFBillViewModel::fetchBills(qint64 page, SuccessBlock success, FailedBlock failure)
-{
-    const qint64 filter = m_type;
-    const QVariantMap fields{
-        {QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId()},
-        {QStringLiteral("billType"), filter},
-        {QStringLiteral("payStyle"), filter},
-        {QStringLiteral("currentPage"), page},
-        {QStringLiteral("pageSize"), kPageSize},
-    };
-    fetchPage(
-        page, {QStringLiteral("bill/selectBill"), fields, true},
-        [this, filter, page](const QJsonObject &reply) -> qsizetype {
-            const qsizetype before = page <= 1 ? 0 : m_dataArray.size();
-            return applyReply(reply, filter, page) == Outcome::Taken ? m_dataArray.size() - before : -1;
-        },
-        std::move(success),
-        // A failure of a filter no longer chosen is not this list's.
-        [this, filter, failure = std::move(failure)](const QString &msg) {
-            if (filter == m_type && failure)
-                failure(msg);
-        });
-}
-
-VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &reply, qint64 filter, qint64 page,
-                                                         QString *msg)
+VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &reply, qint64 filter, QString *msg)
 {
     if (filter != m_type)
         return Outcome::Stale;
@@ -64,12 +86,20 @@ VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &repl
             *msg = VLMReplyEnvelope::msg(reply);
         return Outcome::Refused;
     }
-    QList<VLMFBill> rows = QXJsonRecord::fillList<VLMFBill>(reply.value(QStringLiteral("result")).toArray());
-    if (page <= 1)
-        m_dataArray = std::move(rows);
-    else
-        m_dataArray.append(std::move(rows));
+    m_dataArray = QXJsonRecord::fillList<VLMFBill>(reply.value(QStringLiteral("result")).toArray());
+    m_noData = false;
+    ++m_listGeneration;
     return Outcome::Taken;
+}
+
+qsizetype VLMFBillViewModel::applyMoreReply(const QJsonObject &reply)
+{
+    const QList<VLMFBill> rows = QXJsonRecord::fillList<VLMFBill>(reply.value(QStringLiteral("result")).toArray());
+    if (rows.isEmpty())
+        m_noData = true;
+    else
+        m_dataArray.append(rows);
+    return rows.size();
 }
 
 QString VLMFBillViewModel::fromForCellAtRow(int row) const

@@ -6,10 +6,10 @@
 #include <QJsonObject>
 #include <QList>
 
-// The bills of one filter, page by page: POST "bill/selectBill" with the
-// filter as "billType" and "payStyle". A reply for a filter that is no longer
-// the chosen one is dropped, so quick taps never leave bills of another kind
-// under the chosen button.
+// The bills of one filter: POST "bill/selectBill" with the filter as
+// "billType" and "payStyle", the whole list in one reply. A reply for a
+// filter that is no longer the chosen one is dropped, so quick taps never
+// leave bills of another kind under the chosen button.
 class VLMFBillViewModel : public QXBasicViewModel
 {
     Q_OBJECT
@@ -22,24 +22,33 @@ public:
     qint64 type() const { return m_type; }
     void setType(qint64 type) { m_type = type; }
 
-    // The first page (the base keeps the first callbacks, so every change of
-    // loadType asks for the first page of the current filter again).
+    // The list of the current filter (the base keeps the first callbacks, so
+    // every change of loadType asks for the current filter again).
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
-    // The next page (nextPage()), appended; a page without bills sets isNoMoreData().
-    void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
+    // The member's bills of every kind, ten at a time, after the rows held:
+    // POST "user/findBillByUserId" for page ⌊(rows + 9) / 10⌋ + 1. The page's
+    // rows are appended whatever the status; a page without rows sets
+    // isNOData(). Both report to `success`; a transport failure to `failure`.
+    // A page that comes after the list was loaded anew is dropped unreported.
+    void loadMoreDataSuccess(SuccessBlock success, FailedBlock failure);
+    // The page loadMoreDataSuccess asks for next.
+    qint64 nextPage() const { return (m_dataArray.size() + 9) / kPageSize + 1; }
+    bool isNOData() const { return m_noData; }
     // Releases this list's own requests, no other screen's.
     void cancel() override;
 
-    // The reply rule: for the filter and page asked, the rows of an accepted
-    // reply are taken (page 1 replaces, a later page appends); answers the
-    // refusal's "msg", or nothing when taken. A reply for a filter other than
-    // the current one changes nothing and answers nothing either: see stale().
+    // The reply rule of the list: an accepted reply's rows, for the filter
+    // asked, replace the list; answers the refusal's "msg", or nothing when
+    // taken. A reply for a filter other than the current one changes nothing
+    // and answers nothing either.
     enum class Outcome {
         Taken,
         Refused,
         Stale
     };
-    Outcome applyReply(const QJsonObject &reply, qint64 filter, qint64 page, QString *msg = nullptr);
+    Outcome applyReply(const QJsonObject &reply, qint64 filter, QString *msg = nullptr);
+    // The reply rule of a further page: its rows appended; answers how many came.
+    qsizetype applyMoreReply(const QJsonObject &reply);
 
     const QList<VLMFBill> &dataArray() const { return m_dataArray; }
     bool isEmptyData() const { return m_dataArray.isEmpty(); }
@@ -51,10 +60,13 @@ public:
     QString amountForCellAtRow(int row) const;
     QString stateForCellAtRow(int row) const;
     qint64 billIdForCellAtRow(int row) const { return billForCellAtRow(row).billId; }
+    qint64 billStateForCellAtRow(int row) const { return billForCellAtRow(row).state; }
 
 private:
-    void fetchBills(qint64 page, SuccessBlock success, FailedBlock failure);
-
     qint64 m_type;
     QList<VLMFBill> m_dataArray;
+    bool m_noData = false;
+    // Moves on whenever the list is loaded anew, so a page asked for the
+    // list before is not appended to the new one.
+    quint64 m_listGeneration = 0;
 };

@@ -306,6 +306,28 @@ void VLMAXOrderInfoViewController::gotoPayInfoView(int section)
     nav->pushViewController(page, true);
 }
 
+void VLMAXOrderInfoViewController::surePay(int section)
+{
+    if (m_confirming || section < 0 || section >= m_viewModel->count())
+        return;
+    m_confirming = true;
+    QPointer<VLMAXOrderInfoViewController> self(this);
+    m_viewModel->surePayForSection(
+        section,
+        [self, section](const QString &msg) {
+            ProgressHUD::showInfoWithStatus(msg);
+            if (!self)
+                return;
+            self->m_confirming = false;
+            self->gotoPayInfoView(section);
+        },
+        [self](const QString &msg) {
+            ProgressHUD::showInfoWithStatus(msg);
+            if (self)
+                self->m_confirming = false;
+        });
+}
+
 void VLMAXOrderInfoViewController::openComplaint(int section)
 {
     NavigationController *nav = navigationController();

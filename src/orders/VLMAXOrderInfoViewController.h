@@ -56,6 +56,11 @@ public:
 
     // Opens the payment page of the child (nothing for a child without a side).
     void gotoPayInfoView(int section);
+    // Confirms receipt of the section's child from here: the service's answer
+    // in the info popup, then, when it accepted, the child's payment page.
+    // Sent once until the answer comes.
+    void surePay(int section);
+    bool isConfirming() const { return m_confirming; }
     bool respondsToCustomBackAction() const override { return true; }
     void customBackAction() override;
 
@@ -101,4 +106,5 @@ private:
     TableView *m_tableView = nullptr;
     QString m_phoneString;
     bool m_loading = false;
+    bool m_confirming = false;
 };

@@ -5,6 +5,7 @@
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
 #include "QXMoneyText.h"
+#include "QXNetworkingApi.h"
 #include "VLMReplyEnvelope.h"
 
 #include <QJsonArray>
@@ -32,6 +33,23 @@ void VLMAXOrderInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock
     fetchInto(
         QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(m_info.orderId).arg(m_info.type),
         [this](const QJsonObject &reply) { applyDetailReply(reply); }, success, failure);
+}
+
+void VLMAXOrderInfoViewModel::surePayForSection(int section, MessageBlock success, MessageBlock failure)
+{
+    if (section < 0 || section >= count())
+        return;
+    QXNetworkingApi::GET(
+        QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(orderChildIdForCell(section)),
+        [success, failure](QNetworkReply *, const QJsonObject &reply) {
+            const MessageBlock &report = VLMReplyEnvelope::status(reply) != 0 ? success : failure;
+            if (report)
+                report(VLMReplyEnvelope::msg(reply));
+        },
+        [failure](QNetworkReply *, const QString &message) {
+            if (failure)
+                failure(message);
+        });
 }
 
 bool VLMAXOrderInfoViewModel::applyDetailReply(const QJsonObject &reply)

@@ -34,6 +34,15 @@ public:
 
     // GET "order/selectProvideDetailList?orderId=…&type=…".
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
+    // Confirms from the detail that the section's child was paid: GET
+    // "sign/receiveMoney?orderChildId=…". A non-zero status gives `success`
+    // the reply's "msg", 0 gives `failure` its "msg", a transport failure
+    // gives `failure` the client's text. Not tied to the view model: a
+    // confirmation sent completes even when the detail closes meanwhile.
+    // Nothing is sent for a section the detail does not hold.
+    using MessageBlock = std::function<void(const QString &msg)>;
+    void surePayForSection(int section, MessageBlock success, MessageBlock failure);
+
     // Takes a detail reply when its status accepts it; answers whether it did.
     bool applyDetailReply(const QJsonObject &reply);
 

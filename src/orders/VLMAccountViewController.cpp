@@ -200,6 +200,12 @@ void VLMAccountViewController::viewWillAppear(bool animated)
         image, image));
 }
 
+void VLMAccountViewController::customBackAction()
+{
+    if (NavigationController *nav = navigationController())
+        nav->popToRootViewController(true);
+}
+
 void VLMAccountViewController::msgAction()
 {
     if (NavigationController *nav = navigationController())

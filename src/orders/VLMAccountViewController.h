@@ -42,6 +42,11 @@ public:
 
     QList<ViewController *> visibleChildViewControllers() const override;
 
+    // Back to the root of the tab's stack, animated. The tab is that root
+    // itself, so the back item never reaches it here.
+    bool respondsToCustomBackAction() const override { return true; }
+    void customBackAction() override;
+
     // The message button's image: "msg_new" with unread messages, else "archive_msg_btn_li".
     static QString messageButtonImage(qint64 unreadCount);
     void msgAction();

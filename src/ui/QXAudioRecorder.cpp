@@ -65,8 +65,9 @@ QByteArray QXAudioRecorder::cafHeader()
     out.append("caff", 4);
     out.append('\0').append('\1'); // version 1
     out.append('\0').append('\0'); // flags
-    // Audio description: sample rate (64-bit float), 'lpcm', flags 0 (unsigned
-    // integer samples), 1 byte a packet, 1 frame a packet, 1 channel, 8 bits.
+    // Audio description: sample rate (64-bit float), 'lpcm', flags 0 (integer
+    // samples, which CAF takes as signed; a byte has no order to flag), 1 byte
+    // a packet, 1 frame a packet, 1 channel, 8 bits.
     out.append("desc", 4);
     appendBig64(out, 32);
     double rate = kSampleRate;
@@ -145,11 +146,18 @@ bool QXAudioRecorder::recordForDuration(int ms)
     return true;
 }
 
+QByteArray QXAudioRecorder::signedSamples(QByteArray unsignedSamples)
+{
+    for (char &sample : unsignedSamples)
+        sample = char(quint8(sample) ^ 0x80);
+    return unsignedSamples;
+}
+
 void QXAudioRecorder::readAvailable()
 {
     if (!m_recording || !m_input)
         return;
-    const QByteArray samples = m_input->readAll();
+    const QByteArray samples = signedSamples(m_input->readAll());
     if (samples.isEmpty())
         return;
     if (m_file.write(samples) != samples.size()) {

@@ -10,8 +10,11 @@ class QAudioSource;
 class QIODevice;
 
 // Records linear PCM from the default audio input into a CAF file: 8-bit
-// unsigned samples, 8,000 Hz, one channel. The file is complete (its data
-// size written) once recording ends, by stop() or by the time limit.
+// signed integer samples, 8,000 Hz, one channel. The input delivers 8-bit
+// unsigned samples; CAF knows no unsigned integer samples, so each one is
+// written with its top bit flipped (0x80, silence, becomes 0). The file is
+// complete (its data size written) once recording ends, by stop() or by the
+// time limit.
 //
 //   auto *rec = new QXAudioRecorder(fileUrl, this);
 //   connect(rec, &QXAudioRecorder::finished, this, [](bool ok) { ... });
@@ -25,7 +28,7 @@ public:
     explicit QXAudioRecorder(const QUrl &url, QObject *parent = nullptr);
     ~QXAudioRecorder() override;
 
-    // The format recorded.
+    // The format the input delivers.
     static QAudioFormat recordingFormat();
     // Where the samples come from instead of the audio input (tests, or an
     // input of the caller's); must deliver the recording format.
@@ -39,12 +42,14 @@ public:
     bool recordForDuration(int ms);
     // Ends the recording: finished(true) once the file is complete.
     void stop();
+    // The input's unsigned samples as the file holds them: signed.
+    static QByteArray signedSamples(QByteArray unsignedSamples);
     // Bytes of samples written so far.
     qint64 sampleBytes() const { return m_dataBytes; }
     QString errorString() const { return m_error; }
 
-    // The 4-byte big-endian fields of a CAF header for 8-bit unsigned mono at 8 kHz
-    // (the file header and the audio description chunk), then the data chunk's header.
+    // The CAF header for 8-bit signed integer mono at 8 kHz (the file header
+    // and the audio description chunk), then the data chunk's header.
     static QByteArray cafHeader();
 
 signals:

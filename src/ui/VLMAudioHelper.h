@@ -13,8 +13,8 @@ class QXAudioRecorder;
 
 // Records short voice clips to a file and plays audio files, telling the
 // end of either through a callback with the file and whether it went well.
-// A recording is linear PCM, 8-bit unsigned samples, 8,000 Hz, one channel,
-// in a CAF file, at most 15 seconds long.
+// A recording is linear PCM, 8-bit signed integer samples, 8,000 Hz, one
+// channel, in a CAF file, at most 15 seconds long.
 //
 //   auto *helper = VLMAudioHelper::recordWithUrl({}, [](const QUrl &file, bool ok) { ... }, this);
 //   ...

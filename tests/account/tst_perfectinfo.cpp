@@ -233,6 +233,48 @@ private slots:
         QVERIFY(!phone->isEnabled());
     }
 
+    // A field checked for Chinese goes back to its accepted entry when it
+    // holds anything else; the message shows only when one is given.
+    void checkChineseString_data()
+    {
+        QTest::addColumn<QString>("entry"); // typed first, so the form accepts it
+        QTest::addColumn<QString>("text");  // then put into the field as it is
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Chinese") << ""
+                                 << "张三"
+                                 << "真实姓名只能输入中文" << true << "张三";
+        QTest::newRow("empty") << "张"
+                               << ""
+                               << "真实姓名只能输入中文" << true << "";
+        QTest::newRow("a letter after the entry") << "张"
+                                                  << "张a"
+                                                  << "真实姓名只能输入中文" << false << "张";
+        QTest::newRow("no entry, no message") << ""
+                                              << "Zhang"
+                                              << "" << false << "";
+        QTest::newRow("the edge of the range") << "" << QString(QChar(0x9FA6)) << "x" << false << "";
+    }
+    void checkChineseString()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, text);
+        QFETCH(QString, alert);
+        QFETCH(bool, answer);
+        QFETCH(QString, shown);
+        auto *form = showForm();
+        ScreenDriver::closeAlerts();
+        if (!entry.isEmpty())
+            type(form, QStringLiteral("realName"), entry);
+        QLineEdit *name = field(form, QStringLiteral("realName"));
+        name->setText(text);
+        ProgressHUD::resetHistory();
+        QCOMPARE(form->checkChineseString(name, QStringLiteral("realName"), alert), answer);
+        QCOMPARE(name->text(), shown);
+        QCOMPARE(ProgressHUD::lastStatus(), answer || alert.isEmpty() ? QString() : alert);
+    }
+
     // A thin reply does not wipe what the member gave, nor lower the state.
     void acceptedValues()
     {

@@ -19,6 +19,7 @@
 #include "VLMAEditBaseInfoCell.h"
 #include "VLMAEditUserInfoViewController.h"
 #include "VLMANormalCell.h"
+#include "VLMProfileChecks.h"
 #include "VLMUserManager.h"
 
 #include <QFileDialog>
@@ -276,6 +277,54 @@ private slots:
         const auto again = MemberSession::logIn(QString::fromLatin1(kMember));
         QVERIFY(again);
         QCOMPARE(again->nickName, stored);
+    }
+
+    // The Chinese test of the nickname rule, unit by unit, at the range's edges.
+    void chineseTest_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("first and last of the range") << QStringLiteral("\u4E00\u9FA5") << true;
+        QTest::newRow("just below") << QStringLiteral("\u4DFF") << false;
+        QTest::newRow("just above") << QStringLiteral("\u9FA6") << false;
+        QTest::newRow("one letter among Chinese") << QStringLiteral("华a仔") << false;
+        QTest::newRow("full-width punctuation") << QStringLiteral("华，") << false;
+    }
+    void chineseTest()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, chinese);
+        QCOMPARE(VLMAEditUserInfoViewController::checkChineseStringValue(text), chinese);
+    }
+
+    // The live nickname limit, on a field connected to it as the member types:
+    // a unit too many sets the field back to the last accepted text.
+    void liveNickNameLimit_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        const QString c8(8, QChar(0x4E2D));
+        QTest::newRow("16 letters") << QString(16, 'a') << QString(16, 'a');
+        QTest::newRow("a 17th letter") << QString(17, 'a') << QString(16, 'a');
+        QTest::newRow("8 Chinese") << c8 << c8;
+        QTest::newRow("a 9th Chinese") << c8 + QChar(0x6587) << c8;
+        QTest::newRow("a letter after 8 Chinese") << c8 + "a" << c8;
+        QTest::newRow("a Chinese after 8 letters") << QString(8, 'a') + QChar(0x4E2D) << QString(8, 'a');
+        QTest::newRow("trimmed") << "  阿华 "
+                                 << "  阿华 ";
+    }
+    void liveNickNameLimit()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        VLMAEditUserInfoViewController *screen = showEdit();
+        QLineEdit field(screen);
+        field.show();
+        connect(&field, &QLineEdit::textEdited, screen, [screen, &field] { screen->textFieldEditingChanged(&field); });
+        ScreenDriver::type(&field, typed);
+        QCOMPARE(field.text(), shown);
+        QCOMPARE(screen->nickName(), VLMProfileChecks::trimmed(shown));
     }
 
     // A refusal shows "msg" and changes nothing; offline sends nothing.

@@ -65,7 +65,7 @@ QX_GALLERY_SCREEN(
     "finance-bills", [] { return QXGallery::inNavigation(VLMFBillViewController::initWithBillType(4)); },
     [](ViewController *root) {
         auto *list = screenOf<VLMFBillViewController>(root);
-        list->viewModel()->applyReply({{"status", 1}, {"result", bills()}}, 4, 1);
+        list->viewModel()->applyReply({{"status", 1}, {"result", bills()}}, 4);
         list->fetchDidSucceed();
     });
 
@@ -73,7 +73,7 @@ QX_GALLERY_SCREEN(
     "finance-bills-filter", [] { return QXGallery::inNavigation(VLMFBillViewController::initWithBillType(1)); },
     [](ViewController *root) {
         auto *list = screenOf<VLMFBillViewController>(root);
-        list->viewModel()->applyReply({{"status", 1}, {"result", bills()}}, 1, 1);
+        list->viewModel()->applyReply({{"status", 1}, {"result", bills()}}, 1);
         list->fetchDidSucceed();
         list->filterBillsAction();
     });
@@ -82,7 +82,7 @@ QX_GALLERY_SCREEN(
     "finance-bills-empty", [] { return QXGallery::inNavigation(VLMFBillViewController::initWithBillType(2)); },
     [](ViewController *root) {
         auto *list = screenOf<VLMFBillViewController>(root);
-        list->viewModel()->applyReply({{"status", 1}, {"result", QJsonArray{}}}, 2, 1);
+        list->viewModel()->applyReply({{"status", 1}, {"result", QJsonArray{}}}, 2);
         list->fetchDidSucceed();
     });
 

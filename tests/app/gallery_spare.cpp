@@ -1,15 +1,19 @@
 // Gallery entries of the pieces no flow opens: the service pages, the amount
-// keypad, the date picker sheet, the video view, the what's-new guide and the
-// small spare views.
+// keypad, the date picker sheet, the video view, the what's-new guide, the
+// small spare views and the spare order and complaint cells.
 #include "QXGallery.h"
 
+#include "Images.h"
+#include "ImageView.h"
 #include "PhoneWindow.h"
 #include "QXDatePickerView.h"
 #include "QXNavigationController.h"
 #include "QXNumberKeyboard.h"
 #include "QXTheme.h"
 #include "QXVideoPlayer.h"
+#include "VLMALComplaintCell.h"
 #include "VLMAOnlineServiceViewController.h"
+#include "VLMAOrderInfoCell.h"
 #include "VLMAVipRuleViewController.h"
 #include "VLMNewVersionViewController.h"
 #include "VLMPAboutMarketViewController.h"
@@ -21,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,5 +138,40 @@ QX_GALLERY_SCREEN(
         sign->setParent(screen);
         sign->move((screen->width() - sign->width()) / 2, 190);
         sign->show();
+        QCoreApplication::processEvents();
+    });
+
+// A child order in the one-row cell, and a reason list of complaint rows
+// with the second reason checked.
+QX_GALLERY_SCREEN(
+    "orders-spare-cells", [] { return host(QStringLiteral("订单详情")); },
+    [](ViewController *root) {
+        ViewController *screen = topOf(root);
+        auto *order = new VLMAOrderInfoCell(screen);
+        order->setGeometry(0, 10, screen->width(), int(VLMAOrderInfoCell::rowHeight()));
+        order->headImage()->setImage(Images::named(QStringLiteral("default_header")));
+        order->nickName()->setText(QStringLiteral("华仔(QX100002)"));
+        order->ownerPhoneLabel()->setText(QStringLiteral("13800000002"));
+        order->priceLabel()->setText(QStringLiteral("-2000.00"));
+        order->orderNumberLabel()->setText(QStringLiteral("订单编号：ZD20261201000070"));
+        order->aliPayLabel()->setText(QStringLiteral("支付宝账号：lh@example.com"));
+        order->bankLabel()->setText(QStringLiteral("开户银行：中国建设银行"));
+        order->bankInfoLabel()->setText(QStringLiteral("支行：上海浦东支行"));
+        order->bankCardLabel()->setText(QStringLiteral("卡号：6217-0000-1000-2233-446"));
+        order->superiorInfoLabel()->setText(QStringLiteral("家长信息：明明(QX100001)"));
+        order->superiorPhoneLabel()->setText(QStringLiteral("13800000001"));
+        order->firstButton()->setText(QStringLiteral("确认打款"));
+        order->show();
+        const QStringList reasons{QStringLiteral("延迟帮助"), QStringLiteral("对方未帮助"),
+                                  QStringLiteral("银行卡信息错误")};
+        int y = order->geometry().bottom() + 11;
+        for (int i = 0; i < reasons.size(); ++i) {
+            auto *row = new VLMALComplaintCell(screen);
+            row->setGeometry(0, y, screen->width(), int(VLMALComplaintCell::rowHeight()));
+            row->titleLable()->setText(reasons.at(i));
+            row->checkBtn()->setChecked(i == 1);
+            row->show();
+            y += int(VLMALComplaintCell::rowHeight()) + 1;
+        }
         QCoreApplication::processEvents();
     });

@@ -1,11 +1,13 @@
 #include "AlertController.h"
 #include "BarButtonItem.h"
+#include "Clock.h"
 #include "KRSTLBillDetailAmountCell.h"
 #include "KRSTLBillDetailCell.h"
 #include "KRSTLBillDetailViewController.h"
 #include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationItem.h"
+#include "PhoneApplication.h"
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
@@ -14,6 +16,7 @@
 #include "QXMoneyText.h"
 #include "QXNavigationController.h"
 #include "RefreshFooter.h"
+#include "RefreshHeader.h"
 #include "ScreenDriver.h"
 #include "TableView.h"
 #include "UserDefaults.h"
@@ -76,19 +79,12 @@ class TestFinance : public QObject
         return alert->triggerAction(QStringLiteral("确定"));
     }
 
-    // Pages the list to its end through the load-more footer; answers the rows held.
-    static int pageToEnd(VLMFBillViewController *list)
+    // The bills the service holds for the first member under a filter (4: all).
+    qint64 billCount(qint64 filter) const
     {
-        RefreshFooter *footer = list->tableView()->refreshFooter();
-        for (int guard = 0; guard < 50 && footer->state() != RefreshFooter::State::NoMoreData; ++guard) {
-            const int before = list->viewModel()->numberOfRows();
-            footer->beginRefreshing();
-            if (!QTest::qWaitFor([&] { return footer->state() != RefreshFooter::State::Refreshing; }, 5000))
-                return -1;
-            if (footer->state() != RefreshFooter::State::NoMoreData && list->viewModel()->numberOfRows() == before)
-                return -1;
-        }
-        return list->viewModel()->numberOfRows();
+        return filter == 4 ? m_service.query("SELECT COUNT(*) FROM bills WHERE user_id = 1").toLongLong()
+                           : m_service.query("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND payStyle = ?", {filter})
+                                 .toLongLong();
     }
 
 private slots:
@@ -114,6 +110,7 @@ private slots:
         m_service.clearScriptedReplies();
         ScreenDriver::closeAlerts();
         ViewController::setAnimationsEnabled(false);
+        Clock::reset();
     }
 
     // Money prints as a double with two decimals and one sign.
@@ -198,13 +195,13 @@ private slots:
     {
         VLMFBillViewModel vm(0);
         const QJsonObject principal{{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 1}, {"payStyle", 0}}}}};
-        QCOMPARE(vm.applyReply(principal, 0, 1), VLMFBillViewModel::Outcome::Taken);
+        QCOMPARE(vm.applyReply(principal, 0), VLMFBillViewModel::Outcome::Taken);
         vm.setType(1);
         const QJsonObject late{{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 2}, {"payStyle", 0}}}}};
-        QCOMPARE(vm.applyReply(late, 0, 1), VLMFBillViewModel::Outcome::Stale);
+        QCOMPARE(vm.applyReply(late, 0), VLMFBillViewModel::Outcome::Stale);
         QCOMPARE(vm.numberOfRows(), 1);
         QCOMPARE(vm.billIdForCellAtRow(0), 1);
-        QCOMPARE(vm.applyReply({{"status", 0}, {"msg", "no"}}, 1, 1), VLMFBillViewModel::Outcome::Refused);
+        QCOMPARE(vm.applyReply({{"status", 0}, {"msg", "no"}}, 1), VLMFBillViewModel::Outcome::Refused);
     }
 
     void financeTabFigures()
@@ -247,8 +244,9 @@ private slots:
         QVERIFY(tab->maskView()->superview());
     }
 
-    // Every filter, paged to the end; the filter bar's states on the way.
-    void billsByFilterToTheEnd_data()
+    // Every filter, whole in one load and refreshed by pulling down, without
+    // a load-more footer; the filter bar's states on the way.
+    void billsByFilter_data()
     {
         QTest::addColumn<int>("tag");
         QTest::addColumn<qint64>("filter");
@@ -257,7 +255,7 @@ private slots:
         QTest::newRow("bonus") << 3 << qint64(2);
         QTest::newRow("all") << 4 << qint64(4);
     }
-    void billsByFilterToTheEnd()
+    void billsByFilter()
     {
         QFETCH(int, tag);
         QFETCH(qint64, filter);
@@ -270,12 +268,16 @@ private slots:
         QCOMPARE(list->filterBarState(), VLMFBillViewController::FilterBarState::Hidden);
         QCOMPARE(list->rightItem()->title(), QStringLiteral("筛选"));
         QVERIFY(ScreenDriver::spinnerShown());
-        QTRY_VERIFY_WITH_TIMEOUT(list->viewModel()->numberOfRows() == 10 && !ProgressHUD::isVisible(), 5000);
-        const int rows = pageToEnd(list);
-        QVERIFY(rows > 10);
-        QCOMPARE(list->tableView()->refreshFooter()->stateText(), QStringLiteral("已经到底了"));
+        const qint64 expected = billCount(filter);
+        QVERIFY2(expected > 10, "the demo holds more than a screen of each filter");
+        QTRY_VERIFY_WITH_TIMEOUT(list->viewModel()->numberOfRows() == expected && !ProgressHUD::isVisible(), 5000);
+        QVERIFY(!list->tableView()->refreshFooter());
         for (const VLMFBill &bill : list->viewModel()->dataArray())
             QVERIFY(filter == 4 || bill.payStyle == filter);
+        // A pull asks again and ends with the same bills, none twice.
+        list->tableView()->refreshHeader()->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(!list->tableView()->refreshHeader()->isRefreshing(), 5000);
+        QCOMPARE(list->viewModel()->numberOfRows(), expected);
         // A bill opens its detail, with the row's amount.
         list->tableView()->scrollToRow({0, 3});
         QCoreApplication::processEvents();
@@ -348,37 +350,85 @@ private slots:
             QCOMPARE(bill.payStyle, 2);
     }
 
-    // A refused next page leaves the list and its page count as they were:
-    // the next pull asks for the same page again.
-    void failedLoadMoreAsksTheSamePageAgain()
+    // The paged list of every bill: the page after the rows held, its rows
+    // appended; a page without rows says there is no more; a page asked
+    // before the list was loaded anew is not appended to the new list.
+    void loadMorePages_data()
     {
-        auto *list = show(VLMFBillViewController::initWithBillType(4));
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
-        QCOMPARE(list->viewModel()->numberOfRows(), VLMFBillViewModel::kPageSize);
-        QCOMPARE(list->viewModel()->nextPage(), 2);
-        QVERIFY(m_service.scriptReply("bill/selectBill", {{"status", 0}, {"msg", "稍后再试"}}, 200, 1));
-        RefreshFooter *footer = list->tableView()->refreshFooter();
-        footer->beginRefreshing();
-        QTRY_VERIFY_WITH_TIMEOUT(!footer->isRefreshing(), 5000);
-        QCOMPARE(footer->state(), RefreshFooter::State::Idle);
-        QCOMPARE(list->viewModel()->numberOfRows(), VLMFBillViewModel::kPageSize);
-        QCOMPARE(list->viewModel()->nextPage(), 2);
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("page");
+        QTest::newRow("a full page held") << 10 << 2;
+        QTest::newRow("part of a page held") << 13 << 3;
+        QTest::newRow("nothing held") << 0 << 1;
+    }
+    void loadMorePages()
+    {
+        QFETCH(int, held);
+        QFETCH(int, page);
+        VLMFBillViewModel vm(4);
+        QJsonArray rows;
+        for (int i = 0; i < held; ++i)
+            rows.append(QJsonObject{{"billId", -1 - i}});
+        QCOMPARE(vm.applyReply({{"status", 1}, {"result", rows}}, 4), VLMFBillViewModel::Outcome::Taken);
+        QCOMPARE(vm.nextPage(), page);
 
-        footer->beginRefreshing();
-        QTRY_VERIFY_WITH_TIMEOUT(list->viewModel()->numberOfRows() > VLMFBillViewModel::kPageSize, 5000);
-        QCOMPARE(list->viewModel()->nextPage(), 3);
-        QVERIFY(!footer->isRefreshing());
+        int told = 0;
+        vm.loadMoreDataSuccess([&](QXBasicViewModel *) { ++told; }, [&](const QString &) { told += 100; });
+        QTRY_COMPARE_WITH_TIMEOUT(told, 1, 5000);
+        QList<qint64> expected;
+        for (int i = 0; i < held; ++i)
+            expected.append(-1 - i);
+        const QVariant ids = m_service.query("SELECT group_concat(id) FROM (SELECT id FROM bills WHERE user_id = 1 "
+                                             "ORDER BY created_at DESC, id DESC LIMIT 10 OFFSET ?)",
+                                             {(page - 1) * 10});
+        for (const QString &id : ids.toString().split(','))
+            expected.append(id.toLongLong());
+        QList<qint64> now;
+        for (const VLMFBill &bill : vm.dataArray())
+            now.append(bill.billId);
+        QCOMPARE(now, expected);
+        QVERIFY(!vm.isNOData());
+
+        // Past the last bill: nothing appended, no more data.
+        QJsonArray many;
+        for (int i = 0; i < billCount(4) + 10; ++i)
+            many.append(QJsonObject{{"billId", -1 - i}});
+        vm.applyReply({{"status", 1}, {"result", many}}, 4);
+        vm.loadMoreDataSuccess([&](QXBasicViewModel *) { ++told; }, [&](const QString &) { told += 100; });
+        QTRY_COMPARE_WITH_TIMEOUT(told, 2, 5000);
+        QCOMPARE(vm.numberOfRows(), many.size());
+        QVERIFY(vm.isNOData());
+        // A page that comes after the list was loaded anew is dropped.
+        vm.loadMoreDataSuccess([&](QXBasicViewModel *) { ++told; }, [&](const QString &) { told += 100; });
+        vm.applyReply({{"status", 1}, {"result", QJsonArray{}}}, 4);
+        QTest::qWait(300);
+        QCOMPARE(told, 2);
+        QCOMPARE(vm.numberOfRows(), 0);
+        QVERIFY(!vm.isNOData());
     }
 
-    void offlineLoadMoreEnds()
+    // Offline at the load: the no-network state at once; the indicator and
+    // the progress overlay go 10 s later. An offline pull ends at once.
+    void offlineAtLoad()
     {
-        auto *list = show(VLMFBillViewController::initWithBillType(4));
-        QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
         QVERIFY(m_phone.goOffline());
-        RefreshFooter *footer = list->tableView()->refreshFooter();
-        footer->beginRefreshing();
-        QVERIFY(!footer->isRefreshing());
-        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("网络不给力啊"));
+        Clock::setFixedNow(QDateTime::currentDateTime());
+        auto *list = show(VLMFBillViewController::initWithBillType(4));
+        ProgressHUD::show(); // a spinner on screen meanwhile
+        QCOMPARE(list->maskView()->imageName(), QStringLiteral("offline_0"));
+        PhoneApplication *app = PhoneApplication::shared();
+        QVERIFY(app->networkActivityIndicatorVisible());
+        Clock::advance(VLMFBillViewController::kOfflineNoticeMs - 1);
+        QVERIFY(app->networkActivityIndicatorVisible());
+        QVERIFY(ProgressHUD::isVisible());
+        Clock::advance(1);
+        QVERIFY(!app->networkActivityIndicatorVisible());
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(list->maskView()->imageName(), QStringLiteral("offline_0"));
+
+        RefreshHeader *header = list->tableView()->refreshHeader();
+        header->beginRefreshing();
+        QVERIFY(!header->isRefreshing());
     }
 
     // The detail shows the cents of the row that opened it, whatever the size.

@@ -546,6 +546,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_detail->maskView()->imageName(), maskImage, 5000);
         QVERIFY(m_detail->maskView()->superview());
     }
+
+    // Receipt confirmed from the detail: sent once however often asked, the
+    // service's answer shown, then the child's payment page; asked again, the
+    // refusal shows and the detail stays. (Last: it settles a demo child.)
+    void confirmReceiptFromTheDetail()
+    {
+        const qint64 childId = m_service
+                                   .query("SELECT c.id FROM order_children c JOIN orders o ON o.id = c.payee_order_id "
+                                          "WHERE c.payee_id = 1 AND c.state = 1 AND o.type = 1 ORDER BY c.id LIMIT 1")
+                                   .toLongLong();
+        QVERIFY2(childId > 0, "the demo holds a paid child to the first member");
+        const qint64 orderId =
+            m_service.query("SELECT payee_order_id FROM order_children WHERE id = ?", {childId}).toLongLong();
+        showDetail(orderId, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        int section = -1;
+        for (int s = 0; s < m_detail->viewModel()->count(); ++s)
+            if (m_detail->viewModel()->orderChildIdForCell(s) == childId)
+                section = s;
+        QVERIFY(section >= 0);
+
+        const auto notices = [&] {
+            return m_service.query("SELECT COUNT(*) FROM messages WHERE type = 5 AND task_id = ?", {childId}).toInt();
+        };
+        const int noticesBefore = notices();
+        m_detail->surePay(section);
+        QVERIFY(m_detail->isConfirming());
+        m_detail->surePay(section); // in flight: not sent again
+        const auto page = [&] { return qobject_cast<VLMAPayInfoViewController *>(m_nav->topViewController()); };
+        QTRY_VERIFY_WITH_TIMEOUT(page(), 5000);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("确认收款成功"));
+        QCOMPARE(page()->orderChildId(), childId);
+        QCOMPARE(page()->type(), PaySidePayee);
+        QCOMPARE(m_service.query("SELECT state FROM order_children WHERE id = ?", {childId}).toInt(), 2);
+        QCOMPARE(notices(), noticesBefore + 1);
+
+        m_nav->popViewController(false);
+        QCoreApplication::processEvents();
+        QTRY_COMPARE_WITH_TIMEOUT(m_detail->viewModel()->childStateForCell(section), 2, 5000);
+        ProgressHUD::resetHistory();
+        m_detail->surePay(section);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("该订单已确认过收款"), 5000);
+        QVERIFY(!m_detail->isConfirming());
+        QCOMPARE(m_nav->topViewController(), m_detail.data());
+    }
 };
 
 QTEST_MAIN(TestOrderDetail)

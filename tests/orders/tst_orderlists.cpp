@@ -210,6 +210,13 @@ private slots:
         QCOMPARE(detail->viewModel()->info().orderId, provide->viewModel()->orderAt(matched).orderId);
         QTRY_COMPARE_WITH_TIMEOUT(detail->viewModel()->count(), 1, 5000);
         QCOMPARE(detail->priceLabel()->text(), QStringLiteral("5000.00/5000.00"));
+
+        // The tab's own back action takes its whole stack back to the tab.
+        detail->gotoPayInfoView(0);
+        QCOMPARE(nav->viewControllers().size(), 3);
+        m_tab->customBackAction();
+        QTRY_COMPARE(nav->topViewController(), m_tab.data());
+        QCOMPARE(nav->viewControllers().size(), 1);
     }
 
     // Rows by list and state: the cell kind, its height and texts, and which

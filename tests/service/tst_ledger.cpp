@@ -42,13 +42,20 @@ public:
         return booked;
     }
 
-    QJsonArray bills(int userId, int filter, int page)
+    QJsonArray bills(int userId, int filter)
     {
         return postJson("bill/selectBill", {{"userId", QString::number(userId)},
                                             {"billType", QString::number(filter)},
-                                            {"payStyle", QString::number(filter)},
-                                            {"currentPage", QString::number(page)},
-                                            {"pageSize", "10"}})
+                                            {"payStyle", QString::number(filter)}})
+            .value("result")
+            .toArray();
+    }
+
+    QJsonArray billPage(int userId, int page)
+    {
+        return postJson(
+                   "user/findBillByUserId",
+                   {{"currentPage", QString::number(page)}, {"pageSize", "10"}, {"userId", QString::number(userId)}})
             .value("result")
             .toArray();
     }
@@ -180,8 +187,9 @@ private slots:
         QCOMPARE(service.scalar("SELECT interest FROM wallets WHERE user_id = 2"), interest);
     }
 
-    // The bill list filter by filter, page by page to the end.
-    void billPagesByFilter_data()
+    // The bill list filter by filter, whole in one reply, newest first; and
+    // every bill page by page, the same bills in the same order.
+    void billListByFilter_data()
     {
         QTest::addColumn<int>("filter");
         QTest::newRow("all") << 4;
@@ -189,32 +197,43 @@ private slots:
         QTest::newRow("interest") << 1;
         QTest::newRow("bonus") << 2;
     }
-    void billPagesByFilter()
+    void billListByFilter()
     {
         QFETCH(int, filter);
         Service service;
         const qint64 expected =
             filter == 4 ? service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1")
                         : service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND payStyle = ?", {filter});
-        QVERIFY2(expected > 10, "the demo fills more than one page of each filter");
-        QSet<qint64> seen;
+        QVERIFY2(expected > 10, "the demo fills more than a screen of each filter");
+        QList<qint64> listed;
         QString previous = "9999";
+        for (const QJsonValue &v : service.bills(1, filter)) {
+            const QJsonObject row = v.toObject();
+            if (filter != 4)
+                QCOMPARE(row.value("payStyle").toInt(), filter);
+            QVERIFY(row.value("time").toString() <= previous);
+            previous = row.value("time").toString();
+            QVERIFY(!listed.contains(row.value("billId").toInteger()));
+            listed.append(row.value("billId").toInteger());
+        }
+        QCOMPARE(listed.size(), expected);
+        if (filter != 4)
+            return;
+
+        QList<qint64> paged;
         for (int page = 1;; ++page) {
-            const QJsonArray rows = service.bills(1, filter, page);
+            const QJsonArray rows = service.billPage(1, page);
             if (rows.isEmpty())
                 break;
             QVERIFY(rows.size() <= 10);
-            for (const QJsonValue &v : rows) {
-                const QJsonObject row = v.toObject();
-                if (filter != 4)
-                    QCOMPARE(row.value("payStyle").toInt(), filter);
-                QVERIFY(row.value("time").toString() <= previous);
-                previous = row.value("time").toString();
-                QVERIFY(!seen.contains(row.value("billId").toInteger()));
-                seen.insert(row.value("billId").toInteger());
-            }
+            for (const QJsonValue &v : rows)
+                paged.append(v.toObject().value("billId").toInteger());
         }
-        QCOMPARE(seen.size(), expected);
+        QCOMPARE(paged, listed);
+        // Another member's bills are not read with this member's session.
+        QCOMPARE(service.postAs(2, "user/findBillByUserId", {{"currentPage", "1"}, {"pageSize", "10"}, {"userId", "1"}})
+                     .httpStatus,
+                 403);
     }
 
     void billDetailAndRefusals()

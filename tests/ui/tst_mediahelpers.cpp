@@ -6,12 +6,16 @@
 #include "QXVideoPlayer.h"
 #include "VLMAudioHelper.h"
 
+#include <QAudioBuffer>
+#include <QAudioDecoder>
 #include <QAudioDevice>
 #include <QBuffer>
 #include <QDir>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -45,15 +49,131 @@ private:
     QByteArray m_pending;
 };
 
+// A PulseAudio server of the test's own: a null sink as the audio output,
+// and the sink's monitor as the audio input (remapped, since Qt lists no
+// monitor as an input), so what is played can be recorded. It is this
+// process's server from start() on; it ends with the test, or on its own
+// 10 s after its last client went.
+class NullSinkServer
+{
+public:
+    ~NullSinkServer()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+        m_process.waitForFinished(1000);
+    }
+
+    // False, and why(), where the pulseaudio program is missing or does not start.
+    bool start()
+    {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty())
+            return fail(QStringLiteral("no pulseaudio program"));
+        if (!m_dir.isValid())
+            return fail(QStringLiteral("no folder for its socket"));
+        const QString socket = m_dir.filePath(QStringLiteral("native"));
+        QFile script(m_dir.filePath(QStringLiteral("null.pa")));
+        if (!script.open(QIODevice::WriteOnly))
+            return fail(script.errorString());
+        script.write(QStringLiteral("load-module module-null-sink sink_name=speaker\n"
+                                    "load-module module-remap-source source_name=mic master=speaker.monitor\n"
+                                    "load-module module-native-protocol-unix socket=%1 auth-anonymous=1\n"
+                                    "set-default-sink speaker\n"
+                                    "set-default-source mic\n")
+                         .arg(socket)
+                         .toUtf8());
+        script.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.path());
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                                  QStringLiteral("--use-pid-file=no"), QStringLiteral("--exit-idle-time=10"),
+                                  QStringLiteral("--disable-shm=yes"), QStringLiteral("-F"), script.fileName()});
+        if (!m_process.waitForStarted(5000))
+            return fail(m_process.errorString());
+        if (!QTest::qWaitFor([&] { return QFile::exists(socket) || m_process.state() == QProcess::NotRunning; }, 10000)
+            || m_process.state() == QProcess::NotRunning)
+            return fail(QStringLiteral("pulseaudio did not start: ") + QString::fromLocal8Bit(m_process.readAll()));
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
+        return true;
+    }
+    QString why() const { return m_why; }
+
+private:
+    bool fail(const QString &why)
+    {
+        m_why = why;
+        return false;
+    }
+
+    QTemporaryDir m_dir{QDir::tempPath() + QStringLiteral("/pa-XXXXXX")};
+    QProcess m_process;
+    QString m_why;
+};
+
 // The audio helper and the video view. The recording tests feed samples in
-// place of a microphone; playing and the input device itself need a machine
-// with audio devices (see the notes on each test).
+// place of a microphone; playing and recording through devices use the
+// PulseAudio null sink above where it starts, and skip where it does not.
+// Recordings are read back by Qt's media backend: the FFmpeg one reads CAF
+// files; GStreamer in Debian 12 does not (those checks skip under it, and
+// CTest runs them again as tst_mediahelpers_ffmpeg).
 class TestMediaHelpers : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     PhoneUnderTest m_phone;
+    NullSinkServer m_pulse;
+    QString m_noDevices; // why there are no audio devices, or empty
+
+    // Whether the media backend is expected to read CAF files.
+    static bool backendReadsCaf() { return qgetenv("QT_MEDIA_BACKEND") == "ffmpeg"; }
+
+    // The samples of an audio file as 8-bit unsigned mono at 8 kHz, by
+    // Qt's decoder; false and `error` when the backend cannot read it.
+    static bool decode(const QUrl &url, QByteArray &samples, QString &error)
+    {
+        QAudioDecoder decoder;
+        QAudioFormat format;
+        format.setSampleRate(8000);
+        format.setChannelCount(1);
+        format.setSampleFormat(QAudioFormat::UInt8);
+        decoder.setAudioFormat(format);
+        decoder.setSource(url);
+        bool done = false;
+        QObject::connect(&decoder, &QAudioDecoder::bufferReady, &decoder, [&] {
+            const QAudioBuffer buffer = decoder.read();
+            if (buffer.format().sampleFormat() == QAudioFormat::UInt8)
+                samples.append(buffer.constData<char>(), buffer.byteCount());
+            else
+                error = QStringLiteral("decoded as sample format %1").arg(int(buffer.format().sampleFormat()));
+        });
+        QObject::connect(&decoder, &QAudioDecoder::finished, &decoder, [&] { done = true; });
+        QObject::connect(&decoder, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error), &decoder, [&] {
+            error = decoder.errorString();
+            done = true;
+        });
+        decoder.start();
+        if (!QTest::qWaitFor([&] { return done; }, 10000))
+            error = QStringLiteral("the decoder did not finish");
+        return error.isEmpty();
+    }
+
+    // The largest distance of an unsigned sample from silence.
+    static int amplitude(const QByteArray &samples)
+    {
+        int most = 0;
+        for (char c : samples)
+            most = qMax(most, qAbs(int(quint8(c)) - 128));
+        return most;
+    }
 
     QUrl fileUrl(const QString &name) const { return QUrl::fromLocalFile(m_dir.filePath(name)); }
 
@@ -63,7 +183,7 @@ class TestMediaHelpers : public QObject
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    // A WAV file of `ms` of 8-bit unsigned mono at 8 kHz, a quiet tone.
+    // A WAV file of `ms` of 8-bit unsigned mono at 8 kHz, a quiet tone (±20).
     static QByteArray wavFixture(int ms)
     {
         const int samples = 8 * ms;
@@ -107,12 +227,19 @@ class TestMediaHelpers : public QObject
         memcpy(&rate, &rateBits, sizeof rate);
         QCOMPARE(rate, 8000.0);
         QCOMPARE(file.mid(28, 4), QByteArray("lpcm"));
-        QCOMPARE(qFromBigEndian<quint32>(file.constData() + 32), 0u); // unsigned integer samples
+        QCOMPARE(qFromBigEndian<quint32>(file.constData() + 32), 0u); // integer samples
         QCOMPARE(qFromBigEndian<quint32>(file.constData() + 44), 1u); // one channel
         QCOMPARE(qFromBigEndian<quint32>(file.constData() + 48), 8u); // eight bits
         QCOMPARE(file.mid(52, 4), QByteArray("data"));
         QCOMPARE(qFromBigEndian<quint64>(file.constData() + 56), quint64(samples.size() + 4));
-        QCOMPARE(file.mid(header.size()), samples);
+        QCOMPARE(file.mid(header.size()), QXAudioRecorder::signedSamples(samples));
+    }
+
+    void writeWav(const QString &name, int ms)
+    {
+        QFile wav(m_dir.filePath(name));
+        QVERIFY(wav.open(QIODevice::WriteOnly));
+        wav.write(wavFixture(ms));
     }
 
 private slots:
@@ -120,6 +247,11 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
+        // Before anything asks for audio devices: they are read once.
+        if (!m_pulse.start())
+            m_noDevices = m_pulse.why();
+        else if (QMediaDevices::defaultAudioInput().isNull() || QMediaDevices::defaultAudioOutput().isNull())
+            m_noDevices = QStringLiteral("Qt lists no device of the null sink");
         m_phone.open();
     }
     void cleanupTestCase() { m_phone.close(); }
@@ -246,14 +378,86 @@ private slots:
         QCOMPARE(told, 1);
     }
 
+    // A recording read back by Qt's decoder: the samples as they came,
+    // silence as silence. Written unsigned, every sample would read 128 off.
+    void recordingDecodes()
+    {
+        PushedSamples mic;
+        VLMAudioHelper helper;
+        helper.setUrl(fileUrl("decoded.caf"));
+        helper.setRecordingInput(&mic);
+        helper.record();
+        QByteArray samples(800, char(0x80));
+        for (int i = 0; i < 1600; ++i)
+            samples.append(char(128 + ((i / 8) % 2 ? 40 : -40)));
+        samples.append(QByteArray::fromHex("00017f80fffe81"));
+        samples.append(800, char(0x80));
+        mic.push(samples);
+        helper.stopRecording();
+        checkCaf(bytesOf(helper.url()), samples);
+
+        QByteArray decoded;
+        QString error;
+        if (!decode(helper.url(), decoded, error)) {
+            if (backendReadsCaf())
+                QFAIL(qPrintable(error));
+            QSKIP(qPrintable("this media backend reads no CAF file: " + error));
+        }
+        QCOMPARE(decoded, samples);
+    }
+
+    // Through the null sink: a tone played by the helper is recorded from
+    // the sink's monitor into a complete CAF file, which reads back as the
+    // tone and plays to its end.
+    void recordsAndPlaysThroughANullSink()
+    {
+        if (!m_noDevices.isEmpty())
+            QSKIP(qPrintable("no audio devices: " + m_noDevices));
+        writeWav("long-tone.wav", 5000);
+        QList<bool> played;
+        VLMAudioHelper *tone = VLMAudioHelper::playWithUrl(
+            fileUrl("long-tone.wav"), [&](const QUrl &, bool ok) { played.append(ok); }, this);
+        QTRY_VERIFY_WITH_TIMEOUT(tone->isPlaying(), 5000);
+        QList<bool> recorded;
+        VLMAudioHelper *mic = VLMAudioHelper::recordWithUrl(
+            fileUrl("live.caf"), [&](const QUrl &, bool ok) { recorded.append(ok); }, this);
+        QVERIFY(mic->isRecording());
+        // Half a second of samples, however late the server starts sending them.
+        QTRY_VERIFY_WITH_TIMEOUT(mic->audioRecorder()->sampleBytes() >= 4000, 10000);
+        mic->stopRecording();
+        QCOMPARE(recorded, QList<bool>{true});
+        const QByteArray file = bytesOf(mic->url());
+        const QByteArray header = QXAudioRecorder::cafHeader();
+        QCOMPARE(file.left(52), header.left(52));
+        const qint64 sampleBytes = qFromBigEndian<qint64>(file.constData() + 56) - 4;
+        QCOMPARE(sampleBytes, file.size() - header.size());
+        QVERIFY(sampleBytes >= 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(!played.isEmpty(), 15000);
+        QCOMPARE(played, QList<bool>{true});
+
+        QByteArray decoded;
+        QString error;
+        if (!decode(mic->url(), decoded, error)) {
+            if (backendReadsCaf())
+                QFAIL(qPrintable(error));
+            QSKIP(qPrintable("recorded; this media backend reads no CAF file: " + error));
+        }
+        // The tone's ±20 came through; nothing near full scale, as samples
+        // read with the wrong sign would be.
+        QVERIFY2(amplitude(decoded) >= 10, qPrintable(QString::number(amplitude(decoded))));
+        QVERIFY2(amplitude(decoded) <= 64, qPrintable(QString::number(amplitude(decoded))));
+        QList<bool> replayed;
+        VLMAudioHelper::playWithUrl(
+            mic->url(), [&](const QUrl &, bool ok) { replayed.append(ok); }, this);
+        QTRY_VERIFY_WITH_TIMEOUT(!replayed.isEmpty(), 10000);
+        QCOMPARE(replayed, QList<bool>{true});
+    }
+
     // Plays a WAV file to its end. Where no audio output is there the media
     // backend may refuse the file: then the helper reports a failure.
     void playsAWavFile()
     {
-        QFile wav(m_dir.filePath("tone.wav"));
-        QVERIFY(wav.open(QIODevice::WriteOnly));
-        wav.write(wavFixture(200));
-        wav.close();
+        writeWav("tone.wav", 200);
         QList<bool> ends;
         VLMAudioHelper *helper = VLMAudioHelper::playWithUrl(
             fileUrl("tone.wav"), [&](const QUrl &, bool ok) { ends.append(ok); }, this);
@@ -261,8 +465,8 @@ private slots:
         QCOMPARE(helper->audioPlayer()->source(), fileUrl("tone.wav"));
         QTRY_VERIFY_WITH_TIMEOUT(!ends.isEmpty(), 10000);
         QCOMPARE(ends.size(), 1);
-        if (!ends.first() && QMediaDevices::defaultAudioOutput().isNull())
-            QSKIP("no audio output on this machine: the backend refused to play");
+        if (!ends.first() && !m_noDevices.isEmpty())
+            QSKIP(qPrintable("no audio output: the backend refused to play; " + m_noDevices));
         QVERIFY(ends.first());
     }
 
