@@ -4,6 +4,7 @@
 #include "Dispatch.h"
 #include "NavigationController.h"
 #include "PasswordFormType.h"
+#include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXScreenNames.h"
 #include "QXStringExtension.h"
@@ -81,6 +82,20 @@ void VLMPayPasswordFlow::confirm(AlertController *alert)
     m_send(digest);
 }
 
+void VLMPayPasswordFlow::outliveForm()
+{
+    if (!m_sending)
+        return;
+    m_orphaned = true;
+    setParent(nullptr);
+}
+
+void VLMPayPasswordFlow::doneIfOrphaned()
+{
+    if (m_orphaned)
+        deleteLater();
+}
+
 void VLMPayPasswordFlow::finished(const QJsonObject &reply)
 {
     const qint64 status = VLMReplyEnvelope::status(reply);
@@ -100,31 +115,39 @@ void VLMPayPasswordFlow::finished(const QJsonObject &reply)
             });
         } else {
             m_sending = false;
+            doneIfOrphaned();
         }
         return;
     }
     m_sending = false;
     if (status == 0) {
         ProgressHUD::showInfoWithStatus(msg);
+        doneIfOrphaned();
         return;
     }
     ProgressHUD::dismiss();
-    if (m_form) {
+    if (m_form || m_orphaned) {
         QPointer<VLMPayPasswordFlow> self(this);
-        Dispatch::after(1000, m_form, [self, msg] {
-            if (self)
-                self->showReLoginAlert(msg);
+        Dispatch::after(1000, this, [self, msg] {
+            if (!self)
+                return;
+            self->showReLoginAlert(msg);
+            self->doneIfOrphaned();
         });
     }
 }
 
 void VLMPayPasswordFlow::showReLoginAlert(const QString &msg)
 {
-    if (!m_form)
+    // The form, or once it is gone, whatever the member has on screen.
+    ViewController *host = m_form;
+    if (!host && m_orphaned && PhoneWindow::keyWindow())
+        host = PhoneWindow::keyWindow()->topViewController();
+    if (!host)
         return;
     AlertController *alert = AlertController::alert(msg, QString());
     alert->setObjectName(QStringLiteral("reLoginAlert"));
-    QPointer<ViewController> form(m_form);
+    QPointer<ViewController> form(host);
     alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [form] {
         // The session is over: a notification must not open screens over the
         // login screen with it.
@@ -132,11 +155,12 @@ void VLMPayPasswordFlow::showReLoginAlert(const QString &msg)
         if (form)
             form->presentViewController(ScreenRegistry::shared()->create(QXScreen::Login), true, [] {});
     });
-    alert->show(m_form);
+    alert->show(host);
 }
 
 void VLMPayPasswordFlow::failed(const QString &message)
 {
     m_sending = false;
     ProgressHUD::showInfoWithStatus(message);
+    doneIfOrphaned();
 }
