@@ -32,7 +32,6 @@ PhoneApplication::PhoneApplication(QObject *parent)
             }
         });
     }
-    watchMemoryPressure();
 }
 
 QString PhoneApplication::didReceiveMemoryWarningNotification()
@@ -45,9 +44,11 @@ void PhoneApplication::didReceiveMemoryWarning()
     NotificationCenter::defaultCenter()->post(didReceiveMemoryWarningNotification());
 }
 
-void PhoneApplication::watchMemoryPressure()
+void PhoneApplication::startWatchingMemoryPressure()
 {
 #ifdef Q_OS_LINUX
+    if (m_pressure)
+        return;
     // A trigger: some task stalled on memory for 150 ms within 2 s. The
     // kernel then reports at most once per window.
     const int fd = ::open("/proc/pressure/memory", O_RDWR | O_NONBLOCK | O_CLOEXEC);

@@ -54,9 +54,10 @@ public:
     // of what they can load again.
     static QString didReceiveMemoryWarningNotification();
     void didReceiveMemoryWarning();
-    // Whether the system's memory pressure is watched (Linux pressure stall
-    // information; elsewhere, or where it is closed to the program, no
-    // warning ever comes by itself).
+    // Raises the memory warning when the system's memory runs short (Linux
+    // pressure stall information; elsewhere, or where it is closed to the
+    // program, no warning ever comes by itself). The program starts it once.
+    void startWatchingMemoryPressure();
     bool watchesMemoryPressure() const { return m_pressure != nullptr; }
 
 signals:
@@ -69,7 +70,6 @@ signals:
 
 private:
     explicit PhoneApplication(QObject *parent = nullptr);
-    void watchMemoryPressure();
 
     int m_badge = 0;
     int m_cancelCount = 0;
