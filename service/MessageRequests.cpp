@@ -48,7 +48,13 @@ ServiceReply MessageRequests::selectByPrimaryKey(RequestContext &ctx)
                                  "ORDER BY created_at DESC, id DESC LIMIT ? OFFSET ?"),
                   {userId, pageSize, (page - 1) * pageSize});
     QJsonArray rows;
+    qint64 newestTime = 0;
+    qint64 newestId = 0;
     while (query.next()) {
+        if (rows.isEmpty()) {
+            newestId = query.value(0).toLongLong();
+            newestTime = query.value(5).toLongLong();
+        }
         rows.append(QJsonObject{
             {QStringLiteral("messageId"), query.value(0).toLongLong()},
             {QStringLiteral("type"), query.value(1).toInt()},
@@ -59,11 +65,15 @@ ServiceReply MessageRequests::selectByPrimaryKey(RequestContext &ctx)
         });
     }
     query.finish();
-    // The list's first page is where the member reads them: the unread count goes to 0.
-    if (page == 1) {
-        ctx.database.write([userId](QSqlDatabase &db) {
-            Sql::exec(db, QStringLiteral("UPDATE messages SET is_read = 1 WHERE user_id = ? AND is_read = 0"),
-                      {userId});
+    // The list's first page is where the member reads them: what it returned,
+    // and everything older, is read. A message created since then is newer
+    // than the page's first one and stays unread until the list shows it.
+    if (page == 1 && !rows.isEmpty()) {
+        ctx.database.write([userId, newestTime, newestId](QSqlDatabase &db) {
+            Sql::exec(db,
+                      QStringLiteral("UPDATE messages SET is_read = 1 WHERE user_id = ? AND is_read = 0 AND "
+                                     "(created_at < ? OR (created_at = ? AND id <= ?))"),
+                      {userId, newestTime, newestTime, newestId});
             return true;
         });
     }

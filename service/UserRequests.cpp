@@ -19,8 +19,15 @@ void UserRequests::registerRoutes(ServiceRouter &router)
 {
     router.post(QStringLiteral("user/judgeUserBycp"), &UserRequests::judgeUserBycp, MemberGuard::open());
     router.post(QStringLiteral("user/judgeCodeByState"), &UserRequests::judgeCodeByState);
-    // The password-less "user/login?code=" is deliberately not offered: it would
-    // hand out any member's record for a phone number alone.
+    // The password-less "user/login?code=" would hand out any member's record
+    // for a phone number alone: it is answered, and refused.
+    router.get(QStringLiteral("user/login"), &UserRequests::loginByPhone, MemberGuard::open());
+}
+
+ServiceReply UserRequests::loginByPhone(RequestContext &ctx)
+{
+    Q_UNUSED(ctx)
+    return ServiceReply::refused(QStringLiteral("请使用手机号和密码登录"));
 }
 
 QJsonObject UserRequests::memberRecord(QSqlDatabase &db, qint64 userId)

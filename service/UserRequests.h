@@ -20,6 +20,8 @@ public:
 private:
     static ServiceReply judgeUserBycp(RequestContext &ctx);
     static ServiceReply judgeCodeByState(RequestContext &ctx);
+    // The password-less login by phone number: always refused, in words the member can read.
+    static ServiceReply loginByPhone(RequestContext &ctx);
     // Counts a failed login for the number; answers how long it is now
     // locked, in seconds (0 while it is not).
     static qint64 recordFailedLogin(RequestContext &ctx, const QString &code);

@@ -290,11 +290,16 @@ QString VLMAPefectUserInfoViewController::checkFailure(const QVariantMap &params
         return QStringLiteral("开户银行只能输入中文");
     if (bankName.size() < 4)
         return QStringLiteral("请输入%1全称").arg(QStringLiteral("开户银行"));
+    // The service takes at most this many; a longer one would come back refused.
+    if (bankName.size() > kBankNameMaxLength)
+        return QStringLiteral("%1最多%2位汉字").arg(QStringLiteral("开户银行")).arg(kBankNameMaxLength);
     const QString bankBranch = value("bankBranch");
     if (!isChinese(bankBranch))
         return QStringLiteral("支行只能输入中文");
     if (bankBranch.size() < 4)
         return QStringLiteral("请输入%1全称").arg(QStringLiteral("支行"));
+    if (bankBranch.size() > kBankNameMaxLength)
+        return QStringLiteral("%1最多%2位汉字").arg(QStringLiteral("支行")).arg(kBankNameMaxLength);
     if (!QXStringExtension::validateBankCardNumber(value("bankNumber")))
         return QStringLiteral("银行卡号无效哦！");
     if (!QXStringExtension::phoneIs11Numbers(value("bankCode")))

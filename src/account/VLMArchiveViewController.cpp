@@ -228,9 +228,9 @@ void VLMArchiveViewController::configBaseInfoCell(VLMABaseInfoCell *cell, IndexP
         break;
     }
     case SectionPayment: {
-        // Only a nickname to change gets the button (the stored record does
-        // not tell an empty nickname from an absent one).
-        const bool hasAlipayName = user && !user->alipayName.isEmpty();
+        // A nickname to change gets the button, an empty one too; only an
+        // absent one has none.
+        const bool hasAlipayName = user && !user->alipayName.isNull();
         if (indexPath.row == 0 && hasAlipayName)
             cell->setDetailAction(QStringLiteral("修改"), act(&VLMArchiveViewController::editAlipayName));
         else

@@ -1,7 +1,6 @@
 #include "VLMCacheFolders.h"
 
 #include "ImageLoader.h"
-#include "QXWebImageDownloader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,13 +43,11 @@ constexpr QDir::Filters kEverything = QDir::AllEntries | QDir::Hidden | QDir::Sy
 QStringList VLMCacheFolders::folders()
 {
     const QString root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return {
-        ImageLoader::shared()->diskCacheDirectory(),
-        QXWebImageDownloader::defaultCacheDirectory(),
-        // The web engine's folder for this application (its pages run in a
-        // profile kept in memory; anything written here is still ours).
-        QDir(root).filePath(QStringLiteral("QtWebEngine")),
-    };
+    // Without a name of its own the application would be handed the folder
+    // every program shares.
+    if (root.isEmpty() || QDir(root) == QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)))
+        return {};
+    return {root};
 }
 
 qint64 VLMCacheFolders::sizeInBytes(const QStringList &folders)
@@ -107,19 +104,21 @@ void VLMCacheFolders::measure(QObject *context, std::function<void(qint64)> done
     });
 }
 
-void VLMCacheFolders::clearAll(QObject *context, std::function<void()> done)
+void VLMCacheFolders::clearAll(QObject *context, std::function<void(qint64)> done)
 {
     const QStringList list = folders();
     const QPointer<QObject> guard(context);
     const bool hadContext = context != nullptr;
     cacheWorker()->start([guard, hadContext, list, done = std::move(done)]() mutable {
         clear(list);
+        // What could not be removed still counts.
+        const qint64 bytes = sizeInBytes(list);
         // The loader's own bookkeeping forgets the files too (its memory
         // cache stays), whether or not the screen that asked is still there.
-        onMainThread({}, false, [guard, hadContext, done] {
+        onMainThread({}, false, [guard, hadContext, bytes, done] {
             ImageLoader::shared()->clearDisk();
             if (!hadContext || guard)
-                done();
+                done(bytes);
         });
     });
 }

@@ -6,13 +6,15 @@
 
 #include <functional>
 
-// The application's own cache folders, measured and emptied away from the
-// main thread: the image loader's disk cache, the photo browser's downloads
-// and the web engine's cache. Nothing else under the cache location is ever
-// read or removed, since other programs may keep their files there.
+// The application's cache location, measured and emptied away from the main
+// thread: the image loader's disk cache, the photo browser's downloads, the
+// web engine's cache and whatever else the application keeps there. Nothing
+// outside it is ever read or removed, and links inside it are never followed.
 class VLMCacheFolders
 {
 public:
+    // The application's own cache location (none when the platform gives only
+    // the shared one, which other programs use as well).
     static QStringList folders();
 
     // The size of everything below the folders, in bytes: every file and
@@ -23,8 +25,6 @@ public:
     static float sizeInMiB(qint64 bytes);
     // "已用%.1fM".
     static QString sizeText(float mib);
-    // The row's text right after clearing.
-    static QString clearedText() { return QStringLiteral("已用0M"); }
 
     // Removes every item below the folders; the folders themselves stay, so
     // the caches can go on writing into them. Items that cannot be removed are
@@ -34,7 +34,8 @@ public:
     // The same on the cache worker (one at a time, in the order asked); `done`
     // runs on the main thread unless `context` is gone by then.
     static void measure(QObject *context, std::function<void(qint64 bytes)> done);
-    static void clearAll(QObject *context, std::function<void()> done);
+    // `done` gets the size measured once the clearing is over.
+    static void clearAll(QObject *context, std::function<void(qint64 bytes)> done);
 
     VLMCacheFolders() = delete;
 };

@@ -6,6 +6,7 @@
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
+#include "QXDigitsOnly.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "QXScreenNames.h"
@@ -122,6 +123,8 @@ void VLMPSetPasswordViewController::viewDidLoad()
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->viewport()->installEventFilter(this);
+    // The list coming to rest after a flick ends editing too.
+    connect(m_tableView, &ScrollView::didEndDecelerating, this, [this] { endEditing(); });
     layout->addWidget(m_tableView);
     m_tableView->reloadData();
 }
@@ -185,8 +188,13 @@ TableViewCell *VLMPSetPasswordViewController::cellForRow(TableView *tableView, I
                 tag == 2 ? placeholder
                          : (secondLevel ? QStringLiteral("请确认6位密码") : QStringLiteral("请确认6-16位密码")));
             field->setEchoMode(QLineEdit::Password);
-            if (secondLevel)
+            if (secondLevel) {
+                // A phone's number pad gives nothing else; a desktop keyboard must be held to it.
                 field->setInputMethodHints(Qt::ImhDigitsOnly);
+                QXDigitsOnly::apply(field);
+            } else {
+                field->setValidator(nullptr);
+            }
             field->setText(tag == 2 ? m_pwd : m_confirmPwd);
         }
         cell = input;

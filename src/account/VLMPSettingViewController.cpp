@@ -199,11 +199,12 @@ void VLMPSettingViewController::clearCacheConfirmed()
         return;
     m_clearing = true;
     QPointer<VLMPSettingViewController> self(this);
-    VLMCacheFolders::clearAll(this, [self] {
+    // The row shows at once what is left, in the format it always has.
+    VLMCacheFolders::clearAll(this, [self](qint64 bytes) {
         if (!self)
             return;
         self->m_clearing = false;
-        self->setCacheText(VLMCacheFolders::clearedText());
+        self->setCacheText(VLMCacheFolders::sizeText(VLMCacheFolders::sizeInMiB(bytes)));
     });
 }
 

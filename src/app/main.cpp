@@ -1,3 +1,4 @@
+#include "PhoneApplication.h"
 #include "PhoneWindow.h"
 #include "PlatformClients.h"
 #include "ProcessMemory.h"
@@ -25,6 +26,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("member-client"));
     QApplication::setApplicationVersion(QXConfig::appVersion());
+    // Caches let go of what they can load again when memory runs short.
+    PhoneApplication::shared()->startWatchingMemoryPressure();
 
     // QX_STARTUP_PROBE=1 (set by bench_startup): report the first screen's paint.
     if (qEnvironmentVariableIsSet("QX_STARTUP_PROBE")) {

@@ -273,11 +273,21 @@ bool writeDirect(const QXJsonRecord::FieldTable::Field &field, void *gadget, con
     if (!field.write)
         return false;
     switch (field.kind) {
-    case Kind::Text:
+    case Kind::Text: {
         if (!value.isString())
             return false;
-        writeTyped(field, gadget, value.toString());
+        const QString text = value.toString();
+        if (text.isEmpty()) {
+            // An empty text is still a text, unlike an absent one. A MEMBER
+            // property skips a write equal to what it holds, and a null text
+            // equals an empty one: the empty text goes in over a placeholder.
+            writeTyped(field, gadget, QStringLiteral(" "));
+            writeTyped(field, gadget, QString::fromLatin1(""));
+            return true;
+        }
+        writeTyped(field, gadget, text);
         return true;
+    }
     case Kind::Int64:
     case Kind::Int32: {
         if (!value.isDouble())

@@ -46,8 +46,8 @@
 //   any other type <- QVariant conversion of the JSON value when Qt knows one
 // A null value or one of an unusable type (an object for a text, say) empties the field
 // (null text, 0, false, invalid QVariant). A key absent from the object leaves the field
-// as it is, so fill a freshly made record to get "absent = empty". MEMBER properties
-// skip writes of an equal value, so "" never replaces a null text: treat both as empty.
+// as it is, so fill a freshly made record to get "absent = empty". An empty text ("")
+// stays a text: it is empty but not null, unlike a null or absent one.
 //
 // Ids are strict: an integer or number-object property named "id" or ending in "Id"
 // (userId, orderChildId), or named in the record's class info "QXJsonRecordIds"

@@ -82,6 +82,11 @@ std::optional<VLMUser> VLMUser::unarchive(const QByteArray &data)
                 value = QString();
             else if (value.typeId() != QMetaType::QString)
                 return std::nullopt;
+            else if (value.toString().isEmpty())
+                // An empty text stays a text, unlike a null one. A MEMBER
+                // property skips a write equal to what it holds, and the
+                // two are equal: the empty text goes in over a placeholder.
+                property.writeOnGadget(&user, QStringLiteral(" "));
             break;
         default: // member ids: whole numbers only
             if (!unarchiver.decodeObject(key, &value))

@@ -25,6 +25,9 @@ VLMFinanceOfferStockViewController::VLMFinanceOfferStockViewController(qint64 ty
 
 VLMFinanceOfferStockViewController::~VLMFinanceOfferStockViewController()
 {
+    // A transfer on its way is not withdrawn by leaving the form: it finishes
+    // and its answer shows.
+    m_flow->outliveForm();
     QXNetworkingApi::cancel(this);
 }
 
@@ -151,5 +154,5 @@ void VLMFinanceOfferStockViewController::shareStock(const QString &payPwd)
             if (flow)
                 flow->failed(message);
         },
-        this);
+        m_flow);
 }

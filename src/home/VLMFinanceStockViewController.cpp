@@ -127,7 +127,7 @@ void VLMFinanceStockViewController::viewWillDisappear(bool animated)
 
 void VLMFinanceStockViewController::startRequest()
 {
-    if (!beginLoad())
+    if (!beginLoad(kOfflineDelayMs))
         return;
     // The view model owns the request: no callback outlives this screen.
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
@@ -153,7 +153,7 @@ void VLMFinanceStockViewController::loadFailed(const QString &text)
 
 void VLMFinanceStockViewController::refreshForPageData()
 {
-    if (!beginLoadMore())
+    if (!beginLoadMore(kOfflineDelayMs))
         return;
     m_viewModel->fetchMoreDataSuccess(
         [this](QXBasicViewModel *) {

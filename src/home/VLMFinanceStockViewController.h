@@ -27,6 +27,9 @@ public:
     explicit VLMFinanceStockViewController(qint64 type = 0, QWidget *parent = nullptr);
     ~VLMFinanceStockViewController() override;
 
+    // Offline, a load or a further page says so only after this long.
+    static constexpr int kOfflineDelayMs = 10000;
+
     qint64 type() const { return m_type; }
     VLMFinanceStockViewModel *viewModel() const { return m_viewModel; }
     TableView *tableView() const { return m_tableView; }

@@ -75,6 +75,10 @@ void VLMFinanceViewController::viewDidLoad()
     m_offerStockView->installEventFilter(this);
     m_activityCodeView->installEventFilter(this);
     didLoadSubViews();
+    // The coupon area (and the other entries) open their screens while the
+    // figures are still on their way.
+    if (maskView())
+        maskView()->setPassesTouchesWhileLoading(true);
 }
 
 void VLMFinanceViewController::buildLayout()

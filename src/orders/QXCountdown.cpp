@@ -15,17 +15,26 @@ QXCountdown::~QXCountdown() = default;
 
 void QXCountdown::start(const QList<qint64> &deadlines)
 {
+    const double now = double(Clock::nowMSecs()) / 1000.0;
+    QList<double> remaining;
+    remaining.reserve(deadlines.size());
+    for (const qint64 deadline : deadlines)
+        remaining.append(double(deadline) - now);
+    startWithRemaining(remaining);
+}
+
+void QXCountdown::startWithRemaining(const QList<double> &remaining)
+{
     m_timer->stop();
     m_entries.clear();
     m_wholeAtStart.clear();
     m_ticked = false;
-    m_entries.reserve(deadlines.size());
-    m_wholeAtStart.reserve(deadlines.size());
+    m_entries.reserve(remaining.size());
+    m_wholeAtStart.reserve(remaining.size());
 
     m_startMSecs = Clock::nowMSecs();
-    const double now = double(m_startMSecs) / 1000.0;
-    for (int i = 0; i < deadlines.size(); ++i) {
-        double left = double(deadlines.at(i)) - now;
+    for (int i = 0; i < remaining.size(); ++i) {
+        double left = remaining.at(i);
         if (!(left > 0))
             left = 0;
         m_entries.append({i, left});

@@ -41,6 +41,9 @@ public:
     // in order; a deadline that has passed, or none (0), gives 0. Starts the timer
     // when there is at least one entry.
     void start(const QList<qint64> &deadlines);
+    // The same from the seconds that remain now, as they are (a page that
+    // works its window out in whole seconds gives whole seconds).
+    void startWithRemaining(const QList<double> &remaining);
     // Stops the timer; the entries stay (a screen covered by another).
     void stop();
     // Runs the timer again over the kept entries and brings them up to date at

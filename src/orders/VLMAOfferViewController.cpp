@@ -30,6 +30,7 @@ VLMAOfferViewController::VLMAOfferViewController(qint64 type, QWidget *parent)
     : QXBasicViewController(parent)
     , m_type(type)
 {
+    setLoadKeepsStatus(m_type == OrderListTypeGrab);
 }
 
 VLMAOfferViewController::~VLMAOfferViewController()
@@ -64,8 +65,18 @@ void VLMAOfferViewController::viewDidLoad()
     m_tableView->registerCell(VLMAXKnickCell::reuseableIdentifier(), VLMAXKnickCell::nib());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    m_tableView->setRefreshHeader(makeRefreshHeader());
     m_tableView->show();
-    didLoadSubViews();
+
+    m_makView = VLMMaskView::maskViewWithType(1, this);
+    m_makView->setObjectName(QStringLiteral("makView"));
+    m_makView->setGeometry(rect());
+    m_makView->setDelegate(this);
+    m_makView->raise();
+    m_makView->show();
+    // The grabbed list also loads as its view loads.
+    if (m_type == OrderListTypeGrab)
+        m_makView->addRefreshingTarget(this, "startRequest");
 }
 
 void VLMAOfferViewController::resizeEvent(QResizeEvent *event)
@@ -73,20 +84,42 @@ void VLMAOfferViewController::resizeEvent(QResizeEvent *event)
     QXBasicViewController::resizeEvent(event);
     if (m_tableView)
         m_tableView->setGeometry(rect());
+    if (m_makView && m_makView->superview() == this)
+        m_makView->setGeometry(rect());
 }
 
-QWidget *VLMAOfferViewController::refreshHeaderInView(RefreshHeader *header)
+void VLMAOfferViewController::reloadNewdata(RefreshHeader *sender)
 {
-    Q_UNUSED(header)
-    return m_tableView;
+    m_allTime->stop();
+    QXBasicViewController::reloadNewdata(sender);
+}
+
+void VLMAOfferViewController::maskViewDidReloadData(VLMMaskView *maskView)
+{
+    Q_UNUSED(maskView)
+    startRequest();
+}
+
+void VLMAOfferViewController::showLoadError(MaskTitleType type)
+{
+    // Once gone after a success, the overlay stays gone: the rows stay shown.
+    if (!m_makView || !m_makView->superview())
+        return;
+    m_makView->stopAnimating();
+    m_makView->setTitleTpye(type);
+}
+
+void VLMAOfferViewController::hideLoadOverlay()
+{
+    if (!m_makView)
+        return;
+    m_makView->stopAnimating();
+    m_makView->removeFromSuperview();
 }
 
 void VLMAOfferViewController::viewWillAppear(bool animated)
 {
     QXBasicViewController::viewWillAppear(animated);
-    // The countdowns go on from their deadlines while the list loads anew.
-    if (!m_allTime->entries().isEmpty())
-        m_allTime->resume();
     startRequest();
 }
 
@@ -95,7 +128,8 @@ void VLMAOfferViewController::viewWillDisappear(bool animated)
     QXBasicViewController::viewWillDisappear(animated);
     m_allTime->stop();
     QXNetworkActivity::setIndicatorVisible(false);
-    dismissStatus();
+    // Every list, the grabbed one too, takes the status overlay away as it goes.
+    ProgressHUD::dismiss();
 }
 
 void VLMAOfferViewController::dismissStatus()
@@ -112,6 +146,9 @@ void VLMAOfferViewController::endHeaderRefreshing()
 
 void VLMAOfferViewController::startRequest()
 {
+    // A countdown stands still while its rows load anew; a success starts it
+    // again from the new deadlines.
+    m_allTime->stop();
     // Loading at view load and again at appearance asks once.
     if (m_loading)
         return;

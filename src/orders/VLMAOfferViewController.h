@@ -6,6 +6,7 @@
 #include "QXMaskView.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
+#include "VLMMaskView.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,9 +21,12 @@ class VLMAProceingOrderCell;
 // Each time it comes on screen it loads; matched rows count down to their
 // deadlines while the list is shown; a row that is not waiting opens its
 // order detail. The list writes its own badge into the account tab's selector.
+// Until its first load succeeds a code-built overlay covers it, with the
+// no-network or load-failed text and its reload button.
 class VLMAOfferViewController : public QXBasicViewController,
                                 public TableViewDataSource,
-                                public TableViewDelegate
+                                public TableViewDelegate,
+                                public RWMaskViewDelegate
 {
     Q_OBJECT
 public:
@@ -37,7 +41,12 @@ public:
     void startRequest() override;
     // What a successful load does once the view model holds the new rows.
     void fetchDidSucceed();
-    QWidget *refreshHeaderInView(RefreshHeader *header) override;
+    // The pull stops the countdown before it loads.
+    void reloadNewdata(RefreshHeader *sender) override;
+    void maskViewDidReloadData(VLMMaskView *maskView) override;
+
+    // The list's overlay (null once the list is gone).
+    VLMMaskView *makView() const { return m_makView; }
 
     TableView *tableView() const { return m_tableView; }
     VLMAOfferViewModel *viewModel() const { return m_viewModel; }
@@ -60,6 +69,8 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showLoadError(MaskTitleType type) override;
+    void hideLoadOverlay() override;
 
 private:
     void loadFailed();
@@ -76,6 +87,7 @@ private:
     TableView *m_tableView = nullptr;
     VLMAOfferViewModel *m_viewModel = nullptr;
     QXCountdown *m_allTime = nullptr;
+    QPointer<VLMMaskView> m_makView;
     // The table section of each countdown entry, in entry order.
     QList<int> m_countdownSections;
     bool m_loading = false;

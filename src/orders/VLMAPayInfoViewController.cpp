@@ -124,11 +124,13 @@ void VLMAPayInfoViewController::fetchDidSucceed()
 void VLMAPayInfoViewController::countDownTime()
 {
     // A window whose start time is missing or unreadable shows nothing rather
-    // than a made-up countdown. Started here with its one entry.
+    // than a made-up countdown. Started here with its one entry: the whole
+    // seconds the window has left, not a deadline measured again against a
+    // clock that is part-way through a second.
     const std::optional<qint64> remaining = m_viewModel->countDownTime(Clock::nowSecs());
     m_countdownValid = remaining.has_value();
     if (m_countdownValid)
-        m_timer->start({Clock::nowSecs() + *remaining});
+        m_timer->startWithRemaining({double(*remaining)});
 }
 
 void VLMAPayInfoViewController::stopTimer()

@@ -4,6 +4,7 @@
 #include "Dispatch.h"
 #include "NavigationController.h"
 #include "PasswordFormType.h"
+#include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXScreenNames.h"
 #include "QXStringExtension.h"
@@ -81,6 +82,20 @@ void VLMPayPasswordFlow::confirm(AlertController *alert)
     m_send(digest);
 }
 
+void VLMPayPasswordFlow::outliveForm()
+{
+    if (!m_sending)
+        return;
+    m_orphaned = true;
+    setParent(nullptr);
+}
+
+void VLMPayPasswordFlow::doneIfOrphaned()
+{
+    if (m_orphaned)
+        deleteLater();
+}
+
 void VLMPayPasswordFlow::finished(const QJsonObject &reply)
 {
     const qint64 status = VLMReplyEnvelope::status(reply);
@@ -100,15 +115,22 @@ void VLMPayPasswordFlow::finished(const QJsonObject &reply)
             });
         } else {
             m_sending = false;
+            doneIfOrphaned();
         }
         return;
     }
     m_sending = false;
     if (status == 0) {
         ProgressHUD::showInfoWithStatus(msg);
+        doneIfOrphaned();
         return;
     }
-    leadToLogin(m_form, msg);
+    // The form, or once it is gone, whatever the member has on screen.
+    ViewController *host = m_form;
+    if (!host && m_orphaned && PhoneWindow::keyWindow())
+        host = PhoneWindow::keyWindow()->topViewController();
+    leadToLogin(host, msg);
+    doneIfOrphaned();
 }
 
 void VLMPayPasswordFlow::leadToLogin(ViewController *screen, const QString &msg)
@@ -137,4 +159,5 @@ void VLMPayPasswordFlow::failed(const QString &message)
 {
     m_sending = false;
     ProgressHUD::showInfoWithStatus(message);
+    doneIfOrphaned();
 }

@@ -49,6 +49,12 @@ public:
     void failed(const QString &message);
 
     bool isSending() const { return m_sending; }
+
+    // For a form whose request goes on once the form is gone: called as the
+    // form goes, the flow leaves it while a request is on its way, shows that
+    // request's answer (a re-login alert over whatever screen is on top) and
+    // then deletes itself. Without a request on its way, nothing.
+    void outliveForm();
     QString successText() const { return m_successText; }
 
     // The digest sent for a typed entry: spaces and tabs trimmed at both ends;
@@ -66,9 +72,12 @@ public:
 
 private:
     void confirm(AlertController *alert);
+    // Once an answer has been shown by a flow that outlived its form.
+    void doneIfOrphaned();
 
     QPointer<ViewController> m_form;
     QString m_successText;
     Sender m_send;
     bool m_sending = false;
+    bool m_orphaned = false;
 };

@@ -1,6 +1,15 @@
 #include "PhoneApplication.h"
 
+#include "NotificationCenter.h"
+
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QSocketNotifier>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 PhoneApplication *PhoneApplication::shared()
 {
@@ -23,6 +32,37 @@ PhoneApplication::PhoneApplication(QObject *parent)
             }
         });
     }
+}
+
+QString PhoneApplication::didReceiveMemoryWarningNotification()
+{
+    return QStringLiteral("PhoneApplicationDidReceiveMemoryWarningNotification");
+}
+
+void PhoneApplication::didReceiveMemoryWarning()
+{
+    NotificationCenter::defaultCenter()->post(didReceiveMemoryWarningNotification());
+}
+
+void PhoneApplication::startWatchingMemoryPressure()
+{
+#ifdef Q_OS_LINUX
+    if (m_pressure)
+        return;
+    // A trigger: some task stalled on memory for 150 ms within 2 s. The
+    // kernel then reports at most once per window.
+    const int fd = ::open("/proc/pressure/memory", O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const QByteArray trigger("some 150000 2000000");
+    if (::write(fd, trigger.constData(), size_t(trigger.size()) + 1) < 0) {
+        ::close(fd);
+        return;
+    }
+    m_pressure = new QSocketNotifier(fd, QSocketNotifier::Exception, this);
+    connect(m_pressure, &QSocketNotifier::activated, this, [this] { didReceiveMemoryWarning(); });
+    connect(m_pressure, &QObject::destroyed, [fd] { ::close(fd); });
+#endif
 }
 
 void PhoneApplication::setApplicationIconBadgeNumber(int number)

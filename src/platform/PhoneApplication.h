@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+class QSocketNotifier;
+
 // The application object as the phone sees it: badge, status bar style,
 // network-activity flag, state (active / inactive / background) and the
 // application delegate.
@@ -47,6 +49,17 @@ public:
     // To the background: state Background, then didEnterBackground().
     void enterBackground();
 
+    // The memory warning: posted on the default notification centre under
+    // this name when the system runs short of memory, so that caches let go
+    // of what they can load again.
+    static QString didReceiveMemoryWarningNotification();
+    void didReceiveMemoryWarning();
+    // Raises the memory warning when the system's memory runs short (Linux
+    // pressure stall information; elsewhere, or where it is closed to the
+    // program, no warning ever comes by itself). The program starts it once.
+    void startWatchingMemoryPressure();
+    bool watchesMemoryPressure() const { return m_pressure != nullptr; }
+
 signals:
     void willEnterForeground();
     void didEnterBackground();
@@ -64,4 +77,5 @@ private:
     bool m_networkActivity = false;
     QPointer<QObject> m_delegate;
     ApplicationState m_state = ApplicationState::Active;
+    QSocketNotifier *m_pressure = nullptr;
 };

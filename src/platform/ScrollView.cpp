@@ -205,17 +205,29 @@ void ScrollView::animateTo(qreal target, int ms)
             if (m_anim->state() == QAbstractAnimation::Running)
                 applyOffset(v.toReal(), true);
         });
-        connect(m_anim, &QVariantAnimation::finished, this, [this] { applyOffset(m_anim->endValue().toReal(), true); });
+        connect(m_anim, &QVariantAnimation::finished, this, [this] {
+            applyOffset(m_anim->endValue().toReal(), true);
+            decelerationEnded();
+        });
     }
     m_anim->stop();
     if (!ViewController::animationsEnabled() || ms <= 0) {
         applyOffset(target, true);
+        decelerationEnded();
         return;
     }
     m_anim->setStartValue(m_offset);
     m_anim->setEndValue(target);
     m_anim->setDuration(ms);
     m_anim->start();
+}
+
+void ScrollView::decelerationEnded()
+{
+    if (!m_decelerating)
+        return;
+    m_decelerating = false;
+    emit didEndDecelerating();
 }
 
 void ScrollView::settle()
@@ -227,6 +239,8 @@ void ScrollView::settle()
 
 void ScrollView::beginDrag(qreal globalY)
 {
+    // A drag that catches the list in its run ends that run without a rest.
+    m_decelerating = false;
     if (m_anim)
         m_anim->stop();
     m_dragging = true;
@@ -270,13 +284,26 @@ void ScrollView::endDrag()
     checkFooterTrigger(true);
     const qreal lo = minOffset(), hi = maxOffset();
     if (m_offset < lo || m_offset > hi) {
+        m_decelerating = true;
         settle();
         return;
     }
     if (qAbs(m_velocity) > 150 && m_scrollEnabled) {
         const qreal target = qBound(lo, m_offset + m_velocity * 0.35, hi);
+        m_decelerating = true;
         animateTo(target, 600);
     }
+}
+
+void ScrollView::simulateFling(qreal dy)
+{
+    beginDrag(0);
+    const int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        dragTo(dy * i / steps);
+    // Moving fast as the finger lifts.
+    m_velocity = dy < 0 ? 2000 : -2000;
+    endDrag();
 }
 
 void ScrollView::simulateDrag(qreal dy)
@@ -366,8 +393,10 @@ void ScrollView::mousePressEvent(QMouseEvent *event)
     event->accept();
     // A touch stops a fling where it is; that touch is no tap, but may drag on.
     m_caughtFling = m_anim && m_anim->state() == QAbstractAnimation::Running;
-    if (m_caughtFling)
+    if (m_caughtFling) {
+        m_decelerating = false;
         m_anim->stop();
+    }
     m_pressed = true;
     m_pressPos = event->position().toPoint();
     m_dragStartGlobalY = event->globalPosition().y();

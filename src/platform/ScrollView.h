@@ -52,8 +52,15 @@ public:
     // moves down, the list follows), and lets go.
     void simulateDrag(qreal dy);
 
+    // Test hook: a quick drag by `dy` that lets go while moving, so the list
+    // goes on by itself and slows to a stop.
+    void simulateFling(qreal dy);
+
 signals:
     void contentOffsetChanged(QPointF offset);
+    // The list has come to rest after it went on by itself past the end of a
+    // drag (a flick, or its return from past an edge).
+    void didEndDecelerating();
 
 protected:
     // Subclasses place their widgets for the current offset.
@@ -91,6 +98,7 @@ private:
     void endDrag();
     void animateTo(qreal target, int ms);
     void settle();
+    void decelerationEnded();
     void headerStateChanged();
     void footerStateChanged();
     void checkFooterTrigger(bool userRelease);
@@ -109,6 +117,7 @@ private:
     bool m_pressed = false;
     bool m_dragging = false;
     bool m_caughtFling = false;
+    bool m_decelerating = false;
     QPoint m_pressPos;
     qreal m_dragStartGlobalY = 0;
     qreal m_dragStartOffset = 0;

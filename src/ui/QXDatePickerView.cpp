@@ -145,14 +145,23 @@ void QXDatePickerView::dismiss()
     slideTo(frame, [this] {
         if (dissmissBlock)
             dissmissBlock();
+        // It leaves its host's view and nothing more: the owner keeps it and
+        // may show it again.
         hide();
-        deleteLater();
+        m_removed = true;
     });
+}
+
+QWidget *QXDatePickerView::superview() const
+{
+    return m_removed ? nullptr : parentWidget();
 }
 
 void QXDatePickerView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_removed = false;
+    m_dismissing = false;
     layoutSubviews();
 }
 

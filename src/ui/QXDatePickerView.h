@@ -57,8 +57,11 @@ public:
 
     // "确定" runs `action` while `target` lives.
     void confirmBtnDidSelectedWithTarget(QObject *target, std::function<void()> action);
-    // Slides the sheet below the bottom edge, runs dissmissBlock, then removes it.
+    // Slides the sheet below the bottom edge, runs dissmissBlock, then takes it
+    // off its host's view (hidden, not deleted: show() brings it up again).
     void dismiss();
+    // The host's view while the sheet is on it; null once it has slid away.
+    QWidget *superview() const;
     // Places the bar and the picker and slides the sheet to the bottom of its host.
     void layoutSubviews();
 
@@ -83,4 +86,5 @@ private:
     QPointer<QPropertyAnimation> m_slide;
     QPointer<QWidget> m_watchedHost;
     bool m_dismissing = false;
+    bool m_removed = false;
 };

@@ -44,11 +44,23 @@ QXMaskView::QXMaskView(QWidget *parent)
     layoutContent();
 }
 
+void QXMaskView::setPassesTouchesWhileLoading(bool passes)
+{
+    m_passesTouchesWhileLoading = passes;
+    updateTouches();
+}
+
+void QXMaskView::updateTouches()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, m_passesTouchesWhileLoading && m_activityIndicator->isAnimating());
+}
+
 void QXMaskView::stopAnimating()
 {
     m_activityIndicator->stopAnimating();
     m_imageView->show();
     m_reloadBtn->hide();
+    updateTouches();
 }
 
 void QXMaskView::setTitleType(int titleType)
@@ -67,6 +79,7 @@ void QXMaskView::startAnimating()
     m_activityIndicator->startAnimating();
     m_imageView->hide();
     m_reloadBtn->hide();
+    updateTouches();
 }
 
 void QXMaskView::reloadAction(QPushButton *)

@@ -34,6 +34,10 @@ public:
     // Runs `action` on `target` at once when both are given and it answers to it.
     void addFreshTarget(QObject *target, const char *action);
 
+    // While it loads, taps reach what lies under the overlay (a screen whose
+    // controls work before its figures come); its error state takes them.
+    void setPassesTouchesWhileLoading(bool passes);
+
     std::function<void()> reloadAction() const { return m_reloadAction; }
     void setReloadAction(std::function<void()> action) { m_reloadAction = std::move(action); }
 
@@ -48,10 +52,12 @@ protected:
 
 private:
     void layoutContent();
+    void updateTouches();
 
     QXActivityIndicatorView *m_activityIndicator = nullptr;
     ImageView *m_imageView = nullptr;
     QPushButton *m_reloadBtn = nullptr;
     std::function<void()> m_reloadAction;
     QString m_imageName;
+    bool m_passesTouchesWhileLoading = false;
 };

@@ -278,7 +278,7 @@ void QXPhotoBrowser::fillPage(QXPhotoBrowserCell *cell, qint64 page)
                                                                           : m_placeholderImage;
         // A failed download reports too: the page keeps its placeholder.
         QXWebImage::qx_setImageWithURL(cell->imageView(), url, placeholder,
-                                       [weak](const QImage &, const QString &, const QUrl &) {
+                                       [weak](const QImage &, const QByteArray &, const QUrl &) {
                                            if (!weak || weak->m_imageDidLoaded)
                                                return;
                                            weak->m_imageDidLoaded = true;

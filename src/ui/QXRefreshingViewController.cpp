@@ -108,7 +108,8 @@ bool QXRefreshingViewController::beginLoad(int offlineNoticeMs)
     noticeAfter(offlineNoticeMs, [this] {
         showLoadError(MaskTitleTypeNoNetwork);
         QXNetworkActivity::setIndicatorVisible(false);
-        ProgressHUD::dismiss();
+        if (!m_loadKeepsStatus)
+            ProgressHUD::dismiss();
     });
     return false;
 }

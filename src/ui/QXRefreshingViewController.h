@@ -65,6 +65,9 @@ public:
     // `offlineNoticeMs` later (at once by default), it shows the no-network
     // state, turns the indicator off and dismisses the status overlay.
     bool beginLoad(int offlineNoticeMs = 0);
+    // A screen that leaves the status overlay to whoever showed it: an offline
+    // start then only shows the no-network state.
+    void setLoadKeepsStatus(bool keeps) { m_loadKeepsStatus = keeps; }
     // The end of a load: the indicator off, the refresh controls ended; then
     // loaded: the overlay goes for good; refused or failed: its load-failed
     // state with the reload button. An overlay once gone never comes back, so
@@ -112,4 +115,5 @@ private:
     QPointer<QXMaskView> m_maskView;
     QPointer<RefreshHeader> m_header;
     QPointer<RefreshFooter> m_footer;
+    bool m_loadKeepsStatus = false;
 };

@@ -65,13 +65,13 @@ void QXWebImage::qx_setImageWithURL(ImageView *view, const QUrl &url, const QIma
     int caller = 0;
     QXWebImageDownloadOperation *operation = QXWebImageDownloader::downloadImageWithURLShared(
         url,
-        [weakView, placeholder, completed](const QImage &image, const QString &error, const QUrl &from) {
+        [weakView, placeholder, completed](const QImage &image, const QByteArray &data, const QUrl &from) {
             if (weakView) {
                 weakView->setImage(image.isNull() ? placeholder : image);
                 weakView->update();
             }
             if (completed)
-                completed(image, error, from);
+                completed(image, data, from);
         },
         QXWebImageDownloader::MemoryAndDisk, &caller);
     qx_setImageDownloadOperation(view, operation, caller, downloadImageKey());

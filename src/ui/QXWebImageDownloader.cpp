@@ -1,5 +1,7 @@
 #include "QXWebImageDownloader.h"
 
+#include "PhoneApplication.h"
+
 #include "NotificationCenter.h"
 #include "QXImageExtension.h"
 #include "QXStringExtension.h"
@@ -32,7 +34,7 @@ QString QXWebImageDownloader::defaultCacheDirectory()
 
 QString QXWebImageDownloader::memoryWarningNotification()
 {
-    return QStringLiteral("kQXDidReceiveMemoryWarningNotification");
+    return PhoneApplication::didReceiveMemoryWarningNotification();
 }
 
 QXWebImageDownloader::QXWebImageDownloader(const QString &cacheDirectory, QObject *parent)
@@ -46,8 +48,9 @@ QXWebImageDownloader::QXWebImageDownloader(const QString &cacheDirectory, QObjec
     m_network->moveToThread(m_networkThread);
     connect(m_networkThread, &QThread::finished, m_network, &QObject::deleteLater);
     m_networkThread->start();
-    // The cost is the pixel count; there is no limit of its own.
-    m_webImageCache.setMaxCost(std::numeric_limits<qsizetype>::max());
+    // The cost is the pixel count, within a bound: the photo browser keeps
+    // its recent pictures, not every picture it ever showed.
+    m_webImageCache.setMaxCost(kMemoryCacheMaxPixels);
     m_ioQueue->setMaxThreadCount(1); // one writer: writes land in order
     m_ioQueue->setObjectName(QStringLiteral("com.qxwebimagedownloader.io"));
     createDefaultCachePath();
@@ -166,13 +169,13 @@ QXWebImageDownloadOperation *QXWebImageDownloader::downloadImageWithURL(const QU
     if (key.isEmpty() || !url.isValid()) {
         // Nothing to fetch: answered as a failed download, without a transfer.
         if (completed)
-            completed(QImage(), QStringLiteral("invalid address"), url);
+            completed(QImage(), QByteArray(), url);
         return nullptr;
     }
     const QImage cached = imageFromDiskCacheForKey(key);
     if (!cached.isNull()) {
         if (completed)
-            completed(cached, QString(), url);
+            completed(cached, QByteArray(), url);
         return nullptr;
     }
 
@@ -188,8 +191,8 @@ QXWebImageDownloadOperation *QXWebImageDownloader::downloadImageWithURL(const QU
     auto holder = std::make_shared<QPointer<QXWebImageDownloadOperation>>();
     auto *operation = new QXWebImageDownloadOperation(
         url,
-        [this, key, holder](const QImage &image, const QByteArray &data, bool statusOk, const QString &error) {
-            finished(key, *holder, image, data, statusOk, error);
+        [this, key, holder](const QImage &image, const QByteArray &data, bool statusOk, const QString &) {
+            finished(key, *holder, image, data, statusOk);
         },
         this);
     *holder = operation;
@@ -232,7 +235,7 @@ void QXWebImageDownloader::forget(QXWebImageDownloadOperation *operation)
 }
 
 void QXWebImageDownloader::finished(const QString &key, QXWebImageDownloadOperation *operation, const QImage &image,
-                                    const QByteArray &data, bool statusOk, const QString &error)
+                                    const QByteArray &data, bool statusOk)
 {
     ++m_count;
     qInfo("count: %d, down load image data: %lld", m_count, static_cast<long long>(data.size() / 1024));
@@ -246,7 +249,7 @@ void QXWebImageDownloader::finished(const QString &key, QXWebImageDownloadOperat
     const QUrl url = operation ? operation->url() : QUrl(key);
     for (const auto &caller : flight.callers) {
         if (caller.second)
-            caller.second(image, error, url);
+            caller.second(image, QByteArray(), url);
     }
     const int option = flight.option;
     // Only a real picture from a successful reply is kept.

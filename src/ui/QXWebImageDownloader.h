@@ -31,9 +31,14 @@ public:
         MemoryOnly = 1,
         MemoryAndDisk = 2
     };
-    // The image (null when the transfer failed or the bytes are no image), the
-    // transport's error text (empty unless the transfer failed) and the address.
-    using Completed = std::function<void(const QImage &image, const QString &error, const QUrl &url)>;
+    // The image (null when the transfer failed or the bytes are no image), a
+    // second value that is always empty (the bytes stay with the cache) and
+    // the address.
+    using Completed = std::function<void(const QImage &image, const QByteArray &data, const QUrl &url)>;
+
+    // The memory cache's bound, in pixels (an image costs its pixel count):
+    // about 64 MiB of decoded 32-bit images. The oldest go first.
+    static constexpr qsizetype kMemoryCacheMaxPixels = qsizetype(16) * 1024 * 1024;
 
     static QXWebImageDownloader *sharedInstance();
     // `cacheDirectory` empty: the default folder under the cache location.
@@ -85,8 +90,10 @@ public:
     // Blocks until every queued cache-file write is done (tests, shutdown).
     void waitForDiskWrites();
 
-    // The name of the notification on which the memory cache empties.
+    // The name of the notification on which the memory cache empties: the
+    // platform's memory warning.
     static QString memoryWarningNotification();
+    qsizetype memoryCachePixels() const { return m_webImageCache.totalCost(); }
 
 private:
     struct Flight
@@ -97,7 +104,7 @@ private:
     };
 
     void finished(const QString &key, QXWebImageDownloadOperation *operation, const QImage &image,
-                  const QByteArray &data, bool statusOk, const QString &error);
+                  const QByteArray &data, bool statusOk);
     void forget(QXWebImageDownloadOperation *operation);
 
     QString m_cacheDirectory;

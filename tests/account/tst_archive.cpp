@@ -13,6 +13,7 @@
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
+#include "QXJsonRecord.h"
 #include "QXNavigationController.h"
 #include "QXScreenNames.h"
 #include "QXTabBarController.h"
@@ -28,6 +29,7 @@
 #include "VLMProfileChecks.h"
 #include "VLMUserManager.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,6 +227,38 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(row(screen, 2, 0)->contentLab()->text(), QString());
         QCOMPARE(header(screen)->telLab()->text(), QStringLiteral("电话:"));
+    }
+
+    // The Alipay row's "修改" follows whether the login's record holds a
+    // nickname at all: an empty text has one, a null or absent one has none.
+    // The stored session keeps that difference.
+    void alipayButtonFollowsAPresentNickname_data()
+    {
+        QTest::addColumn<QByteArray>("result"); // the login reply's "result"
+        QTest::addColumn<bool>("button");
+        QTest::newRow("a nickname") << QByteArray(R"({"userId": 9, "alipayName": "张明"})") << true;
+        QTest::newRow("an empty text") << QByteArray(R"({"userId": 9, "alipayName": ""})") << true;
+        QTest::newRow("null") << QByteArray(R"({"userId": 9, "alipayName": null})") << false;
+        QTest::newRow("absent") << QByteArray(R"({"userId": 9})") << false;
+    }
+    void alipayButtonFollowsAPresentNickname()
+    {
+        QFETCH(QByteArray, result);
+        QFETCH(bool, button);
+        VLMUser user;
+        QVERIFY(QXJsonRecord::fill(user, QJsonDocument::fromJson(result).object()));
+        QCOMPARE(!user.alipayName.isNull(), button);
+        QVERIFY(VLMUserManager::saveUser(user));
+        const auto stored = VLMUserManager::defaultUserManager()->user();
+        QVERIFY(stored);
+        QCOMPARE(!stored->alipayName.isNull(), button);
+
+        VLMArchiveViewController *screen = showArchive();
+        VLMABaseInfoCell *cell = row(screen, 3, 0);
+        QVERIFY(cell);
+        QCOMPARE(!cell->detailBtn()->isHidden(), button);
+        if (button)
+            QCOMPARE(cell->detailBtn()->text(), QStringLiteral("修改"));
     }
 
     void cardNumber_data()

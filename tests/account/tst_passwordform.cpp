@@ -12,9 +12,11 @@
 #include "QXNavigationController.h"
 #include "RecordingSmsClient.h"
 #include "ScreenDriver.h"
+#include "TableView.h"
 #include "VLMPSetPasswordViewController.h"
 #include "VLMUserManager.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -230,6 +232,40 @@ private slots:
         // The fields keep what was typed.
         if (!pwd.isNull() && pwd != QLatin1String("<emptied>"))
             QCOMPARE(field(form, QStringLiteral("pwd"))->text(), pwd);
+    }
+
+    // The second-level password takes digits only, typed on any keyboard;
+    // the login password takes any character.
+    void secondLevelPasswordTakesDigitsOnly_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("second level") << qint64(PasswordFormTypeSecondLevel) << "123456";
+        QTest::newRow("change login") << qint64(PasswordFormTypeChangeLogin) << "12ab3456";
+    }
+    void secondLevelPasswordTakesDigitsOnly()
+    {
+        QFETCH(qint64, type);
+        QFETCH(QString, shown);
+        auto *form = showForm(type);
+        fill(form, QStringLiteral("pwd"), QStringLiteral("12ab3456"));
+        fill(form, QStringLiteral("confirmPwd"), QStringLiteral("1 2.3-456"));
+        QCOMPARE(field(form, QStringLiteral("pwd"))->text(), shown);
+        if (type == PasswordFormTypeSecondLevel)
+            QCOMPARE(field(form, QStringLiteral("confirmPwd"))->text(), shown);
+    }
+
+    // The form coming to rest after a flick ends editing.
+    void flickEndsEditing()
+    {
+        auto *form = showForm(PasswordFormTypeChangeLogin);
+        QLineEdit *pwd = field(form, QStringLiteral("pwd"));
+        m_phone.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_phone.window()));
+        pwd->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), pwd);
+        form->tableView()->simulateFling(-200);
+        QTRY_VERIFY(QApplication::focusWidget() != pwd);
     }
 
     void phoneIsCutAndChecked()

@@ -117,6 +117,10 @@ private slots:
         row("bank of 3", {{"bankName", "农业行"}}, "请输入开户银行全称");
         row("branch in Latin", {{"bankBranch", "xiasha"}}, "支行只能输入中文");
         row("branch of 3", {{"bankBranch", "下沙行"}}, "请输入支行全称");
+        row("bank of 50", {{"bankName", chinese50}}, {});
+        row("bank of 51", {{"bankName", chinese50 + "行"}}, "开户银行最多50位汉字");
+        row("branch of 50", {{"bankBranch", chinese50}}, {});
+        row("branch of 51", {{"bankBranch", chinese50 + "行"}}, "支行最多50位汉字");
         row("card of 15", {{"bankNumber", "622848001000334"}}, "银行卡号无效哦！");
         row("card of 16", {{"bankNumber", "6228480010003344"}}, {});
         row("reserved phone of 10", {{"bankCode", "1380000000"}}, "请输入11位手机号码");

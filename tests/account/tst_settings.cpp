@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -78,22 +79,19 @@ class TestSettings : public QObject
         return qobject_cast<VLMBaseInfoCell *>(screen->tableView()->cellForRow({0, index}));
     }
 
-    // Files of the application's three caches: 1.5 MiB in all, in folders
-    // below them as well.
+    // Files of the application's caches and of its own further files in its
+    // cache location: 1.5 MiB in all, in folders below it as well.
     static void fillOwnCaches()
     {
-        const QStringList folders = VLMCacheFolders::folders();
-        QVERIFY(writeFile(folders.at(0) + "/data8/f/abc.d", MiB));
-        QVERIFY(writeFile(folders.at(1) + "/5F3A9C", MiB / 4));
-        QVERIFY(writeFile(folders.at(2) + "/Default/Cache/data_1", MiB / 4));
+        QVERIFY(writeFile(ImageLoader::shared()->diskCacheDirectory() + "/data8/f/abc.d", MiB));
+        QVERIFY(writeFile(QXWebImageDownloader::defaultCacheDirectory() + "/5F3A9C", MiB / 8));
+        QVERIFY(writeFile(cacheRoot() + "/QtWebEngine/Default/Cache/data_1", MiB / 8));
+        QVERIFY(writeFile(cacheRoot() + "/recordings/1.caf", MiB / 8));
+        QVERIFY(writeFile(cacheRoot() + "/loose.txt", MiB / 8));
     }
 
-    // What other programs keep beside the application's caches.
-    static QStringList othersFiles()
-    {
-        return {cacheRoot() + "/other-app/big.bin", cacheRoot() + "/loose.txt",
-                QFileInfo(cacheRoot()).absolutePath() + "/neighbour/keep.dat"};
-    }
+    // What lies beside the application's cache location, not in it.
+    static QStringList othersFiles() { return {QFileInfo(cacheRoot()).absolutePath() + "/neighbour/keep.dat"}; }
 
 private slots:
     void initTestCase()
@@ -127,8 +125,7 @@ private slots:
     {
         QVERIFY(m_phone.goOnline());
         m_opened.clear();
-        for (const QString &folder : VLMCacheFolders::folders())
-            QDir(folder).removeRecursively();
+        QDir(cacheRoot()).removeRecursively();
     }
 
     void cleanup() { ScreenDriver::closeAlerts(); }
@@ -193,11 +190,13 @@ private slots:
             QCOMPARE(m_opened.first().value(it.key()).toString(), it.value().toString());
     }
 
-    // The row counts only the application's caches, folders below them at
-    // their own size; the files of other programs are neither counted nor
-    // touched, and clearing keeps the cache folders themselves.
-    void clearsOnlyOwnCaches()
+    // The row counts the whole cache location, folders below it at their own
+    // size; clearing empties it and keeps the location itself, and the row
+    // shows at once the size that is left, in its one format. What lies
+    // outside the location is neither counted nor touched.
+    void clearsTheCacheLocation()
     {
+        QCOMPARE(VLMCacheFolders::folders(), QStringList{cacheRoot()});
         fillOwnCaches();
         for (const QString &path : othersFiles())
             QVERIFY(writeFile(path, 5 * MiB));
@@ -205,9 +204,12 @@ private slots:
         const QString archive = VLMUserManager::archivePath();
         QVERIFY(QFile::exists(archive));
 
+        // 1.5 MiB of files and the folders' own sizes; nothing of the 5 MiB beside it.
+        const QRegularExpression ownFiles(QStringLiteral("^已用1\\.[56]M$"));
         VLMPSettingViewController *screen = showSettings();
-        QTRY_COMPARE_WITH_TIMEOUT(screen->cacheText(), QStringLiteral("已用1.5M"), 5000);
-        QCOMPARE(row(screen, 1)->descLabel()->text(), QStringLiteral("已用1.5M"));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isCacheBusy() && !screen->cacheText().isEmpty(), 5000);
+        QVERIFY2(ownFiles.match(screen->cacheText()).hasMatch(), qPrintable(screen->cacheText()));
+        QCOMPARE(row(screen, 1)->descLabel()->text(), screen->cacheText());
 
         // "取消" leaves everything.
         screen->tableView()->tapRow({0, 1});
@@ -221,12 +223,10 @@ private slots:
 
         screen->tableView()->tapRow({0, 1});
         QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
-        QTRY_COMPARE_WITH_TIMEOUT(row(screen, 1)->descLabel()->text(), QStringLiteral("已用0M"), 5000);
-        for (const QString &folder : VLMCacheFolders::folders()) {
-            QVERIFY2(QFileInfo(folder).isDir(), qPrintable(folder));
-            QVERIFY2(QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                     qPrintable(folder));
-        }
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isCacheBusy(), 5000);
+        QCOMPARE(row(screen, 1)->descLabel()->text(), QStringLiteral("已用0.0M"));
+        QVERIFY(QFileInfo(cacheRoot()).isDir());
+        QVERIFY(QDir(cacheRoot()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
         for (const QString &path : othersFiles())
             QVERIFY2(QFileInfo(path).size() == 5 * MiB, qPrintable(path));
         QVERIFY(QFile::exists(archive));
@@ -235,7 +235,7 @@ private slots:
         // The next appearance measures again.
         fillOwnCaches();
         screen = showSettings();
-        QTRY_COMPARE_WITH_TIMEOUT(screen->cacheText(), QStringLiteral("已用1.5M"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ownFiles.match(screen->cacheText()).hasMatch(), 5000);
 
         // The image cache goes on keeping images on disk.
         const QUrl url(QStringLiteral("https://127.0.0.1:1/upload/head/after-clear.png"));
@@ -246,12 +246,12 @@ private slots:
         QCOMPARE(ImageLoader::shared()->storedImage(url).size(), QSize(8, 8));
     }
 
-    // A link inside a cache folder goes; what it points to stays.
+    // A link inside the cache location goes; what it points to stays.
     void linksAreNotFollowed()
     {
-        const QString outside = cacheRoot() + "/other-app/linked";
+        const QString outside = QFileInfo(cacheRoot()).absolutePath() + "/other-app/linked";
         QVERIFY(writeFile(outside + "/photo.jpg", 3 * MiB));
-        const QString folder = VLMCacheFolders::folders().at(1);
+        const QString folder = VLMCacheFolders::folders().at(0);
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::link(outside, folder + "/link"));
         QVERIFY(VLMCacheFolders::sizeInBytes({folder}) < MiB);

@@ -24,10 +24,16 @@ ViewController *QXGallery::inNavigation(ViewController *screen)
     return new QXNavigationController(screen);
 }
 
-bool QXGallery::serveMember(const QString &phone)
+LocalService *QXGallery::service()
 {
     static LocalService service;
-    if (!service.isRunning() && !service.start())
+    return &service;
+}
+
+bool QXGallery::serveMember(const QString &phone)
+{
+    LocalService *local = service();
+    if (!local->isRunning() && !local->start())
         return false;
     return MemberSession::logIn(phone).has_value();
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+class LocalService;
 class ViewController;
 
 // The screen gallery: every built screen, with fixture data, rendered
@@ -32,6 +33,8 @@ public:
     // gallery, started by the first entry that asks and stopped when the
     // gallery ends, with the demo member `phone` logged in anew each time.
     static bool serveMember(const QString &phone = QStringLiteral("13800000001"));
+    // That service (started by serveMember), for an entry that scripts a reply.
+    static LocalService *service();
     // Runs the event loop until `done` answers true, 5 s at the most.
     static void waitFor(const std::function<bool()> &done);
 };

@@ -5,6 +5,8 @@
 #include "QXScreenNames.h"
 
 #include "KMVRSelectView.h"
+#include "LocalService.h"
+#include "MaskTitleType.h"
 #include "NavigationController.h"
 #include "QXCountdown.h"
 #include "QXMaskView.h"
@@ -15,6 +17,7 @@
 #include "VLMAOfferViewController.h"
 #include "VLMAOfferViewModel.h"
 #include "VLMAXOrderInfoViewController.h"
+#include "VLMMaskView.h"
 #include "VLMUserManager.h"
 
 #include <QCoreApplication>
@@ -27,23 +30,61 @@ bool loaded(QXBasicViewController *screen)
     return screen && screen->maskView() && !screen->maskView()->superview();
 }
 
-// The account tab of a new tab shell, showing the list of selector tab `tag`
-// with its countdowns ticked once.
-void showList(ViewController *root, int tag)
+bool listLoaded(VLMAOfferViewController *list)
+{
+    return list && list->makView() && !list->makView()->superview();
+}
+
+VLMAccountViewController *accountTab(ViewController *root, int tag)
 {
     auto *shell = qobject_cast<QXTabBarController *>(root);
     if (!shell)
-        return;
+        return nullptr;
     shell->setSelectedIndex(1);
     QCoreApplication::processEvents();
     auto *nav = qobject_cast<NavigationController *>(shell->selectedViewController());
     auto *tab = nav ? qobject_cast<VLMAccountViewController *>(nav->topViewController()) : nullptr;
+    if (tab && tag != 1)
+        tab->selectView()->button(tag)->click();
+    return tab;
+}
+
+// The account tab of a new tab shell, showing the list of selector tab `tag`
+// with its countdowns ticked once.
+void showList(ViewController *root, int tag)
+{
+    VLMAccountViewController *tab = accountTab(root, tag);
     if (!tab)
         return;
-    if (tag != 1)
-        tab->selectView()->button(tag)->click();
-    QXGallery::waitFor([tab] { return loaded(tab->currentVc()); });
+    QXGallery::waitFor([tab] { return listLoaded(tab->currentVc()); });
     tab->currentVc()->allTime()->refreshLessTime();
+}
+
+// The list of `tag` refused by the service: its overlay's load-failed state.
+void showRefusedList(ViewController *root, int tag)
+{
+    QXGallery::service()->scriptReply(VLMAOfferViewModel::requestPath(tag - 1), {{"status", 0}, {"msg", "维护中"}}, 200,
+                                      1);
+    VLMAccountViewController *tab = accountTab(root, tag);
+    if (!tab)
+        return;
+    QXGallery::waitFor([tab] { return tab->currentVc()->makView()->titleLab() != nullptr; });
+}
+
+// The list of `tag` while the network is down: its overlay's no-network
+// state. This gallery runs without the application delegate that watches the
+// network, so the list's reply is held back and the overlay shown as the
+// list's offline start shows it.
+void showOfflineList(ViewController *root, int tag)
+{
+    QXGallery::service()->scriptReply(VLMAOfferViewModel::requestPath(tag - 1), {{"status", 0}, {"msg", ""}}, 200, 1,
+                                      3000);
+    VLMAccountViewController *tab = accountTab(root, tag);
+    if (!tab)
+        return;
+    VLMMaskView *mask = tab->currentVc()->makView();
+    mask->stopAnimating();
+    mask->setTitleTpye(MaskTitleTypeNoNetwork);
 }
 
 // The first demo order of the list `type` in `state`.
@@ -92,6 +133,9 @@ ViewController *shell()
 QX_GALLERY_SCREEN("orders-account-provide", shell, [](ViewController *root) { showList(root, 1); });
 QX_GALLERY_SCREEN("orders-account-get", shell, [](ViewController *root) { showList(root, 2); });
 QX_GALLERY_SCREEN("orders-account-grabbed", shell, [](ViewController *root) { showList(root, 3); });
+QX_GALLERY_SCREEN("orders-account-provide-no-network", shell, [](ViewController *root) { showOfflineList(root, 1); });
+QX_GALLERY_SCREEN("orders-account-get-load-failed", shell, [](ViewController *root) { showRefusedList(root, 2); });
+QX_GALLERY_SCREEN("orders-account-grabbed-load-failed", shell, [](ViewController *root) { showRefusedList(root, 3); });
 
 QX_GALLERY_SCREEN(
     "orders-detail-provide-matched", [] { return detail(0, 1, QStringLiteral("提供详情")); }, waitForDetail);

@@ -72,8 +72,8 @@ private slots:
         QTest::addColumn<QString>("successMsg");
         QTest::addColumn<QString>("failureMsg");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("the service refuses the route") << "13800000001" << -1 << true << ""
-                                                       << "网络不给力哦" << false;
+        QTest::newRow("the service refuses a login by phone alone") << "13800000001" << -1 << true << ""
+                                                                    << "请使用手机号和密码登录" << false;
         QTest::newRow("refused") << "13800000001" << 0 << true << ""
                                  << "用户不存在" << false;
         QTest::newRow("accepted") << "13800000009" << 1 << true << "登录成功"

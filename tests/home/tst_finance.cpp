@@ -11,6 +11,7 @@
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
+#include "QXActivityIndicatorView.h"
 #include "QXAppScreens.h"
 #include "QXMaskView.h"
 #include "QXMoneyText.h"
@@ -107,6 +108,7 @@ private slots:
 
     void cleanup()
     {
+        Clock::reset();
         m_service.clearScriptedReplies();
         ScreenDriver::closeAlerts();
         ViewController::setAnimationsEnabled(false);
@@ -232,6 +234,73 @@ private slots:
         QVERIFY(stock);
         QCOMPARE(stock->type(), 0);
         QCOMPARE(stock->title(), QStringLiteral("提供券"));
+    }
+
+    // The coupon area opens the coupon stock while the page still loads: a
+    // tap at that place on the window reaches it through the loading overlay.
+    void couponAreaOpensWhileLoading()
+    {
+        QVERIFY(m_service.scriptReply("Wallet/financePage", {{"status", 1}, {"result", QJsonObject{}}}, 200, -1, 3000));
+        auto *tab = show(new VLMFinanceViewController);
+        QVERIFY(tab->maskView() && tab->maskView()->superview());
+        QVERIFY(tab->maskView()->activityIndicator()->isAnimating());
+        const QPoint at = tab->offerStockView()->mapTo(m_phone.window(), tab->offerStockView()->rect().center());
+        QTest::mouseClick(m_phone.window()->windowHandle(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY_WITH_TIMEOUT(top<VLMFinanceStockViewController>(), 1000);
+        QCOMPARE(top<VLMFinanceStockViewController>()->type(), 0);
+    }
+
+    // Offline, the stock screen shows its no-network state after ten seconds,
+    // and a further page says "网络不给力啊" after ten seconds.
+    void stockOfflineSaysSoAfterTenSeconds()
+    {
+        QVERIFY(m_phone.goOffline());
+        Clock::setFixedNow(QDateTime::currentDateTime());
+        auto *stock = show(new VLMFinanceStockViewController(0));
+        const int delay = VLMFinanceStockViewController::kOfflineDelayMs;
+        QCOMPARE(delay, 10000);
+        Clock::advance(delay - 1);
+        QCOMPARE(stock->maskView()->imageName(), QString());
+        Clock::advance(1);
+        QCOMPARE(stock->maskView()->imageName(), QStringLiteral("offline_0"));
+
+        ProgressHUD::resetHistory();
+        stock->refreshForPageData();
+        Clock::advance(delay - 1);
+        QVERIFY(ProgressHUD::lastStatus() != QStringLiteral("网络不给力啊"));
+        Clock::advance(1);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("网络不给力啊"));
+    }
+
+    // Leaving the transfer form while its request is on its way: the request
+    // goes on and its answer shows; nothing else closes.
+    void transferAnswerShowsAfterLeaving_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("msg");
+        QTest::newRow("done") << 1 << QStringLiteral("转出成功");
+        QTest::newRow("refused") << 0 << QStringLiteral("该手机号未注册");
+    }
+    void transferAnswerShowsAfterLeaving()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, msg);
+        auto *stock = show(new VLMFinanceStockViewController(0));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(stock), 5000);
+        QVERIFY(m_service.scriptReply("user/shareTickettoUser", {{"status", status}, {"msg", msg}}, 200, 1, 800));
+        QTest::mouseClick(stock->stockButton(), Qt::LeftButton);
+        QPointer<VLMFinanceOfferStockViewController> form(top<VLMFinanceOfferStockViewController>());
+        QVERIFY(form);
+        ScreenDriver::type(form->countField(), QStringLiteral("1"));
+        ScreenDriver::type(form->phoneField(), QStringLiteral("13800000002"));
+        QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        QVERIFY(answerPrompt(QStringLiteral("123456")));
+        ProgressHUD::resetHistory();
+        m_nav->popViewController(false);
+        QTRY_VERIFY_WITH_TIMEOUT(!form, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), msg, 5000);
+        QTest::qWait(1200);
+        QCOMPARE(top<VLMFinanceStockViewController>(), stock);
     }
 
     // A refused page and a failure show the load-failed picture while the network is up.

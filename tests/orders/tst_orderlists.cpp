@@ -31,6 +31,7 @@
 #include "VLMAXOrderInfo.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
+#include "VLMMaskView.h"
 #include "VLMOrderScreens.h"
 #include "VLMUserManager.h"
 
@@ -53,7 +54,7 @@ class TestOrderLists : public QObject
     static QString listPath(int type) { return VLMAOfferViewModel::requestPath(type); }
 
     VLMAOfferViewController *list() const { return m_tab ? m_tab->currentVc() : nullptr; }
-    bool loaded(VLMAOfferViewController *l) const { return l && l->maskView() && !l->maskView()->superview(); }
+    bool loaded(VLMAOfferViewController *l) const { return l && l->makView() && !l->makView()->superview(); }
     TableViewCell *row(int section) const { return list()->tableView()->cellForRow({section, 0}); }
 
     // The account tab alone in a navigation stack, showing the list of `tag`.
@@ -423,8 +424,9 @@ private slots:
     }
 
     // A reply that lands after the list was switched away keeps the
-    // countdown still; it runs again when the list comes back.
-    void timerRunsOnlyWhileTheListIsShown()
+    // countdown still; back on screen the list loads again and only its
+    // answer starts the countdown anew. A pull stops it while it loads.
+    void timerStandsWhileTheListLoads()
     {
         const qint64 now = fixNow();
         scriptList(0, {order(1, 1, 0, now + 600)}, -1, 400);
@@ -435,8 +437,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(provide->viewModel()->count(), 1, 5000);
         QCOMPARE(provide->allTime()->entries().size(), 1);
         QVERIFY(!provide->allTime()->isRunning());
+
         QTest::mouseClick(m_tab->selectView()->button(1), Qt::LeftButton);
-        QVERIFY(provide->allTime()->isRunning());
+        QVERIFY(!provide->allTime()->isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(provide->allTime()->isRunning(), 5000);
+
+        provide->tableView()->refreshHeader()->beginRefreshing();
+        QCoreApplication::processEvents();
+        QVERIFY(!provide->allTime()->isRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(provide->allTime()->isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!provide->tableView()->refreshHeader()->isRefreshing(), 5000);
     }
 
     void offlinePullEndsAndLoadFailures()
@@ -459,28 +469,86 @@ private slots:
         header->beginRefreshing();
         QTRY_VERIFY_WITH_TIMEOUT(!header->isRefreshing(), 5000);
         QCOMPARE(list()->viewModel()->count(), 1);
-        QVERIFY(!list()->maskView() || !list()->maskView()->superview());
+        QVERIFY(!list()->makView()->superview());
     }
 
+    // Before a first success each list shows the code-built overlay: its
+    // picture, the text of the error and the reload button, which loads again.
     void firstLoadOfflineOrRefused_data()
     {
+        QTest::addColumn<int>("tag");
         QTest::addColumn<bool>("offline");
         QTest::addColumn<QString>("maskImage");
-        QTest::newRow("offline") << true << "offline_0";
-        QTest::newRow("refused") << false << "offline_1";
+        QTest::addColumn<QString>("text");
+        const QString noNetwork = QStringLiteral("网络异常，请重新加载");
+        const QString failed = QStringLiteral("服务器开了点小差，请重新加载");
+        QTest::newRow("provide, offline") << 1 << true << "offline_0" << noNetwork;
+        QTest::newRow("provide, refused") << 1 << false << "offline_1" << failed;
+        QTest::newRow("get, offline") << 2 << true << "offline_0" << noNetwork;
+        QTest::newRow("get, refused") << 2 << false << "offline_1" << failed;
+        QTest::newRow("grabbed, offline") << 3 << true << "offline_0" << noNetwork;
+        QTest::newRow("grabbed, refused") << 3 << false << "offline_1" << failed;
     }
     void firstLoadOfflineOrRefused()
     {
+        QFETCH(int, tag);
         QFETCH(bool, offline);
         QFETCH(QString, maskImage);
+        QFETCH(QString, text);
+        const int type = tag - 1;
         if (offline)
             QVERIFY(m_phone.goOffline());
         else
-            QVERIFY(m_service.scriptReply(listPath(0), {{"status", 0}, {"msg", "no"}}));
-        showAccountTab();
-        QTRY_COMPARE_WITH_TIMEOUT(list()->maskView()->imageName(), maskImage, 5000);
-        QVERIFY(list()->maskView()->superview());
+            QVERIFY(m_service.scriptReply(listPath(type), {{"status", 0}, {"msg", "no"}}));
+        showAccountTab(tag);
+        QCOMPARE(list()->viewModel()->type(), type);
+        VLMMaskView *mask = list()->makView();
+        QVERIFY(mask);
+        QTRY_COMPARE_WITH_TIMEOUT(mask->imageName(), maskImage, 5000);
+        QVERIFY(mask->superview() && mask->isVisible());
+        QVERIFY(mask->titleLab() && mask->titleLab()->isVisible());
+        QCOMPARE(mask->titleLab()->text(), text);
+        QVERIFY(mask->loadMoreButton() && mask->loadMoreButton()->isVisible());
+        QCOMPARE(mask->loadMoreButton()->text(), QStringLiteral("重新连接"));
+        QVERIFY(!mask->activityIndicatorView());
         QVERIFY(!list()->allTime()->isRunning());
+
+        // The reload button asks again; this time the rows come.
+        QVERIFY(m_phone.goOnline());
+        m_service.clearScriptedReplies();
+        scriptList(type, {order(5, 0, type)});
+        QTest::mouseClick(mask->loadMoreButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list()), 5000);
+        QCOMPARE(list()->viewModel()->count(), 1);
+    }
+
+    // The status overlay another screen showed: an offline start of the
+    // grabbed list leaves it, the other lists take it away; leaving any list
+    // takes it away.
+    void statusOverlayAtAnOfflineStartAndOnLeaving_data()
+    {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("keptAtStart");
+        QTest::newRow("provide") << 1 << false;
+        QTest::newRow("get") << 2 << false;
+        QTest::newRow("grabbed") << 3 << true;
+    }
+    void statusOverlayAtAnOfflineStartAndOnLeaving()
+    {
+        QFETCH(int, tag);
+        QFETCH(bool, keptAtStart);
+        QVERIFY(m_phone.goOffline());
+        ProgressHUD::showInfoWithStatus(QStringLiteral("抢单成功"));
+        QVERIFY(ProgressHUD::isVisible());
+        showAccountTab(tag);
+        QTRY_COMPARE_WITH_TIMEOUT(list()->makView()->imageName(), QStringLiteral("offline_0"), 5000);
+        QCOMPARE(ProgressHUD::isVisible(), keptAtStart);
+
+        ProgressHUD::showInfoWithStatus(QStringLiteral("抢单成功"));
+        auto *other = new PlaceholderViewController(QStringLiteral("other"));
+        m_nav->pushViewController(other, false);
+        QCoreApplication::processEvents();
+        QVERIFY(!ProgressHUD::isVisible());
     }
 };
 

@@ -254,9 +254,19 @@ private slots:
     }
 
     // A countdown that reaches zero shows "0:00:00" and keeps its button;
-    // back on screen it goes on from its deadline.
+    // back on screen it goes on from its deadline. A page loaded part-way
+    // through a second counts from the whole seconds its window has left.
+    void countdownToZero_data()
+    {
+        QTest::addColumn<int>("msIntoSecond");
+        QTest::newRow("on a whole second") << 0;
+        QTest::newRow("at x.249 s") << 249;
+        QTest::newRow("at x.999 s") << 999;
+    }
     void countdownToZero()
     {
+        QFETCH(int, msIntoSecond);
+        Clock::setFixedNow(QDateTime::fromMSecsSinceEpoch(Clock::nowSecs() * 1000 + msIntoSecond));
         const qint64 now = Clock::nowSecs();
         const QString match = QDateTime::fromSecsSinceEpoch(now - 86400 + 3).toString("yyyy-MM-dd HH:mm:ss");
         QVERIFY(m_service.scriptReply(

@@ -133,6 +133,20 @@ private slots:
             QVERIFY2(!user.contains(key), key);
     }
 
+    // The login by phone number alone is answered with a refusal the member
+    // can read, and hands out nothing.
+    void loginByPhoneAloneIsRefused()
+    {
+        Service service;
+        const auto answer = service.get("user/login?code=13800000001");
+        QCOMPARE(answer.httpStatus, 200);
+        const QJsonObject reply = answer.json();
+        QCOMPARE(reply.value("status").toInt(-1), 0);
+        QCOMPARE(reply.value("msg").toString(), QStringLiteral("请使用手机号和密码登录"));
+        QVERIFY(!reply.contains("token"));
+        QVERIFY(reply.value("result").toObject().isEmpty());
+    }
+
     // Five failures for one number within the window lock it for the window,
     // the right password included; other numbers are not affected; failures
     // further apart never add up. On the service's clock.
@@ -591,9 +605,6 @@ private slots:
                                                << "nothing/here?x=1" << Fields{} << QByteArray("ios") << false << 403;
         QTest::newRow("unknown path") << "GET"
                                       << "nothing/here?x=1" << Fields{} << QByteArray("ios") << true << 404;
-        QTest::newRow("password-less login")
-            << "GET"
-            << "user/login?code=13800000001" << Fields{} << QByteArray("ios") << true << 404;
         QTest::newRow("wrong method") << "POST"
                                       << "order/selectGainOrder" << Fields{{"userId", "1"}} << QByteArray("ios") << true
                                       << 405;

@@ -245,14 +245,27 @@ private slots:
         QCOMPARE(confirmed, QStringLiteral("2026-12-14 09:30"));
         QVERIFY(sheet->isVisible());
 
-        // "取消" slides it away, runs the block, then removes it.
+        // "取消" slides it away, runs the block, then takes it off the view;
+        // the sheet itself stays for its owner, who may show it again.
         QPointer<QXDatePickerView> guard(sheet);
         int dismissed = 0;
         sheet->dissmissBlock = [&] { ++dismissed; };
+        QCOMPARE(sheet->superview(), m_window);
         QTest::mouseClick(sheet->cancleBtn(), Qt::LeftButton);
         QCOMPARE(sheet->slide()->endValue().toRect().top(), 667);
-        QTRY_VERIFY(!guard);
-        QCOMPARE(dismissed, 1);
+        QTRY_COMPARE(dismissed, 1);
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(!sheet->superview());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard);
+
+        sheet->show();
+        QCOMPARE(sheet->superview(), m_window);
+        QTRY_COMPARE(sheet->geometry(), QRect(0, 407, 375, 260));
+        QTest::mouseClick(sheet->cancleBtn(), Qt::LeftButton);
+        QTRY_COMPARE(dismissed, 2);
+        QVERIFY(!sheet->isVisible());
+        delete sheet;
         ViewController::setAnimationsEnabled(false);
     }
 

@@ -5,6 +5,7 @@
 #include "ImageServer.h"
 #include "ImageView.h"
 #include "NotificationCenter.h"
+#include "PhoneApplication.h"
 #include "QXNetworkingApi.h"
 #include "QXStringExtension.h"
 #include "QXWebImage.h"
@@ -23,16 +24,16 @@ struct Answer
 {
     int calls = 0;
     QImage image;
-    QString error;
+    QByteArray data; // the second value: always empty
     QUrl url;
 };
 
 QXWebImageDownloader::Completed record(Answer &answer)
 {
-    return [&answer](const QImage &image, const QString &error, const QUrl &url) {
+    return [&answer](const QImage &image, const QByteArray &data, const QUrl &url) {
         ++answer.calls;
         answer.image = image;
-        answer.error = error;
+        answer.data = data;
         answer.url = url;
     };
 }
@@ -102,6 +103,7 @@ private slots:
         for (const Answer *a : {&first, &second, &third}) {
             QCOMPARE(a->calls, 1);
             QCOMPARE(a->image.size(), QSize(40, 30));
+            QVERIFY(a->data.isEmpty());
             QCOMPARE(a->url, m_server.url("/slow.jpg"));
         }
         QCOMPARE(m_server.hits("/slow.jpg"), hits + 1);
@@ -195,7 +197,7 @@ private slots:
         m_downloader->downloadImageWithURL(closed, record(answer));
         QTRY_COMPARE_WITH_TIMEOUT(answer.calls, 1, 5000);
         QVERIFY(answer.image.isNull());
-        QVERIFY(!answer.error.isEmpty());
+        QVERIFY(answer.data.isEmpty());
         QCOMPARE(m_downloader->count(), 1);
         QCOMPARE(m_downloader->downloadsInFlight(), 0);
         Answer empty;
@@ -247,18 +249,40 @@ private slots:
         QVERIFY(QFile::exists(fileOf("/slow.jpg")));
     }
 
-    // After a memory warning a running download is fetched again when asked
-    // for, and both downloads answer their callers.
+    // The platform's memory warning empties the memory cache. After it a
+    // running download is fetched again when asked for, and both downloads
+    // answer their callers.
     void memoryWarningDuringDownload()
     {
+        QImage kept(4, 4, QImage::Format_RGB32);
+        kept.fill(Qt::red);
+        m_downloader->saveImage(kept, QStringLiteral("kept"));
+        QCOMPARE(m_downloader->memoryCachePixels(), 16);
         const int hits = m_server.hits("/slow.jpg");
         Answer before, after;
         m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(before));
-        NotificationCenter::defaultCenter()->post(QXWebImageDownloader::memoryWarningNotification());
+        PhoneApplication::shared()->didReceiveMemoryWarning();
         QCOMPARE(m_downloader->downloadsInFlight(), 0);
+        QCOMPARE(m_downloader->memoryCachePixels(), 0);
+        QVERIFY(m_downloader->imageFromMemoryCacheForKey(QStringLiteral("kept")).isNull());
         m_downloader->downloadImageWithURL(m_server.url("/slow.jpg"), record(after));
         QTRY_VERIFY_WITH_TIMEOUT(before.calls == 1 && after.calls == 1, 5000);
         QCOMPARE(m_server.hits("/slow.jpg"), hits + 2);
+    }
+
+    // The memory cache keeps at most its bound of pixels: the oldest pictures
+    // go first, the newest stay.
+    void memoryCacheIsBounded()
+    {
+        const qsizetype bound = QXWebImageDownloader::kMemoryCacheMaxPixels;
+        // Each a third of the bound and more: three cannot all stay.
+        QImage big(2048, int(bound / 2048 / 3) + 1, QImage::Format_Mono);
+        big.fill(0);
+        for (int i = 0; i < 3; ++i)
+            m_downloader->saveImage(big, QStringLiteral("big%1").arg(i));
+        QVERIFY(m_downloader->memoryCachePixels() <= bound);
+        QVERIFY(m_downloader->imageFromMemoryCacheForKey(QStringLiteral("big0")).isNull());
+        QVERIFY(!m_downloader->imageFromMemoryCacheForKey(QStringLiteral("big2")).isNull());
     }
 
     // The image view: placeholder at once, the picture when it comes, the
