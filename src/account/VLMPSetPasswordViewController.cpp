@@ -6,6 +6,7 @@
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
+#include "QXDigitsOnly.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "QXScreenNames.h"
@@ -172,6 +173,7 @@ TableViewCell *VLMPSetPasswordViewController::cellForRow(TableView *tableView, I
             input->titleLab()->setText(QStringLiteral("手机号码"));
             field->setPlaceholderText(QStringLiteral("请输入手机号码"));
             field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+            QXDigitsOnly::apply(field);
             field->setText(m_phoneNumberStr);
             if (phoneIsFixed()) {
                 showFixedPhone();

@@ -4,11 +4,29 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 
-void QXDigitsOnly::apply(QLineEdit *field)
+namespace {
+const char *const kName = "qxDigitsOnly";
+}
+
+void QXDigitsOnly::apply(QLineEdit *field, const QString &alsoAllowed)
 {
     if (!field)
         return;
+    remove(field);
     // [0-9], not \d: other scripts' digits are no amount either.
-    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    field->setValidator(new QRegularExpressionValidator(digits, field));
+    const QRegularExpression digits(QStringLiteral("[0-9%1]*").arg(QRegularExpression::escape(alsoAllowed)));
+    auto *validator = new QRegularExpressionValidator(digits, field);
+    validator->setObjectName(QLatin1String(kName));
+    field->setValidator(validator);
+}
+
+void QXDigitsOnly::remove(QLineEdit *field)
+{
+    if (!field)
+        return;
+    const QValidator *validator = field->validator();
+    if (!validator || validator->objectName() != QLatin1String(kName) || validator->parent() != field)
+        return;
+    field->setValidator(nullptr);
+    delete validator;
 }

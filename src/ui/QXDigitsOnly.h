@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QLineEdit;
 
 // Lets an amount or phone field take ASCII digits only, typed or pasted, so
@@ -8,7 +10,11 @@ class QLineEdit;
 class QXDigitsOnly
 {
 public:
-    static void apply(QLineEdit *field);
+    // `alsoAllowed`: further characters the field writes itself, such as the
+    // dashes that group a card number.
+    static void apply(QLineEdit *field, const QString &alsoAllowed = QString());
+    // The field takes any text again (a reused cell that shows another row).
+    static void remove(QLineEdit *field);
 
     QXDigitsOnly() = delete;
 };
