@@ -548,8 +548,8 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
              QStringLiteral("请向李华打款5000元，并上传打款凭证。"), 14},
             {5, childOf(zhang, li, 1000, 2), QStringLiteral("收款通知"),
              QStringLiteral("李华已确认收到您打款的1000元，订单已完成。"), 50},
-            {2, grabbedGet, QStringLiteral("获取订单已匹配"),
-             QStringLiteral("您获取帮助1500元的订单已被抢单匹配，请留意对方的打款。"), 2},
+            {2, busyGet, QStringLiteral("获取订单已匹配"),
+             QStringLiteral("您获取帮助3000元的订单已匹配成功，请留意对方的打款。"), 4 * 24},
             {3, ledger.billId(doneProvideBill), QStringLiteral("钱包变动"),
              QStringLiteral("您提供帮助的2000元已全部确认收款，已转入本金余额。"), 38 * 24},
             {0, 0, QStringLiteral("系统通知"), QStringLiteral("平台将于本周日凌晨进行系统升级。"), 80},
@@ -557,7 +557,6 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
             // A provide order waiting for its match has nothing to open yet:
             // its notice is a system message, as the service sends it.
             {0, 0, QStringLiteral("提供申请已提交"), QStringLiteral("您提供帮助10000元的申请已提交，请等待匹配。"), 48},
-            {0, 0, QStringLiteral("实名提醒"), QStringLiteral("请确认您的银行卡、支付宝和微信信息准确无误。"), 200},
         };
         for (const Older &m : older)
             addMessage(db, zhang, m.type, m.taskId, m.title, m.content, t - m.hoursAgo * hour, true);
