@@ -4,8 +4,8 @@
 
 class QLineEdit;
 
-// Lets an amount or phone field take ASCII digits only, typed or pasted, so
-// "abc" or "1x5" can never be read as a number. A phone's digit keyboard does
+// Lets an amount or phone field take ASCII digits only, typed or pasted (a
+// paste keeps its digits), so "abc" or "1x5" can never be read as a number. A phone's digit keyboard does
 // this by itself; on a desktop keyboard the field must.
 class QXDigitsOnly
 {
