@@ -55,6 +55,10 @@ void fitIntoPhone(QFileDialog *dialog, QWidget *window)
     if (!window)
         return;
     dialog->setWindowFlags(Qt::Widget);
+    // A screen of its own: white behind its rows, not the window's colour.
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    dialog->setPalette(palette);
     dialog->setAutoFillBackground(true);
     dialog->setSizeGripEnabled(false);
     for (const char *name : {"sidebar", "detailModeButton", "listModeButton", "fileTypeCombo", "fileTypeLabel"}) {
