@@ -15,6 +15,8 @@ PACKAGES=(
   libcpp-httplib-dev libssl-dev libsqlite3-dev
   libgl-dev libxkbcommon-dev
   fonts-wqy-microhei
+  # Qt's own texts (the photo picker's) in Chinese
+  qt6-translations-l10n
   xvfb xauth
   # quicker builds (scripts/test.sh); clang with its sanitizer and libFuzzer
   # runtimes for the sanitizer build and the fuzz targets

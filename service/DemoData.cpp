@@ -72,15 +72,18 @@ public:
         add({user, Ledger::GetHelp, Ledger::Principal, Ledger::Out, money, Ledger::Pending, at, orderId});
     }
 
-    void provideOrder(qint64 user, qint64 orderId, qint64 money, qint64 at, bool settled, qint64 settledAt = 0)
+    // Answers the plan index of the principal's bill.
+    int provideOrder(qint64 user, qint64 orderId, qint64 money, qint64 at, bool settled, qint64 settledAt = 0)
     {
         m_spends.append({user, orderId, at});
         if (!settled) {
             add({user, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, Ledger::Pending, at, orderId});
-            return;
+            return m_plan.size() - 1;
         }
         add({user, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, money, Ledger::Done, at, orderId});
+        const int principal = m_plan.size() - 1;
         add({user, Ledger::ProvideHelp, Ledger::Interest, Ledger::In, money / 10, Ledger::Done, settledAt, orderId});
+        return principal;
     }
 
     // What a grabber pays returns as principal once the receipt is confirmed;
@@ -326,14 +329,15 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     }
     const qint64 zhang = ids.at(0), li = ids.at(1), zhao = ids.at(4);
 
-    // Get orders on offer in the grab area, deadlines ahead of now (one of them
-    // the first member's own, one already expired and no longer listed).
+    // Get orders on offer in the grab area, deadlines ahead of now and within
+    // a day of their placing, as the service offers them (one of them the
+    // first member's own, one already expired and no longer listed).
     DemoLedger ledger;
     ledger.getOrder(li, addOrder(db, li, 1, 0, 3000, 0, t - 3 * hour, {}, {}, t + 2 * hour), 3000, t - 3 * hour);
     ledger.getOrder(zhao, addOrder(db, zhao, 1, 0, 5000, 0, t - 2 * hour, {}, {}, t + 5 * hour + 30 * 60), 5000,
                     t - 2 * hour);
     ledger.getOrder(li, addOrder(db, li, 1, 0, 1000, 0, t - hour, {}, {}, t + 20 * hour), 1000, t - hour);
-    ledger.getOrder(zhang, addOrder(db, zhang, 1, 0, 2000, 0, t - 30 * 60, {}, {}, t + 30 * hour), 2000, t - 30 * 60);
+    ledger.getOrder(zhang, addOrder(db, zhang, 1, 0, 2000, 0, t - 30 * 60, {}, {}, t + 23 * hour), 2000, t - 30 * 60);
     ledger.getOrder(zhao, addOrder(db, zhao, 1, 0, 8000, 0, t - 10 * 60, {}, {}, t + 50 * 60), 8000, t - 10 * 60);
     ledger.getOrder(li, addOrder(db, li, 1, 0, 4000, 0, t - 2 * day, {}, {}, t - hour), 4000, t - 2 * day);
 
@@ -382,7 +386,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
         addOrder(db, zhang, 0, 2, 2000, 2000, t - 40 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day);
     const qint64 zhaoGet =
         addOrder(db, zhao, 1, 2, 2000, 2000, t - 41 * day, t - 39 * day, t - 38 * day, {}, t - 38 * day);
-    ledger.provideOrder(zhang, doneProvide, 2000, t - 40 * day, true, t - 38 * day);
+    const int doneProvideBill = ledger.provideOrder(zhang, doneProvide, 2000, t - 40 * day, true, t - 38 * day);
     ledger.getOrder(zhao, zhaoGet, 2000, t - 41 * day);
     child(doneProvide, zhaoGet, zhang, zhao, 2000, 2, t - 39 * day);
 
@@ -518,11 +522,18 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     // The payment page's children, seeded last: one of each state on each side.
     PaymentRequests::seedDemo(db, t, zhang, li, zhao);
     // The message list: the first member's older messages, already read, of
-    // every type (7 is one the client does not know), so the list pages.
+    // every type (7 is one the client does not know), so the list pages. Each
+    // names the record its text tells of, seen from the first member's side:
+    // a payment notice the child the member is paid by, a receipt notice one
+    // the member pays.
     {
-        const qint64 pair =
-            Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children WHERE payer_id = ?"), {zhang})
+        const auto childOf = [&db](qint64 payer, qint64 payee, qint64 money, int state) {
+            return Sql::value(db,
+                              QStringLiteral("SELECT MAX(id) FROM order_children WHERE payer_id = ? AND payee_id = ? "
+                                             "AND money = ? AND state = ?"),
+                              {payer, payee, money, state})
                 .toLongLong();
+        };
         struct Older
         {
             int type;
@@ -531,16 +542,21 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
             qint64 hoursAgo;
         };
         const QList<Older> older = {
-            {4, pair, QStringLiteral("打款通知"), QStringLiteral("请向李华打款5000元，并上传打款凭证。"), 20},
-            {5, pair, QStringLiteral("收款通知"), QStringLiteral("您的提供订单已上传打款凭证，请留意对方确认收款。"),
-             30},
-            {2, liGet, QStringLiteral("获取订单已匹配"), QStringLiteral("您关注的获取订单已匹配。"), 40},
-            {3, 1, QStringLiteral("钱包变动"), QStringLiteral("您的本金余额增加了2000元。"), 60},
+            {4, childOf(zhao, zhang, 4000, 1), QStringLiteral("打款通知"),
+             QStringLiteral("赵强已向您打款4000元并上传了凭证，请核实后确认收款。"), 10},
+            {5, childOf(zhang, li, 5000, 0), QStringLiteral("打款提醒"),
+             QStringLiteral("请向李华打款5000元，并上传打款凭证。"), 14},
+            {5, childOf(zhang, li, 1000, 2), QStringLiteral("收款通知"),
+             QStringLiteral("李华已确认收到您打款的1000元，订单已完成。"), 50},
+            {2, busyGet, QStringLiteral("获取订单已匹配"),
+             QStringLiteral("您获取帮助3000元的订单已匹配成功，请留意对方的打款。"), 4 * 24},
+            {3, ledger.billId(doneProvideBill), QStringLiteral("钱包变动"),
+             QStringLiteral("您提供帮助的2000元已全部确认收款，已转入本金余额。"), 38 * 24},
             {0, 0, QStringLiteral("系统通知"), QStringLiteral("平台将于本周日凌晨进行系统升级。"), 80},
             {7, 0, QStringLiteral("活动通知"), QStringLiteral("会员活动即将开始，敬请期待。"), 100},
-            {1, matchedProvide, QStringLiteral("提供申请已提交"),
-             QStringLiteral("您提供帮助5000元的申请已提交，请等待匹配。"), 120},
-            {0, 0, QStringLiteral("实名提醒"), QStringLiteral("请确认您的银行卡、支付宝和微信信息准确无误。"), 200},
+            // A provide order waiting for its match has nothing to open yet:
+            // its notice is a system message, as the service sends it.
+            {0, 0, QStringLiteral("提供申请已提交"), QStringLiteral("您提供帮助10000元的申请已提交，请等待匹配。"), 48},
         };
         for (const Older &m : older)
             addMessage(db, zhang, m.type, m.taskId, m.title, m.content, t - m.hoursAgo * hour, true);

@@ -108,14 +108,15 @@ qint64 Ledger::balance(QSqlDatabase &db, qint64 userId, Source source)
         .toLongLong();
 }
 
-void Ledger::notifyWallet(QSqlDatabase &db, qint64 billId, const QString &title, const QString &content, qint64 at)
+void Ledger::notifyWallet(QSqlDatabase &db, PushOutlet *push, qint64 billId, const QString &title,
+                          const QString &content, qint64 at)
 {
     const qint64 userId =
         Sql::value(db, QStringLiteral("SELECT user_id FROM bills WHERE id = ?"), {billId}).toLongLong();
-    Messages::create(db, nullptr, {userId, Messages::Wallet, billId, title, content}, at);
+    Messages::create(db, push, {userId, Messages::Wallet, billId, title, content}, at);
 }
 
-QList<qint64> Ledger::pairConfirmed(QSqlDatabase &db, qint64 childId, qint64 at)
+QList<qint64> Ledger::pairConfirmed(QSqlDatabase &db, qint64 childId, qint64 at, PushOutlet *push)
 {
     QSqlQuery pair = Sql::exec(
         db, QStringLiteral("SELECT payer_order_id, payee_order_id, payer_id FROM order_children WHERE id = ?"),
@@ -137,13 +138,13 @@ QList<qint64> Ledger::pairConfirmed(QSqlDatabase &db, qint64 childId, qint64 at)
         if (!pending.isEmpty()) {
             const qint64 money =
                 Sql::value(db, QStringLiteral("SELECT money FROM orders WHERE id = ?"), {payerOrder}).toLongLong();
-            notifyWallet(db, pending.constFirst(), QStringLiteral("钱包变动"),
+            notifyWallet(db, push, pending.constFirst(), QStringLiteral("钱包变动"),
                          QStringLiteral("您提供帮助的%1元已全部确认收款，已转入本金余额。").arg(money), at);
             const qint64 interest = money * ServiceSettings::value(db, ServiceSettings::InterestPercent) / 100;
             if (interest > 0) {
                 const qint64 id =
                     record(db, {payerId, ProvideHelp, Interest, In, interest, Done, at, payerOrder, childId});
-                notifyWallet(db, id, QStringLiteral("钱包变动"),
+                notifyWallet(db, push, id, QStringLiteral("钱包变动"),
                              QStringLiteral("您的利息余额增加了%1元。").arg(interest), at);
                 booked << id;
             }
@@ -153,7 +154,7 @@ QList<qint64> Ledger::pairConfirmed(QSqlDatabase &db, qint64 childId, qint64 at)
             if (!inviter.isNull() && bonus > 0) {
                 const qint64 id =
                     record(db, {inviter.toLongLong(), TeamBonus, Bonus, In, bonus, Done, at, payerOrder, childId});
-                notifyWallet(db, id, QStringLiteral("钱包变动"),
+                notifyWallet(db, push, id, QStringLiteral("钱包变动"),
                              QStringLiteral("您获得团队提成%1元，已转入奖金余额。").arg(bonus), at);
                 booked << id;
             }

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class PushOutlet;
+
 // The member's money as the service books it. Every movement of a balance is a
 // bill, written in the caller's write transaction together with the wallet
 // change it stands for, so the three balances always equal what the bills say:
@@ -72,9 +74,12 @@ public:
     // order's pending bills are done (its principal returns to the payer), the
     // payer earns the interest and the payer's inviter the team bonus, each told
     // by a wallet message naming its bill; the paid order's withdrawal bills are
-    // done. Answers the bills it booked or completed.
-    static QList<qint64> pairConfirmed(QSqlDatabase &db, qint64 childId, qint64 at);
+    // done. Answers the bills it booked or completed. The wallet messages go to
+    // `push` like every other message (none: stored only).
+    static QList<qint64> pairConfirmed(QSqlDatabase &db, qint64 childId, qint64 at, PushOutlet *push = nullptr);
 
-    // The wallet message (type 3) that names a bill, so the message opens it.
-    static void notifyWallet(QSqlDatabase &db, qint64 billId, const QString &title, const QString &content, qint64 at);
+    // The wallet message (type 3) that names a bill, so the message opens it;
+    // pushed through `push` once the caller's transaction commits.
+    static void notifyWallet(QSqlDatabase &db, PushOutlet *push, qint64 billId, const QString &title,
+                             const QString &content, qint64 at);
 };

@@ -10,6 +10,8 @@
 #include "Sql.h"
 #include "Stock.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -21,6 +23,9 @@ constexpr qint64 kBonusStep = 500;
 constexpr qint64 kMaxPageSize = 100;
 // The grab list without paging shows at most this many rows.
 constexpr qint64 kMaxGrabRows = 200;
+// The grab area's countdown shows hours within one day: a longer offer would
+// read as the hours past its last whole day.
+constexpr qint64 kLongestOffer = 86400;
 
 qint64 provideCountSince(QSqlDatabase &db, qint64 userId, qint64 since)
 {
@@ -225,8 +230,10 @@ ServiceReply OrderRequests::addProvideOrder(RequestContext &ctx)
         // What the member provides returns as principal once the receipt is confirmed.
         Ledger::record(
             db, {userId, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, sum, Ledger::Pending, now, orderId});
+        // A system message: until it is matched the order has no child to
+        // show, and its row in the provide list opens nothing either.
         Messages::create(ctx, db,
-                         {userId, Messages::ProvideOrder, orderId, QStringLiteral("提供申请已提交"),
+                         {userId, Messages::System, 0, QStringLiteral("提供申请已提交"),
                           QStringLiteral("您提供帮助%1元的申请已提交，请等待匹配。").arg(sum)});
         return std::nullopt;
     });
@@ -279,7 +286,8 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
         if (const qint64 cap = ServiceSettings::value(db, ServiceSettings::ObtainBonusMax); bonus > cap)
             return QStringLiteral("奖金获取金额不能超过%1").arg(cap);
 
-        const qint64 offerUntil = now + ServiceSettings::value(db, ServiceSettings::OfferSeconds);
+        const qint64 offerUntil =
+            now + std::min(ServiceSettings::value(db, ServiceSettings::OfferSeconds), kLongestOffer);
         const qint64 orderId =
             createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {}, offerUntil, type1);
         // One withdrawal bill per balance touched; each is done once the order is paid in full.
@@ -293,7 +301,7 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
             if (firstBill == 0)
                 firstBill = billId;
         }
-        Ledger::notifyWallet(db, firstBill, QStringLiteral("钱包变动"),
+        Ledger::notifyWallet(db, ctx.push, firstBill, QStringLiteral("钱包变动"),
                              QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus),
                              now);
         return std::nullopt;

@@ -219,7 +219,7 @@ ServiceReply PaymentRequests::receiveMoney(RequestContext &ctx)
             != 1)
             return QStringLiteral("该订单已确认过收款");
         // The money moves only through bills, so the balances keep equal to them.
-        Ledger::pairConfirmed(db, childId, now);
+        Ledger::pairConfirmed(db, childId, now, ctx.push);
         completeIfSettled(db, payerOrder, QStringLiteral("payer_order_id"), now);
         completeIfSettled(db, payeeOrder, QStringLiteral("payee_order_id"), now);
         Messages::create(ctx, db,

@@ -8,7 +8,7 @@ QList<QPair<QString, qint64>> ServiceSettings::defaults()
         {ProvideFirstMax, 5000},    {ProvideMax, 50000},
         {ProvideMaxPerMonth, 3},    {ObtainBalanceMax, 40000},
         {ObtainInterestMax, 5000},  {ObtainBonusMax, 5000},
-        {OfferSeconds, 2 * 86400},  {PaySeconds, 86400},
+        {OfferSeconds, 86400},      {PaySeconds, 86400},
         {LoginMaxFailures, 5},      {LoginLockSeconds, 15 * 60},
         {LoginFailureDelayMs, 200}, {InterestPercent, 10},
         {TeamBonusPercent, 5},      {SignBonus, 2},

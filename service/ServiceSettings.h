@@ -21,7 +21,9 @@ public:
     static inline const QString ObtainInterestMax = QStringLiteral("obtain_interest_max");
     static inline const QString ObtainBonusMax = QStringLiteral("obtain_bonus_max");
     // How long a new get order stays in the grab area, and how long a matched
-    // pair has to pay, in seconds.
+    // pair has to pay, in seconds: a day each. The countdowns that show them
+    // count hours within one day, so the service offers no longer than that,
+    // whatever is stored here.
     static inline const QString OfferSeconds = QStringLiteral("offer_seconds");
     static inline const QString PaySeconds = QStringLiteral("pay_seconds");
     // What a settled provide order earns: the payer's interest and the payer's

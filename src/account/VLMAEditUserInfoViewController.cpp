@@ -155,10 +155,13 @@ void VLMAEditUserInfoViewController::pickFromCamera()
 {
     if (!PhotoPicker::isSourceTypeAvailable(PhotoPicker::Source::Camera)) {
         AlertController *alert = AlertController::alert(QStringLiteral("提醒"), QStringLiteral("您的设备不支持相机"));
-        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default);
+        // Once the member has read it, the picker opens all the same, on the photo album.
+        QPointer<VLMAEditUserInfoViewController> self(this);
+        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self] {
+            if (self)
+                self->pickFromLibrary();
+        });
         alert->show(this);
-        // The picker opens all the same, on the photo album.
-        pickFromLibrary();
         return;
     }
     QPointer<VLMAEditUserInfoViewController> self(this);

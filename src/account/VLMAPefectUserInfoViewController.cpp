@@ -5,6 +5,7 @@
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
+#include "QXDigitsOnly.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkActivity.h"
 #include "QXNetworkingApi.h"
@@ -159,8 +160,11 @@ TableViewCell *VLMAPefectUserInfoViewController::cellForRow(TableView *tableView
     const QString entry = m_params.value(key).toString();
     field->setText(row.tag == 5 ? groupedCardNumber(entry) : entry);
     field->setEnabled(true);
-    if (row.tag == 5 || row.tag == 6)
+    if (row.tag == 5 || row.tag == 6) {
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        // The card number's own dashes stay; the member types digits only.
+        QXDigitsOnly::apply(field, row.tag == 5 ? QStringLiteral("-") : QString());
+    }
     field->disconnect(this);
     connect(field, &QLineEdit::textEdited, this, [this, field] { textFieldEditingChanged(field); });
     return cell;

@@ -7,6 +7,7 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ProgressHUD.h"
+#include "QXDigitsOnly.h"
 #include "QXNetworkActivity.h"
 #include "QXScreenNames.h"
 #include "QXTabBarController.h"
@@ -296,6 +297,7 @@ void VLMArchiveViewController::showEditAlert(EditTag tag, const QString &title, 
     field->setText(value);
     if (tag == EditBankCode) {
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+        QXDigitsOnly::apply(field);
         // Typed or pasted, the field never holds more than 11 units.
         connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
             const QString limited = VLMProfileChecks::limitedBankCode(text);

@@ -1,5 +1,7 @@
 #include "VLMInputCell.h"
 
+#include "QXDigitsOnly.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,4 +39,5 @@ void VLMInputCell::prepareForReuse()
     m_textField->setEchoMode(QLineEdit::Normal);
     m_textField->setEnabled(true);
     m_textField->setInputMethodHints(Qt::ImhNone);
+    QXDigitsOnly::remove(m_textField);
 }

@@ -176,6 +176,7 @@ TableViewCell *VLMPSetPasswordViewController::cellForRow(TableView *tableView, I
             input->titleLab()->setText(QStringLiteral("手机号码"));
             field->setPlaceholderText(QStringLiteral("请输入手机号码"));
             field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+            QXDigitsOnly::apply(field);
             field->setText(m_phoneNumberStr);
             if (phoneIsFixed()) {
                 showFixedPhone();

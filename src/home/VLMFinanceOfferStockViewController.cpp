@@ -1,6 +1,7 @@
 #include "VLMFinanceOfferStockViewController.h"
 
 #include "ProgressHUD.h"
+#include "QXDigitsOnly.h"
 #include "QXNetworkingApi.h"
 #include "VLMAmountText.h"
 #include "VLMMoneyForm.h"
@@ -49,6 +50,8 @@ void VLMFinanceOfferStockViewController::viewDidLoad()
         f->setObjectName(QLatin1String(name));
         f->setPlaceholderText(placeholder);
         f->setInputMethodHints(hints);
+        if (hints != Qt::ImhNone)
+            QXDigitsOnly::apply(f);
         f->setMinimumHeight(44);
         f->setProperty("tag", tag);
         connect(f, &QLineEdit::textEdited, this, [this, f] { textField(f); });

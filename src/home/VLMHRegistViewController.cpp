@@ -7,6 +7,7 @@
 #include "ProgressHUD.h"
 #include "QXBackAction.h"
 #include "QXConfig.h"
+#include "QXDigitsOnly.h"
 #include "QXNetworkActivity.h"
 #include "QXShareManager.h"
 #include "QXStringExtension.h"
@@ -252,6 +253,7 @@ TableViewCell *VLMHRegistViewController::cellForRow(TableView *tableView, IndexP
                                            : QStringLiteral("再次输入登陆密码(6-16位)"));
         field->setEchoMode(QLineEdit::Password);
         field->setInputMethodHints(Qt::ImhNone);
+        QXDigitsOnly::remove(field);
     }
     field->setProperty("tag", tag);
     field->setObjectName(QStringLiteral("textField%1").arg(tag));

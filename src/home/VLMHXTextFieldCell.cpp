@@ -1,5 +1,6 @@
 #include "VLMHXTextFieldCell.h"
 
+#include "QXDigitsOnly.h"
 #include "QXTheme.h"
 
 #include <QLabel>
@@ -32,6 +33,7 @@ void VLMHXTextFieldCell::resetToLayout()
     m_textField->setPlaceholderText(QStringLiteral("请输入好友的手机号码"));
     m_textField->setEchoMode(QLineEdit::Normal);
     m_textField->setInputMethodHints(Qt::ImhDigitsOnly);
+    QXDigitsOnly::apply(m_textField);
 }
 
 void VLMHXTextFieldCell::resizeEvent(QResizeEvent *event)

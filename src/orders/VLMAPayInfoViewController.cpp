@@ -366,10 +366,12 @@ void VLMAPayInfoViewController::showPickerSheet()
         if (!PhotoPicker::isSourceTypeAvailable(PhotoPicker::Source::Camera)) {
             AlertController *alert =
                 AlertController::alert(QStringLiteral("提醒"), QStringLiteral("您的设备不支持相机"));
-            alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default);
+            // Once the member has read it, the picker opens all the same, on the photo library.
+            alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self] {
+                if (self)
+                    self->pickFromLibrary();
+            });
             alert->show(self);
-            // The picker opens all the same, on the photo library.
-            self->pickFromLibrary();
             return;
         }
         QPointer<VLMAPayInfoViewController> page = self;

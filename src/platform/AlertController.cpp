@@ -1,8 +1,10 @@
 #include "AlertController.h"
 
 #include "PhoneWindow.h"
+#include "ProgressHUD.h"
 #include "ViewController.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,7 +51,12 @@ AlertController::AlertController(const QString &title, const QString &message, S
 
 AlertController::~AlertController()
 {
+    const bool wasOpen = s_alerts.contains(QPointer<AlertController>(this));
     s_alerts.removeAll(QPointer<AlertController>(this));
+    // Closed with its window, perhaps: a waiting popup comes up once the
+    // event loop is back, on whatever window is key then.
+    if (wasOpen && QCoreApplication::instance())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &ProgressHUD::alertsDidClose, Qt::QueuedConnection);
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
 }
@@ -255,13 +262,10 @@ void AlertController::show(ViewController *over)
     layoutPanel();
     s_alerts.removeAll(QPointer<AlertController>(this));
     s_alerts.append(this);
+    // A status popup on screen steps back until the alerts are answered.
+    ProgressHUD::alertWillShow();
     QWidget::show();
     raise();
-    // The status overlay stays above alerts.
-    if (host) {
-        if (auto *hud = host->findChild<QWidget *>(QStringLiteral("progressHUD"), Qt::FindDirectChildrenOnly))
-            hud->raise();
-    }
     if (!m_fields.isEmpty())
         m_fields.first()->setFocus();
     else
@@ -276,6 +280,7 @@ void AlertController::dismiss()
     s_alerts.removeAll(QPointer<AlertController>(this));
     hide();
     deleteLater();
+    ProgressHUD::alertsDidClose();
 }
 
 void AlertController::runAction(int index)

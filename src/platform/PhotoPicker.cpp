@@ -1,14 +1,20 @@
 #include "PhotoPicker.h"
 
 #include "AlertController.h"
+#include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "ViewController.h"
 
 #include <optional>
 #include <QFileDialog>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImageReader>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace {
 
@@ -21,6 +27,70 @@ QString imageFilter()
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     return QStringLiteral("图片 (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+// Qt's own texts of the picker (buttons, captions, the file list's headers)
+// in the phone's language, loaded once with the first picker.
+void speakChinese()
+{
+    static bool loaded = false;
+    if (loaded || !QCoreApplication::instance())
+        return;
+    loaded = true;
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+// The album is a screen of the phone, not a desktop window: Qt's own dialog
+// drawn inside the phone window and covering it, trimmed to what a narrow
+// screen holds (no side bar, no detail view, no filter row).
+void fitIntoPhone(QFileDialog *dialog, QWidget *window)
+{
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setViewMode(QFileDialog::List);
+    if (!window)
+        return;
+    dialog->setWindowFlags(Qt::Widget);
+    // A screen of its own: white behind its rows, not the window's colour.
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    dialog->setPalette(palette);
+    dialog->setAutoFillBackground(true);
+    dialog->setSizeGripEnabled(false);
+    for (const char *name : {"sidebar", "detailModeButton", "listModeButton", "fileTypeCombo", "fileTypeLabel"}) {
+        if (auto *part = dialog->findChild<QWidget *>(QLatin1String(name)))
+            part->hide();
+    }
+    dialog->setMinimumSize(0, 0);
+    dialog->setGeometry(window->rect());
+
+    // Follows the window's size while it is open.
+    class Follow : public QObject
+    {
+    public:
+        Follow(QFileDialog *dialog, QWidget *window)
+            : QObject(dialog)
+            , m_dialog(dialog)
+        {
+            window->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize)
+                m_dialog->setGeometry(static_cast<QWidget *>(watched)->rect());
+            return false;
+        }
+
+    private:
+        QFileDialog *m_dialog;
+    };
+    new Follow(dialog, window);
 }
 
 QString startDirectory()
@@ -59,11 +129,15 @@ void PhotoPicker::pickFromLibrary(ViewController *over, std::function<void(QImag
         return;
     }
     QWidget *parent = over ? over->window() : nullptr;
+    if (!parent)
+        parent = PhoneWindow::keyWindow();
+    speakChinese();
     auto *dialog = new QFileDialog(parent, QStringLiteral("选择图片"), startDirectory(), imageFilter());
     dialog->setObjectName(QStringLiteral("photoPickerDialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    fitIntoPhone(dialog, parent);
     g_dialog = dialog;
     // Either outcome is reported once, from the dialog's own signals; open()
     // returns at once, so the event loop (timers, replies) keeps running.
@@ -88,6 +162,10 @@ void PhotoPicker::pickFromLibrary(ViewController *over, std::function<void(QImag
         *handled = true;
     });
     dialog->open();
+    dialog->raise();
+    // An album opens on its pictures, not on a text field waiting for a name.
+    if (auto *pictures = dialog->findChild<QWidget *>(QStringLiteral("listView")))
+        pictures->setFocus();
 }
 
 void PhotoPicker::pickFromCamera(ViewController *over, std::function<void(QImage)> picked,

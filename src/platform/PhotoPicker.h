@@ -7,7 +7,8 @@ class ViewController;
 class QFileDialog;
 
 // Picks a picture for the member. This machine has a photo "library" (a file
-// chosen in a file dialog that never blocks the event loop) and no camera.
+// chosen in Qt's file dialog, drawn inside the phone window in Chinese, that
+// never blocks the event loop) and no camera.
 class PhotoPicker
 {
 public:
@@ -18,7 +19,7 @@ public:
 
     static bool isSourceTypeAvailable(Source source); // Camera: false here
 
-    // Opens the file dialog over `over`'s window. `picked` gets the chosen image;
+    // Opens the file dialog over `over`'s window (the key window without one). `picked` gets the chosen image;
     // `cancelled` (optional) runs when the member closes the dialog without one.
     // A file that is not a readable image shows an info overlay and counts as cancelled.
     static void pickFromLibrary(ViewController *over, std::function<void(QImage)> picked,

@@ -1,5 +1,6 @@
 #include "ProgressHUD.h"
 
+#include "AlertController.h"
 #include "PhoneWindow.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,9 @@ struct HUDState
     HUDKind kind = HUDKind::None;
     QString status;
     bool visible = false;
+    // Shown, but waiting behind an alert: it comes up, for its whole time,
+    // when the last alert closes.
+    bool held = false;
     HUDStyle style = HUDStyle::Light;
     QColor customBackground{255, 255, 255, 242};
     QColor customForeground{Qt::black};
@@ -178,17 +182,14 @@ private:
     int m_angle = 0;
 };
 
-void showKind(HUDKind kind, const QString &status)
+// Puts the popup of the state on screen, with its time to stay.
+void present()
 {
     HUDState &s = state();
-    s.kind = kind;
-    s.status = status;
-    s.visible = true;
-    s.history.append({kind, status});
-    if (kind == HUDKind::Spinner)
+    if (s.kind == HUDKind::Spinner)
         autoHideTimer()->stop();
     else
-        autoHideTimer()->start(ProgressHUD::displayDurationForStatus(status));
+        autoHideTimer()->start(ProgressHUD::displayDurationForStatus(s.status));
 
     PhoneWindow *window = PhoneWindow::keyWindow();
     if (!window) {
@@ -202,6 +203,33 @@ void showKind(HUDKind kind, const QString &status)
         s.widget = new HUDWidget(window);
     }
     s.widget->present();
+}
+
+// An alert and a popup never cover each other: while an alert is open a
+// popup waits, as a phone's would.
+void hold()
+{
+    HUDState &s = state();
+    s.held = true;
+    if (s.autoHide)
+        s.autoHide->stop();
+    if (s.widget)
+        s.widget->stop();
+}
+
+void showKind(HUDKind kind, const QString &status)
+{
+    HUDState &s = state();
+    s.kind = kind;
+    s.status = status;
+    s.visible = true;
+    s.history.append({kind, status});
+    if (!AlertController::visibleAlerts().isEmpty()) {
+        hold();
+        return;
+    }
+    s.held = false;
+    present();
 }
 
 } // namespace
@@ -235,6 +263,7 @@ void ProgressHUD::dismiss()
 {
     HUDState &s = state();
     s.visible = false;
+    s.held = false;
     if (s.autoHide)
         s.autoHide->stop();
     if (s.widget)
@@ -245,11 +274,32 @@ void ProgressHUD::dismissWithDelay(int ms)
 {
     if (!state().visible)
         return;
-    if (ms <= 0) {
+    // A popup still waiting behind an alert was never read: it goes at once.
+    if (ms <= 0 || state().held) {
         dismiss();
         return;
     }
     autoHideTimer()->start(ms);
+}
+
+void ProgressHUD::alertWillShow()
+{
+    if (state().visible)
+        hold();
+}
+
+void ProgressHUD::alertsDidClose()
+{
+    HUDState &s = state();
+    if (!s.visible || !s.held || !AlertController::visibleAlerts().isEmpty())
+        return;
+    s.held = false;
+    present();
+}
+
+bool ProgressHUD::isWaitingForAlert()
+{
+    return state().visible && state().held;
 }
 
 static void restyleVisible();
@@ -268,7 +318,7 @@ HUDStyle ProgressHUD::defaultStyle()
 // Colour changes show at once, also on a popup already up.
 static void restyleVisible()
 {
-    if (state().widget && state().visible)
+    if (state().widget && state().visible && !state().held)
         state().widget->present();
 }
 
@@ -290,7 +340,8 @@ QColor ProgressHUD::backgroundColor()
 {
     switch (state().style) {
     case HUDStyle::Light: return QColor(255, 255, 255, 242);
-    case HUDStyle::Dark: return QColor(43, 43, 43, 179);
+    // Nearly opaque: what lies beneath must not show through the white text.
+    case HUDStyle::Dark: return QColor(43, 43, 43, 242);
     case HUDStyle::Custom: break;
     }
     return state().customBackground;

@@ -21,7 +21,9 @@ enum class HUDKind {
 // The process-wide progress and status overlay ("progressHUD", text in
 // "hudStatusLabel") centred on the key window. Info, success and error popups
 // hide by themselves after about 1.5 to 2 seconds; the spinner stays until
-// dismissed. It lets touches through to the screen below.
+// dismissed. It lets touches through to the screen below. It never covers an
+// alert nor is covered by one: while an alert is open the overlay waits, and
+// comes up, for its whole time, once the last alert has closed.
 class ProgressHUD
 {
 public:
@@ -36,7 +38,7 @@ public:
     static void dismiss();
     static void dismissWithDelay(int ms);
 
-    // Light: white-ish box, dark text. Dark: RGB 43,43,43 at alpha 0.7, white text.
+    // Light: white-ish box, dark text. Dark: RGB 43,43,43 at alpha 0.95, white text.
     static void setDefaultStyle(HUDStyle style);
     static HUDStyle defaultStyle();
     // Custom colours (the style becomes Custom).
@@ -47,6 +49,10 @@ public:
     // The panel's edge: a grey line around a light panel; none (invalid) around a dark one.
     static QColor edgeColor();
 
+    // Called by the alerts: one is about to show; the last one has closed.
+    static void alertWillShow();
+    static void alertsDidClose();
+
     // How long a popup with this text stays (ms).
     static int displayDurationForStatus(const QString &status);
 
@@ -54,6 +60,8 @@ public:
     static QString lastStatus();
     static HUDKind lastKind();
     static bool isVisible();
+    // Shown while an alert is open: waiting to come up.
+    static bool isWaitingForAlert();
     static QList<QPair<HUDKind, QString>> history();
     static void resetHistory();
     // Milliseconds until the pending auto-hide (-1: none) and firing it at once.

@@ -36,14 +36,16 @@ inline QColor red()
 {
     return QColor(255, 1, 1);
 }
-// The dark status overlay's panel (at 70 % opacity) and the mask's message.
+// The mask's message, and the dark status overlay's panel.
 inline QColor darkText()
 {
     return QColor(43, 43, 43);
 }
+// The dark status popup's panel: nearly opaque, so no text beneath shows
+// through its white text.
 inline QColor darkPanel()
 {
-    return QColor(43, 43, 43, 179);
+    return QColor(43, 43, 43, 242);
 }
 // Titles and body text inside cells.
 inline QColor bodyText()

@@ -228,7 +228,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Error, 5000);
         QVERIFY(!ProgressHUD::lastStatus().isEmpty());
         QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Custom);
-        QCOMPARE(ProgressHUD::backgroundColor(), QColor(43, 43, 43, qRound(0.7 * 255)));
+        // Nearly opaque: the form's texts must not show through.
+        QCOMPARE(ProgressHUD::backgroundColor(), QColor(43, 43, 43, qRound(0.95 * 255)));
         QCOMPARE(ProgressHUD::foregroundColor(), QColor(Qt::white));
         QVERIFY(!VLMUserManager::account());
         QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QStringLiteral("13800000002"));

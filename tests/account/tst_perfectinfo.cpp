@@ -182,6 +182,10 @@ private slots:
         QTest::newRow("inserting in the middle") << "12345678" << 2 << "9"
                                                  << "1293-4567-8"
                                                  << "129345678" << 3;
+        // The card takes digits only: letters and signs never reach it.
+        QTest::newRow("letters and signs") << "abc1-23" << -1 << "x"
+                                           << "123"
+                                           << "123" << 3;
     }
     void cardGrouping()
     {
@@ -213,7 +217,7 @@ private slots:
     {
         auto *form = showForm();
         ScreenDriver::closeAlerts();
-        type(form, QStringLiteral("bankCode"), QStringLiteral("138000000049"));
+        type(form, QStringLiteral("bankCode"), QStringLiteral("1380000abc0004+9"));
         QCOMPARE(field(form, QStringLiteral("bankCode"))->text(), QStringLiteral("13800000004"));
         QCOMPARE(form->params().value(QStringLiteral("bankCode")).toString(), QStringLiteral("13800000004"));
 

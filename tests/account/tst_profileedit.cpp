@@ -179,16 +179,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(avatar(screen)->image().size(), QSize(250, 250), 5000);
     }
 
-    // No camera here: the alert says so and the album opens instead.
+    // No camera here: the alert says so first, and the album opens once the
+    // member has read it.
     void cameraFallsBackToTheAlbum()
     {
         VLMAEditUserInfoViewController *screen = showEdit();
-        PhotoPicker::setNextPickedImage(fixturePicture());
         chooseInSheet(screen, QStringLiteral("相机"));
         AlertController *alert = AlertController::current();
         QVERIFY(alert);
         QCOMPARE(alert->title(), QStringLiteral("提醒"));
         QCOMPARE(alert->message(), QStringLiteral("您的设备不支持相机"));
+        QVERIFY(!PhotoPicker::currentDialog());
+        QVERIFY(alert->triggerAction(QStringLiteral("确定")));
+        QFileDialog *dialog = PhotoPicker::currentDialog();
+        QVERIFY(dialog);
+        const QString path = m_files.filePath(QStringLiteral("camera.png"));
+        QVERIFY(fixturePicture().save(path));
+        dialog->selectFile(path);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "accept"));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("头像上传成功"), 5000);
     }
 

@@ -114,6 +114,22 @@ QX_GALLERY_SCREEN("account-profile-edit-nickname", profileEdit, [](ViewControlle
     QCoreApplication::processEvents();
 });
 
+// "相机" on a phone without one: the alert first.
+QX_GALLERY_SCREEN("account-profile-edit-no-camera", profileEdit, [](ViewController *root) {
+    settle();
+    if (auto *screen = topOf<VLMAEditUserInfoViewController>(root))
+        screen->pickFromCamera();
+    QCoreApplication::processEvents();
+});
+
+// Then the photo album, inside the phone window and in Chinese.
+QX_GALLERY_SCREEN("account-profile-edit-album", profileEdit, [](ViewController *root) {
+    settle();
+    if (auto *screen = topOf<VLMAEditUserInfoViewController>(root))
+        screen->pickFromLibrary();
+    QCoreApplication::processEvents();
+});
+
 // The cache size as measured.
 QX_GALLERY_SCREEN("account-settings", settings, [](ViewController *) { settle(); });
 

@@ -32,8 +32,8 @@ QX_GALLERY_SCREEN("account-messages", messageList, [](ViewController *root) {
     if (!list)
         return;
     const QJsonArray rows{
-        message(1, 4, QStringLiteral("请向李华打款5000元，并在24小时内上传打款凭证。"), "2026-12-14 09:12:30"),
-        message(2, 5, QStringLiteral("对方已上传打款凭证，请确认收款。"), "2026-12-14 08:40:02"),
+        message(1, 4, QStringLiteral("赵强已向您打款4000元并上传了凭证，请核实后确认收款。"), "2026-12-14 09:12:30"),
+        message(2, 5, QStringLiteral("请向李华打款5000元，并在24小时内上传打款凭证。"), "2026-12-14 08:40:02"),
         message(3, 1, QStringLiteral("您的提供订单已匹配成功，请在24小时内完成打款。"), "2026-12-13 20:15:45"),
         message(4, 3, QStringLiteral("您的利息余额增加了300元。"), "2026-12-13 10:00:00"),
         message(5, 0,

@@ -1,10 +1,13 @@
 // Gallery entries of the base UI layer: navigation and tab shell.
 #include "QXGallery.h"
 
+#include "AlertController.h"
 #include "NavigationController.h"
 #include "PlaceholderViewController.h"
+#include "ProgressHUD.h"
 #include "QXNavgationBar.h"
 #include "QXTabBarController.h"
+#include "QXTheme.h"
 #include "QXWebPageView.h"
 #include "ScreenRegistry.h"
 #include "TabBarController.h"
@@ -65,6 +68,44 @@ QX_GALLERY_SCREEN("ui-spare-navgation-bar", [] {
     bar->setParent(screen);
     return screen;
 });
+
+// A refused login's dark popup over the login form: the form's texts do not
+// show through it.
+QX_GALLERY_SCREEN(
+    "ui-popup-dark-error",
+    [] {
+        return ScreenRegistry::shared()->createNavigation(ScreenRegistry::shared()->create("VLMLoginViewController"));
+    },
+    [](ViewController *) {
+        ProgressHUD::setDefaultStyle(HUDStyle::Custom);
+        ProgressHUD::setBackgroundColor(QXTheme::darkPanel());
+        ProgressHUD::setForegroundColor(Qt::white);
+        ProgressHUD::showErrorWithStatus(QStringLiteral("密码错误，还可以再试4次"));
+    });
+
+// A status popup asked for while the message alert is open waits behind it:
+// only the alert shows.
+QX_GALLERY_SCREEN(
+    "ui-popup-waits-for-alert", [] { return new QXTabBarController; },
+    [](ViewController *root) {
+        AlertController *alert = AlertController::alert(QStringLiteral("新消息"),
+                                                        QStringLiteral("对方已向您打款4000元并上传了凭证，请核实后确认收款。"));
+        alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
+        alert->addAction(QStringLiteral("阅读"), AlertActionStyle::Default);
+        alert->show(root);
+        ProgressHUD::showSuccessWithStatus(QStringLiteral("提供成功"));
+    });
+
+// Once the alert is answered, the popup comes up.
+QX_GALLERY_SCREEN(
+    "ui-popup-after-alert", [] { return new QXTabBarController; },
+    [](ViewController *root) {
+        AlertController *alert = AlertController::alert(QStringLiteral("新消息"), QStringLiteral("您的获取订单已匹配"));
+        alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
+        alert->show(root);
+        ProgressHUD::showSuccessWithStatus(QStringLiteral("提供成功"));
+        alert->triggerAction(QStringLiteral("忽略"));
+    });
 
 // The web page screen with a page of its own (no service needed).
 QX_GALLERY_SCREEN(

@@ -2,6 +2,7 @@
 #include "QXGallery.h"
 
 #include "PhoneWindow.h"
+#include "ProgressHUD.h"
 #include "ScreenRegistry.h"
 #include "ViewController.h"
 #include "VLMXWebViewController.h"
@@ -52,6 +53,9 @@ void TestGallery::render()
 {
     QFETCH(int, index);
     const QXGalleryScreen &entry = QXGallery::screens().at(index);
+    // Every entry starts without the popups and their style of the one before.
+    ProgressHUD::dismiss();
+    ProgressHUD::setDefaultStyle(HUDStyle::Light);
 
     PhoneWindow window;
     window.setGeometry(PhoneWindow::mainScreenBounds());

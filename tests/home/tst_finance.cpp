@@ -626,8 +626,11 @@ private slots:
         QTest::addColumn<QString>("msg");
         QTest::newRow("count 0") << "0"
                                  << "13800000002" << false << "信息不能为空";
-        QTest::newRow("count -5") << "-5"
-                                  << "13800000002" << false << "信息不能为空";
+        // The count and the phone take digits only: letters never reach the form.
+        QTest::newRow("count in letters") << "abc"
+                                          << "13800000002" << false << "信息不能为空";
+        QTest::newRow("phone with letters") << "1"
+                                            << "1390000x0009" << true << "该手机号未注册";
         QTest::newRow("more than the stock") << "99"
                                              << "13800000002" << false << "您的提供券不足";
         QTest::newRow("own phone") << "1"
@@ -648,6 +651,9 @@ private slots:
         QVERIFY(form);
         ScreenDriver::type(form->countField(), count);
         ScreenDriver::type(form->phoneField(), phone);
+        static const QRegularExpression notDigits(QStringLiteral("[^0-9]"));
+        QCOMPARE(form->countField()->text(), QString(count).remove(notDigits));
+        QCOMPARE(form->phoneField()->text(), QString(phone).remove(notDigits));
         ProgressHUD::resetHistory();
         QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
         if (sent)

@@ -397,18 +397,23 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("凭证图片不清晰"), 5000);
     }
 
-    // No camera: the page says so, then offers the photo library.
+    // No camera: the page says so first, and the photo library opens once
+    // the member has read it.
     void noCamera()
     {
         openPage(child(0, true), PaySidePayer);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
         QTest::mouseClick(proofCell()->sendImageView(), Qt::LeftButton);
+        const QSize before = proofCell()->sendImageView()->image().size();
         PhotoPicker::setNextPickedImage(QImage(QSize(40, 30), QImage::Format_RGB32));
         QVERIFY(AlertController::current()->triggerAction(QStringLiteral("相机")));
         AlertController *alert = AlertController::current();
         QVERIFY(alert);
         QCOMPARE(alert->title(), QStringLiteral("提醒"));
         QCOMPARE(alert->message(), QStringLiteral("您的设备不支持相机"));
+        QVERIFY(!PhotoPicker::currentDialog());
+        QCOMPARE(proofCell()->sendImageView()->image().size(), before);
+        QVERIFY(alert->triggerAction(QStringLiteral("确定")));
         QCOMPARE(proofCell()->sendImageView()->image().size(), QSize(40, 30));
     }
 

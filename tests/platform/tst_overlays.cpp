@@ -162,6 +162,88 @@ private slots:
         ProgressHUD::dismiss();
     }
 
+    // The dark popup reads the same over any screen: what lies beneath
+    // hardly shows through its panel.
+    void darkPopupIsOpaqueOnAnyBackground()
+    {
+        PhoneWindow win;
+        auto *screen = new ViewController;
+        screen->setAutoFillBackground(true);
+        win.setRootViewController(screen);
+        win.makeKeyAndVisible();
+        ProgressHUD::setDefaultStyle(HUDStyle::Dark);
+        ProgressHUD::showErrorWithStatus("密码错误");
+        auto *hud = win.findChild<QWidget *>("progressHUD");
+        QVERIFY(hud && hud->isVisible());
+        // A point of the panel away from its icon, text and rounded corners.
+        const QPoint inside = hud->geometry().topLeft() + QPoint(8, hud->height() / 2);
+        QList<QColor> seen;
+        for (const QColor &beneath : {QColor(Qt::white), QColor(Qt::black), QColor(177, 51, 200)}) {
+            QPalette pal = screen->palette();
+            pal.setColor(QPalette::Window, beneath);
+            screen->setPalette(pal);
+            seen << win.grab().toImage().pixelColor(inside);
+        }
+        for (const QColor &color : std::as_const(seen)) {
+            for (const QColor &other : std::as_const(seen)) {
+                const int apart = qMax(qAbs(color.red() - other.red()),
+                                       qMax(qAbs(color.green() - other.green()), qAbs(color.blue() - other.blue())));
+                QVERIFY2(apart <= 20, qPrintable(color.name() + " " + other.name()));
+            }
+        }
+        ProgressHUD::setDefaultStyle(HUDStyle::Light);
+        ProgressHUD::dismiss();
+    }
+
+    // An alert and a status popup never cover each other: a popup asked for
+    // while an alert is open waits until it is answered, then stays its whole
+    // time; a popup on screen when an alert opens steps back and returns after.
+    void alertAndPopupTakeTurns()
+    {
+        PhoneWindow win;
+        win.setRootViewController(new ViewController);
+        win.makeKeyAndVisible();
+        const auto hudShown = [&win] {
+            auto *hud = win.findChild<QWidget *>("progressHUD");
+            return hud && hud->isVisible();
+        };
+
+        auto *alert = AlertController::alert("新消息", "您的获取订单已匹配");
+        alert->addAction("忽略", AlertActionStyle::Cancel);
+        alert->addAction("阅读", AlertActionStyle::Default);
+        alert->show();
+        ProgressHUD::showSuccessWithStatus("提供成功");
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("提供成功"));
+        QVERIFY(ProgressHUD::isWaitingForAlert());
+        QVERIFY(!hudShown());
+        QCOMPARE(ProgressHUD::pendingAutoHideMs(), -1); // its time has not begun
+        QVERIFY(alert->triggerAction("忽略"));
+        QVERIFY(hudShown());
+        QVERIFY(!ProgressHUD::isWaitingForAlert());
+        QVERIFY(ProgressHUD::pendingAutoHideMs() > 1000);
+
+        // The popup is up; an alert comes: the popup waits behind it.
+        auto *second = AlertController::alert("新消息", "对方已打款");
+        second->addAction("忽略", AlertActionStyle::Cancel);
+        second->show();
+        QVERIFY(!hudShown());
+        QVERIFY(ProgressHUD::isVisible());
+        QVERIFY(second->triggerAction("忽略"));
+        QVERIFY(hudShown());
+        ProgressHUD::fireAutoHideNow();
+        QVERIFY(!hudShown());
+
+        // A popup dismissed while it waits never comes up.
+        auto *third = AlertController::alert("提醒", "您的设备不支持相机");
+        third->addAction("确定", AlertActionStyle::Default);
+        third->show();
+        ProgressHUD::showInfoWithStatus("网络不给力哦");
+        ProgressHUD::dismiss();
+        QVERIFY(third->triggerAction("确定"));
+        QVERIFY(!hudShown());
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
     // A sheet with buttons only makes no text layout it could lose.
     void sheetWithoutTextsLeavesNoLayoutBehind()
     {
@@ -251,7 +333,7 @@ private slots:
     {
         ProgressHUD::setDefaultStyle(HUDStyle::Dark);
         QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Dark);
-        QCOMPARE(ProgressHUD::backgroundColor(), QColor(43, 43, 43, 179));
+        QCOMPARE(ProgressHUD::backgroundColor(), QColor(43, 43, 43, 242));
         QCOMPARE(ProgressHUD::foregroundColor(), QColor(Qt::white));
         ProgressHUD::setDefaultStyle(HUDStyle::Light);
         QVERIFY(ProgressHUD::backgroundColor().lightness() > 240);
@@ -280,19 +362,6 @@ private slots:
         ProgressHUD::setDefaultStyle(HUDStyle::Light);
     }
 
-    void hudOverAlert()
-    {
-        PhoneWindow win;
-        win.setRootViewController(new ViewController);
-        win.makeKeyAndVisible();
-        ProgressHUD::show();
-        auto *alert = AlertController::alert("t", "m");
-        alert->addAction("确定", AlertActionStyle::Default);
-        alert->show();
-        const QObjectList kids = win.children();
-        QVERIFY(kids.indexOf(win.findChild<QWidget *>("progressHUD")) > kids.indexOf(alert));
-        ProgressHUD::dismiss();
-    }
 };
 
 QTEST_MAIN(TestOverlays)

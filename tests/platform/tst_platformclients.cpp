@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 
 #include "AlertController.h"
 #include "Clock.h"
@@ -343,6 +344,17 @@ private slots:
         QFileDialog *dialog = PhotoPicker::currentDialog();
         QVERIFY(dialog);
         QVERIFY(dialog->isVisible());
+        // A screen of the phone: inside its window, which keeps its width, and
+        // in the phone's language.
+        const int width = m_window->width();
+        QVERIFY(!dialog->isWindow());
+        QCOMPARE(dialog->parentWidget(), m_window);
+        QVERIFY(m_window->rect().contains(dialog->geometry()));
+        QCOMPARE(m_window->width(), width);
+        QStringList buttons;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            buttons << button->text();
+        QVERIFY2(buttons.contains(QStringLiteral("取消")), qPrintable(buttons.join(',')));
         dialog->selectFile(dir.filePath("proof.png"));
         static_cast<QDialog *>(dialog)->accept();
         QCOMPARE(picked.size(), QSize(6, 4));

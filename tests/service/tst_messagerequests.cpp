@@ -8,8 +8,11 @@
 #include "PushOutlet.h"
 #include "ServiceDatabase.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QMutex>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -40,6 +43,12 @@ public:
 QJsonObject json(const ServiceReply &reply)
 {
     return reply.json();
+}
+
+// The password digest as the client sends it.
+QString digest(const QString &typed)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 qint64 memberId(InProcessService &service, int index)
@@ -128,6 +137,113 @@ private slots:
         QCOMPARE(json(service.getAs(member, address)).value("status").toInt(), 0);
     }
 
+    // Every demo message opens, for its own member, the record its text tells
+    // of: an order detail with the matched children, the member's bill, or the
+    // payment page of a child on the member's side of the payment; the amounts
+    // and the counterparts the text names are that record's.
+    void everyDemoMessageOpensTheRecordItNames()
+    {
+        InProcessService service(QDateTime::currentDateTime());
+        QSqlDatabase db = service.app->database().connection();
+        const auto names = [&db](const QString &sql, const QVariantList &values) {
+            QSqlQuery query(db);
+            query.prepare(sql);
+            for (const QVariant &value : values)
+                query.addBindValue(value);
+            QStringList out;
+            if (query.exec()) {
+                while (query.next())
+                    out << query.value(0).toString();
+            }
+            return out;
+        };
+        const QStringList everyName = names("SELECT realName FROM users WHERE realName IS NOT NULL", {});
+        static const QRegularExpression amount(QStringLiteral("(\\d+)元"));
+
+        QSqlQuery messages(db);
+        QVERIFY(messages.exec("SELECT user_id, type, task_id, content FROM messages ORDER BY id"));
+        QSet<int> typesWalked;
+        while (messages.next()) {
+            const qint64 member = messages.value(0).toLongLong();
+            const int type = messages.value(1).toInt();
+            const qint64 task = messages.value(2).toLongLong();
+            const QString content = messages.value(3).toString();
+            const QByteArray what = content.toUtf8();
+            QList<qint64> amounts;
+            for (auto it = amount.globalMatch(content); it.hasNext();)
+                amounts << it.next().captured(1).toLongLong();
+            QStringList named;
+            for (const QString &name : everyName) {
+                if (content.contains(name))
+                    named << name;
+            }
+
+            QList<qint64> recordAmounts;
+            QStringList counterparts;
+            switch (type) {
+            case 1:
+            case 2: {
+                const QJsonObject reply =
+                    json(service.getAs(member, QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2")
+                                                   .arg(task)
+                                                   .arg(type - 1)));
+                QVERIFY2(reply.value("status").toInt() == 1, what);
+                // Not an empty screen: an order the account list would open.
+                QVERIFY2(!reply.value("result").toObject().value("list").toArray().isEmpty(), what);
+                QCOMPARE(service.scalar("SELECT user_id FROM orders WHERE id = ?", {task}), member);
+                const qint64 orderType = service.scalar("SELECT type FROM orders WHERE id = ?", {task});
+                QVERIFY2(type == 1 ? orderType != 1 : orderType == 1, what);
+                recordAmounts << service.scalar("SELECT money FROM orders WHERE id = ?", {task});
+                counterparts = names("SELECT u.realName FROM order_children c JOIN users u "
+                                     "ON u.id IN (c.payer_id, c.payee_id) AND u.id <> ? "
+                                     "WHERE c.payer_order_id = ? OR c.payee_order_id = ?",
+                                     {member, task, task});
+                break;
+            }
+            case 3:
+                QVERIFY2(json(service.getAs(member, QStringLiteral("bill/billDetail?billId=%1").arg(task)))
+                                 .value("status")
+                                 .toInt()
+                             == 1,
+                         what);
+                QCOMPARE(service.scalar("SELECT user_id FROM bills WHERE id = ?", {task}), member);
+                recordAmounts << service.scalar("SELECT money FROM bills WHERE id = ?", {task});
+                break;
+            case 4:
+            case 5: {
+                QVERIFY2(json(service.getAs(member, QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(task)))
+                                 .value("status")
+                                 .toInt()
+                             == 1,
+                         what);
+                // A payment notice opens the payee's side, a receipt notice the payer's.
+                const char *side = type == 4 ? "payee_id" : "payer_id";
+                const char *other = type == 4 ? "payer_id" : "payee_id";
+                QCOMPARE(service.scalar(QStringLiteral("SELECT %1 FROM order_children WHERE id = ?").arg(side), {task}),
+                         member);
+                recordAmounts << service.scalar("SELECT money FROM order_children WHERE id = ?", {task});
+                counterparts = names(QStringLiteral("SELECT u.realName FROM order_children c JOIN users u "
+                                                    "ON u.id = c.%1 WHERE c.id = ?")
+                                         .arg(other),
+                                     {task});
+                break;
+            }
+            default:
+                // A system message names no record to open.
+                QVERIFY2(task == 0, what);
+                typesWalked << type;
+                continue;
+            }
+            typesWalked << type;
+            for (qint64 a : std::as_const(amounts))
+                QVERIFY2(recordAmounts.contains(a), what);
+            for (const QString &name : std::as_const(named))
+                QVERIFY2(counterparts.contains(name), what);
+        }
+        for (int type = 0; type <= 5; ++type)
+            QVERIFY2(typesWalked.contains(type), QByteArray::number(type));
+    }
+
     void aCreatedMessageIsPushedOnlyOnceItsTransactionCommits()
     {
         InProcessService service;
@@ -193,6 +309,91 @@ private slots:
         // A refused grab (the same order again) pushes nothing.
         json(service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(memberId(service, 4)).arg(order)));
         QCOMPARE(outlet.deliveries.size(), 1);
+    }
+
+    // A provide order just placed waits for its match: its notice opens the
+    // message list, not an order detail that has no child to show yet.
+    void aPlacedProvideOrderIsToldAsASystemMessage()
+    {
+        InProcessService service(QDateTime::currentDateTime());
+        RecordingOutlet outlet;
+        service.app->setPushOutlet(&outlet);
+        const qint64 li = memberId(service, 1);
+        const QJsonObject placed =
+            json(service.post("order/addProvideOrder",
+                              {{"userId", QString::number(li)},
+                               {"sum", "1000"},
+                               {"token", service.tokenFor(li)},
+                               {"payPwd", digest("123456")}}));
+        QCOMPARE(placed.value("status").toInt(), 1);
+        QCOMPARE(outlet.deliveries.size(), 1);
+        QCOMPARE(outlet.deliveries.first().payload.value("type").toInt(), 0);
+        QCOMPARE(outlet.deliveries.first().payload.value("task_id").toInt(), 0);
+
+        // The order itself, not matched: no child and nothing matched yet.
+        const qint64 order = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = ?", {li});
+        QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {order}), 0);
+        const QJsonObject detail = json(
+            service.getAs(li, QStringLiteral("order/selectProvideDetailList?orderId=%1&type=0").arg(order)));
+        QCOMPARE(detail.value("status").toInt(), 1);
+        QCOMPARE(detail.value("result").toObject().value("chliderMoneySum").toInt(), 0);
+        QVERIFY(detail.value("result").toObject().value("list").toArray().isEmpty());
+    }
+
+    // The ledger's wallet messages travel like the others: each one pushed to
+    // its member, naming the bill that the message opens.
+    void walletMessagesOfTheLedgerArePushed()
+    {
+        InProcessService service(QDateTime::currentDateTime());
+        RecordingOutlet outlet;
+        service.app->setPushOutlet(&outlet);
+        const qint64 zhang = memberId(service, 0), li = memberId(service, 1), zhao = memberId(service, 4);
+        // The wallet pushes to demo member `index`.
+        const auto walletPushes = [&](int index) {
+            QList<QJsonObject> found;
+            for (const Delivery &delivery : std::as_const(outlet.deliveries)) {
+                if (delivery.alias == DemoData::members().at(index).code
+                    && delivery.payload.value("type").toInt() == 3)
+                    found << delivery.payload;
+            }
+            return found;
+        };
+        const auto namesAWalletMessage = [&](const QJsonObject &payload, qint64 member) {
+            const qint64 bill = payload.value("task_id").toInteger();
+            return service.scalar("SELECT user_id FROM bills WHERE id = ?", {bill}) == member
+                   && service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 3 AND task_id = ? "
+                                     "AND content = ?",
+                                     {member, bill, payload.value("aps").toObject().value("alert").toString()})
+                          == 1;
+        };
+
+        // A get order takes the money from the balance at once.
+        const QJsonObject obtained = json(service.post("order/addObtainOrder", {{"userId", QString::number(li)},
+                                                                                 {"balance", "1000"},
+                                                                                 {"interest", "0"},
+                                                                                 {"bonus", "0"},
+                                                                                 {"type1", "0"},
+                                                                                 {"token", service.tokenFor(li)},
+                                                                                 {"payPwd", digest("123456")}}));
+        QCOMPARE(obtained.value("status").toInt(), 1);
+        QCOMPARE(walletPushes(1).size(), 1);
+        QVERIFY(namesAWalletMessage(walletPushes(1).first(), li));
+
+        // A confirmed receipt that settles the payer's order: the principal back
+        // and the interest for the payer, the team bonus for the payer's inviter.
+        const qint64 child = service.scalar(
+            "SELECT id FROM order_children WHERE payer_id = ? AND payee_id = ? AND state = 1", {zhao, zhang});
+        QVERIFY(child > 0);
+        const int before = walletPushes(0).size();
+        QCOMPARE(json(service.getAs(zhang, QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(child)))
+                     .value("status")
+                     .toInt(),
+                 1);
+        QCOMPARE(walletPushes(4).size(), 2);
+        for (const QJsonObject &payload : walletPushes(4))
+            QVERIFY(namesAWalletMessage(payload, zhao));
+        QCOMPARE(walletPushes(0).size(), before + 1);
+        QVERIFY(namesAWalletMessage(walletPushes(0).last(), zhang));
     }
 };
 

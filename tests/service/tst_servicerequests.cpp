@@ -260,12 +260,44 @@ private slots:
                  {"orderId", "orderNo", "money", "seconds", "startTime", "createTime", "state", "type", "userA"})
                 QVERIFY2(row.contains(key), key);
             QVERIFY(row.value("seconds").toInteger() > service.now.toSecsSinceEpoch());
+            // Within a day: the countdown shows hours within one day.
+            QVERIFY(row.value("seconds").toInteger() - service.now.toSecsSinceEpoch() < 86400);
             QVERIFY(row.value("seconds").toInteger() >= previous);
             previous = row.value("seconds").toInteger();
             QCOMPARE(row.value("startTime").toString().size(), 19);
             ownListed |= row.value("userA").toInt() == 1;
         }
         QVERIFY(ownListed); // the client itself refuses the member's own order
+    }
+
+    // A new get order is offered for a day, the window its countdown can show,
+    // whatever a longer stored setting says.
+    void aNewGetOrderIsOfferedForADay_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<qint64>("offered");
+        QTest::newRow("default") << qint64(-1) << qint64(86400);
+        QTest::newRow("two days stored") << qint64(2 * 86400) << qint64(86400);
+        QTest::newRow("an hour stored") << qint64(3600) << qint64(3600);
+    }
+    void aNewGetOrderIsOfferedForADay()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(qint64, offered);
+        Service service;
+        if (stored >= 0)
+            service.exec("UPDATE settings SET value = ? WHERE name = 'offer_seconds'", {stored});
+        const ServiceReply reply = service.post("order/addObtainOrder", {{"userId", "2"},
+                                                                         {"balance", "1000"},
+                                                                         {"interest", "0"},
+                                                                         {"bonus", "0"},
+                                                                         {"type1", "0"},
+                                                                         {"token", service.login("13800000002")},
+                                                                         {"payPwd", digest("123456")}});
+        QCOMPARE(status(reply), 1);
+        const qint64 order = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = 2");
+        QCOMPARE(service.scalar("SELECT offer_deadline FROM orders WHERE id = ?", {order}) - service.now.toSecsSinceEpoch(),
+                 offered);
     }
 
     void grabMatchesTheOrderOnce()

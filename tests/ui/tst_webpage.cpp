@@ -221,11 +221,19 @@ void TestWebPage::openingAnArticleLoadsItAndEndsTheOverlay()
     QCOMPARE(page->webView()->geometry(), page->rect());
     QCOMPARE(ProgressHUD::lastKind(), HUDKind::Spinner);
     QVERIFY(ProgressHUD::isVisible());
+    // Until the engine has drawn, the page's white background stands in
+    // front of its surface, which shows black before its first frame.
+    auto *cover = page->webView()->findChild<QWidget *>(QStringLiteral("webPageCover"));
+    QVERIFY(cover && cover->isVisible());
+    QCOMPARE(cover->geometry(), page->webView()->rect());
+    QCOMPARE(m_window->grab().toImage().pixelColor(page->mapTo(m_window, QPoint(20, 20))),
+             QColor(Qt::white));
     QVERIFY(!nav->isNavigationBarHidden());
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("navigationTitle"))->text(), QStringLiteral("会员规则"));
 
     QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 20000);
     QCOMPARE(page->webView()->url(), url);
+    QTRY_VERIFY_WITH_TIMEOUT(!cover->isVisible(), 2000);
     // A failed load shows no message of its own.
     QCOMPARE(ProgressHUD::lastKind(), HUDKind::Spinner);
 }
