@@ -8,6 +8,29 @@
 #   information the precompiled header is about 180 MB and loading it costs
 #   nearly what it saves, so the default is on with clang only.
 
+# - Debug information (QX_DEBUG_INFO, off unless asked for) makes g++ a sixth
+#   slower per file and the objects several times larger; neither the tests
+#   nor the demo read it. Turn it on to step through with a debugger.
+# - Unity builds (QX_UNITY_BUILD) compile a library's files in batches of
+#   QX_UNITY_BATCH_SIZE, so Qt's headers are parsed once per batch instead of
+#   once per file: parsing them is most of g++'s time for a file of ours.
+
+option(QX_DEBUG_INFO "Full debug information (-g) in RelWithDebInfo builds" OFF)
+if(NOT QX_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g( |$)" " " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+endif()
+
+option(QX_UNITY_BUILD "Compile each library's files in batches" ON)
+set(QX_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+
+# The batches of a library (its files are collected by a glob, so a new file
+# lands in a batch with no edit).
+function(qx_unity_build target)
+  if(QX_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QX_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 find_program(QX_LLD NAMES ld.lld)
 option(QX_USE_LLD "Link with lld when it is installed" ON)
 if(QX_USE_LLD AND QX_LLD)

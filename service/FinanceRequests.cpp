@@ -12,7 +12,7 @@
 #include <QJsonObject>
 
 namespace {
-constexpr qint64 kMaxPageSize = 100;
+constexpr qint64 kMaxFinancePageSize = 100;
 // Asked without paging, the list shows at most this many bills.
 constexpr qint64 kMaxUnpagedBills = 200;
 // The bill filter's value for every balance.
@@ -84,7 +84,7 @@ ServiceReply FinanceRequests::selectBill(RequestContext &ctx)
     const qint64 billType = in.integer(QStringLiteral("billType"), 0, kAllBills);
     const qint64 payStyle = in.integer(QStringLiteral("payStyle"), 0, kAllBills);
     const qint64 page = in.optionalInteger(QStringLiteral("currentPage"), 1, 1000000, 0);
-    const qint64 pageSize = in.optionalInteger(QStringLiteral("pageSize"), 1, kMaxPageSize, 10);
+    const qint64 pageSize = in.optionalInteger(QStringLiteral("pageSize"), 1, kMaxFinancePageSize, 10);
     if (!in.ok())
         return in.refusal();
     if (billType != payStyle)

@@ -26,7 +26,7 @@ struct HUDState
     QPointer<QTimer> autoHide;
 };
 
-HUDState &state()
+HUDState &hudState()
 {
     static HUDState s;
     return s;
@@ -34,7 +34,7 @@ HUDState &state()
 
 QTimer *autoHideTimer()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     if (!s.autoHide) {
         s.autoHide = new QTimer(QCoreApplication::instance());
         s.autoHide->setSingleShot(true);
@@ -71,7 +71,7 @@ public:
 
     void present()
     {
-        const HUDState &s = state();
+        const HUDState &s = hudState();
         QPalette pal = m_label->palette();
         pal.setColor(QPalette::WindowText, ProgressHUD::foregroundColor());
         m_label->setPalette(pal);
@@ -94,9 +94,9 @@ public:
             return;
         const int maxText = qMin(200, host->width() - 80);
         int w = 100, h = 100;
-        if (!state().status.isEmpty()) {
+        if (!hudState().status.isEmpty()) {
             const QRect text = m_label->fontMetrics().boundingRect(QRect(0, 0, maxText, 1000),
-                                                                   Qt::TextWordWrap | Qt::AlignCenter, state().status);
+                                                                   Qt::TextWordWrap | Qt::AlignCenter, hudState().status);
             w = qMax(100, text.width() + 32);
             h = 16 + 28 + 12 + text.height() + 16;
             m_label->setGeometry(16, 16 + 28 + 12, w - 32, text.height());
@@ -120,7 +120,7 @@ protected:
 
     void paintEvent(QPaintEvent *) override
     {
-        const HUDState &s = state();
+        const HUDState &s = hudState();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         // A light panel gets a thin edge, or it would float unseen over a white screen.
@@ -180,7 +180,7 @@ private:
 
 void showKind(HUDKind kind, const QString &status)
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     s.kind = kind;
     s.status = status;
     s.visible = true;
@@ -233,7 +233,7 @@ void ProgressHUD::showErrorWithStatus(const QString &status)
 
 void ProgressHUD::dismiss()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     s.visible = false;
     if (s.autoHide)
         s.autoHide->stop();
@@ -243,7 +243,7 @@ void ProgressHUD::dismiss()
 
 void ProgressHUD::dismissWithDelay(int ms)
 {
-    if (!state().visible)
+    if (!hudState().visible)
         return;
     if (ms <= 0) {
         dismiss();
@@ -256,44 +256,44 @@ static void restyleVisible();
 
 void ProgressHUD::setDefaultStyle(HUDStyle style)
 {
-    state().style = style;
+    hudState().style = style;
     restyleVisible();
 }
 
 HUDStyle ProgressHUD::defaultStyle()
 {
-    return state().style;
+    return hudState().style;
 }
 
 // Colour changes show at once, also on a popup already up.
 static void restyleVisible()
 {
-    if (state().widget && state().visible)
-        state().widget->present();
+    if (hudState().widget && hudState().visible)
+        hudState().widget->present();
 }
 
 void ProgressHUD::setBackgroundColor(const QColor &color)
 {
-    state().customBackground = color;
-    state().style = HUDStyle::Custom;
+    hudState().customBackground = color;
+    hudState().style = HUDStyle::Custom;
     restyleVisible();
 }
 
 void ProgressHUD::setForegroundColor(const QColor &color)
 {
-    state().customForeground = color;
-    state().style = HUDStyle::Custom;
+    hudState().customForeground = color;
+    hudState().style = HUDStyle::Custom;
     restyleVisible();
 }
 
 QColor ProgressHUD::backgroundColor()
 {
-    switch (state().style) {
+    switch (hudState().style) {
     case HUDStyle::Light: return QColor(255, 255, 255, 242);
     case HUDStyle::Dark: return QColor(43, 43, 43, 179);
     case HUDStyle::Custom: break;
     }
-    return state().customBackground;
+    return hudState().customBackground;
 }
 
 QColor ProgressHUD::edgeColor()
@@ -304,12 +304,12 @@ QColor ProgressHUD::edgeColor()
 
 QColor ProgressHUD::foregroundColor()
 {
-    switch (state().style) {
+    switch (hudState().style) {
     case HUDStyle::Light: return QColor(0, 0, 0);
     case HUDStyle::Dark: return QColor(255, 255, 255);
     case HUDStyle::Custom: break;
     }
-    return state().customForeground;
+    return hudState().customForeground;
 }
 
 int ProgressHUD::displayDurationForStatus(const QString &status)
@@ -321,27 +321,27 @@ int ProgressHUD::displayDurationForStatus(const QString &status)
 
 QString ProgressHUD::lastStatus()
 {
-    return state().status;
+    return hudState().status;
 }
 
 HUDKind ProgressHUD::lastKind()
 {
-    return state().kind;
+    return hudState().kind;
 }
 
 bool ProgressHUD::isVisible()
 {
-    return state().visible;
+    return hudState().visible;
 }
 
 QList<QPair<HUDKind, QString>> ProgressHUD::history()
 {
-    return state().history;
+    return hudState().history;
 }
 
 void ProgressHUD::resetHistory()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     s.history.clear();
     s.kind = HUDKind::None;
     s.status.clear();
@@ -349,7 +349,7 @@ void ProgressHUD::resetHistory()
 
 int ProgressHUD::pendingAutoHideMs()
 {
-    const HUDState &s = state();
+    const HUDState &s = hudState();
     if (!s.autoHide || !s.autoHide->isActive())
         return -1;
     return s.autoHide->remainingTime();
