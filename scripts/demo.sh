@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+# Only what the demo runs: the client (which brings its web engine module), the
+# service and its certificates; the tests and benchmarks are scripts/test.sh's.
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target member-client qx-service qx_service_certs
 
 # The local service on loopback, HTTPS with the CA made for this machine, and
 # its push channels (WSS) on the next port. Its demo data live in
