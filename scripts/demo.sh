@@ -4,7 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Configured once; the build itself reruns CMake when a CMakeLists.txt or a
+# globbed folder changes, so a second start need not.
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  GENERATOR=()
+  if command -v ninja >/dev/null; then GENERATOR=(-GNinja); fi
+  cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
 # Only what the demo runs: the client (which brings its web engine module), the
 # service and its certificates; the tests and benchmarks are scripts/test.sh's.
 cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target member-client qx-service qx_service_certs
