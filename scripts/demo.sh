@@ -62,7 +62,8 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   run_clients "$@"
 else
   echo "demo: no display; running the client under xvfb-run"
-  export -f run_clients
+  # xvfb-run is a /bin/sh script, which drops exported bash functions, so the
+  # function travels as text.
   export CLIENT SERVICE_PID
-  xvfb-run -a bash -c 'run_clients "$@"' run_clients "$@"
+  xvfb-run -a bash -c "$(declare -f run_clients)"'; run_clients "$@"' run_clients "$@"
 fi
