@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 # Configured once; the build itself reruns CMake when a CMakeLists.txt or a
-# globbed folder changes, so a second start need not.
+# globbed folder changes, so a second start need not. Ninja, as with Unix
+# Makefiles CMake runs every target's moc step again on every build.
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   GENERATOR=()
   if command -v ninja >/dev/null; then GENERATOR=(-GNinja); fi
