@@ -6,7 +6,31 @@
 # - Precompiled Qt headers (QX_PRECOMPILE_HEADERS) more than halve clang's time
 #   per file, as parsing Qt's headers is most of it. With g++ and debug
 #   information the precompiled header is about 180 MB and loading it costs
-#   nearly what it saves, so the default is on with clang only.
+#   nearly what it saves, so with g++ the default is on only without it.
+# - Debug information (QX_DEBUG_INFO, off unless asked for) makes g++ a sixth
+#   slower per file and the objects several times larger; neither the tests
+#   nor the demo read it. Turn it on to step through with a debugger.
+# - Unity builds (QX_UNITY_BUILD) compile a library's files in batches of
+#   QX_UNITY_BATCH_SIZE, so Qt's headers are parsed once per batch instead of
+#   once per file: parsing them is most of g++'s time for a file of ours.
+#   A batch is one translation unit, so names local to a file (an anonymous
+#   namespace, static) must not repeat within its library.
+
+option(QX_DEBUG_INFO "Full debug information (-g) in RelWithDebInfo builds" OFF)
+if(NOT QX_DEBUG_INFO)
+  string(REGEX REPLACE "(^| )-g( |$)" " " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+endif()
+
+option(QX_UNITY_BUILD "Compile each library's files in batches" ON)
+set(QX_UNITY_BATCH_SIZE 8 CACHE STRING "Files per batch of a unity build")
+
+# The batches of a library (its files are collected by a glob, so a new file
+# lands in a batch with no edit).
+function(qx_unity_build target)
+  if(QX_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QX_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
 
 find_program(QX_LLD NAMES ld.lld)
 option(QX_USE_LLD "Link with lld when it is installed" ON)
@@ -14,7 +38,7 @@ if(QX_USE_LLD AND QX_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT QX_DEBUG_INFO)
   set(qx_precompile_default ON)
 else()
   set(qx_precompile_default OFF)
@@ -25,8 +49,13 @@ option(QX_PRECOMPILE_HEADERS "Precompile the common Qt headers per library and o
 set(QX_PRECOMPILED_HEADER ${CMAKE_CURRENT_LIST_DIR}/QxPrecompiled.h)
 
 # The precompiled header of a library (several files share it).
+#
+# Without debug information g++'s header is smaller, but still takes half a
+# minute to make, and a library in unity batches parses Qt's headers only a few
+# times: with g++ only the tests (one file each) precompile, sharing one
+# header, which takes a test file from 19 to 13 CPU-seconds.
 function(qx_precompile_headers target)
-  if(QX_PRECOMPILE_HEADERS)
+  if(QX_PRECOMPILE_HEADERS AND (CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT QX_UNITY_BUILD))
     target_precompile_headers(${target} PRIVATE ${QX_PRECOMPILED_HEADER})
   endif()
 endfunction()

@@ -10,6 +10,7 @@ function(qx_add_library target)
   target_link_libraries(${target} PUBLIC qx_build_config ${ARG_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   qx_precompile_headers(${target})
+  qx_unity_build(${target})
 endfunction()
 
 # Every test gets its own empty home, config, data and cache folders, the

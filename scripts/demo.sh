@@ -4,8 +4,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+# Configured once; the build itself reruns CMake when a CMakeLists.txt or a
+# globbed folder changes, so a second start need not. Ninja, as with Unix
+# Makefiles CMake runs every target's moc step again on every build.
+if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
+  GENERATOR=()
+  if command -v ninja >/dev/null; then GENERATOR=(-GNinja); fi
+  cmake -S . -B "$BUILD_DIR" "${GENERATOR[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+# Only what the demo runs: the client (which brings its web engine module), the
+# service and its certificates; the tests and benchmarks are scripts/test.sh's.
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target member-client qx-service qx_service_certs
 
 # The local service on loopback, HTTPS with the CA made for this machine, and
 # its push channels (WSS) on the next port. Its demo data live in
@@ -54,7 +63,8 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   run_clients "$@"
 else
   echo "demo: no display; running the client under xvfb-run"
-  export -f run_clients
+  # xvfb-run is a /bin/sh script, which drops exported bash functions, so the
+  # function travels as text.
   export CLIENT SERVICE_PID
-  xvfb-run -a bash -c 'run_clients "$@"' run_clients "$@"
+  xvfb-run -a bash -c "$(declare -f run_clients)"'; run_clients "$@"' run_clients "$@"
 fi

@@ -12,7 +12,7 @@
 #include <QJsonObject>
 
 namespace {
-constexpr qint64 kMaxPageSize = 100;
+constexpr qint64 kMaxFinancePageSize = 100;
 // The filtered list comes whole, newest first, up to this many bills.
 constexpr qint64 kMaxListedBills = 1000;
 // The bill filter's value for every balance.
@@ -98,7 +98,7 @@ ServiceReply FinanceRequests::findBillByUserId(RequestContext &ctx)
     RequestFields in(ctx.request);
     const qint64 userId = in.id(QStringLiteral("userId"));
     const qint64 page = in.integer(QStringLiteral("currentPage"), 1, 1000000);
-    const qint64 pageSize = in.integer(QStringLiteral("pageSize"), 1, kMaxPageSize);
+    const qint64 pageSize = in.integer(QStringLiteral("pageSize"), 1, kMaxFinancePageSize);
     if (!in.ok())
         return in.refusal();
     if (auto refusal = MemberGuard::requireMember(ctx, userId))

@@ -20,7 +20,7 @@ constexpr qint64 kProvideStep = 1000;
 constexpr qint64 kBalanceStep = 1000;
 constexpr qint64 kInterestStep = 200;
 constexpr qint64 kBonusStep = 500;
-constexpr qint64 kMaxPageSize = 100;
+constexpr qint64 kMaxOrderPageSize = 100;
 // The grab list without paging shows at most this many rows.
 constexpr qint64 kMaxGrabRows = 200;
 // The grab area's countdown shows hours within one day: a longer offer would
@@ -86,7 +86,7 @@ ServiceReply OrderRequests::selectGainOrder(RequestContext &ctx)
     RequestFields in(ctx.request);
     const qint64 userId = in.id(QStringLiteral("userId"));
     const qint64 page = in.optionalInteger(QStringLiteral("currentPage"), 1, 1000000, 0);
-    const qint64 pageSize = in.optionalInteger(QStringLiteral("pageSize"), 1, kMaxPageSize, 10);
+    const qint64 pageSize = in.optionalInteger(QStringLiteral("pageSize"), 1, kMaxOrderPageSize, 10);
     if (!in.ok())
         return in.refusal();
     if (auto refusal = MemberGuard::requireMember(ctx, userId))

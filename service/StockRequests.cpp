@@ -11,7 +11,7 @@
 #include <QJsonObject>
 
 namespace {
-constexpr qint64 kMaxPageSize = 100;
+constexpr qint64 kMaxStockPageSize = 100;
 constexpr qint64 kMaxCount = 1000000;
 
 bool hasField(const ServiceRequest &request, const QString &name)
@@ -82,7 +82,7 @@ ServiceReply StockRequests::findUserShareTicket(RequestContext &ctx)
     const qint64 userId = in.id(QStringLiteral("userId"));
     const qint64 type = in.optionalInteger(QStringLiteral("type"), 0, 1, 0);
     const qint64 page = in.optionalInteger(QStringLiteral("currentPage"), 1, 1000000, 1);
-    const qint64 pageSize = in.optionalInteger(QStringLiteral("pageSize"), 1, kMaxPageSize, 10);
+    const qint64 pageSize = in.optionalInteger(QStringLiteral("pageSize"), 1, kMaxStockPageSize, 10);
     if (!in.ok())
         return in.refusal();
     if (auto refusal = MemberGuard::requireMember(ctx, userId))

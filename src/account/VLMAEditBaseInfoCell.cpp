@@ -7,7 +7,7 @@
 #include <QLabel>
 
 namespace {
-constexpr int kAvatarSize = 44;
+constexpr int kEditAvatarSize = 44;
 }
 
 VLMAEditBaseInfoCell::VLMAEditBaseInfoCell(QWidget *parent)
@@ -18,9 +18,9 @@ VLMAEditBaseInfoCell::VLMAEditBaseInfoCell(QWidget *parent)
     title->setFont(QXTheme::systemFont(15));
     m_headImageView = new ImageView(this);
     m_headImageView->setObjectName(QStringLiteral("headImageView"));
-    m_headImageView->setFixedSize(kAvatarSize, kAvatarSize);
+    m_headImageView->setFixedSize(kEditAvatarSize, kEditAvatarSize);
     m_headImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_headImageView->setCornerRadius(kAvatarSize / 2.0);
+    m_headImageView->setCornerRadius(kEditAvatarSize / 2.0);
     auto *disclosure = new QLabel(QStringLiteral("›"), this);
     disclosure->setFont(QXTheme::systemFont(22));
     for (QLabel *label : {title, disclosure}) {

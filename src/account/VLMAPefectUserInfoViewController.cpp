@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const char *kTag = "tag";
+const char *kPerfectFieldTag = "tag";
 const QColor kTheme(177, 51, 200);
 
 // The fields the member fills, by the keys the service reads.
@@ -148,7 +148,7 @@ TableViewCell *VLMAPefectUserInfoViewController::cellForRow(TableView *tableView
     QLineEdit *field = cell->textField();
     cell->titleLab()->setText(row.title);
     field->setPlaceholderText(row.placeholder);
-    field->setProperty(kTag, row.tag);
+    field->setProperty(kPerfectFieldTag, row.tag);
     if (row.tag == 0) {
         field->setObjectName(QStringLiteral("phoneField"));
         field->setText(VLMUserManager::defaultUserManager()->code());
@@ -215,7 +215,7 @@ QString VLMAPefectUserInfoViewController::groupedCardNumber(const QString &digit
 
 void VLMAPefectUserInfoViewController::textFieldEditingChanged(QLineEdit *field)
 {
-    const int tag = field->property(kTag).toInt();
+    const int tag = field->property(kPerfectFieldTag).toInt();
     const QString key = keyForTag(tag);
     if (key.isEmpty())
         return;

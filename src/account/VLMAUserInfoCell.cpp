@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kAvatarSize = 70;
+constexpr int kUserInfoAvatarSize = 70;
 }
 
 VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
@@ -19,9 +19,9 @@ VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
 
     m_headerImageView = new ImageView(this);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
-    m_headerImageView->setFixedSize(kAvatarSize, kAvatarSize);
+    m_headerImageView->setFixedSize(kUserInfoAvatarSize, kUserInfoAvatarSize);
     m_headerImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
-    m_headerImageView->setCornerRadius(kAvatarSize / 2.0);
+    m_headerImageView->setCornerRadius(kUserInfoAvatarSize / 2.0);
 
     const auto whiteLabel = [this](const char *name, int size, bool bold) {
         auto *l = new QLabel(this);

@@ -37,7 +37,7 @@
 namespace {
 const QString kCodeKey = QStringLiteral("code");
 const QString kFindPwdSucceed = QStringLiteral("kDidFindLoginPwdSucceedNotification");
-const char *kTag = "tag";
+const char *kLoginFieldTag = "tag";
 
 VLMLoginViewController::NotificationRouter &router()
 {
@@ -120,7 +120,7 @@ void VLMLoginViewController::buildLayout()
 
     m_phoneTf = new QLineEdit(content);
     m_phoneTf->setObjectName(QStringLiteral("phoneTf"));
-    m_phoneTf->setProperty(kTag, 0);
+    m_phoneTf->setProperty(kLoginFieldTag, 0);
     m_phoneTf->setPlaceholderText(QStringLiteral("请输入手机号"));
     m_phoneTf->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     QXDigitsOnly::apply(m_phoneTf);
@@ -130,7 +130,7 @@ void VLMLoginViewController::buildLayout()
     auto *pwdRow = new QHBoxLayout;
     m_pwdTf = new QLineEdit(content);
     m_pwdTf->setObjectName(QStringLiteral("pwdTf"));
-    m_pwdTf->setProperty(kTag, 1);
+    m_pwdTf->setProperty(kLoginFieldTag, 1);
     m_pwdTf->setPlaceholderText(QStringLiteral("请输入密码"));
     m_pwdTf->setEchoMode(QLineEdit::Password);
     m_pwdTf->setMinimumHeight(44);
@@ -203,7 +203,7 @@ void VLMLoginViewController::endEdit()
 void VLMLoginViewController::textValueChanged(QLineEdit *field)
 {
     const QString text = QXTypedText::trimSpacesAndTabs(field->text());
-    if (field->property(kTag).toInt() == 0) {
+    if (field->property(kLoginFieldTag).toInt() == 0) {
         if (text.size() >= 12) {
             field->setText(m_phoneNumber);
             return;

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr int kButtonGap = 35;
-constexpr int kButtonHeight = 44;
+constexpr int kSignInButtonHeight = 44;
 constexpr int kBottomRoom = 50;
 } // namespace
 
@@ -69,7 +69,7 @@ void VLMHSignInViewController::initView()
 
     m_signButton = new QPushButton(QStringLiteral("立即签到"), content);
     m_signButton->setObjectName(QStringLiteral("signButton"));
-    m_signButton->setGeometry(0, m_calendarView->geometry().bottom() + 1 + kButtonGap, width, kButtonHeight);
+    m_signButton->setGeometry(0, m_calendarView->geometry().bottom() + 1 + kButtonGap, width, kSignInButtonHeight);
     m_signButton->setFont(QXTheme::systemFont(17));
     m_signButton->setStyleSheet(
         QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int kTitleWidth = 100;
+constexpr int kTextFieldTitleWidth = 100;
 }
 
 VLMHXTextFieldCell::VLMHXTextFieldCell(QWidget *parent)
@@ -39,6 +39,6 @@ void VLMHXTextFieldCell::resetToLayout()
 void VLMHXTextFieldCell::resizeEvent(QResizeEvent *event)
 {
     QXConfigCell::resizeEvent(event);
-    m_titleLabel->setGeometry(15, 0, kTitleWidth, height());
-    m_textField->setGeometry(15 + kTitleWidth, 0, width() - kTitleWidth - 30, height());
+    m_titleLabel->setGeometry(15, 0, kTextFieldTitleWidth, height());
+    m_textField->setGeometry(15 + kTextFieldTitleWidth, 0, width() - kTextFieldTitleWidth - 30, height());
 }

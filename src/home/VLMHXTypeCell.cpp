@@ -8,7 +8,7 @@
 
 namespace {
 constexpr int kRowPitch = 80;
-constexpr int kButtonHeight = 79;
+constexpr int kTypeButtonHeight = 79;
 constexpr int kIconSize = 36;
 } // namespace
 
@@ -33,7 +33,7 @@ VLMHXTypeCell::VLMHXTypeCell(QWidget *parent)
         const qint64 tag = i + 1;
         button->setObjectName(QStringLiteral("gridButton%1").arg(tag));
         button->setProperty("tag", tag);
-        button->setGeometry((i % 2) * (w + 1), (i / 2) * kRowPitch, w, kButtonHeight);
+        button->setGeometry((i % 2) * (w + 1), (i / 2) * kRowPitch, w, kTypeButtonHeight);
         button->setText(QString::fromUtf8(all.at(i).caption));
         button->setIcon(QIcon(Images::pixmapNamed(QString::fromLatin1(all.at(i).icon), QSize(kIconSize, kIconSize))));
         button->setIconSize(QSize(kIconSize, kIconSize));

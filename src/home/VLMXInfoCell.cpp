@@ -5,7 +5,7 @@
 #include <QLabel>
 
 namespace {
-constexpr int kTitleWidth = 90;
+constexpr int kInfoTitleWidth = 90;
 }
 
 VLMXInfoCell::VLMXInfoCell(QWidget *parent)
@@ -25,6 +25,6 @@ VLMXInfoCell::VLMXInfoCell(QWidget *parent)
 void VLMXInfoCell::resizeEvent(QResizeEvent *event)
 {
     QXConfigCell::resizeEvent(event);
-    m_titleLabel->setGeometry(15, 0, kTitleWidth, height());
-    m_contentLabel->setGeometry(15 + kTitleWidth, 0, width() - kTitleWidth - 30, height());
+    m_titleLabel->setGeometry(15, 0, kInfoTitleWidth, height());
+    m_contentLabel->setGeometry(15 + kInfoTitleWidth, 0, width() - kInfoTitleWidth - 30, height());
 }

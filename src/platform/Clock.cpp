@@ -25,7 +25,7 @@ struct FixedClock
     quint64 nextId = 1;
 };
 
-FixedClock &state()
+FixedClock &clockState()
 {
     static FixedClock s;
     return s;
@@ -58,23 +58,23 @@ qint64 Clock::nowSecs()
 
 qint64 Clock::nowMSecs()
 {
-    const FixedClock &s = state();
+    const FixedClock &s = clockState();
     return s.nowMs ? *s.nowMs : QDateTime::currentMSecsSinceEpoch();
 }
 
 void Clock::setFixedNow(const QDateTime &time)
 {
-    state().nowMs = time.toMSecsSinceEpoch();
+    clockState().nowMs = time.toMSecsSinceEpoch();
 }
 
 bool Clock::isFixed()
 {
-    return state().nowMs.has_value();
+    return clockState().nowMs.has_value();
 }
 
 void Clock::advance(qint64 ms)
 {
-    FixedClock &s = state();
+    FixedClock &s = clockState();
     if (!s.nowMs)
         s.nowMs = QDateTime::currentMSecsSinceEpoch();
     const qint64 target = *s.nowMs + qMax<qint64>(0, ms);
@@ -98,7 +98,7 @@ void Clock::advance(qint64 ms)
 
 void Clock::reset()
 {
-    FixedClock &s = state();
+    FixedClock &s = clockState();
     const qint64 fixedNow = s.nowMs.value_or(QDateTime::currentMSecsSinceEpoch());
     std::vector<Scheduled> waiting = std::move(s.queue);
     s.queue.clear();
@@ -115,7 +115,7 @@ void Clock::reset()
 
 quint64 Clock::scheduleAt(qint64 dueMSecs, QObject *context, std::function<void()> fn)
 {
-    FixedClock &s = state();
+    FixedClock &s = clockState();
     Scheduled entry;
     entry.id = s.nextId++;
     entry.due = dueMSecs;
@@ -134,12 +134,12 @@ quint64 Clock::scheduleAt(qint64 dueMSecs, QObject *context, std::function<void(
 
 void Clock::cancelScheduled(quint64 id)
 {
-    std::erase_if(state().queue, [id](const Scheduled &e) { return e.id == id; });
+    std::erase_if(clockState().queue, [id](const Scheduled &e) { return e.id == id; });
 }
 
 int Clock::scheduledCount()
 {
-    FixedClock &s = state();
+    FixedClock &s = clockState();
     return int(
         std::count_if(s.queue.begin(), s.queue.end(), [](const Scheduled &e) { return !e.hadContext || e.context; }));
 }

@@ -30,7 +30,7 @@ struct HUDState
     QPointer<QTimer> autoHide;
 };
 
-HUDState &state()
+HUDState &hudState()
 {
     static HUDState s;
     return s;
@@ -38,7 +38,7 @@ HUDState &state()
 
 QTimer *autoHideTimer()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     if (!s.autoHide) {
         s.autoHide = new QTimer(QCoreApplication::instance());
         s.autoHide->setSingleShot(true);
@@ -75,7 +75,7 @@ public:
 
     void present()
     {
-        const HUDState &s = state();
+        const HUDState &s = hudState();
         QPalette pal = m_label->palette();
         pal.setColor(QPalette::WindowText, ProgressHUD::foregroundColor());
         m_label->setPalette(pal);
@@ -98,9 +98,9 @@ public:
             return;
         const int maxText = qMin(200, host->width() - 80);
         int w = 100, h = 100;
-        if (!state().status.isEmpty()) {
+        if (!hudState().status.isEmpty()) {
             const QRect text = m_label->fontMetrics().boundingRect(QRect(0, 0, maxText, 1000),
-                                                                   Qt::TextWordWrap | Qt::AlignCenter, state().status);
+                                                                   Qt::TextWordWrap | Qt::AlignCenter, hudState().status);
             w = qMax(100, text.width() + 32);
             h = 16 + 28 + 12 + text.height() + 16;
             m_label->setGeometry(16, 16 + 28 + 12, w - 32, text.height());
@@ -124,7 +124,7 @@ protected:
 
     void paintEvent(QPaintEvent *) override
     {
-        const HUDState &s = state();
+        const HUDState &s = hudState();
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         // A light panel gets a thin edge, or it would float unseen over a white screen.
@@ -185,7 +185,7 @@ private:
 // Puts the popup of the state on screen, with its time to stay.
 void present()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     if (s.kind == HUDKind::Spinner)
         autoHideTimer()->stop();
     else
@@ -209,7 +209,7 @@ void present()
 // popup waits, as a phone's would.
 void hold()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     s.held = true;
     if (s.autoHide)
         s.autoHide->stop();
@@ -219,7 +219,7 @@ void hold()
 
 void showKind(HUDKind kind, const QString &status)
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     s.kind = kind;
     s.status = status;
     s.visible = true;
@@ -261,7 +261,7 @@ void ProgressHUD::showErrorWithStatus(const QString &status)
 
 void ProgressHUD::dismiss()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     s.visible = false;
     s.held = false;
     if (s.autoHide)
@@ -272,10 +272,10 @@ void ProgressHUD::dismiss()
 
 void ProgressHUD::dismissWithDelay(int ms)
 {
-    if (!state().visible)
+    if (!hudState().visible)
         return;
     // A popup still waiting behind an alert was never read: it goes at once.
-    if (ms <= 0 || state().held) {
+    if (ms <= 0 || hudState().held) {
         dismiss();
         return;
     }
@@ -284,13 +284,13 @@ void ProgressHUD::dismissWithDelay(int ms)
 
 void ProgressHUD::alertWillShow()
 {
-    if (state().visible)
+    if (hudState().visible)
         hold();
 }
 
 void ProgressHUD::alertsDidClose()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     if (!s.visible || !s.held || !AlertController::visibleAlerts().isEmpty())
         return;
     s.held = false;
@@ -299,52 +299,52 @@ void ProgressHUD::alertsDidClose()
 
 bool ProgressHUD::isWaitingForAlert()
 {
-    return state().visible && state().held;
+    return hudState().visible && hudState().held;
 }
 
 static void restyleVisible();
 
 void ProgressHUD::setDefaultStyle(HUDStyle style)
 {
-    state().style = style;
+    hudState().style = style;
     restyleVisible();
 }
 
 HUDStyle ProgressHUD::defaultStyle()
 {
-    return state().style;
+    return hudState().style;
 }
 
 // Colour changes show at once, also on a popup already up.
 static void restyleVisible()
 {
-    if (state().widget && state().visible && !state().held)
-        state().widget->present();
+    if (hudState().widget && hudState().visible && !hudState().held)
+        hudState().widget->present();
 }
 
 void ProgressHUD::setBackgroundColor(const QColor &color)
 {
-    state().customBackground = color;
-    state().style = HUDStyle::Custom;
+    hudState().customBackground = color;
+    hudState().style = HUDStyle::Custom;
     restyleVisible();
 }
 
 void ProgressHUD::setForegroundColor(const QColor &color)
 {
-    state().customForeground = color;
-    state().style = HUDStyle::Custom;
+    hudState().customForeground = color;
+    hudState().style = HUDStyle::Custom;
     restyleVisible();
 }
 
 QColor ProgressHUD::backgroundColor()
 {
-    switch (state().style) {
+    switch (hudState().style) {
     case HUDStyle::Light: return QColor(255, 255, 255, 242);
     // Nearly opaque: what lies beneath must not show through the white text.
     case HUDStyle::Dark: return QColor(43, 43, 43, 242);
     case HUDStyle::Custom: break;
     }
-    return state().customBackground;
+    return hudState().customBackground;
 }
 
 QColor ProgressHUD::edgeColor()
@@ -355,12 +355,12 @@ QColor ProgressHUD::edgeColor()
 
 QColor ProgressHUD::foregroundColor()
 {
-    switch (state().style) {
+    switch (hudState().style) {
     case HUDStyle::Light: return QColor(0, 0, 0);
     case HUDStyle::Dark: return QColor(255, 255, 255);
     case HUDStyle::Custom: break;
     }
-    return state().customForeground;
+    return hudState().customForeground;
 }
 
 int ProgressHUD::displayDurationForStatus(const QString &status)
@@ -372,27 +372,27 @@ int ProgressHUD::displayDurationForStatus(const QString &status)
 
 QString ProgressHUD::lastStatus()
 {
-    return state().status;
+    return hudState().status;
 }
 
 HUDKind ProgressHUD::lastKind()
 {
-    return state().kind;
+    return hudState().kind;
 }
 
 bool ProgressHUD::isVisible()
 {
-    return state().visible;
+    return hudState().visible;
 }
 
 QList<QPair<HUDKind, QString>> ProgressHUD::history()
 {
-    return state().history;
+    return hudState().history;
 }
 
 void ProgressHUD::resetHistory()
 {
-    HUDState &s = state();
+    HUDState &s = hudState();
     s.history.clear();
     s.kind = HUDKind::None;
     s.status.clear();
@@ -400,7 +400,7 @@ void ProgressHUD::resetHistory()
 
 int ProgressHUD::pendingAutoHideMs()
 {
-    const HUDState &s = state();
+    const HUDState &s = hudState();
     if (!s.autoHide || !s.autoHide->isActive())
         return -1;
     return s.autoHide->remainingTime();

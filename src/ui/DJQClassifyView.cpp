@@ -9,7 +9,7 @@
 #include <QScroller>
 
 namespace {
-constexpr int kHeight = 44;
+constexpr int kClassifyViewHeight = 44;
 constexpr int kScreenfulOfButtons = 5;
 } // namespace
 
@@ -19,7 +19,7 @@ DJQClassifyView::DJQClassifyView(const QColor &color, const QStringList &titles,
     , m_array(titles)
 {
     setObjectName(QStringLiteral("classifyView"));
-    setGeometry(0, 0, PhoneWindow::mainScreenBounds().width(), kHeight);
+    setGeometry(0, 0, PhoneWindow::mainScreenBounds().width(), kClassifyViewHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -28,7 +28,7 @@ DJQClassifyView::DJQClassifyView(const QColor &color, const QStringList &titles,
 
     m_scollView = new QScrollArea(this);
     m_scollView->setObjectName(QStringLiteral("scollView"));
-    m_scollView->setGeometry(0, 0, width(), kHeight);
+    m_scollView->setGeometry(0, 0, width(), kClassifyViewHeight);
     m_scollView->setFrameShape(QFrame::NoFrame);
     m_scollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -59,19 +59,19 @@ int DJQClassifyView::contentWidth() const
 void DJQClassifyView::initButtons()
 {
     if (m_array.isEmpty()) {
-        m_content->resize(0, kHeight);
+        m_content->resize(0, kClassifyViewHeight);
         return;
     }
     const int count = int(m_array.size());
     const qreal w =
         count < 6 ? qreal(width()) / count : qreal(PhoneWindow::mainScreenBounds().width()) / kScreenfulOfButtons;
-    m_content->resize(qRound(w * count), kHeight);
+    m_content->resize(qRound(w * count), kClassifyViewHeight);
     QFont font = QXTheme::systemFont(15);
     for (int i = 0; i < count; ++i) {
         auto *button = new QPushButton(m_array.at(i), m_content);
         button->setObjectName(QStringLiteral("classifyButton%1").arg(i + 1));
         const int left = qRound(w * i);
-        button->setGeometry(left, 0, qRound(w * (i + 1)) - left, kHeight);
+        button->setGeometry(left, 0, qRound(w * (i + 1)) - left, kClassifyViewHeight);
         button->setFont(font);
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);

@@ -9,7 +9,7 @@
 #include <QVariantAnimation>
 
 namespace {
-constexpr int kHeight = 44;
+constexpr int kSelectViewHeight = 44;
 constexpr int kBadgeSize = 20;
 constexpr int kBadgeTop = 12;
 constexpr int kLineTop = 42;
@@ -30,7 +30,7 @@ KMVRSelectView::KMVRSelectView(const QColor &color, const QStringList &titles, q
     , m_tag(tag)
 {
     setObjectName(QStringLiteral("selectView"));
-    setGeometry(0, 0, PhoneWindow::mainScreenBounds().width(), kHeight);
+    setGeometry(0, 0, PhoneWindow::mainScreenBounds().width(), kSelectViewHeight);
     initView();
 }
 
@@ -50,7 +50,7 @@ void KMVRSelectView::initView()
         auto *button = new QPushButton(m_array.at(i), this);
         button->setObjectName(QStringLiteral("selectButton%1").arg(i + 1));
         const int left = qRound(width * i);
-        button->setGeometry(left, 0, qRound(width * (i + 1)) - left, kHeight);
+        button->setGeometry(left, 0, qRound(width * (i + 1)) - left, kSelectViewHeight);
         button->setFont(font);
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
