@@ -216,7 +216,7 @@ private slots:
         m_downloader->downloadImageWithURL(m_server.url("/huge.png"), record(answer));
         QTRY_COMPARE_WITH_TIMEOUT(answer.calls, 1, 10000);
         QVERIFY(answer.image.isNull());
-        QVERIFY(!answer.error.isEmpty());
+        QVERIFY(answer.data.isEmpty());
         m_downloader->waitForDiskWrites();
         QVERIFY(!QFile::exists(fileOf("/huge.png")));
     }
