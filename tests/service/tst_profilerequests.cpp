@@ -32,24 +32,6 @@ QByteArray jpeg(const QColor &colour)
     return bytes;
 }
 
-// A PNG whose header and size read well but whose pixel data does not
-// decode: the compressed bytes after "IDAT" are overwritten.
-QByteArray pngWithBrokenPixels()
-{
-    QImage image(64, 64, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    const qsizetype data = bytes.indexOf("IDAT") + 4;
-    for (qsizetype i = data + 2; i < data + 200 && i < bytes.size() - 12; ++i)
-        bytes[i] = char(0xA5);
-    return bytes;
-}
-
 class Service : public InProcessService
 {
 public:

@@ -4,6 +4,8 @@
 #include "RequestSignature.h"
 #include "Sql.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonObject>
 #include <QtGlobal>
 
@@ -154,4 +156,21 @@ QString InProcessService::moneyMismatch()
                 .arg(q.value(3).toLongLong());
     }
     return {};
+}
+
+// The compressed bytes after "IDAT" are overwritten.
+QByteArray pngWithBrokenPixels()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 4, y * 4, (x * y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const qsizetype data = bytes.indexOf("IDAT") + 4;
+    for (qsizetype i = data + 2; i < data + 200 && i < bytes.size() - 12; ++i)
+        bytes[i] = char(0xA5);
+    return bytes;
 }

@@ -4,6 +4,7 @@
 #include "ServiceReply.h"
 #include "ServiceRequest.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -15,6 +16,10 @@
 
 #include <memory>
 #include <mutex>
+
+// A PNG whose header and size read well but whose pixel data does not
+// decode, for the uploads' checks.
+QByteArray pngWithBrokenPixels();
 
 // The service's request handling in this process, without sockets, over a
 // fresh demo database in a temporary folder. Requests are signed with the
