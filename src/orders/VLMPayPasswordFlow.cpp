@@ -78,13 +78,16 @@ void VLMPayPasswordFlow::confirm(AlertController *alert)
     if (m_sending || !m_send)
         return;
     m_sending = true;
+    m_awaitingAnswer = true;
     ProgressHUD::show();
     m_send(digest);
 }
 
 void VLMPayPasswordFlow::outliveForm()
 {
-    if (!m_sending)
+    // Only an answer still to come needs the flow; one already shown leaves
+    // nothing to wait for, and the flow goes with its form.
+    if (!m_awaitingAnswer)
         return;
     m_orphaned = true;
     setParent(nullptr);
@@ -98,6 +101,7 @@ void VLMPayPasswordFlow::doneIfOrphaned()
 
 void VLMPayPasswordFlow::finished(const QJsonObject &reply)
 {
+    m_awaitingAnswer = false;
     const qint64 status = VLMReplyEnvelope::status(reply);
     const QString msg = VLMReplyEnvelope::msg(reply);
     if (status == 1) {
@@ -157,6 +161,7 @@ void VLMPayPasswordFlow::leadToLogin(ViewController *screen, const QString &msg)
 
 void VLMPayPasswordFlow::failed(const QString &message)
 {
+    m_awaitingAnswer = false;
     m_sending = false;
     ProgressHUD::showInfoWithStatus(message);
     doneIfOrphaned();

@@ -79,5 +79,8 @@ private:
     QString m_successText;
     Sender m_send;
     bool m_sending = false;
+    // Between the request going out and its answer; "sending" lasts longer,
+    // while a form that succeeded is on its way out.
+    bool m_awaitingAnswer = false;
     bool m_orphaned = false;
 };

@@ -36,6 +36,9 @@ public:
         });
         socket.open(url);
     }
+    // Qt's socket, destroyed while open, closes itself with a reason text
+    // that it never frees; a device that goes away drops its line instead.
+    ~Device() override { socket.abort(); }
     bool waitConnected()
     {
         return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000);
