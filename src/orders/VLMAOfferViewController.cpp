@@ -105,16 +105,14 @@ void VLMAOfferViewController::showLoadError(MaskTitleType type)
     // Once gone after a success, the overlay stays gone: the rows stay shown.
     if (!m_makView || !m_makView->superview())
         return;
-    m_makView->stopAnimating();
-    m_makView->setTitleTpye(type);
+    m_makView->showLoadError(type);
 }
 
 void VLMAOfferViewController::hideLoadOverlay()
 {
     if (!m_makView)
         return;
-    m_makView->stopAnimating();
-    m_makView->removeFromSuperview();
+    m_makView->hideAfterLoad();
 }
 
 void VLMAOfferViewController::viewWillAppear(bool animated)

@@ -211,16 +211,14 @@ void VLMHOfferViewController::showLoadError(MaskTitleType type)
 {
     if (!m_makView)
         return;
-    m_makView->stopAnimating();
-    m_makView->setTitleTpye(type);
+    m_makView->showLoadError(type);
 }
 
 void VLMHOfferViewController::hideLoadOverlay()
 {
     if (!m_makView)
         return;
-    m_makView->stopAnimating();
-    m_makView->removeFromSuperview();
+    m_makView->hideAfterLoad();
 }
 
 void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)

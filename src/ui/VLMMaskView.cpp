@@ -104,6 +104,18 @@ void VLMMaskView::stopAnimating()
         m_activityIndicatorView->stopAnimating();
 }
 
+void VLMMaskView::showLoadError(qint64 titleTpye)
+{
+    stopAnimating();
+    setTitleTpye(titleTpye);
+}
+
+void VLMMaskView::hideAfterLoad()
+{
+    stopAnimating();
+    removeFromSuperview();
+}
+
 // The button's picture behind its title, when the application has one.
 void VLMMaskView::setupBackground()
 {

@@ -52,6 +52,10 @@ public:
     void startAnimating();
     // Stops the spinner when there is one.
     void stopAnimating();
+    // What a screen that builds this overlay itself does when its load ends:
+    // the spinner stops and the error layout shows, or the overlay goes.
+    void showLoadError(qint64 titleTpye);
+    void hideAfterLoad();
     void setupBackground();
     // The reload button's action.
     void reloadData();
