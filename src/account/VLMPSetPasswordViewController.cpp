@@ -194,7 +194,7 @@ TableViewCell *VLMPSetPasswordViewController::cellForRow(TableView *tableView, I
                 field->setInputMethodHints(Qt::ImhDigitsOnly);
                 QXDigitsOnly::apply(field);
             } else {
-                field->setValidator(nullptr);
+                QXDigitsOnly::remove(field);
             }
             field->setText(tag == 2 ? m_pwd : m_confirmPwd);
         }
