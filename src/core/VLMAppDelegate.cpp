@@ -149,6 +149,12 @@ void VLMAppDelegate::pushSessionDidEnd(const QString &credential, const QString 
     const auto account = VLMAccountManager::account();
     if (!account || credential.isEmpty() || account->token != credential)
         return;
+    // On the login screen the member already is where a forced logout leads,
+    // and a login sent from it, whose reply is not in yet, ends the very
+    // session this channel carried: no alert may cut into that login.
+    if (m_window
+        && TNRemoteNotificatiionManager::screenClassName(m_window->topViewController()) == QXScreen::Login)
+        return;
     const QVariantMap payload{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), reason}}},
                               {QStringLiteral("type"), qint64(MessageTypeForcedLogout)},
                               {QStringLiteral("task_id"), qint64(0)}};

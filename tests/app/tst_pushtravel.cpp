@@ -17,9 +17,11 @@
 #include "QXAppScreens.h"
 #include "QXConfig.h"
 #include "QXNetworkingApi.h"
+#include "QXScreenNames.h"
 #include "QXStringExtension.h"
 #include "QXTabBarController.h"
 #include "ScreenDriver.h"
+#include "ScreenRegistry.h"
 #include "TNNewMessageManager.h"
 #include "TNRemoteNotificatiionManager.h"
 #include "UserDefaults.h"
@@ -116,6 +118,9 @@ class TestPushTravel : public QObject
     // answer to this bind (with this session's token) counts.
     bool logInB()
     {
+        // A member logs in from the login screen, as in the program.
+        ScreenRegistry *screens = ScreenRegistry::shared();
+        m_delegate->window()->setRootViewController(screens->createNavigation(screens->create(QXScreen::Login)));
         if (!MemberSession::logIn(kMemberB))
             return false;
         m_delegate->window()->setRootViewController(new QXTabBarController);
