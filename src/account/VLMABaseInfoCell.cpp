@@ -1,6 +1,6 @@
 #include "VLMABaseInfoCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,13 +11,13 @@ VLMABaseInfoCell::VLMABaseInfoCell(QWidget *parent)
 {
     m_titleLab = new QLabel(this);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
-    m_titleLab->setFont(QXTheme::systemFont(15));
+    m_titleLab->setFont(Theme::systemFont(15));
     m_titleLab->setFixedWidth(90);
     m_contentLab = new QLabel(this);
     m_contentLab->setObjectName(QStringLiteral("contentLab"));
-    m_contentLab->setFont(QXTheme::systemFont(15));
+    m_contentLab->setFont(Theme::systemFont(15));
     for (auto [label, colour] :
-         {std::pair{m_titleLab, QXTheme::bodyText()}, std::pair{m_contentLab, QXTheme::secondaryText()}}) {
+         {std::pair{m_titleLab, Theme::bodyText()}, std::pair{m_contentLab, Theme::secondaryText()}}) {
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, colour);
         label->setPalette(p);
@@ -27,8 +27,8 @@ VLMABaseInfoCell::VLMABaseInfoCell(QWidget *parent)
     m_detailBtn->setFlat(true);
     m_detailBtn->setFocusPolicy(Qt::NoFocus);
     m_detailBtn->setCursor(Qt::PointingHandCursor);
-    m_detailBtn->setFont(QXTheme::systemFont(14));
-    m_detailBtn->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+    m_detailBtn->setFont(Theme::systemFont(14));
+    m_detailBtn->setStyleSheet(Theme::styleSheet(QStringLiteral(
         "QPushButton { color: @theme; border: 1px solid @theme; border-radius: 4px; padding: 2px 8px; }")));
     m_detailBtn->hide();
     connect(m_detailBtn, &QPushButton::clicked, this, [this] {

@@ -1,7 +1,7 @@
 #include "VLMAEditBaseInfoCell.h"
 
 #include "ImageView.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,17 +15,17 @@ VLMAEditBaseInfoCell::VLMAEditBaseInfoCell(QWidget *parent)
 {
     auto *title = new QLabel(QStringLiteral("头像"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
-    title->setFont(QXTheme::systemFont(15));
+    title->setFont(Theme::systemFont(15));
     m_headImageView = new ImageView(this);
     m_headImageView->setObjectName(QStringLiteral("headImageView"));
     m_headImageView->setFixedSize(kEditAvatarSize, kEditAvatarSize);
     m_headImageView->setContentMode(ImageView::ContentMode::ScaleAspectFill);
     m_headImageView->setCornerRadius(kEditAvatarSize / 2.0);
     auto *disclosure = new QLabel(QStringLiteral("›"), this);
-    disclosure->setFont(QXTheme::systemFont(22));
+    disclosure->setFont(Theme::systemFont(22));
     for (QLabel *label : {title, disclosure}) {
         QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, label == title ? QXTheme::bodyText() : QXTheme::separator());
+        p.setColor(QPalette::WindowText, label == title ? Theme::bodyText() : Theme::separator());
         label->setPalette(p);
     }
     auto *row = new QHBoxLayout(this);

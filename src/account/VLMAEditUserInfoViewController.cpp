@@ -5,16 +5,16 @@
 #include "ImageView.h"
 #include "PhotoPicker.h"
 #include "ProgressHUD.h"
-#include "QXImageExtension.h"
-#include "QXNetworkActivity.h"
-#include "QXScreenNames.h"
-#include "QXTheme.h"
+#include "ImageExtension.h"
+#include "NetworkActivity.h"
+#include "ScreenNames.h"
+#include "Theme.h"
 #include "TableView.h"
 #include "VLMAEditBaseInfoCell.h"
 #include "VLMANormalCell.h"
-#include "VLMAvatar.h"
-#include "VLMProfileChecks.h"
-#include "VLMProfileUpdate.h"
+#include "Avatar.h"
+#include "ProfileChecks.h"
+#include "ProfileUpdate.h"
 #include "VLMUserManager.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,7 @@
 VLMAEditUserInfoViewController::VLMAEditUserInfoViewController(QWidget *parent)
     : ViewController(parent)
 {
-    setObjectName(QString::fromLatin1(QXScreen::ProfileEdit));
+    setObjectName(QString::fromLatin1(ScreenName::ProfileEdit));
 }
 
 void VLMAEditUserInfoViewController::viewDidLoad()
@@ -35,7 +35,7 @@ void VLMAEditUserInfoViewController::viewDidLoad()
     setTitle(QStringLiteral("编辑个人资料"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QXTheme::greyBackground());
+    p.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(p);
     initViews();
 }
@@ -46,7 +46,7 @@ void VLMAEditUserInfoViewController::initViews()
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->setSeparatorInset(0);
     m_tableView->registerCell(VLMAEditBaseInfoCell::reuseableIdentifier(), VLMAEditBaseInfoCell::nib());
@@ -66,7 +66,7 @@ void VLMAEditUserInfoViewController::resizeEvent(QResizeEvent *event)
 void VLMAEditUserInfoViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
 }
 
 int VLMAEditUserInfoViewController::numberOfRows(int section)
@@ -98,7 +98,7 @@ TableViewCell *VLMAEditUserInfoViewController::cellForRow(TableView *tableView, 
     if (indexPath.row == RowAvatar) {
         auto *cell = static_cast<VLMAEditBaseInfoCell *>(
             tableView->dequeueReusableCell(VLMAEditBaseInfoCell::reuseableIdentifier()));
-        VLMAvatar::show(cell->headImageView(), user ? user->headImg : QString(), m_shownAvatar);
+        Avatar::show(cell->headImageView(), user ? user->headImg : QString(), m_shownAvatar);
         return cell;
     }
     auto *cell = static_cast<VLMANormalCell *>(tableView->dequeueReusableCell(VLMANormalCell::reuseableIdentifier()));
@@ -180,7 +180,7 @@ void VLMAEditUserInfoViewController::didFinishPickingImage(const QImage &image)
     QPointer<VLMAEditUserInfoViewController> self(this);
     QThreadPool::globalInstance()->start([self, image, generation] {
         const QByteArray data =
-            QXImageExtension::imageByScalingAndCroppingForSize(image, QSizeF(kAvatarSide, kAvatarSide), kAvatarMaxKiB);
+            ImageExtension::imageByScalingAndCroppingForSize(image, QSizeF(kAvatarSide, kAvatarSide), kAvatarMaxKiB);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, data, image, generation] {
@@ -194,7 +194,7 @@ void VLMAEditUserInfoViewController::didFinishPickingImage(const QImage &image)
 
 void VLMAEditUserInfoViewController::updateHeadImgWithImageData(const QByteArray &data, const QImage &image)
 {
-    if (!QXNetworkActivity::isReachable()) {
+    if (!NetworkActivity::isReachable()) {
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
         return;
     }
@@ -205,15 +205,15 @@ void VLMAEditUserInfoViewController::updateHeadImgWithImageData(const QByteArray
     if (m_uploading)
         return;
     m_uploading = true;
-    QXNetworkActivity::setIndicatorVisible(true);
+    NetworkActivity::setIndicatorVisible(true);
     ProgressHUD::show();
     QPointer<VLMAEditUserInfoViewController> self(this);
-    VLMProfileUpdate::uploadAvatar(data, [self, data, image](bool accepted, const QString &text) {
-        QXNetworkActivity::setIndicatorVisible(false);
+    ProfileUpdate::uploadAvatar(data, [self, data, image](bool accepted, const QString &text) {
+        NetworkActivity::setIndicatorVisible(false);
         if (accepted) {
             // Kept under its new address, so every screen shows it at once
             // without downloading what was just sent.
-            ImageLoader::shared()->store(VLMAvatar::url(VLMUserManager::defaultUserManager()->headImg()),
+            ImageLoader::shared()->store(Avatar::url(VLMUserManager::defaultUserManager()->headImg()),
                                          QImage::fromData(data));
             ProgressHUD::showSuccessWithStatus(text);
         } else {
@@ -252,12 +252,12 @@ void VLMAEditUserInfoViewController::showNickNameAlert()
 
 void VLMAEditUserInfoViewController::commitNickName(const QString &text)
 {
-    m_nickName = VLMProfileChecks::trimmed(text);
-    if (!QXNetworkActivity::isReachable()) {
+    m_nickName = ProfileChecks::trimmed(text);
+    if (!NetworkActivity::isReachable()) {
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
         return;
     }
-    const QString error = VLMProfileChecks::nickNameError(m_nickName, VLMUserManager::defaultUserManager()->nickName());
+    const QString error = ProfileChecks::nickNameError(m_nickName, VLMUserManager::defaultUserManager()->nickName());
     if (!error.isEmpty()) {
         ProgressHUD::showInfoWithStatus(error);
         return;
@@ -265,11 +265,11 @@ void VLMAEditUserInfoViewController::commitNickName(const QString &text)
     if (m_sendingNickName)
         return;
     m_sendingNickName = true;
-    QXNetworkActivity::setIndicatorVisible(true);
+    NetworkActivity::setIndicatorVisible(true);
     ProgressHUD::show();
     QPointer<VLMAEditUserInfoViewController> self(this);
-    VLMProfileUpdate::updateField(QStringLiteral("nickName"), m_nickName, [self](bool accepted, const QString &text) {
-        QXNetworkActivity::setIndicatorVisible(false);
+    ProfileUpdate::updateField(QStringLiteral("nickName"), m_nickName, [self](bool accepted, const QString &text) {
+        NetworkActivity::setIndicatorVisible(false);
         if (accepted)
             ProgressHUD::showSuccessWithStatus(text);
         else
@@ -296,7 +296,7 @@ void VLMAEditUserInfoViewController::textFieldEditingChanged(QLineEdit *field)
 {
     if (!field)
         return;
-    const QString text = VLMProfileChecks::trimmed(field->text());
+    const QString text = ProfileChecks::trimmed(field->text());
     for (QChar unit : text) {
         // The unit's length in UTF-8; a surrogate is half of a four-byte character.
         const bool oneByte = unit.unicode() < 0x80;

@@ -6,13 +6,13 @@
 #include "NotificationCenter.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXBackAction.h"
-#include "QXBarButtonItemExtension.h"
+#include "BackAction.h"
+#include "BarButtonItemExtension.h"
 #include "QXEmptyCell.h"
 #include "QXNavigationController.h"
-#include "QXNetworkActivity.h"
-#include "QXScreenNames.h"
-#include "QXTheme.h"
+#include "NetworkActivity.h"
+#include "ScreenNames.h"
+#include "Theme.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
@@ -35,7 +35,7 @@ constexpr qreal kHeaderHeight = 40;
 VLMAMsgViewController::VLMAMsgViewController(QWidget *parent)
     : QXBasicViewController(parent)
 {
-    setObjectName(QString::fromLatin1(QXScreen::MessageList));
+    setObjectName(QString::fromLatin1(ScreenName::MessageList));
 }
 
 VLMAMsgViewController::~VLMAMsgViewController()
@@ -51,11 +51,11 @@ void VLMAMsgViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     setTitle(QStringLiteral("消息"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QXTheme::greyBackground());
+    palette.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(palette);
     setAutoFillBackground(true);
     QPointer<VLMAMsgViewController> self(this);
-    BarButtonItem *back = QXBarButtonItemExtension::leftItemWithTarget(
+    BarButtonItem *back = BarButtonItemExtension::leftItemWithTarget(
         this,
         [self] {
             if (self)
@@ -72,7 +72,7 @@ void VLMAMsgViewController::viewDidLoad()
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->registerCell(VLMASystemMsgCell::reuseableIdentifier(), VLMASystemMsgCell::nib());
     m_tableView->setDataSource(this);
@@ -118,7 +118,7 @@ void VLMAMsgViewController::viewWillAppear(bool animated)
 void VLMAMsgViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -138,7 +138,7 @@ void VLMAMsgViewController::firstPageLoaded()
     defaults->setObject(0, TNNewMessageManager::countKey());
     defaults->setObject(1, QStringLiteral("KhasViewedMsg"));
     defaults->synchronize();
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     m_tableView->reloadData();
     restartLoadMore(m_viewModel->dataCount(), VLMAMsgViewModel::kPageSize);
 }
@@ -157,7 +157,7 @@ void VLMAMsgViewController::firstPageFailed(const QString &text)
 {
     ProgressHUD::dismiss();
     // Messages already listed stay: only a list never loaded shows the failure.
-    endLoad(QXLoadOutcome::failed(text));
+    endLoad(LoadOutcome::failed(text));
 }
 
 void VLMAMsgViewController::refreshForPageData()
@@ -166,14 +166,14 @@ void VLMAMsgViewController::refreshForPageData()
         return;
     m_viewModel->fetchMoreDataSuccess(
         [this](QXBasicViewModel *) {
-            endLoadMore(QXLoadOutcome::loaded(), m_viewModel->isNoData());
+            endLoadMore(LoadOutcome::loaded(), m_viewModel->isNoData());
             if (m_viewModel->isNoData())
                 return;
             m_tableView->reloadData();
             showLoadMoreFor(m_viewModel->dataCount(), VLMAMsgViewModel::kPageSize);
         },
         [this](const QString &text) {
-            endLoadMore(QXLoadOutcome::failed(text), false);
+            endLoadMore(LoadOutcome::failed(text), false);
             if (RefreshFooter *footer = m_tableView->refreshFooter())
                 footer->hide();
         });
@@ -284,7 +284,7 @@ void VLMAMsgViewController::deleteMsg(qint64 messageId)
 
 void VLMAMsgViewController::deleteConfirmed(qint64 messageId)
 {
-    if (!QXNetworkActivity::isReachable()) {
+    if (!NetworkActivity::isReachable()) {
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
         return;
     }
@@ -299,7 +299,7 @@ void VLMAMsgViewController::deleteConfirmed(qint64 messageId)
             if (!self)
                 return;
             self->m_deleting = false;
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             ProgressHUD::dismiss();
             self->m_tableView->reloadData();
             self->showLoadMoreFor(self->m_viewModel->dataCount(), VLMAMsgViewModel::kPageSize);
@@ -314,5 +314,5 @@ void VLMAMsgViewController::deleteConfirmed(qint64 messageId)
 
 void VLMAMsgViewController::customBackAction()
 {
-    QXBackAction::backFromNotification(this);
+    BackAction::backFromNotification(this);
 }

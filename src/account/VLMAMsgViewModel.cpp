@@ -4,7 +4,7 @@
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "TNRemoteNotificatiionManager.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
@@ -54,7 +54,7 @@ qint64 VLMAMsgViewModel::nextPage() const
 
 bool VLMAMsgViewModel::applyFirstPage(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) < 1)
+    if (ReplyEnvelope::status(reply) < 1)
         return false;
     m_dataArray = QXJsonRecord::fillList<VLMAMessage>(reply.value(QStringLiteral("result")).toArray());
     m_noData = false;
@@ -64,7 +64,7 @@ bool VLMAMsgViewModel::applyFirstPage(const QJsonObject &reply)
 
 bool VLMAMsgViewModel::applyMorePage(qint64 page, const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) < 1)
+    if (ReplyEnvelope::status(reply) < 1)
         return false;
     const QList<VLMAMessage> rows =
         QXJsonRecord::fillList<VLMAMessage>(reply.value(QStringLiteral("result")).toArray());
@@ -101,7 +101,7 @@ void VLMAMsgViewModel::fetchMessages(qint64 page, std::function<void(const QJson
             if (success)
                 success(this);
         },
-        [failure = std::move(failure)](const QXLoadOutcome &outcome) {
+        [failure = std::move(failure)](const LoadOutcome &outcome) {
             if (failure)
                 failure(outcome.msg);
         },
@@ -116,14 +116,14 @@ void VLMAMsgViewModel::deleteMessageWithId(qint64 messageId, MessageBlock succee
         [self, messageId, succeed, failed](QNetworkReply *, const QJsonObject &reply) {
             if (!self)
                 return;
-            if (VLMReplyEnvelope::status(reply) == 0) {
+            if (ReplyEnvelope::status(reply) == 0) {
                 if (failed)
-                    failed(VLMReplyEnvelope::msg(reply));
+                    failed(ReplyEnvelope::msg(reply));
                 return;
             }
             self->m_dataArray.removeIf([messageId](const VLMAMessage &m) { return m.messageId == messageId; });
             if (succeed)
-                succeed(VLMReplyEnvelope::msg(reply));
+                succeed(ReplyEnvelope::msg(reply));
         },
         [self, failed](QNetworkReply *, const QString &message) {
             if (self && failed)

@@ -1,6 +1,6 @@
 #include "VLMANormalCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,11 +20,11 @@ VLMANormalCell::VLMANormalCell(QWidget *parent)
         QLabel *label;
         QColor colour;
         int size;
-    } looks[] = {{m_titleLabel, QXTheme::bodyText(), 15},
-                 {m_descLabel, QXTheme::secondaryText(), 15},
-                 {m_disclosure, QXTheme::separator(), 22}};
+    } looks[] = {{m_titleLabel, Theme::bodyText(), 15},
+                 {m_descLabel, Theme::secondaryText(), 15},
+                 {m_disclosure, Theme::separator(), 22}};
     for (const auto &look : looks) {
-        look.label->setFont(QXTheme::systemFont(look.size));
+        look.label->setFont(Theme::systemFont(look.size));
         QPalette p = look.label->palette();
         p.setColor(QPalette::WindowText, look.colour);
         look.label->setPalette(p);

@@ -1,6 +1,6 @@
 #include "VLMAOnlineServerceCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 
@@ -18,8 +18,8 @@ VLMAOnlineServerceCell::VLMAOnlineServerceCell(QWidget *parent)
     m_numberLabel = new QLabel(this);
     m_numberLabel->setObjectName(QStringLiteral("serviceNumber"));
     m_numberLabel->setProperty("tag", -1);
-    m_numberLabel->setFont(QXTheme::systemFont(16));
-    m_numberLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    m_numberLabel->setFont(Theme::systemFont(16));
+    m_numberLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
     awakeFromNib();
 }
 

@@ -6,13 +6,13 @@
 #include "Images.h"
 #include "Pasteboard.h"
 #include "ProgressHUD.h"
-#include "QXNetworkActivity.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "VLMAOnlineServerceCell.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -40,14 +40,14 @@ void VLMAOnlineServiceViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     setTitle(QStringLiteral("客服"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QXTheme::greyBackground());
+    palette.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(palette);
     setAutoFillBackground(true);
 
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->setSeparatorInset(0);
     m_tableView->registerCell(VLMAOnlineServerceCell::reuseableIdentifier(), VLMAOnlineServerceCell::nib());
     m_tableView->setDataSource(this);
@@ -68,12 +68,12 @@ void VLMAOnlineServiceViewController::startRequest()
     loadViewIfNeeded();
     if (m_loading)
         return;
-    QXNetworkActivity::setIndicatorVisible(true);
+    NetworkActivity::setIndicatorVisible(true);
     QPointer<VLMAOnlineServiceViewController> self(this);
-    if (!QXNetworkActivity::isReachable()) {
+    if (!NetworkActivity::isReachable()) {
         m_loading = true;
         Dispatch::after(kOfflineDelayMs, this, [self] {
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             ProgressHUD::dismiss();
             self->m_loading = false;
             // There is no overlay on this screen to show the state: say it.
@@ -85,12 +85,12 @@ void VLMAOnlineServiceViewController::startRequest()
     QXNetworkingApi::GET(
         QStringLiteral("shop/findShopByShopId?shopId=%1").arg(m_shopId),
         [self](QNetworkReply *, const QJsonObject &reply) {
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             self->m_loading = false;
             self->applyShopReply(reply);
         },
         [self](QNetworkReply *, const QString &message) {
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             self->m_loading = false;
             ProgressHUD::showInfoWithStatus(message);
         },
@@ -99,8 +99,8 @@ void VLMAOnlineServiceViewController::startRequest()
 
 void VLMAOnlineServiceViewController::applyShopReply(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) < 1) {
-        ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
+    if (ReplyEnvelope::status(reply) < 1) {
+        ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
         return;
     }
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();

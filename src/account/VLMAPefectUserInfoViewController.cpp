@@ -5,17 +5,17 @@
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXDigitsOnly.h"
+#include "DigitsOnly.h"
 #include "QXJsonRecord.h"
-#include "QXNetworkActivity.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "QXTabBarController.h"
-#include "QXTypedText.h"
+#include "TypedText.h"
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMInputCell.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QEvent>
@@ -41,7 +41,7 @@ const QStringList &fieldKeys()
 
 bool isChinese(const QString &text)
 {
-    return QXStringExtension::isChineseString(text);
+    return StringExtension::isChineseString(text);
 }
 
 // Units that are neither a dash nor a space before `position`: the card digits
@@ -163,7 +163,7 @@ TableViewCell *VLMAPefectUserInfoViewController::cellForRow(TableView *tableView
     if (row.tag == 5 || row.tag == 6) {
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
         // The card number's own dashes stay; the member types digits only.
-        QXDigitsOnly::apply(field, row.tag == 5 ? QStringLiteral("-") : QString());
+        DigitsOnly::apply(field, row.tag == 5 ? QStringLiteral("-") : QString());
     }
     field->disconnect(this);
     connect(field, &QLineEdit::textEdited, this, [this, field] { textFieldEditingChanged(field); });
@@ -220,7 +220,7 @@ void VLMAPefectUserInfoViewController::textFieldEditingChanged(QLineEdit *field)
     if (key.isEmpty())
         return;
     const QString typed = field->text();
-    const QString text = QXTypedText::trimSpacesAndTabs(typed);
+    const QString text = TypedText::trimSpacesAndTabs(typed);
     const QString entry = m_params.value(key).toString();
 
     if (tag == 5) {
@@ -251,7 +251,7 @@ void VLMAPefectUserInfoViewController::textFieldEditingChanged(QLineEdit *field)
         field->setText(entry);
         return;
     }
-    if ((tag == 7 || tag == 8 || tag == 9) && QXStringExtension::stringContainsEmoji(text)) {
+    if ((tag == 7 || tag == 8 || tag == 9) && StringExtension::stringContainsEmoji(text)) {
         field->setText(entry);
         return;
     }
@@ -304,9 +304,9 @@ QString VLMAPefectUserInfoViewController::checkFailure(const QVariantMap &params
         return QStringLiteral("请输入%1全称").arg(QStringLiteral("支行"));
     if (bankBranch.size() > kBankNameMaxLength)
         return QStringLiteral("%1最多%2位汉字").arg(QStringLiteral("支行")).arg(kBankNameMaxLength);
-    if (!QXStringExtension::validateBankCardNumber(value("bankNumber")))
+    if (!StringExtension::validateBankCardNumber(value("bankNumber")))
         return QStringLiteral("银行卡号无效哦！");
-    if (!QXStringExtension::phoneIs11Numbers(value("bankCode")))
+    if (!StringExtension::phoneIs11Numbers(value("bankCode")))
         return QStringLiteral("请输入11位手机号码");
     // The payment entries are judged only when given: WeChat alone is enough.
     if (has("alipayName")) {
@@ -316,7 +316,7 @@ QString VLMAPefectUserInfoViewController::checkFailure(const QVariantMap &params
     }
     if (has("alipayNumber")) {
         const QString account = value("alipayNumber");
-        if (!QXStringExtension::phoneIs11Numbers(account) && !QXStringExtension::validateEmail(account))
+        if (!StringExtension::phoneIs11Numbers(account) && !StringExtension::validateEmail(account))
             return QStringLiteral("支付宝账号无效哦！");
     }
     if (has("wxnumber") && isChinese(value("wxnumber")))
@@ -351,7 +351,7 @@ void VLMAPefectUserInfoViewController::perfectActionRequest()
     if (m_sending)
         return;
     ProgressHUD::show();
-    if (!QXNetworkActivity::isReachable()) {
+    if (!NetworkActivity::isReachable()) {
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
         return;
     }
@@ -362,10 +362,10 @@ void VLMAPefectUserInfoViewController::perfectActionRequest()
     QXNetworkingApi::POST(
         QStringLiteral("artical/UserCompleteInformation"), sent,
         [self, sent](QNetworkReply *, const QJsonObject &reply) {
-            if (VLMReplyEnvelope::status(reply) < 1) {
+            if (ReplyEnvelope::status(reply) < 1) {
                 if (self)
                     self->m_sending = false;
-                ProgressHUD::showErrorWithStatus(VLMReplyEnvelope::msg(reply));
+                ProgressHUD::showErrorWithStatus(ReplyEnvelope::msg(reply));
                 return;
             }
             // The service took the data: the stored member has them whether or

@@ -1,6 +1,6 @@
 #include "VLMASystemMsgCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -47,7 +47,7 @@ VLMASystemMsgCell::VLMASystemMsgCell(QWidget *parent)
     typeFont.setBold(true);
     m_msgTypeLabel->setFont(typeFont);
     m_msgTypeLabel->setTextFormat(Qt::PlainText);
-    m_msgTypeLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    m_msgTypeLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
 
     m_contentLabel = new QLabel(this);
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
@@ -55,12 +55,12 @@ VLMASystemMsgCell::VLMASystemMsgCell(QWidget *parent)
     m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setWordWrap(true);
     m_contentLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_contentLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @secondary;")));
+    m_contentLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @secondary;")));
 
     m_detailBtn = new QPushButton(QStringLiteral("查看详情"), this);
     m_detailBtn->setObjectName(QStringLiteral("detailBtn"));
     m_detailBtn->setFocusPolicy(Qt::NoFocus);
-    m_detailBtn->setStyleSheet(QXTheme::styleSheet(
+    m_detailBtn->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { color: @theme; background: transparent; border: 1px solid @theme;"
                        " border-radius: 4px; font-size: 12px; }")));
     connect(m_detailBtn, &QPushButton::clicked, this, [this] {

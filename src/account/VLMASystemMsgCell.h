@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 class QLabel;
 class QPushButton;
@@ -57,5 +57,5 @@ private:
     QPushButton *m_detailBtn = nullptr;
     int m_bottomMargin = kMarginWithoutButton;
     qint64 m_messageId = 0;
-    QXWeakDelegate<VLMASystemMsgCellDelegate> m_delegate;
+    WeakDelegate<VLMASystemMsgCellDelegate> m_delegate;
 };

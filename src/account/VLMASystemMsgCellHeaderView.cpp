@@ -1,7 +1,7 @@
 #include "VLMASystemMsgCellHeaderView.h"
 
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 
@@ -15,7 +15,7 @@ VLMASystemMsgCellHeaderView::VLMASystemMsgCellHeaderView(QWidget *parent)
     QFont font = m_timeLabel->font();
     font.setPixelSize(12);
     m_timeLabel->setFont(font);
-    m_timeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(QXTheme::css(QXTheme::timeText())));
+    m_timeLabel->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(Theme::timeText())));
 }
 
 VLMASystemMsgCellHeaderView *VLMASystemMsgCellHeaderView::headerView()

@@ -1,7 +1,7 @@
 #include "VLMAUserInfoCell.h"
 
 #include "ImageView.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,7 +15,7 @@ constexpr int kUserInfoAvatarSize = 70;
 VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    setBackgroundColor(QXTheme::theme());
+    setBackgroundColor(Theme::theme());
 
     m_headerImageView = new ImageView(this);
     m_headerImageView->setObjectName(QStringLiteral("headerImageView"));
@@ -26,7 +26,7 @@ VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
     const auto whiteLabel = [this](const char *name, int size, bool bold) {
         auto *l = new QLabel(this);
         l->setObjectName(QLatin1String(name));
-        l->setFont(QXTheme::systemFont(size, bold));
+        l->setFont(Theme::systemFont(size, bold));
         l->setStyleSheet(QStringLiteral("color: white;"));
         return l;
     };
@@ -38,7 +38,7 @@ VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
     m_editInfoBtn->setFlat(true);
     m_editInfoBtn->setFocusPolicy(Qt::NoFocus);
     m_editInfoBtn->setCursor(Qt::PointingHandCursor);
-    m_editInfoBtn->setFont(QXTheme::systemFont(14));
+    m_editInfoBtn->setFont(Theme::systemFont(14));
     m_editInfoBtn->setStyleSheet(
         QStringLiteral("QPushButton { color: white; border: none; background: transparent; }"));
 

@@ -1,6 +1,6 @@
 #include "VLMAVipRuleViewController.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 #include "RepeatingTimer.h"
 #include "TableView.h"
 #include "VLMHLAnounceCell.h"
@@ -24,14 +24,14 @@ void VLMAVipRuleViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("会员规则"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QXTheme::greyBackground());
+    palette.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(palette);
     setAutoFillBackground(true);
 
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(VLMHLAnounceCell::reuseableIdentifier(), VLMHLAnounceCell::nib());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);

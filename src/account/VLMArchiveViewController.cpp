@@ -7,20 +7,20 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ProgressHUD.h"
-#include "QXDigitsOnly.h"
-#include "QXNetworkActivity.h"
-#include "QXScreenNames.h"
+#include "DigitsOnly.h"
+#include "NetworkActivity.h"
+#include "ScreenNames.h"
 #include "QXTabBarController.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
 #include "TNNewMessageManager.h"
 #include "UserDefaults.h"
 #include "VLMABaseInfoCell.h"
 #include "VLMAUserInfoCell.h"
-#include "VLMAvatar.h"
-#include "VLMProfileChecks.h"
-#include "VLMProfileUpdate.h"
+#include "Avatar.h"
+#include "ProfileChecks.h"
+#include "ProfileUpdate.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
@@ -43,7 +43,7 @@ enum Section {
 VLMArchiveViewController::VLMArchiveViewController(QWidget *parent)
     : QXBasicViewController(parent)
 {
-    setObjectName(QString::fromLatin1(QXScreen::ArchiveTab));
+    setObjectName(QString::fromLatin1(ScreenName::ArchiveTab));
 }
 
 void VLMArchiveViewController::viewDidLoad()
@@ -55,7 +55,7 @@ void VLMArchiveViewController::viewDidLoad()
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->setSeparatorInset(0);
 
@@ -83,7 +83,7 @@ void VLMArchiveViewController::showNav()
     m_settingBtn->setGeometry(0, 0, kNavButton, kNavButton);
     m_settingBtn->setFlat(true);
     m_settingBtn->setFocusPolicy(Qt::NoFocus);
-    m_settingBtn->setFont(QXTheme::systemFont(14));
+    m_settingBtn->setFont(Theme::systemFont(14));
     m_settingBtn->setStyleSheet(
         QStringLiteral("QPushButton { color: white; border: none; background: transparent; text-align: right; }"));
     connect(m_settingBtn, &QPushButton::clicked, this, [this] { settingAction(); });
@@ -135,7 +135,7 @@ void VLMArchiveViewController::viewWillAppear(bool animated)
 void VLMArchiveViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
 }
 
 int VLMArchiveViewController::numberOfRows(int section)
@@ -185,8 +185,8 @@ TableViewCell *VLMArchiveViewController::cellForRow(TableView *tableView, IndexP
 void VLMArchiveViewController::configUserInfoCell(VLMAUserInfoCell *cell)
 {
     const auto user = VLMUserManager::defaultUserManager()->user();
-    VLMAvatar::show(cell->headerImageView(), user ? user->headImg : QString());
-    cell->nickNmeLab()->setText(VLMProfileChecks::nickNameCaption(user ? user->nickName : QString()));
+    Avatar::show(cell->headerImageView(), user ? user->headImg : QString());
+    cell->nickNmeLab()->setText(ProfileChecks::nickNameCaption(user ? user->nickName : QString()));
     cell->telLab()->setText(QStringLiteral("电话:%1").arg(user ? user->code : QString()));
     // One connection per cell: reuse must not add another.
     QPushButton *edit = cell->editInfoBtn();
@@ -211,7 +211,7 @@ void VLMArchiveViewController::configBaseInfoCell(VLMABaseInfoCell *cell, IndexP
     case SectionLevel:
         if (indexPath.row == 0) {
             cell->setDetailAction(VLMABaseInfoCell::layoutDetailTitle(), act(&VLMArchiveViewController::vipLevelInfo));
-            content = user ? VLMProfileChecks::levelName(user->type) : QString();
+            content = user ? ProfileChecks::levelName(user->type) : QString();
         } else {
             cell->setDetailAction(QString(), {});
             content = user ? user->ownCode : QString();
@@ -224,7 +224,7 @@ void VLMArchiveViewController::configBaseInfoCell(VLMABaseInfoCell *cell, IndexP
             cell->setDetailAction(QString(), {});
         const QString values[] = {user ? user->bankName : QString(), user ? user->bankCode : QString(),
                                   user ? user->bankBranch : QString(),
-                                  user ? VLMProfileChecks::groupedCardNumber(user->bankNumber) : QString()};
+                                  user ? ProfileChecks::groupedCardNumber(user->bankNumber) : QString()};
         content = values[qBound(0, indexPath.row, 3)];
         break;
     }
@@ -256,24 +256,24 @@ void VLMArchiveViewController::push(ViewController *screen)
 
 void VLMArchiveViewController::editInfoAction()
 {
-    push(ScreenRegistry::shared()->create(QXScreen::ProfileEdit,
-                                          {{QXScreenArg::title, QStringLiteral("编辑个人资料")}}));
+    push(ScreenRegistry::shared()->create(ScreenName::ProfileEdit,
+                                          {{ScreenArg::title, QStringLiteral("编辑个人资料")}}));
 }
 
 void VLMArchiveViewController::msgAction()
 {
-    push(ScreenRegistry::shared()->create(QXScreen::MessageList, {{QXScreenArg::title, QStringLiteral("消息")}}));
+    push(ScreenRegistry::shared()->create(ScreenName::MessageList, {{ScreenArg::title, QStringLiteral("消息")}}));
 }
 
 void VLMArchiveViewController::settingAction()
 {
-    push(ScreenRegistry::shared()->create(QXScreen::Settings, {{QXScreenArg::title, QStringLiteral("设置")}}));
+    push(ScreenRegistry::shared()->create(ScreenName::Settings, {{ScreenArg::title, QStringLiteral("设置")}}));
 }
 
 void VLMArchiveViewController::vipLevelInfo()
 {
-    push(ScreenRegistry::shared()->create(QXScreen::WebPage, {{QXScreenArg::articleId, kMemberRulesArticle},
-                                                              {QXScreenArg::title, QStringLiteral("会员规则")}}));
+    push(ScreenRegistry::shared()->create(ScreenName::WebPage, {{ScreenArg::articleId, kMemberRulesArticle},
+                                                              {ScreenArg::title, QStringLiteral("会员规则")}}));
 }
 
 void VLMArchiveViewController::editAlipayName()
@@ -297,10 +297,10 @@ void VLMArchiveViewController::showEditAlert(EditTag tag, const QString &title, 
     field->setText(value);
     if (tag == EditBankCode) {
         field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-        QXDigitsOnly::apply(field);
+        DigitsOnly::apply(field);
         // Typed or pasted, the field never holds more than 11 units.
         connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
-            const QString limited = VLMProfileChecks::limitedBankCode(text);
+            const QString limited = ProfileChecks::limitedBankCode(text);
             if (limited != text)
                 field->setText(limited);
         });
@@ -317,14 +317,14 @@ void VLMArchiveViewController::showEditAlert(EditTag tag, const QString &title, 
 
 void VLMArchiveViewController::commitEdit(EditTag tag, const QString &text)
 {
-    const QString entry = VLMProfileChecks::trimmed(text);
-    if (!QXNetworkActivity::isReachable()) {
+    const QString entry = ProfileChecks::trimmed(text);
+    if (!NetworkActivity::isReachable()) {
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
         return;
     }
     VLMUserManager *manager = VLMUserManager::defaultUserManager();
-    const QString error = tag == EditAlipayName ? VLMProfileChecks::alipayNameError(entry, manager->alipayName())
-                                                : VLMProfileChecks::bankCodeError(entry, manager->bankCode());
+    const QString error = tag == EditAlipayName ? ProfileChecks::alipayNameError(entry, manager->alipayName())
+                                                : ProfileChecks::bankCodeError(entry, manager->bankCode());
     if (!error.isEmpty()) {
         ProgressHUD::showInfoWithStatus(error);
         return;
@@ -332,13 +332,13 @@ void VLMArchiveViewController::commitEdit(EditTag tag, const QString &text)
     if (m_editing)
         return;
     m_editing = true;
-    QXNetworkActivity::setIndicatorVisible(true);
+    NetworkActivity::setIndicatorVisible(true);
     ProgressHUD::show();
     const QString field = tag == EditAlipayName ? QStringLiteral("alipayName") : QStringLiteral("bankCode");
     const int section = tag == EditAlipayName ? SectionPayment : SectionBank;
     QPointer<VLMArchiveViewController> self(this);
-    VLMProfileUpdate::updateField(field, entry, [self, section](bool accepted, const QString &text) {
-        QXNetworkActivity::setIndicatorVisible(false);
+    ProfileUpdate::updateField(field, entry, [self, section](bool accepted, const QString &text) {
+        NetworkActivity::setIndicatorVisible(false);
         if (accepted)
             ProgressHUD::showSuccessWithStatus(text);
         else

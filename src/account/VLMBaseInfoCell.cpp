@@ -1,7 +1,7 @@
 #include "VLMBaseInfoCell.h"
 
-#include "QXImageExtension.h"
-#include "QXTheme.h"
+#include "ImageExtension.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +11,7 @@ QLabel *label(QWidget *parent, const char *name, const QColor &colour, Qt::Align
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
-    l->setFont(QXTheme::systemFont(15));
+    l->setFont(Theme::systemFont(15));
     l->setAlignment(alignment | Qt::AlignVCenter);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, colour);
@@ -23,10 +23,10 @@ QLabel *label(QWidget *parent, const char *name, const QColor &colour, Qt::Align
 VLMBaseInfoCell::VLMBaseInfoCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    m_titleLabel = label(this, "titleLabel", QXTheme::bodyText(), Qt::AlignLeft);
-    m_descLabel = label(this, "descLabel", QXTheme::secondaryText(), Qt::AlignRight);
+    m_titleLabel = label(this, "titleLabel", Theme::bodyText(), Qt::AlignLeft);
+    m_descLabel = label(this, "descLabel", Theme::secondaryText(), Qt::AlignRight);
     // 15 points on a 2x screen, as the rows of the phone's own settings.
-    const int margin = qRound(QXImageExtension::mainScreenScale() * 15 * 0.5);
+    const int margin = qRound(ImageExtension::mainScreenScale() * 15 * 0.5);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(margin, 0, margin, 0);
     row->addWidget(m_titleLabel);

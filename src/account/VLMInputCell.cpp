@@ -1,6 +1,6 @@
 #include "VLMInputCell.h"
 
-#include "QXDigitsOnly.h"
+#include "DigitsOnly.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,5 +39,5 @@ void VLMInputCell::prepareForReuse()
     m_textField->setEchoMode(QLineEdit::Normal);
     m_textField->setEnabled(true);
     m_textField->setInputMethodHints(Qt::ImhNone);
-    QXDigitsOnly::remove(m_textField);
+    DigitsOnly::remove(m_textField);
 }

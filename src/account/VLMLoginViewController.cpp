@@ -1,5 +1,5 @@
 #include "VLMLoginViewController.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 
 #include "Dispatch.h"
 #include "MemberState.h"
@@ -8,17 +8,17 @@
 #include "PasswordFormType.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXBarButtonItemExtension.h"
-#include "QXDigitsOnly.h"
+#include "BarButtonItemExtension.h"
+#include "DigitsOnly.h"
 #include "QXJsonRecord.h"
 #include "QXNavgationBar.h"
-#include "QXNetworkActivity.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
-#include "QXStringExtension.h"
+#include "ScreenNames.h"
+#include "StringExtension.h"
 #include "QXTabBarController.h"
-#include "QXTheme.h"
-#include "QXTypedText.h"
+#include "Theme.h"
+#include "TypedText.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
 #include "VLMAppDelegate.h"
@@ -112,7 +112,7 @@ void VLMLoginViewController::buildLayout()
 
     auto *logo = new QLabel(QStringLiteral("登录"), content);
     logo->setAlignment(Qt::AlignCenter);
-    QFont f = QXTheme::systemFont(26);
+    QFont f = Theme::systemFont(26);
     f.setBold(true);
     logo->setFont(f);
     layout->addWidget(logo);
@@ -123,7 +123,7 @@ void VLMLoginViewController::buildLayout()
     m_phoneTf->setProperty(kLoginFieldTag, 0);
     m_phoneTf->setPlaceholderText(QStringLiteral("请输入手机号"));
     m_phoneTf->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    QXDigitsOnly::apply(m_phoneTf);
+    DigitsOnly::apply(m_phoneTf);
     m_phoneTf->setMinimumHeight(44);
     layout->addWidget(m_phoneTf);
 
@@ -145,7 +145,7 @@ void VLMLoginViewController::buildLayout()
     m_loginBtn = new QPushButton(QStringLiteral("登录"), content);
     m_loginBtn->setObjectName(QStringLiteral("loginBtn"));
     m_loginBtn->setMinimumHeight(44);
-    m_loginBtn->setStyleSheet(QXTheme::styleSheet(
+    m_loginBtn->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }")));
     layout->addWidget(m_loginBtn);
 
@@ -185,7 +185,7 @@ void VLMLoginViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
     ProgressHUD::dismiss();
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
 }
 
 bool VLMLoginViewController::eventFilter(QObject *watched, QEvent *event)
@@ -202,7 +202,7 @@ void VLMLoginViewController::endEdit()
 
 void VLMLoginViewController::textValueChanged(QLineEdit *field)
 {
-    const QString text = QXTypedText::trimSpacesAndTabs(field->text());
+    const QString text = TypedText::trimSpacesAndTabs(field->text());
     if (field->property(kLoginFieldTag).toInt() == 0) {
         if (text.size() >= 12) {
             field->setText(m_phoneNumber);
@@ -239,7 +239,7 @@ void VLMLoginViewController::loginAction()
         problem = QStringLiteral("请输入密码");
     else if (m_password.size() < 6 || m_password.size() > 16)
         problem = QStringLiteral("密码长度必须为6-16位");
-    else if (!QXNetworkActivity::isReachable())
+    else if (!NetworkActivity::isReachable())
         problem = QStringLiteral("网络不给力啊");
     if (m_loggingIn)
         return;
@@ -248,11 +248,11 @@ void VLMLoginViewController::loginAction()
         return;
     }
 
-    QXNetworkActivity::setIndicatorVisible(true);
+    NetworkActivity::setIndicatorVisible(true);
     ProgressHUD::show();
     const QVariantMap fields{
         {QStringLiteral("code"), m_phoneNumber},
-        {QStringLiteral("pwd"), QXStringExtension::md5String16(m_password)},
+        {QStringLiteral("pwd"), StringExtension::md5String16(m_password)},
     };
     // Not tied to the screen: a login the service accepted is kept even when
     // the screen went meanwhile.
@@ -262,12 +262,12 @@ void VLMLoginViewController::loginAction()
     QXNetworkingApi::POST(
         QStringLiteral("user/judgeUserBycp"), fields,
         [self, phone](QNetworkReply *, const QJsonObject &reply) {
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             if (self)
                 self->m_loggingIn = false;
-            if (VLMReplyEnvelope::status(reply) < 1) {
+            if (ReplyEnvelope::status(reply) < 1) {
                 if (self)
-                    self->loginRefused(VLMReplyEnvelope::msg(reply));
+                    self->loginRefused(ReplyEnvelope::msg(reply));
             } else if (self) {
                 self->loginSucceeded(reply);
             } else if (storeSession(reply)) {
@@ -275,7 +275,7 @@ void VLMLoginViewController::loginAction()
             }
         },
         [self](QNetworkReply *, const QString &message) {
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             if (self)
                 self->m_loggingIn = false;
             ProgressHUD::showInfoWithStatus(message);
@@ -314,7 +314,7 @@ void VLMLoginViewController::loginRefused(const QString &msg)
         // The refusal speaks in the dark style; the next login attempt sets
         // the light one back.
         ProgressHUD::setDefaultStyle(HUDStyle::Custom);
-        ProgressHUD::setBackgroundColor(QXTheme::darkPanel());
+        ProgressHUD::setBackgroundColor(Theme::darkPanel());
         ProgressHUD::setForegroundColor(Qt::white);
         ProgressHUD::showErrorWithStatus(msg);
     });
@@ -373,16 +373,16 @@ void VLMLoginViewController::perfectInfoAction()
 {
     if (NavigationController *nav = navigationController())
         nav->pushViewController(ScreenRegistry::shared()->create(
-                                    QXScreen::FirstLoginForm, {{QXScreenArg::title, QStringLiteral("个人信息完善")}}),
+                                    ScreenName::FirstLoginForm, {{ScreenArg::title, QStringLiteral("个人信息完善")}}),
                                 true);
 }
 
 void VLMLoginViewController::forgetPwdAction()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::PasswordForm,
-                                                                 {{QXScreenArg::type, PasswordFormTypeFindLogin},
-                                                                  {QXScreenArg::title, QStringLiteral("找回密码")}}),
+        nav->pushViewController(ScreenRegistry::shared()->create(ScreenName::PasswordForm,
+                                                                 {{ScreenArg::type, PasswordFormTypeFindLogin},
+                                                                  {ScreenArg::title, QStringLiteral("找回密码")}}),
                                 true);
 }
 
@@ -391,7 +391,7 @@ void VLMLoginViewController::showNavigationBar()
     QXNavgationBar *bar = QXNavgationBar::navgationBar();
     bar->setParent(this);
     bar->setTintColor(Qt::white);
-    bar->setLetfBarItem(QXBarButtonItemExtension::imageButton(
+    bar->setLetfBarItem(BarButtonItemExtension::imageButton(
         this, [this] { customBack(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back"), Qt::AlignLeft));
     bar->raise();
     bar->show();

@@ -2,7 +2,7 @@
 
 #include "Images.h"
 #include "QXConfig.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -21,7 +21,7 @@ void VLMPAboutMarketViewController::viewDidLoad()
 {
     setTitle(QStringLiteral("关于我们"));
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QXTheme::greyBackground());
+    palette.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(palette);
     setAutoFillBackground(true);
 
@@ -32,8 +32,8 @@ void VLMPAboutMarketViewController::viewDidLoad()
     m_versionLabel = new QLabel(versionText(QXConfig::appVersion()), this);
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     m_versionLabel->setAlignment(Qt::AlignCenter);
-    m_versionLabel->setFont(QXTheme::systemFont(15));
-    m_versionLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @secondary;")));
+    m_versionLabel->setFont(Theme::systemFont(15));
+    m_versionLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @secondary;")));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 60, 0, 0);

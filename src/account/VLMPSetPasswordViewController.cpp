@@ -6,11 +6,11 @@
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
-#include "QXDigitsOnly.h"
-#include "QXNetworkActivity.h"
+#include "DigitsOnly.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
-#include "QXStringExtension.h"
+#include "ScreenNames.h"
+#include "StringExtension.h"
 #include "RepeatingTimer.h"
 #include "ScreenRegistry.h"
 #include "SmsClient.h"
@@ -19,7 +19,7 @@
 #include "VLMAppDelegate.h"
 #include "VLMInputCell.h"
 #include "VLMRegisterCell.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QEvent>
@@ -99,7 +99,7 @@ QString VLMPSetPasswordViewController::checkFailure(qint64 type, int filled, con
 bool VLMPSetPasswordViewController::isDone(const QJsonObject &reply)
 {
     // A negative status is a refusal too (a session the service no longer knows).
-    return VLMReplyEnvelope::status(reply) >= 1;
+    return ReplyEnvelope::status(reply) >= 1;
 }
 
 bool VLMPSetPasswordViewController::phoneIsFixed() const
@@ -176,7 +176,7 @@ TableViewCell *VLMPSetPasswordViewController::cellForRow(TableView *tableView, I
             input->titleLab()->setText(QStringLiteral("手机号码"));
             field->setPlaceholderText(QStringLiteral("请输入手机号码"));
             field->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-            QXDigitsOnly::apply(field);
+            DigitsOnly::apply(field);
             field->setText(m_phoneNumberStr);
             if (phoneIsFixed()) {
                 showFixedPhone();
@@ -192,9 +192,9 @@ TableViewCell *VLMPSetPasswordViewController::cellForRow(TableView *tableView, I
             if (secondLevel) {
                 // A phone's number pad gives nothing else; a desktop keyboard must be held to it.
                 field->setInputMethodHints(Qt::ImhDigitsOnly);
-                QXDigitsOnly::apply(field);
+                DigitsOnly::apply(field);
             } else {
-                QXDigitsOnly::remove(field);
+                DigitsOnly::remove(field);
             }
             field->setText(tag == 2 ? m_pwd : m_confirmPwd);
         }
@@ -313,7 +313,7 @@ void VLMPSetPasswordViewController::getCode()
 
 void VLMPSetPasswordViewController::getVerificationCode()
 {
-    if (!QXNetworkActivity::isReachable()) {
+    if (!NetworkActivity::isReachable()) {
         ProgressHUD::showInfoWithStatus(QStringLiteral("请检查网络设置哦"));
         return;
     }
@@ -372,7 +372,7 @@ void VLMPSetPasswordViewController::startRequest()
     const QString phone = m_phoneNumberStr;
     const QString pwd = m_pwd;
     const qint64 type = m_type;
-    QVariantMap fields{{QStringLiteral("code"), phone}, {QStringLiteral("pwd"), QXStringExtension::md5String16(pwd)}};
+    QVariantMap fields{{QStringLiteral("code"), phone}, {QStringLiteral("pwd"), StringExtension::md5String16(pwd)}};
     QString path;
     switch (type) {
     case PasswordFormTypeFindLogin: path = QStringLiteral("team/ForgetPwd"); break;
@@ -390,7 +390,7 @@ void VLMPSetPasswordViewController::startRequest()
     QXNetworkingApi::POST(
         path, fields,
         [self, type](QNetworkReply *, const QJsonObject &reply) {
-            const QString msg = VLMReplyEnvelope::msg(reply);
+            const QString msg = ReplyEnvelope::msg(reply);
             if (!isDone(reply)) {
                 if (self)
                     self->m_sending = false;
@@ -430,8 +430,8 @@ void VLMPSetPasswordViewController::finish()
             app->updatePushAlias();
         ScreenRegistry *screens = ScreenRegistry::shared();
         ViewController *login = screens->create(
-            QXScreen::Login,
-            {{QXScreenArg::enterFrom, 0}, {QXScreenArg::phone, m_phoneNumberStr}, {QXScreenArg::pwd, m_pwd}});
+            ScreenName::Login,
+            {{ScreenArg::enterFrom, 0}, {ScreenArg::phone, m_phoneNumberStr}, {ScreenArg::pwd, m_pwd}});
         // The screen that opened the form shows the login screen over itself.
         const QList<ViewController *> stack = nav ? nav->viewControllers() : QList<ViewController *>();
         const int at = stack.indexOf(this);
@@ -456,8 +456,8 @@ void VLMPSetPasswordViewController::ltProtocol()
     if (NavigationController *nav = navigationController())
         nav->pushViewController(
             ScreenRegistry::shared()->create(
-                QXScreen::WebPage,
-                {{QXScreenArg::url, QUrl(QXConfig::serviceRoot() + QStringLiteral("web/findArticleById?articleId=3"))},
-                 {QXScreenArg::title, QStringLiteral("用户协议")}}),
+                ScreenName::WebPage,
+                {{ScreenArg::url, QUrl(QXConfig::serviceRoot() + QStringLiteral("web/findArticleById?articleId=3"))},
+                 {ScreenArg::title, QStringLiteral("用户协议")}}),
             true);
 }

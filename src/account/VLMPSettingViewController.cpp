@@ -5,8 +5,8 @@
 #include "NavigationController.h"
 #include "PasswordFormType.h"
 #include "QXConfig.h"
-#include "QXScreenNames.h"
-#include "QXTheme.h"
+#include "ScreenNames.h"
+#include "Theme.h"
 #include "ScreenRegistry.h"
 #include "TabBarController.h"
 #include "TableView.h"
@@ -14,7 +14,7 @@
 #include "VLMAppDelegate.h"
 #include "UserDefaults.h"
 #include "VLMBaseInfoCell.h"
-#include "VLMCacheFolders.h"
+#include "CacheFolders.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
@@ -32,7 +32,7 @@ constexpr qint64 kAboutArticle = 3;
 VLMPSettingViewController::VLMPSettingViewController(QWidget *parent)
     : ViewController(parent)
 {
-    setObjectName(QString::fromLatin1(QXScreen::Settings));
+    setObjectName(QString::fromLatin1(ScreenName::Settings));
 }
 
 void VLMPSettingViewController::viewDidLoad()
@@ -48,7 +48,7 @@ void VLMPSettingViewController::viewDidLoad()
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(QStringLiteral("baseInfoCellIdentifier"), VLMBaseInfoCell::nib());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -77,13 +77,13 @@ void VLMPSettingViewController::measureCache()
         return;
     m_measuring = true;
     QPointer<VLMPSettingViewController> self(this);
-    VLMCacheFolders::measure(this, [self](qint64 bytes) {
+    CacheFolders::measure(this, [self](qint64 bytes) {
         if (!self)
             return;
         self->m_measuring = false;
         // A clear asked meanwhile has the last word.
         if (!self->m_clearing)
-            self->setCacheText(VLMCacheFolders::sizeText(VLMCacheFolders::sizeInMiB(bytes)));
+            self->setCacheText(CacheFolders::sizeText(CacheFolders::sizeInMiB(bytes)));
     });
 }
 
@@ -126,9 +126,9 @@ QWidget *VLMPSettingViewController::viewForFooter(int section)
     logout->setObjectName(QStringLiteral("logoutButton"));
     logout->setFlat(true);
     logout->setFocusPolicy(Qt::NoFocus);
-    logout->setFont(QXTheme::systemFont(16));
+    logout->setFont(Theme::systemFont(16));
     logout->setStyleSheet(
-        QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
+        Theme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
     logout->setGeometry(0, kLogoutTop, m_tableView ? m_tableView->width() : width(), kLogoutHeight);
     QPointer<VLMPSettingViewController> self(this);
     connect(logout, &QPushButton::clicked, footer, [self] {
@@ -161,9 +161,9 @@ void VLMPSettingViewController::didSelectRow(TableView *tableView, IndexPath ind
     case RowPassword:
         if (nav)
             nav->pushViewController(
-                ScreenRegistry::shared()->create(QXScreen::PasswordForm,
-                                                 {{QXScreenArg::type, qint64(PasswordFormTypeChangeLogin)},
-                                                  {QXScreenArg::title, QStringLiteral("修改密码")}}),
+                ScreenRegistry::shared()->create(ScreenName::PasswordForm,
+                                                 {{ScreenArg::type, qint64(PasswordFormTypeChangeLogin)},
+                                                  {ScreenArg::title, QStringLiteral("修改密码")}}),
                 true);
         break;
     case RowCache: {
@@ -188,8 +188,8 @@ void VLMPSettingViewController::pushArticle(qint64 articleId, const QString &tit
 {
     if (NavigationController *nav = navigationController())
         nav->pushViewController(
-            ScreenRegistry::shared()->create(QXScreen::WebPage,
-                                             {{QXScreenArg::articleId, articleId}, {QXScreenArg::title, title}}),
+            ScreenRegistry::shared()->create(ScreenName::WebPage,
+                                             {{ScreenArg::articleId, articleId}, {ScreenArg::title, title}}),
             true);
 }
 
@@ -200,11 +200,11 @@ void VLMPSettingViewController::clearCacheConfirmed()
     m_clearing = true;
     QPointer<VLMPSettingViewController> self(this);
     // The row shows at once what is left, in the format it always has.
-    VLMCacheFolders::clearAll(this, [self](qint64 bytes) {
+    CacheFolders::clearAll(this, [self](qint64 bytes) {
         if (!self)
             return;
         self->m_clearing = false;
-        self->setCacheText(VLMCacheFolders::sizeText(VLMCacheFolders::sizeInMiB(bytes)));
+        self->setCacheText(CacheFolders::sizeText(CacheFolders::sizeInMiB(bytes)));
     });
 }
 
@@ -246,7 +246,7 @@ void VLMPSettingViewController::logoutConfirmed()
         presenter = this;
     ScreenRegistry *screens = ScreenRegistry::shared();
     ViewController *login =
-        screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, quint64(LoginEnterFromSettings)}});
+        screens->create(ScreenName::Login, {{ScreenArg::enterFrom, quint64(LoginEnterFromSettings)}});
     m_loggingOut = true;
     QPointer<VLMPSettingViewController> self(this);
     presenter->presentViewController(screens->createNavigation(login), true, [self] {

@@ -1,6 +1,6 @@
 #include "VLMRegisterCell.h"
 
-#include "QXDigitsOnly.h"
+#include "DigitsOnly.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +25,7 @@ VLMRegisterCell::VLMRegisterCell(QWidget *parent)
     m_textField->setFont(font);
     m_textField->setPlaceholderText(QStringLiteral("请输入验证码"));
     m_textField->setInputMethodHints(Qt::ImhDigitsOnly);
-    QXDigitsOnly::apply(m_textField);
+    DigitsOnly::apply(m_textField);
     m_getCodeBtn = new QPushButton(normalTitle(), this);
     m_getCodeBtn->setObjectName(QStringLiteral("getCodeBtn"));
     m_getCodeBtn->setFocusPolicy(Qt::NoFocus);

@@ -1,6 +1,6 @@
 #include "HomeSignInView.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,20 +25,20 @@ HomeSignInView::HomeSignInView(QWidget *parent)
 
     m_signButton = new QPushButton(this);
     m_signButton->setObjectName(QStringLiteral("monthButton"));
-    m_signButton->setFont(QXTheme::boldSystemFont(24));
+    m_signButton->setFont(Theme::boldSystemFont(24));
     m_signButton->setFocusPolicy(Qt::NoFocus);
-    m_signButton->setStyleSheet(QXTheme::styleSheet(
+    m_signButton->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { background: @theme; color: white; border: none; border-radius: %1px; }")
             .arg(kBadge / 2)));
 
     m_monthLabel = new QLabel(QStringLiteral("月"), this);
-    m_monthLabel->setFont(QXTheme::systemFont(14));
-    m_monthLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @theme;")));
+    m_monthLabel->setFont(Theme::systemFont(14));
+    m_monthLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @theme;")));
 
     m_priceLabel = new QLabel(this);
     m_priceLabel->setObjectName(QStringLiteral("priceLabel"));
-    m_priceLabel->setFont(QXTheme::systemFont(16));
-    m_priceLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    m_priceLabel->setFont(Theme::systemFont(16));
+    m_priceLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
 }
 
 void HomeSignInView::resizeEvent(QResizeEvent *event)

@@ -1,11 +1,11 @@
 #include "KRSTLBillDetailAmountCell.h"
 
-#include "VLMFinanceCellStyle.h"
+#include "FinanceCellStyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
-using namespace VLMFinanceCellStyle;
+using namespace FinanceCellStyle;
 
 KRSTLBillDetailAmountCell::KRSTLBillDetailAmountCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)

@@ -1,11 +1,11 @@
 #include "KRSTLBillDetailCell.h"
 
-#include "VLMFinanceCellStyle.h"
+#include "FinanceCellStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
-using namespace VLMFinanceCellStyle;
+using namespace FinanceCellStyle;
 
 KRSTLBillDetailCell::KRSTLBillDetailCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)

@@ -7,14 +7,14 @@
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
-#include "QXBackAction.h"
-#include "QXBarButtonItemExtension.h"
+#include "BackAction.h"
+#include "BarButtonItemExtension.h"
 #include "QXJsonRecord.h"
-#include "QXNetworkActivity.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
 #include "TableView.h"
-#include "VLMFinanceTexts.h"
-#include "VLMReplyEnvelope.h"
+#include "FinanceTexts.h"
+#include "ReplyEnvelope.h"
 
 #include <QLabel>
 
@@ -42,7 +42,7 @@ void KRSTLBillDetailViewController::viewDidLoad()
     p.setColor(QPalette::Window, QColor(238, 238, 243));
     setPalette(p);
     setTitle(QStringLiteral("账单详情"));
-    BarButtonItem *back = QXBarButtonItemExtension::leftItemWithTarget(
+    BarButtonItem *back = BarButtonItemExtension::leftItemWithTarget(
         this, [this] { customBackAction(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back"));
     back->setObjectName(QStringLiteral("backItem"));
     navigationItem()->setLeftBarButtonItem(back);
@@ -87,14 +87,14 @@ void KRSTLBillDetailViewController::customBackAction()
 {
     // The push router may present it: the shared back clears the mark and
     // dismisses a presented stack, and pops a pushed detail.
-    QXBackAction::backFromNotification(this);
+    BackAction::backFromNotification(this);
 }
 
 void KRSTLBillDetailViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
-    if (!QXNetworkActivity::isReachable()) {
-        QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(true);
+    if (!NetworkActivity::isReachable()) {
+        NetworkActivity::setIndicatorVisible(false);
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络连接不太顺畅，请查看网络状态"));
         maskSetTitleType(0);
         return;
@@ -105,11 +105,11 @@ void KRSTLBillDetailViewController::startRequest()
         [self](QNetworkReply *, const QJsonObject &reply) {
             if (!self)
                 return;
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             self->maskStopAnimating();
             self->maskRemoveFromSuperview();
             if (!self->applyReply(reply)) {
-                ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
+                ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
                 return;
             }
             self->m_tableView->reloadData();
@@ -118,7 +118,7 @@ void KRSTLBillDetailViewController::startRequest()
             if (!self)
                 return;
             ProgressHUD::showInfoWithStatus(text);
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             self->maskStopAnimating();
             self->maskSetTitleType(1);
         },
@@ -127,7 +127,7 @@ void KRSTLBillDetailViewController::startRequest()
 
 bool KRSTLBillDetailViewController::applyReply(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) < 1)
+    if (ReplyEnvelope::status(reply) < 1)
         return false;
     m_bill = QXJsonRecord::fromJson<VLMBillDetail>(reply.value(QStringLiteral("result")).toObject());
     return true;
@@ -135,7 +135,7 @@ bool KRSTLBillDetailViewController::applyReply(const QJsonObject &reply)
 
 QString KRSTLBillDetailViewController::stateString() const
 {
-    return m_bill ? VLMFinanceTexts::stateText(m_bill->state) : QString();
+    return m_bill ? FinanceTexts::stateText(m_bill->state) : QString();
 }
 
 int KRSTLBillDetailViewController::numberOfRows(int)
@@ -173,7 +173,7 @@ void KRSTLBillDetailViewController::configCell(TableViewCell *cell, int row)
     // Before any bill has been accepted every row stays empty.
     if (row == 0) {
         auto *amount = static_cast<KRSTLBillDetailAmountCell *>(cell);
-        amount->priceLabel()->setText(m_bill ? VLMFinanceTexts::detailAmount(m_bill->symbol, m_bill->money)
+        amount->priceLabel()->setText(m_bill ? FinanceTexts::detailAmount(m_bill->symbol, m_bill->money)
                                              : QString());
         amount->stateLabel()->setText(stateString());
         return;
@@ -183,8 +183,8 @@ void KRSTLBillDetailViewController::configCell(TableViewCell *cell, int row)
     QString content;
     if (m_bill) {
         switch (row) {
-        case 1: content = VLMFinanceTexts::sourceText(m_bill->payStyle); break;
-        case 2: content = VLMFinanceTexts::typeDetailText(m_bill->type); break;
+        case 1: content = FinanceTexts::sourceText(m_bill->payStyle); break;
+        case 2: content = FinanceTexts::typeDetailText(m_bill->type); break;
         case 3: content = m_bill->time; break;
         default: content = m_bill->billNo; break;
         }

@@ -1,11 +1,11 @@
 #include "VLMFActivityCodeCell.h"
 
-#include "VLMFinanceCellStyle.h"
+#include "FinanceCellStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
-using namespace VLMFinanceCellStyle;
+using namespace FinanceCellStyle;
 
 VLMFActivityCodeCell::VLMFActivityCodeCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)

@@ -1,11 +1,11 @@
 #include "VLMFBillCell.h"
 
-#include "VLMFinanceCellStyle.h"
+#include "FinanceCellStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
-using namespace VLMFinanceCellStyle;
+using namespace FinanceCellStyle;
 
 VLMFBillCell::VLMFBillCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)

@@ -1,7 +1,7 @@
 #include "VLMFBillFilterView.h"
 
 #include "Images.h"
-#include "VLMFinanceTexts.h"
+#include "FinanceTexts.h"
 
 #include <QIcon>
 #include <QPainter>
@@ -91,7 +91,7 @@ void VLMFBillFilterView::btnClicked(QAbstractButton *button)
     for (QAbstractButton *b : std::as_const(m_buttons))
         b->setChecked(false);
     button->setChecked(true);
-    m_type = VLMFinanceTexts::filterOfTag(button->property("tag").toInt());
+    m_type = FinanceTexts::filterOfTag(button->property("tag").toInt());
     if (VLMFBillFilterViewDelegate *delegate = m_delegate.get())
         delegate->billFilterView(this, m_type);
 }
@@ -101,6 +101,6 @@ void VLMFBillFilterView::setType(qint64 type)
     m_type = type;
     for (QAbstractButton *b : std::as_const(m_buttons))
         b->setChecked(false);
-    if (QAbstractButton *button = buttonWithTag(VLMFinanceTexts::tagOfFilter(type)))
+    if (QAbstractButton *button = buttonWithTag(FinanceTexts::tagOfFilter(type)))
         button->setChecked(true);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 #include <QList>
 #include <QWidget>
@@ -41,5 +41,5 @@ private:
 
     QList<QAbstractButton *> m_buttons; // by position from the left
     qint64 m_type = 4;
-    QXWeakDelegate<VLMFBillFilterViewDelegate> m_delegate;
+    WeakDelegate<VLMFBillFilterViewDelegate> m_delegate;
 };

@@ -5,10 +5,10 @@
 #include "NavigationItem.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXBarButtonItemExtension.h"
+#include "BarButtonItemExtension.h"
 #include "QXEmptyCell.h"
-#include "QXNetworkActivity.h"
-#include "QXScreenNames.h"
+#include "NetworkActivity.h"
+#include "ScreenNames.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
@@ -34,7 +34,7 @@ void VLMFBillViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     setTitle(QStringLiteral("账单"));
-    m_rightItem = QXBarButtonItemExtension::itemWithTarget(
+    m_rightItem = BarButtonItemExtension::itemWithTarget(
         this, [this] { filterBillsAction(); }, QStringLiteral("筛选"));
     m_rightItem->setObjectName(QStringLiteral("filterItem"));
     navigationItem()->setRightBarButtonItem(m_rightItem);
@@ -75,14 +75,14 @@ void VLMFBillViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
     ProgressHUD::dismiss();
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
 }
 
 void VLMFBillViewController::startRequest()
 {
     // Offline: the no-network state at once; the indicator and the progress
     // overlay go 10 s later, the time a request is given.
-    if (!QXNetworkActivity::isReachable())
+    if (!NetworkActivity::isReachable())
         showLoadError(MaskTitleTypeNoNetwork);
     if (!beginLoad(kOfflineNoticeMs))
         return;
@@ -94,13 +94,13 @@ void VLMFBillViewController::startRequest()
 void VLMFBillViewController::fetchDidSucceed()
 {
     ProgressHUD::dismiss();
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     m_tableView->reloadData();
 }
 
 void VLMFBillViewController::loadFailed(const QString &text)
 {
-    endLoad(QXLoadOutcome::failed(text));
+    endLoad(LoadOutcome::failed(text));
     ProgressHUD::showInfoWithStatus(text);
 }
 
@@ -152,8 +152,8 @@ void VLMFBillViewController::didSelectRow(TableView *tableView, IndexPath indexP
         return;
     if (NavigationController *nav = navigationController())
         nav->pushViewController(
-            ScreenRegistry::shared()->create(QXScreen::BillDetail,
-                                             {{QXScreenArg::billId, m_viewModel->billIdForCellAtRow(indexPath.row)}}),
+            ScreenRegistry::shared()->create(ScreenName::BillDetail,
+                                             {{ScreenArg::billId, m_viewModel->billIdForCellAtRow(indexPath.row)}}),
             true);
 }
 
@@ -246,11 +246,11 @@ void VLMFBillViewController::billFilterView(VLMFBillFilterView *, qint64 didSele
 {
     destory();
     m_viewModel->setType(didSelectedBillType);
-    if (!QXNetworkActivity::isReachable()) {
+    if (!NetworkActivity::isReachable()) {
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力哦"));
         return;
     }
     ProgressHUD::show();
-    QXNetworkActivity::setIndicatorVisible(true);
+    NetworkActivity::setIndicatorVisible(true);
     m_viewModel->setLoadType(0);
 }

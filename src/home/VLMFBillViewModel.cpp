@@ -2,8 +2,8 @@
 
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
-#include "VLMFinanceTexts.h"
-#include "VLMReplyEnvelope.h"
+#include "FinanceTexts.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
@@ -81,9 +81,9 @@ VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &repl
 {
     if (filter != m_type)
         return Outcome::Stale;
-    if (VLMReplyEnvelope::status(reply) < 1) {
+    if (ReplyEnvelope::status(reply) < 1) {
         if (msg)
-            *msg = VLMReplyEnvelope::msg(reply);
+            *msg = ReplyEnvelope::msg(reply);
         return Outcome::Refused;
     }
     m_dataArray = QXJsonRecord::fillList<VLMFBill>(reply.value(QStringLiteral("result")).toArray());
@@ -104,21 +104,21 @@ qsizetype VLMFBillViewModel::applyMoreReply(const QJsonObject &reply)
 
 QString VLMFBillViewModel::fromForCellAtRow(int row) const
 {
-    return VLMFinanceTexts::typeListText(billForCellAtRow(row).type);
+    return FinanceTexts::typeListText(billForCellAtRow(row).type);
 }
 
 QString VLMFBillViewModel::timeForCellAtRow(int row) const
 {
-    return VLMFinanceTexts::timeText(billForCellAtRow(row).time);
+    return FinanceTexts::timeText(billForCellAtRow(row).time);
 }
 
 QString VLMFBillViewModel::amountForCellAtRow(int row) const
 {
     const VLMFBill bill = billForCellAtRow(row);
-    return VLMFinanceTexts::listAmount(bill.symbol, bill.money);
+    return FinanceTexts::listAmount(bill.symbol, bill.money);
 }
 
 QString VLMFBillViewModel::stateForCellAtRow(int row) const
 {
-    return VLMFinanceTexts::stateText(billForCellAtRow(row).state);
+    return FinanceTexts::stateText(billForCellAtRow(row).state);
 }

@@ -1,11 +1,11 @@
 #include "VLMFinanceOfferStockViewController.h"
 
 #include "ProgressHUD.h"
-#include "QXDigitsOnly.h"
+#include "DigitsOnly.h"
 #include "QXNetworkingApi.h"
-#include "VLMAmountText.h"
-#include "VLMMoneyForm.h"
-#include "VLMPayPasswordFlow.h"
+#include "AmountText.h"
+#include "MoneyForm.h"
+#include "PayPasswordFlow.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
@@ -21,7 +21,7 @@ VLMFinanceOfferStockViewController::VLMFinanceOfferStockViewController(qint64 ty
 {
     setObjectName(QStringLiteral("VLMFinanceOfferStockViewController"));
     // Success shows the service's own text.
-    m_flow = new VLMPayPasswordFlow(this, QString());
+    m_flow = new PayPasswordFlow(this, QString());
 }
 
 VLMFinanceOfferStockViewController::~VLMFinanceOfferStockViewController()
@@ -51,7 +51,7 @@ void VLMFinanceOfferStockViewController::viewDidLoad()
         f->setPlaceholderText(placeholder);
         f->setInputMethodHints(hints);
         if (hints != Qt::ImhNone)
-            QXDigitsOnly::apply(f);
+            DigitsOnly::apply(f);
         f->setMinimumHeight(44);
         f->setProperty("tag", tag);
         connect(f, &QLineEdit::textEdited, this, [this, f] { textField(f); });
@@ -67,7 +67,7 @@ void VLMFinanceOfferStockViewController::viewDidLoad()
     stock->setObjectName(QStringLiteral("allCountLabel"));
     stock->setStyleSheet(QStringLiteral("color: rgb(136, 136, 136);"));
     layout->addWidget(stock);
-    m_confirmButton = VLMMoneyForm::button(QStringLiteral("确认转出"), "confirmButton", this, true);
+    m_confirmButton = MoneyForm::button(QStringLiteral("确认转出"), "confirmButton", this, true);
     connect(m_confirmButton, &QPushButton::clicked, this, &VLMFinanceOfferStockViewController::click);
     layout->addWidget(m_confirmButton);
     layout->addStretch(1);
@@ -83,7 +83,7 @@ void VLMFinanceOfferStockViewController::textField(QLineEdit *field)
 {
     const QString text = field->text().trimmed();
     switch (field->property("tag").toInt()) {
-    case 1: m_count = VLMAmountText::integerValue(text); break;
+    case 1: m_count = AmountText::integerValue(text); break;
     case 2:
         m_phoneString = text.size() >= 12 ? text.left(11) : text;
         if (text.size() >= 12)
@@ -146,7 +146,7 @@ void VLMFinanceOfferStockViewController::shareStock(const QString &payPwd)
         fields.insert(QStringLiteral("type"), 1);
     if (m_codeEdited)
         fields.insert(QStringLiteral("ownCode"), m_codeString);
-    QPointer<VLMPayPasswordFlow> flow(m_flow);
+    QPointer<PayPasswordFlow> flow(m_flow);
     QXNetworkingApi::POST(
         QStringLiteral("user/shareTickettoUser"), fields,
         [flow](QNetworkReply *, const QJsonObject &reply) {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QString>
 
-class VLMPayPasswordFlow;
+class PayPasswordFlow;
 
 // Gives provide coupons (type 0) or activation codes (type 1) to another
 // member, named by phone number and optionally member number, after the
@@ -40,7 +40,7 @@ public:
     QLineEdit *phoneField() const { return m_phoneField; }
     QLineEdit *codeField() const { return m_codeField; }
     QPushButton *confirmButton() const { return m_confirmButton; }
-    VLMPayPasswordFlow *passwordFlow() const { return m_flow; }
+    PayPasswordFlow *passwordFlow() const { return m_flow; }
 
 protected:
     void viewDidLoad() override;
@@ -59,5 +59,5 @@ private:
     QPointer<QLineEdit> m_phoneField;
     QPointer<QLineEdit> m_codeField;
     QPointer<QPushButton> m_confirmButton;
-    VLMPayPasswordFlow *m_flow;
+    PayPasswordFlow *m_flow;
 };

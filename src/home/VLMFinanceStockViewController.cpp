@@ -3,9 +3,9 @@
 #include "AlertController.h"
 #include "NavigationController.h"
 #include "ProgressHUD.h"
-#include "QXNetworkActivity.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
@@ -121,7 +121,7 @@ void VLMFinanceStockViewController::viewWillAppear(bool animated)
 void VLMFinanceStockViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -137,7 +137,7 @@ void VLMFinanceStockViewController::startRequest()
 void VLMFinanceStockViewController::fetchDidSucceed()
 {
     ProgressHUD::dismiss();
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     m_stockCountLabel->setText(QStringLiteral("%1张").arg(m_viewModel->count()));
     // Nothing to give: the button is grey and ignores taps.
     m_stockButton->setEnabled(m_viewModel->count() != 0);
@@ -148,7 +148,7 @@ void VLMFinanceStockViewController::fetchDidSucceed()
 void VLMFinanceStockViewController::loadFailed(const QString &text)
 {
     ProgressHUD::dismiss();
-    endLoad(QXLoadOutcome::failed(text));
+    endLoad(LoadOutcome::failed(text));
 }
 
 void VLMFinanceStockViewController::refreshForPageData()
@@ -157,11 +157,11 @@ void VLMFinanceStockViewController::refreshForPageData()
         return;
     m_viewModel->fetchMoreDataSuccess(
         [this](QXBasicViewModel *) {
-            endLoadMore(QXLoadOutcome::loaded(), m_viewModel->isNoMoreData());
+            endLoadMore(LoadOutcome::loaded(), m_viewModel->isNoMoreData());
             if (!m_viewModel->isNoMoreData())
                 m_tableView->reloadData();
         },
-        [this](const QString &text) { endLoadMore(QXLoadOutcome::failed(text), false); });
+        [this](const QString &text) { endLoadMore(LoadOutcome::failed(text), false); });
 }
 
 QString VLMFinanceStockViewController::headerText() const
@@ -275,6 +275,6 @@ void VLMFinanceStockViewController::click()
     if (NavigationController *nav = navigationController())
         nav->pushViewController(
             ScreenRegistry::shared()->create(
-                QXScreen::StockTransfer, {{QXScreenArg::type, m_type}, {QXScreenArg::allCount, m_viewModel->count()}}),
+                ScreenName::StockTransfer, {{ScreenArg::type, m_type}, {ScreenArg::allCount, m_viewModel->count()}}),
             true);
 }

@@ -2,8 +2,8 @@
 
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
-#include "VLMFinanceTexts.h"
-#include "VLMReplyEnvelope.h"
+#include "FinanceTexts.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
@@ -51,9 +51,9 @@ void VLMFinanceStockViewModel::fetchStock(qint64 page, SuccessBlock success, Fai
 
 bool VLMFinanceStockViewModel::applyReply(const QJsonObject &reply, qint64 page, QString *msg)
 {
-    if (VLMReplyEnvelope::status(reply) < 1) {
+    if (ReplyEnvelope::status(reply) < 1) {
         if (msg)
-            *msg = VLMReplyEnvelope::msg(reply);
+            *msg = ReplyEnvelope::msg(reply);
         return false;
     }
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
@@ -94,7 +94,7 @@ QString VLMFinanceStockViewModel::phoneForCellInRow(int row) const
 
 QString VLMFinanceStockViewModel::typeStringForCellInRow(int row) const
 {
-    return VLMFinanceTexts::couponRecordText(m_records.value(row).type);
+    return FinanceTexts::couponRecordText(m_records.value(row).type);
 }
 
 bool VLMFinanceStockViewModel::cellTypeForCellInRow(int row) const
@@ -115,10 +115,10 @@ QString VLMFinanceStockViewModel::activityCodeForCellInRow(int row) const
 QString VLMFinanceStockViewModel::timeStringForCellInRow(int row) const
 {
     const VLMActivityCode code = m_codes.value(row);
-    return VLMFinanceTexts::timeText(code.state != 0 ? code.useTime : code.createTime);
+    return FinanceTexts::timeText(code.state != 0 ? code.useTime : code.createTime);
 }
 
 QString VLMFinanceStockViewModel::stateStringForCellInRow(int row) const
 {
-    return VLMFinanceTexts::codeStateText(m_codes.value(row).state);
+    return FinanceTexts::codeStateText(m_codes.value(row).state);
 }

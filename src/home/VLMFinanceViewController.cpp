@@ -4,16 +4,16 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ProgressHUD.h"
-#include "QXBarButtonItemExtension.h"
+#include "BarButtonItemExtension.h"
 #include "QXJsonRecord.h"
-#include "QXMoneyText.h"
-#include "QXNetworkActivity.h"
+#include "MoneyText.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "QXTabBarController.h"
 #include "ScreenRegistry.h"
-#include "VLMFinanceTexts.h"
-#include "VLMReplyEnvelope.h"
+#include "FinanceTexts.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QEvent>
@@ -24,12 +24,12 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *label(const QString &name, QWidget *parent, int pointSize, const QColor &color, bool bold = false)
+QLabel *label(const QString &name, QWidget *parent, int pixelSize, const QColor &color, bool bold = false)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
     QFont f = l->font();
-    f.setPixelSize(pointSize);
+    f.setPixelSize(pixelSize);
     f.setBold(bold);
     l->setFont(f);
     QPalette p = l->palette();
@@ -67,7 +67,7 @@ void VLMFinanceViewController::viewDidLoad()
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(238, 238, 243));
     setPalette(p);
-    BarButtonItem *bills = QXBarButtonItemExtension::itemWithTarget(
+    BarButtonItem *bills = BarButtonItemExtension::itemWithTarget(
         this, [this] { viewBillsAction(); }, QStringLiteral("账单"));
     bills->setObjectName(QStringLiteral("billsItem"));
     navigationItem()->setRightBarButtonItem(bills);
@@ -189,19 +189,19 @@ void VLMFinanceViewController::viewWillAppear(bool animated)
 void VLMFinanceViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
 void VLMFinanceViewController::startRequest()
 {
-    QXNetworkActivity::setIndicatorVisible(true);
+    NetworkActivity::setIndicatorVisible(true);
     QPointer<VLMFinanceViewController> self(this);
-    if (!QXNetworkActivity::isReachable()) {
+    if (!NetworkActivity::isReachable()) {
         Dispatch::after(2000, this, [self] {
             if (!self)
                 return;
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             ProgressHUD::dismiss();
             self->maskStopAnimating();
             self->maskSetTitleType(0);
@@ -213,9 +213,9 @@ void VLMFinanceViewController::startRequest()
         [self](QNetworkReply *, const QJsonObject &reply) {
             if (!self)
                 return;
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             if (!self->applyReply(reply)) {
-                self->failed(VLMReplyEnvelope::msg(reply));
+                self->failed(ReplyEnvelope::msg(reply));
                 return;
             }
             ProgressHUD::dismiss();
@@ -225,7 +225,7 @@ void VLMFinanceViewController::startRequest()
         [self](QNetworkReply *, const QString &text) {
             if (!self)
                 return;
-            QXNetworkActivity::setIndicatorVisible(false);
+            NetworkActivity::setIndicatorVisible(false);
             self->failed(text);
         },
         this);
@@ -236,14 +236,14 @@ void VLMFinanceViewController::failed(const QString &text)
     ProgressHUD::showInfoWithStatus(text);
     maskStopAnimating();
     // The network is up: this is a failed load, not a missing network.
-    maskSetTitleType(QXNetworkActivity::isReachable() ? 1 : 0);
+    maskSetTitleType(NetworkActivity::isReachable() ? 1 : 0);
 }
 
 bool VLMFinanceViewController::applyReply(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) < 1)
+    if (ReplyEnvelope::status(reply) < 1)
         return false;
-    const auto money = &QXMoneyText::yuan;
+    const auto money = &MoneyText::yuan;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     const QJsonObject wallet = result.value(QStringLiteral("wallet")).toObject();
     const auto number = [](const QJsonObject &o, const char *key) {
@@ -264,13 +264,13 @@ bool VLMFinanceViewController::applyReply(const QJsonObject &reply)
 void VLMFinanceViewController::pushBills(qint64 filter)
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::BillList, {{QXScreenArg::type, filter}}),
+        nav->pushViewController(ScreenRegistry::shared()->create(ScreenName::BillList, {{ScreenArg::type, filter}}),
                                 true);
 }
 
 void VLMFinanceViewController::viewBillsAction()
 {
-    pushBills(VLMFinanceTexts::kFilterAll);
+    pushBills(FinanceTexts::kFilterAll);
 }
 
 void VLMFinanceViewController::buttonClicked(int tag)
@@ -283,8 +283,8 @@ void VLMFinanceViewController::stcok()
 {
     if (NavigationController *nav = navigationController())
         nav->pushViewController(
-            ScreenRegistry::shared()->create(QXScreen::Stock,
-                                             {{QXScreenArg::type, 0}, {QXScreenArg::title, QStringLiteral("提供券")}}),
+            ScreenRegistry::shared()->create(ScreenName::Stock,
+                                             {{ScreenArg::type, 0}, {ScreenArg::title, QStringLiteral("提供券")}}),
             true);
 }
 
@@ -292,7 +292,7 @@ void VLMFinanceViewController::activityCode()
 {
     if (NavigationController *nav = navigationController())
         nav->pushViewController(
-            ScreenRegistry::shared()->create(QXScreen::Stock,
-                                             {{QXScreenArg::type, 1}, {QXScreenArg::title, QStringLiteral("激活码")}}),
+            ScreenRegistry::shared()->create(ScreenName::Stock,
+                                             {{ScreenArg::type, 1}, {ScreenArg::title, QStringLiteral("激活码")}}),
             true);
 }

@@ -1,7 +1,7 @@
 #include "VLMHAdvertisementCell.h"
 
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,17 +46,17 @@ VLMHAdvertisementCell::VLMHAdvertisementCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     m_announceLabel = new QLabel(QStringLiteral("公告"), this);
     m_announceLabel->setObjectName(QStringLiteral("announceLabel"));
-    QFont font = QXTheme::systemFont(20);
+    QFont font = Theme::systemFont(20);
     m_announceLabel->setFont(font);
     m_announceLabel->setAlignment(Qt::AlignCenter);
-    m_announceLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@body;")));
+    m_announceLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@body;")));
     m_announceLabel->setGeometry(0, 0, 52, kSingleRowHeight);
 
     m_lineView = new QWidget(this);
     m_lineView->setObjectName(QStringLiteral("lineView"));
     m_lineView->setAutoFillBackground(true);
     QPalette pal = m_lineView->palette();
-    pal.setColor(QPalette::Window, QXTheme::separator());
+    pal.setColor(QPalette::Window, Theme::separator());
     m_lineView->setPalette(pal);
     m_lineView->setGeometry(54, 0, 1, kSingleRowHeight);
 }
@@ -93,8 +93,8 @@ void VLMHAdvertisementCell::setArray(const QList<VLMHome> &array)
             delete view;
     }
 
-    QFont titleFont = QXTheme::systemFont(13);
-    QFont timeFont = QXTheme::systemFont(10);
+    QFont titleFont = Theme::systemFont(13);
+    QFont timeFont = Theme::systemFont(10);
     for (int i = 0; i < array.size(); ++i) {
         delete rowView(i + 1);
         auto *row = new AnnouncementRow(this, i + 1);
@@ -103,14 +103,14 @@ void VLMHAdvertisementCell::setArray(const QList<VLMHome> &array)
         auto *title = new QLabel(array.at(i).title, row);
         title->setObjectName(QStringLiteral("announcementTitle"));
         title->setFont(titleFont);
-        title->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@body;")));
+        title->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@body;")));
         title->setGeometry(4, 0, screenWidth - 125, rowHeight);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
         auto *time = new QLabel(array.at(i).day(), row);
         time->setObjectName(QStringLiteral("announcementTime"));
         time->setFont(timeFont);
-        time->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@secondary;")));
+        time->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@secondary;")));
         time->setGeometry(screenWidth - 120, 0, 120, rowHeight);
         time->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->show();

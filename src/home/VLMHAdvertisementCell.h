@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 #include "VLMHome.h"
 
 #include <QList>
@@ -56,5 +56,5 @@ private:
     QList<VLMHome> m_array;
     QLabel *m_announceLabel = nullptr;
     QWidget *m_lineView = nullptr;
-    QXWeakDelegate<VLMHAdvertisementCellDelegate> m_delegate;
+    WeakDelegate<VLMHAdvertisementCellDelegate> m_delegate;
 };

@@ -1,7 +1,7 @@
 #include "VLMHCalendarView.h"
 
 #include "Images.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "ZCCalendarTool.h"
 
 #include <QLabel>
@@ -44,11 +44,11 @@ VLMHCalendarView::VLMHCalendarView(const QDate &date, int width, QWidget *parent
     resize(width, width - 20);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QXTheme::calendarBackground());
+    pal.setColor(QPalette::Window, Theme::calendarBackground());
     setPalette(pal);
 
     const int s = cellSize(width);
-    const QFont font = QXTheme::systemFont(14);
+    const QFont font = Theme::systemFont(14);
     auto *weekdays = new QWidget(this);
     weekdays->setGeometry(0, 0, width, s);
     const QStringList names{QStringLiteral("周日"), QStringLiteral("周一"), QStringLiteral("周二"),
@@ -59,12 +59,12 @@ VLMHCalendarView::VLMHCalendarView(const QDate &date, int width, QWidget *parent
         label->setGeometry(kLeft + i * (s + 1), 0, s, s);
         label->setFont(font);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @theme;")));
+        label->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @theme;")));
         m_weekdayLabels << label;
     }
 
     const QString marked = Images::path(QStringLiteral("home_signIn"));
-    const QString style = QXTheme::styleSheet(
+    const QString style = Theme::styleSheet(
         QStringLiteral("QPushButton { background: white; border: 1px solid @separator; color: black; }"
                        "QPushButton:disabled { color: @disabled; }"
                        "QPushButton:checked { border-image: url(%1); }")

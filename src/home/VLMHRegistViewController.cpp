@@ -5,17 +5,17 @@
 #include "ImageView.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXBackAction.h"
+#include "BackAction.h"
 #include "QXConfig.h"
-#include "QXDigitsOnly.h"
-#include "QXNetworkActivity.h"
+#include "DigitsOnly.h"
+#include "NetworkActivity.h"
 #include "QXShareManager.h"
-#include "QXStringExtension.h"
-#include "QXTheme.h"
+#include "StringExtension.h"
+#include "Theme.h"
 #include "TableView.h"
 #include "VLMHRegistViewModel.h"
 #include "VLMHXTextFieldCell.h"
-#include "VLMPayPasswordFlow.h"
+#include "PayPasswordFlow.h"
 #include "VLMXInfoCell.h"
 
 #include <QLabel>
@@ -44,8 +44,8 @@ public:
         , m_label(new QLabel(this))
     {
         m_label->setObjectName(QStringLiteral("textLabel"));
-        m_label->setFont(QXTheme::systemFont(16));
-        m_label->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+        m_label->setFont(Theme::systemFont(16));
+        m_label->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
     }
     QLabel *label() const { return m_label; }
 
@@ -80,13 +80,13 @@ void VLMHRegistViewController::viewDidLoad()
         if (!self)
             return;
         self->m_registering = false;
-        VLMPayPasswordFlow::leadToLogin(self, msg);
+        PayPasswordFlow::leadToLogin(self, msg);
     });
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(kPlainCell, [] { return new PlainTextCell; });
     m_tableView->registerCell(VLMHXTextFieldCell::reuseableIdentifier(), VLMHXTextFieldCell::nib());
     m_tableView->registerCell(VLMXInfoCell::reuseableIdentifier(), VLMXInfoCell::nib());
@@ -126,7 +126,7 @@ void VLMHRegistViewController::mousePressEvent(QMouseEvent *event)
 void VLMHRegistViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -135,12 +135,12 @@ void VLMHRegistViewController::startRequest()
     if (!beginLoad())
         return;
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
-                                  [this](const QString &msg) { endLoad(QXLoadOutcome::failed(msg)); });
+                                  [this](const QString &msg) { endLoad(LoadOutcome::failed(msg)); });
 }
 
 void VLMHRegistViewController::fetchDidSucceed()
 {
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     ProgressHUD::dismiss();
     // Only the two information rows: the fields keep their text and focus.
     m_tableView->reloadRows({{0, 1}, {0, 2}});
@@ -191,8 +191,8 @@ QWidget *VLMHRegistViewController::viewForHeader(int section)
     label->setObjectName(QStringLiteral("inviteLabel"));
     label->setGeometry(15, bannerHeight() + 5, width - 30, 50);
     label->setWordWrap(true);
-    label->setFont(QXTheme::systemFont(15));
-    label->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    label->setFont(Theme::systemFont(15));
+    label->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
     return header;
 }
 
@@ -206,10 +206,10 @@ QWidget *VLMHRegistViewController::viewForFooter(int section)
         auto *b = new QPushButton(title, footer);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(0, y, width, 44);
-        b->setFont(QXTheme::systemFont(17));
+        b->setFont(Theme::systemFont(17));
         b->setFocusPolicy(Qt::NoFocus);
         b->setStyleSheet(
-            QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
+            Theme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
         return b;
     };
     connect(button(QStringLiteral("发送邀请（注册）"), "registButton", 35), &QPushButton::clicked, this,
@@ -253,7 +253,7 @@ TableViewCell *VLMHRegistViewController::cellForRow(TableView *tableView, IndexP
                                            : QStringLiteral("再次输入登陆密码(6-16位)"));
         field->setEchoMode(QLineEdit::Password);
         field->setInputMethodHints(Qt::ImhNone);
-        QXDigitsOnly::remove(field);
+        DigitsOnly::remove(field);
     }
     field->setProperty("tag", tag);
     field->setObjectName(QStringLiteral("textField%1").arg(tag));
@@ -295,7 +295,7 @@ void VLMHRegistViewController::textFieldDidChangeEditing(QLineEdit *field)
 
 bool VLMHRegistViewController::phoneNumberIsAvailable() const
 {
-    return QXStringExtension::phoneNumberIsAvailable(m_phoneNumberStr);
+    return StringExtension::phoneNumberIsAvailable(m_phoneNumberStr);
 }
 
 void VLMHRegistViewController::regist()
@@ -340,7 +340,7 @@ void VLMHRegistViewController::registRequest()
             // Stays in flight until the screen leaves: a friend is registered once.
             Dispatch::after(1000, self, [self] {
                 if (self)
-                    QXBackAction::back(self);
+                    BackAction::back(self);
             });
         },
         settle,

@@ -1,6 +1,6 @@
 #include "VLMHRegistViewModel.h"
 
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "VLMUserManager.h"
 
 #include <QRegularExpression>
@@ -49,7 +49,7 @@ QString VLMHRegistViewModel::registPath(const QString &phone, const QString &pwd
 {
     return QStringLiteral("user/inviteUser?userId=%1&ownCode=%2&code=%3&pwd=%4")
         .arg(VLMUserManager::defaultUserManager()->requestUserId())
-        .arg(m_inviteCodeStr, phone, QXStringExtension::md5String16(pwd));
+        .arg(m_inviteCodeStr, phone, StringExtension::md5String16(pwd));
 }
 
 void VLMHRegistViewModel::regist(const QString &phone, const QString &pwd, MessageBlock done, MessageBlock refused,

@@ -4,11 +4,11 @@
 #include "HomeSignInView.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXNetworkActivity.h"
-#include "QXTheme.h"
+#include "NetworkActivity.h"
+#include "Theme.h"
 #include "VLMHCalendarView.h"
 #include "VLMHSignInViewModel.h"
-#include "VLMPayPasswordFlow.h"
+#include "PayPasswordFlow.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -38,7 +38,7 @@ void VLMHSignInViewController::viewDidLoad()
         if (!self)
             return;
         self->m_signing = false;
-        VLMPayPasswordFlow::leadToLogin(self, msg);
+        PayPasswordFlow::leadToLogin(self, msg);
     });
     initView();
     didLoadSubViews();
@@ -70,9 +70,9 @@ void VLMHSignInViewController::initView()
     m_signButton = new QPushButton(QStringLiteral("立即签到"), content);
     m_signButton->setObjectName(QStringLiteral("signButton"));
     m_signButton->setGeometry(0, m_calendarView->geometry().bottom() + 1 + kButtonGap, width, kSignInButtonHeight);
-    m_signButton->setFont(QXTheme::systemFont(17));
+    m_signButton->setFont(Theme::systemFont(17));
     m_signButton->setStyleSheet(
-        QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
+        Theme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
     connect(m_signButton, &QPushButton::clicked, this, &VLMHSignInViewController::signIn);
 
     content->resize(width, m_signButton->geometry().bottom() + 1 + kBottomRoom);
@@ -90,7 +90,7 @@ void VLMHSignInViewController::resizeEvent(QResizeEvent *event)
 void VLMHSignInViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -104,12 +104,12 @@ void VLMHSignInViewController::startRequest()
     if (!beginLoad())
         return;
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
-                                  [this](const QString &msg) { endLoad(QXLoadOutcome::failed(msg)); });
+                                  [this](const QString &msg) { endLoad(LoadOutcome::failed(msg)); });
 }
 
 void VLMHSignInViewController::fetchDidSucceed()
 {
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     ProgressHUD::dismiss();
     m_signInView->priceLabel()->setText(QStringLiteral("每天签到得%1元").arg(m_viewModel->signbonus()));
     if (m_viewModel->isSign())

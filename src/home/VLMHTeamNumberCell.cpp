@@ -1,6 +1,6 @@
 #include "VLMHTeamNumberCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 
@@ -10,12 +10,12 @@ VLMHTeamNumberCell::VLMHTeamNumberCell(QWidget *parent)
     , m_countLabel(new QLabel(this))
 {
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setFont(QXTheme::systemFont(15));
-    m_titleLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    m_titleLabel->setFont(Theme::systemFont(15));
+    m_titleLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
-    m_countLabel->setFont(QXTheme::systemFont(15));
+    m_countLabel->setFont(Theme::systemFont(15));
     m_countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_countLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @theme;")));
+    m_countLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @theme;")));
     awakeFromNib();
 }
 

@@ -1,7 +1,7 @@
 #include "VLMHTeamPeopleCell.h"
 
 #include "ImageView.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,12 +20,12 @@ VLMHTeamPeopleCell::VLMHTeamPeopleCell(QWidget *parent)
     m_headImage->setObjectName(QStringLiteral("headImage"));
     m_headImage->setCornerRadius(kAvatar / 2.0);
     m_nickNameLabel->setObjectName(QStringLiteral("nickNameLabel"));
-    m_nickNameLabel->setFont(QXTheme::systemFont(14));
-    m_nickNameLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    m_nickNameLabel->setFont(Theme::systemFont(14));
+    m_nickNameLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
     m_phoneBtn->setObjectName(QStringLiteral("phoneBtn"));
-    m_phoneBtn->setFont(QXTheme::systemFont(14));
+    m_phoneBtn->setFont(Theme::systemFont(14));
     m_phoneBtn->setFocusPolicy(Qt::NoFocus);
-    m_phoneBtn->setStyleSheet(QXTheme::styleSheet(
+    m_phoneBtn->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { background: transparent; border: none; color: @theme; text-align: right; }")));
     connect(m_phoneBtn, &QPushButton::clicked, this, &VLMHTeamPeopleCell::click);
     awakeFromNib();

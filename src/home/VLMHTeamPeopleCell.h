@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 class ImageView;
 class QLabel;
@@ -53,5 +53,5 @@ private:
     QLabel *m_nickNameLabel;
     QPushButton *m_phoneBtn;
     int m_row = 0;
-    QXWeakDelegate<VLMHTeamPeopleCellDelegate> m_delegate;
+    WeakDelegate<VLMHTeamPeopleCellDelegate> m_delegate;
 };

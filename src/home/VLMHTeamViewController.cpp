@@ -4,13 +4,13 @@
 #include "Images.h"
 #include "ImageView.h"
 #include "ProgressHUD.h"
-#include "QXNetworkActivity.h"
-#include "QXTheme.h"
+#include "NetworkActivity.h"
+#include "Theme.h"
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "VLMHTeamNumberCell.h"
 #include "VLMHTeamViewModel.h"
-#include "VLMPayPasswordFlow.h"
+#include "PayPasswordFlow.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -31,13 +31,13 @@ void VLMHTeamViewController::viewDidLoad()
     QPointer<VLMHTeamViewController> self(this);
     m_viewModel->setSessionEndedBlock([self](const QString &msg) {
         if (self)
-            VLMPayPasswordFlow::leadToLogin(self, msg);
+            PayPasswordFlow::leadToLogin(self, msg);
     });
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(VLMHTeamNumberCell::reuseableIdentifier(), VLMHTeamNumberCell::nib());
     m_tableView->registerCell(VLMHTeamPeopleCell::reuseableIdentifier(), VLMHTeamPeopleCell::nib());
     m_tableView->setDataSource(this);
@@ -56,7 +56,7 @@ void VLMHTeamViewController::resizeEvent(QResizeEvent *event)
 void VLMHTeamViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -65,12 +65,12 @@ void VLMHTeamViewController::startRequest()
     if (!beginLoad())
         return;
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
-                                  [this](const QString &msg) { endLoad(QXLoadOutcome::failed(msg)); });
+                                  [this](const QString &msg) { endLoad(LoadOutcome::failed(msg)); });
 }
 
 void VLMHTeamViewController::fetchDidSucceed()
 {
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     ProgressHUD::dismiss();
     m_tableView->reloadData();
 }

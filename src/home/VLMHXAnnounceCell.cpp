@@ -1,6 +1,6 @@
 #include "VLMHXAnnounceCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,8 +9,8 @@ VLMHXAnnounceCell::VLMHXAnnounceCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    QFont titleFont = QXTheme::systemFont(13);
-    QFont timeFont = QXTheme::systemFont(10);
+    QFont titleFont = Theme::systemFont(13);
+    QFont timeFont = Theme::systemFont(10);
     for (int i = 0; i < 3; ++i) {
         auto *control = new QPushButton(this);
         control->setObjectName(QStringLiteral("announceControl%1").arg(i + 1));
@@ -21,12 +21,12 @@ VLMHXAnnounceCell::VLMHXAnnounceCell(QWidget *parent)
         connect(control, &QPushButton::clicked, this, [this, control] { click(control); });
         auto *title = new QLabel(control);
         title->setFont(titleFont);
-        title->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@body;")));
+        title->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@body;")));
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *time = new QLabel(control);
         time->setFont(timeFont);
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        time->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@secondary;")));
+        time->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@secondary;")));
         time->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_controls << control;
         m_titles << title;

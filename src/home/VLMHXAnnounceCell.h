@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 #include <QList>
 
@@ -55,5 +55,5 @@ private:
     QList<QPushButton *> m_controls;
     QList<QLabel *> m_titles;
     QList<QLabel *> m_times;
-    QXWeakDelegate<VLMHXAnnounceCellDelegate> m_delegate;
+    WeakDelegate<VLMHXAnnounceCellDelegate> m_delegate;
 };

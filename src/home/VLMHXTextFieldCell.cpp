@@ -1,7 +1,7 @@
 #include "VLMHXTextFieldCell.h"
 
-#include "QXDigitsOnly.h"
-#include "QXTheme.h"
+#include "DigitsOnly.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -16,13 +16,13 @@ VLMHXTextFieldCell::VLMHXTextFieldCell(QWidget *parent)
     , m_textField(new QLineEdit(this))
 {
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setFont(QXTheme::systemFont(15));
-    m_titleLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    m_titleLabel->setFont(Theme::systemFont(15));
+    m_titleLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
     m_textField->setObjectName(QStringLiteral("textField"));
-    m_textField->setFont(QXTheme::systemFont(15));
+    m_textField->setFont(Theme::systemFont(15));
     m_textField->setFrame(false);
     m_textField->setStyleSheet(
-        QXTheme::styleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: @body; }")));
+        Theme::styleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: @body; }")));
     resetToLayout();
     awakeFromNib();
 }
@@ -33,7 +33,7 @@ void VLMHXTextFieldCell::resetToLayout()
     m_textField->setPlaceholderText(QStringLiteral("请输入好友的手机号码"));
     m_textField->setEchoMode(QLineEdit::Normal);
     m_textField->setInputMethodHints(Qt::ImhDigitsOnly);
-    QXDigitsOnly::apply(m_textField);
+    DigitsOnly::apply(m_textField);
 }
 
 void VLMHXTextFieldCell::resizeEvent(QResizeEvent *event)

@@ -2,7 +2,7 @@
 
 #include "Images.h"
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QToolButton>
 
@@ -24,9 +24,9 @@ VLMHXTypeCell::VLMHXTypeCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(QXTheme::greyBackground());
+    setBackgroundColor(Theme::greyBackground());
     const int w = (PhoneWindow::mainScreenBounds().width() - 1) / 2;
-    QFont font = QXTheme::systemFont(15);
+    QFont font = Theme::systemFont(15);
     const QList<Entry> all = entries();
     for (int i = 0; i < all.size(); ++i) {
         auto *button = new QToolButton(this);
@@ -41,7 +41,7 @@ VLMHXTypeCell::VLMHXTypeCell(QWidget *parent)
         button->setFont(font);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(
-            QXTheme::styleSheet(QStringLiteral("QToolButton{background:white;border:none;color:@secondary;}"
+            Theme::styleSheet(QStringLiteral("QToolButton{background:white;border:none;color:@secondary;}"
                                                "QToolButton:pressed{background:@light;}")));
         connect(button, &QToolButton::clicked, this, [this, tag] {
             if (VLMHXTypeCellDelegate *d = m_delegate.get())

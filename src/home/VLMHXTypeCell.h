@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 #include <QList>
 
@@ -49,5 +49,5 @@ public:
 
 private:
     QList<QToolButton *> m_buttons;
-    QXWeakDelegate<VLMHXTypeCellDelegate> m_delegate;
+    WeakDelegate<VLMHXTypeCellDelegate> m_delegate;
 };

@@ -1,6 +1,6 @@
 #include "VLMHomeAllNumberCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 
@@ -10,17 +10,17 @@ VLMHomeAllNumberCell::VLMHomeAllNumberCell(QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
     m_titleLabel = new QLabel(QStringLiteral("平台会员总数"), this);
     m_titleLabel->setObjectName(QStringLiteral("allNumberTitleLabel"));
-    QFont font = QXTheme::systemFont(15);
+    QFont font = Theme::systemFont(15);
     m_titleLabel->setFont(font);
-    m_titleLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@body;")));
+    m_titleLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@body;")));
 
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
-    QFont countFont = QXTheme::systemFont(17);
+    QFont countFont = Theme::systemFont(17);
     countFont.setBold(true);
     m_countLabel->setFont(countFont);
     m_countLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_countLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@theme;")));
+    m_countLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@theme;")));
     awakeFromNib();
 }
 

@@ -1,6 +1,6 @@
 #include "VLMHomeNormalCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 
@@ -11,9 +11,9 @@ VLMHomeNormalCell::VLMHomeNormalCell(QWidget *parent)
     m_label = new QLabel(QStringLiteral("诚信互助  ·  按时打款  ·  共建栖蓝世界"), this);
     m_label->setObjectName(QStringLiteral("normalCellLabel"));
     m_label->setAlignment(Qt::AlignCenter);
-    QFont font = QXTheme::systemFont(13);
+    QFont font = Theme::systemFont(13);
     m_label->setFont(font);
-    m_label->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color:@secondary;")));
+    m_label->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@secondary;")));
     awakeFromNib();
 }
 

@@ -1,7 +1,7 @@
 #include "VLMHomeTypeCell.h"
 
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "VLMHXTypeCell.h"
 
 #include <QPushButton>
@@ -10,8 +10,8 @@ VLMHomeTypeCell::VLMHomeTypeCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(QXTheme::greyBackground());
-    QFont font = QXTheme::systemFont(15);
+    setBackgroundColor(Theme::greyBackground());
+    QFont font = Theme::systemFont(15);
     const auto entries = VLMHXTypeCell::entries();
     for (int i = 0; i < entries.size(); ++i) {
         auto *button = new QPushButton(QString::fromUtf8(entries.at(i).caption), this);
@@ -20,7 +20,7 @@ VLMHomeTypeCell::VLMHomeTypeCell(QWidget *parent)
         button->setFont(font);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(
-            QXTheme::styleSheet(QStringLiteral("QPushButton{background:white;border:none;color:@secondary;}")));
+            Theme::styleSheet(QStringLiteral("QPushButton{background:white;border:none;color:@secondary;}")));
         connect(button, &QPushButton::clicked, this, [this, button] { click(button); });
         m_buttons << button;
     }

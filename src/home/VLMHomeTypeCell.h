@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 #include <QList>
 
@@ -50,5 +50,5 @@ protected:
 private:
     QList<QPushButton *> m_buttons;
     int m_view1 = 1;
-    QXWeakDelegate<VLMHomeTypeCellDelegate> m_delegate;
+    WeakDelegate<VLMHomeTypeCellDelegate> m_delegate;
 };

@@ -1,5 +1,5 @@
 #include "VLMHomeViewController.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 
 #include "AlertController.h"
 #include "Dispatch.h"
@@ -14,9 +14,9 @@
 #include "ProgressHUD.h"
 #include "QXBasicViewModel.h"
 #include "QXJsonRecord.h"
-#include "QXNetworkActivity.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "QXTabBarController.h"
 #include "QXVersionHelper.h"
 #include "ScreenRegistry.h"
@@ -126,12 +126,12 @@ void VLMHomeViewController::startRequest()
         QStringLiteral("artical/selectTopArticle"),
         [this](const QJsonObject &reply) {
             ProgressHUD::dismiss();
-            endLoad(QXLoadOutcome::loaded());
+            endLoad(LoadOutcome::loaded());
             showTopArticles(reply);
         },
-        [this](const QXLoadOutcome &outcome) {
+        [this](const LoadOutcome &outcome) {
             endLoad(outcome);
-            if (outcome.kind == QXLoadOutcome::Refused)
+            if (outcome.kind == LoadOutcome::Refused)
                 ProgressHUD::dismiss();
             else
                 hideLoadOverlay(); // the table keeps what it showed before
@@ -140,7 +140,7 @@ void VLMHomeViewController::startRequest()
 
 void VLMHomeViewController::showTopArticles(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) == 0) {
+    if (ReplyEnvelope::status(reply) == 0) {
         maskSetTitleType(MaskTitleTypeLoadFailed);
         return;
     }
@@ -239,12 +239,12 @@ void VLMHomeViewController::didSelectRow(TableView *tableView, IndexPath indexPa
 VLMHomeViewController::Function VLMHomeViewController::function(qint64 tag)
 {
     switch (tag) {
-    case 1: return {QXScreen::ProvideForm, "提供帮助"};
-    case 2: return {QXScreen::GetForm, "获取帮助"};
-    case 3: return {QXScreen::GrabList, "抢单区"};
-    case 4: return {QXScreen::Invite, "分享栖蓝"};
-    case 5: return {QXScreen::SignIn, "签到"};
-    case 6: return {QXScreen::Team, "我的团队"};
+    case 1: return {ScreenName::ProvideForm, "提供帮助"};
+    case 2: return {ScreenName::GetForm, "获取帮助"};
+    case 3: return {ScreenName::GrabList, "抢单区"};
+    case 4: return {ScreenName::Invite, "分享栖蓝"};
+    case 5: return {ScreenName::SignIn, "签到"};
+    case 6: return {ScreenName::Team, "我的团队"};
     default: return {nullptr, nullptr};
     }
 }
@@ -284,7 +284,7 @@ void VLMHomeViewController::cliclkIcon(VLMHXTypeCell *cell, qint64 tag)
         return;
     const QString title = QString::fromUtf8(f.title);
     ViewController *screen =
-        ScreenRegistry::shared()->create(QString::fromLatin1(f.className), {{QXScreenArg::title, title}});
+        ScreenRegistry::shared()->create(QString::fromLatin1(f.className), {{ScreenArg::title, title}});
     screen->setTitle(title);
     push(screen);
 }
@@ -292,7 +292,7 @@ void VLMHomeViewController::cliclkIcon(VLMHXTypeCell *cell, qint64 tag)
 void VLMHomeViewController::openWebPage(qint64 articleId, const QString &title)
 {
     ViewController *page = ScreenRegistry::shared()->create(
-        QXScreen::WebPage, {{QXScreenArg::articleId, articleId}, {QXScreenArg::title, title}});
+        ScreenName::WebPage, {{ScreenArg::articleId, articleId}, {ScreenArg::title, title}});
     page->setTitle(title);
     push(page);
 }
@@ -336,10 +336,10 @@ void VLMHomeViewController::checkCodeCount()
         QStringLiteral("Wallet/findUserJcode"), {{QStringLiteral("userId"), userId}},
         [this](QNetworkReply *, const QJsonObject &reply) {
             m_checkingCodes = false;
-            if (VLMReplyEnvelope::status(reply) != 0) {
+            if (ReplyEnvelope::status(reply) != 0) {
                 showActivationAlert(QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("result"))));
             } else {
-                ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
+                ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
             }
         },
         [this](QNetworkReply *, const QString &message) {
@@ -384,8 +384,8 @@ void VLMHomeViewController::activate()
         [self, userId](QNetworkReply *, const QJsonObject &reply) {
             if (self)
                 self->m_activating = false;
-            if (VLMReplyEnvelope::status(reply) == 0) {
-                ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
+            if (ReplyEnvelope::status(reply) == 0) {
+                ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
                 return;
             }
             ProgressHUD::showInfoWithStatus(QStringLiteral("帐号已激活"));

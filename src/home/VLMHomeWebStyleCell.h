@@ -2,7 +2,7 @@
 
 #include "DJQClassifyView.h"
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 class VLMHomeWebStyleCell;
 
@@ -41,5 +41,5 @@ public:
 
 private:
     DJQClassifyView *m_classifyView = nullptr;
-    QXWeakDelegate<VLMHomeWebStyleCellDelegate> m_delegate;
+    WeakDelegate<VLMHomeWebStyleCellDelegate> m_delegate;
 };

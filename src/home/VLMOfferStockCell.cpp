@@ -1,12 +1,12 @@
 #include "VLMOfferStockCell.h"
 
-#include "VLMFinanceCellStyle.h"
+#include "FinanceCellStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
-using namespace VLMFinanceCellStyle;
+using namespace FinanceCellStyle;
 
 VLMOfferStockCell::VLMOfferStockCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)

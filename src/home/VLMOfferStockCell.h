@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 class QLabel;
 class QPushButton;
@@ -46,5 +46,5 @@ private:
     QLabel *m_countLbbel;
     QLabel *m_typeLabel;
     int m_row = 0;
-    QXWeakDelegate<VLMOfferStockCellDelegate> m_delegate;
+    WeakDelegate<VLMOfferStockCellDelegate> m_delegate;
 };

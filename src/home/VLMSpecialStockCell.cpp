@@ -1,11 +1,11 @@
 #include "VLMSpecialStockCell.h"
 
-#include "VLMFinanceCellStyle.h"
+#include "FinanceCellStyle.h"
 
 #include <QGridLayout>
 #include <QLabel>
 
-using namespace VLMFinanceCellStyle;
+using namespace FinanceCellStyle;
 
 VLMSpecialStockCell::VLMSpecialStockCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)

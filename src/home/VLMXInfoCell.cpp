@@ -1,6 +1,6 @@
 #include "VLMXInfoCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 
@@ -14,11 +14,11 @@ VLMXInfoCell::VLMXInfoCell(QWidget *parent)
     , m_contentLabel(new QLabel(this))
 {
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
-    m_titleLabel->setFont(QXTheme::systemFont(15));
-    m_titleLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body;")));
+    m_titleLabel->setFont(Theme::systemFont(15));
+    m_titleLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body;")));
     m_contentLabel->setObjectName(QStringLiteral("contentLabel"));
-    m_contentLabel->setFont(QXTheme::systemFont(15));
-    m_contentLabel->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @secondary;")));
+    m_contentLabel->setFont(Theme::systemFont(15));
+    m_contentLabel->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @secondary;")));
     awakeFromNib();
 }
 

@@ -5,8 +5,8 @@
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXNetworkingApi.h"
-#include "QXTheme.h"
-#include "VLMReplyEnvelope.h"
+#include "Theme.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QGuiApplication>
@@ -64,7 +64,7 @@ void VLMAComplaintViewController::viewDidLoad()
     setTitle(QStringLiteral("投诉"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QXTheme::greyBackground());
+    p.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(p);
 
     m_scrollView = new QScrollArea(this);
@@ -90,8 +90,8 @@ void VLMAComplaintViewController::viewDidLoad()
     m_confirmButton = new QPushButton(QStringLiteral("确认投诉"), m_content);
     m_confirmButton->setObjectName(QStringLiteral("confirmButton"));
     m_confirmButton->setFocusPolicy(Qt::NoFocus);
-    m_confirmButton->setFont(QXTheme::systemFont(16));
-    m_confirmButton->setStyleSheet(QXTheme::styleSheet(
+    m_confirmButton->setFont(Theme::systemFont(16));
+    m_confirmButton->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { background: @theme; color: white; border: none; border-radius: 4px; }")));
     connect(m_confirmButton, &QPushButton::clicked, this, &VLMAComplaintViewController::confirmComplainAction);
     m_scrollView->setWidget(m_content);
@@ -199,10 +199,10 @@ void VLMAComplaintViewController::confirmComplainAction()
         QStringLiteral("order/odChRe"),
         QVariantMap{{QStringLiteral("childId"), m_orderInfo.orderChildId}, {QStringLiteral("remark"), remark}},
         [self](QNetworkReply *, const QJsonObject &reply) {
-            ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
+            ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
             if (!self)
                 return;
-            if (VLMReplyEnvelope::status(reply) == 0) {
+            if (ReplyEnvelope::status(reply) == 0) {
                 self->m_sending = false; // the member may correct and send again
                 return;
             }

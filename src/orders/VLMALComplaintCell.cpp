@@ -1,7 +1,7 @@
 #include "VLMALComplaintCell.h"
 
-#include "QXTheme.h"
-#include "VLMOrderLabels.h"
+#include "Theme.h"
+#include "OrderLabels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,7 +10,7 @@
 VLMALComplaintCell::VLMALComplaintCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    m_titleLable = VLMOrderLabels::label(this, "titleLable", 15, QXTheme::bodyText());
+    m_titleLable = OrderLabels::label(this, "titleLable", 15, Theme::bodyText());
     m_checkBtn = new QPushButton(this);
     m_checkBtn->setObjectName(QStringLiteral("checkBtn"));
     m_checkBtn->setCheckable(true);
@@ -18,7 +18,7 @@ VLMALComplaintCell::VLMALComplaintCell(QWidget *parent)
     m_checkBtn->setStyleSheet(
         QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 10px; background: white; }"
                        "QPushButton:checked { border-color: %2; background: %2; }")
-            .arg(QXTheme::css(QXTheme::separator()), QXTheme::css(QXTheme::theme())));
+            .arg(Theme::css(Theme::separator()), Theme::css(Theme::theme())));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(15, 0, 15, 0);
     row->addWidget(m_titleLable, 1);

@@ -4,11 +4,11 @@
 #include "NavigationController.h"
 #include "OrderListType.h"
 #include "ProgressHUD.h"
-#include "QXCountdown.h"
+#include "Countdown.h"
 #include "QXEmptyCell.h"
-#include "QXNetworkActivity.h"
-#include "QXScreenNames.h"
-#include "QXTheme.h"
+#include "NetworkActivity.h"
+#include "ScreenNames.h"
+#include "Theme.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
@@ -16,7 +16,7 @@
 #include "VLMAProceingOrderCell.h"
 #include "VLMAWaitOrderCell.h"
 #include "VLMAXKnickCell.h"
-#include "VLMOrderListTables.h"
+#include "OrderListRules.h"
 
 #include <QLabel>
 
@@ -52,14 +52,14 @@ void VLMAOfferViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     // The list's own kind, whatever the member's level.
     m_viewModel = new VLMAOfferViewModel(m_type, this);
-    m_allTime = new QXCountdown(this);
+    m_allTime = new Countdown(this);
     m_allTime->setTickHandler([this] { refreshLessTime(); });
 
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(VLMAWaitOrderCell::reuseableIdentifier(), VLMAWaitOrderCell::nib());
     m_tableView->registerCell(VLMAProceingOrderCell::reuseableIdentifier(), VLMAProceingOrderCell::nib());
     m_tableView->registerCell(VLMAXKnickCell::reuseableIdentifier(), VLMAXKnickCell::nib());
@@ -125,7 +125,7 @@ void VLMAOfferViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
     m_allTime->stop();
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     // Every list, the grabbed one too, takes the status overlay away as it goes.
     ProgressHUD::dismiss();
 }
@@ -161,7 +161,7 @@ void VLMAOfferViewController::fetchDidSucceed()
 {
     m_loading = false;
     dismissStatus();
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     writeBadge();
     startTimer();
     // The empty-list row stands alone, without separators.
@@ -174,7 +174,7 @@ void VLMAOfferViewController::loadFailed()
 {
     m_loading = false;
     dismissStatus();
-    endLoad(QXLoadOutcome::failed({}));
+    endLoad(LoadOutcome::failed({}));
 }
 
 void VLMAOfferViewController::writeBadge()
@@ -217,7 +217,7 @@ void VLMAOfferViewController::writeCountdown(VLMAProceingOrderCell *cell, int se
     const int entry = m_countdownSections.indexOf(section);
     if (entry < 0)
         return;
-    cell->timerLabel()->setText(QXCountdown::lessSecondToDay(quint64(m_allTime->remaining(entry))));
+    cell->timerLabel()->setText(Countdown::lessSecondToDay(quint64(m_allTime->remaining(entry))));
 }
 
 int VLMAOfferViewController::numberOfSections()
@@ -236,7 +236,7 @@ qreal VLMAOfferViewController::heightForRow(IndexPath indexPath)
 {
     if (m_viewModel->count() == 0)
         return m_tableView->height();
-    return VLMOrderListTables::rowHeight(m_viewModel->stateForCell(indexPath.section));
+    return OrderListRules::rowHeight(m_viewModel->stateForCell(indexPath.section));
 }
 
 qreal VLMAOfferViewController::heightForHeader(int section)
@@ -255,15 +255,15 @@ TableViewCell *VLMAOfferViewController::cellForRow(TableView *tableView, IndexPa
 {
     if (m_viewModel->count() == 0) {
         QXEmptyCell *empty = QXEmptyCell::cellWithTableview(tableView);
-        empty->setEmptyMsg(VLMOrderListTables::emptyImage(m_type));
-        empty->setEmptyText(VLMOrderListTables::emptyText(m_type));
+        empty->setEmptyMsg(OrderListRules::emptyImage(m_type));
+        empty->setEmptyText(OrderListRules::emptyText(m_type));
         empty->setButtonTitle(QString());
         empty->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         return empty;
     }
     const int s = indexPath.section;
     const qint64 state = m_viewModel->stateForCell(s);
-    switch (VLMOrderListTables::normalizedState(state)) {
+    switch (OrderListRules::normalizedState(state)) {
     case OrderListStateWaiting: {
         auto *cell =
             static_cast<VLMAWaitOrderCell *>(tableView->dequeueReusableCell(VLMAWaitOrderCell::reuseableIdentifier()));
@@ -294,9 +294,9 @@ TableViewCell *VLMAOfferViewController::cellForRow(TableView *tableView, IndexPa
             cell->priceLabel()->setText(m_viewModel->secondStateStringForCell(s));
             return cell;
         }
-        cell->stateLabel()->setText(VLMOrderListTables::stateText(state));
+        cell->stateLabel()->setText(OrderListRules::stateText(state));
         QPalette p = cell->stateLabel()->palette();
-        p.setColor(QPalette::WindowText, VLMOrderListTables::stateColor(state));
+        p.setColor(QPalette::WindowText, OrderListRules::stateColor(state));
         cell->stateLabel()->setPalette(p);
         cell->priceLabel()->setText(state == OrderListStateInProgress ? m_viewModel->processPriceForCell(s)
                                                                       : m_viewModel->secondStateStringForCell(s));
@@ -308,15 +308,15 @@ TableViewCell *VLMAOfferViewController::cellForRow(TableView *tableView, IndexPa
 void VLMAOfferViewController::didSelectRow(TableView *tableView, IndexPath indexPath)
 {
     tableView->deselectRow(indexPath);
-    if (m_viewModel->count() == 0 || !VLMOrderListTables::opensDetail(m_viewModel->stateForCell(indexPath.section)))
+    if (m_viewModel->count() == 0 || !OrderListRules::opensDetail(m_viewModel->stateForCell(indexPath.section)))
         return;
     NavigationController *nav = navigationController();
     if (!nav)
         return;
     const VLMAXOrderInfo key = m_viewModel->viewModelForCell(indexPath.section);
     ViewController *detail = ScreenRegistry::shared()->create(
-        QXScreen::OrderDetail, {{QXScreenArg::orderId, key.orderId},
-                                {QXScreenArg::type, key.type},
-                                {QXScreenArg::title, VLMOrderListTables::detailTitle(m_type)}});
+        ScreenName::OrderDetail, {{ScreenArg::orderId, key.orderId},
+                                {ScreenArg::type, key.type},
+                                {ScreenArg::title, OrderListRules::detailTitle(m_type)}});
     nav->pushViewController(detail, true);
 }

@@ -11,7 +11,7 @@
 #include <QList>
 #include <QPointer>
 
-class QXCountdown;
+class Countdown;
 class TableView;
 class VLMAOfferViewModel;
 class VLMAProceingOrderCell;
@@ -50,7 +50,7 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     VLMAOfferViewModel *viewModel() const { return m_viewModel; }
-    QXCountdown *allTime() const { return m_allTime; }
+    Countdown *allTime() const { return m_allTime; }
 
     // TableViewDataSource / TableViewDelegate
     int numberOfSections() override;
@@ -86,7 +86,7 @@ private:
     QPointer<KMVRSelectView> m_selectView;
     TableView *m_tableView = nullptr;
     VLMAOfferViewModel *m_viewModel = nullptr;
-    QXCountdown *m_allTime = nullptr;
+    Countdown *m_allTime = nullptr;
     QPointer<VLMMaskView> m_makView;
     // The table section of each countdown entry, in entry order.
     QList<int> m_countdownSections;

@@ -1,8 +1,8 @@
 #include "VLMAOfferViewModel.h"
 
 #include "OrderListType.h"
-#include "QXMoneyText.h"
-#include "VLMOrderListTables.h"
+#include "MoneyText.h"
+#include "OrderListRules.h"
 #include "VLMUserManager.h"
 
 VLMAOfferViewModel::VLMAOfferViewModel(qint64 type, QObject *parent)
@@ -31,7 +31,7 @@ void VLMAOfferViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
             if (success)
                 success(this);
         },
-        [failure](const QXLoadOutcome &outcome) {
+        [failure](const LoadOutcome &outcome) {
             if (failure)
                 failure(outcome.msg);
         });
@@ -86,7 +86,7 @@ QString VLMAOfferViewModel::priceForCell(int row) const
 QString VLMAOfferViewModel::secondStateStringForCell(int row) const
 {
     const VLMAXOrderList order = orderAt(row);
-    return order.priceCaption() + QStringLiteral("：") + QXMoneyText::yuan(order.money);
+    return order.priceCaption() + QStringLiteral("：") + MoneyText::yuan(order.money);
 }
 
 QString VLMAOfferViewModel::processPriceForCell(int row) const

@@ -1,8 +1,8 @@
 #include "VLMAOrderInfoCell.h"
 
 #include "ImageView.h"
-#include "QXTheme.h"
-#include "VLMOrderLabels.h"
+#include "Theme.h"
+#include "OrderLabels.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,30 +10,30 @@
 VLMAOrderInfoCell::VLMAOrderInfoCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    const QColor dark = QXTheme::bodyText();
-    const QColor orange = QXTheme::orange();
+    const QColor dark = Theme::bodyText();
+    const QColor orange = Theme::orange();
     m_headImage = new ImageView(this);
     m_headImage->setObjectName(QStringLiteral("headImage"));
     m_headImage->setCornerRadius(25);
-    m_nickName = VLMOrderLabels::label(this, "nickName", 15, dark);
-    m_ownerPhoneLabel = VLMOrderLabels::label(this, "ownerPhoneLabel", 13, QXTheme::secondaryText());
-    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 16, orange);
+    m_nickName = OrderLabels::label(this, "nickName", 15, dark);
+    m_ownerPhoneLabel = OrderLabels::label(this, "ownerPhoneLabel", 13, Theme::secondaryText());
+    m_priceLabel = OrderLabels::label(this, "priceLabel", 16, orange);
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, dark);
-    m_aliPayLabel = VLMOrderLabels::label(this, "aliPayLabel", 14, dark);
-    m_bankLabel = VLMOrderLabels::label(this, "bankLabel", 14, dark);
-    m_bankInfoLabel = VLMOrderLabels::label(this, "bankInfoLabel", 14, dark);
-    m_bankCardLabel = VLMOrderLabels::label(this, "bankCardLabel", 14, dark);
-    m_superiorInfoLabel = VLMOrderLabels::label(this, "superiorInfoLabel", 14, dark);
-    m_superiorPhoneLabel = VLMOrderLabels::label(this, "superiorPhoneLabel", 14, dark);
+    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, dark);
+    m_aliPayLabel = OrderLabels::label(this, "aliPayLabel", 14, dark);
+    m_bankLabel = OrderLabels::label(this, "bankLabel", 14, dark);
+    m_bankInfoLabel = OrderLabels::label(this, "bankInfoLabel", 14, dark);
+    m_bankCardLabel = OrderLabels::label(this, "bankCardLabel", 14, dark);
+    m_superiorInfoLabel = OrderLabels::label(this, "superiorInfoLabel", 14, dark);
+    m_superiorPhoneLabel = OrderLabels::label(this, "superiorPhoneLabel", 14, dark);
 
-    m_callButton = VLMOrderLabels::button(this, "callButton", QStringLiteral("拨打"), orange, false);
+    m_callButton = OrderLabels::button(this, "callButton", QStringLiteral("拨打"), orange, false);
     connect(m_callButton, &QPushButton::clicked, this, [this] { playPhone(m_callButton); });
-    m_copyButton = VLMOrderLabels::button(this, "copyButton", QStringLiteral("复制"), orange, false);
+    m_copyButton = OrderLabels::button(this, "copyButton", QStringLiteral("复制"), orange, false);
     connect(m_copyButton, &QPushButton::clicked, this, [this] { copy(m_copyButton); });
-    m_secondButton = VLMOrderLabels::button(this, "secondButton", QStringLiteral("投诉"), orange, false);
+    m_secondButton = OrderLabels::button(this, "secondButton", QStringLiteral("投诉"), orange, false);
     connect(m_secondButton, &QPushButton::clicked, this, [this] { click(m_secondButton); });
-    m_firstButton = VLMOrderLabels::button(this, "firstButton", QString(), orange, true);
+    m_firstButton = OrderLabels::button(this, "firstButton", QString(), orange, true);
     connect(m_firstButton, &QPushButton::clicked, this, [this] { click(m_firstButton); });
     awakeFromNib();
     layoutContent();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 class ImageView;
 class QLabel;
@@ -78,5 +78,5 @@ private:
     QPushButton *m_firstButton = nullptr;
     QPushButton *m_secondButton = nullptr;
     int m_section = 0;
-    QXWeakDelegate<VLMAOrderInfoCellDelegate> m_delegate;
+    WeakDelegate<VLMAOrderInfoCellDelegate> m_delegate;
 };

@@ -1,8 +1,8 @@
 #include "VLMAOrderInfoHeadView.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include "ImageView.h"
-#include "VLMOrderLabels.h"
+#include "OrderLabels.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -15,13 +15,13 @@ VLMAOrderInfoHeadView::VLMAOrderInfoHeadView(QWidget *parent)
     m_photoImage = new ImageView(this);
     m_photoImage->setObjectName(QStringLiteral("photoImage"));
     m_photoImage->setCornerRadius(28);
-    m_nickNameLabel = VLMOrderLabels::label(this, "nickNameLabel", 15, QXTheme::bodyText());
-    m_photoLabel = VLMOrderLabels::label(this, "photoLabel", 13, QXTheme::hintText());
-    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 16, QXTheme::orange());
+    m_nickNameLabel = OrderLabels::label(this, "nickNameLabel", 15, Theme::bodyText());
+    m_photoLabel = OrderLabels::label(this, "photoLabel", 13, Theme::hintText());
+    m_priceLabel = OrderLabels::label(this, "priceLabel", 16, Theme::orange());
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stateLabel = VLMOrderLabels::label(this, "stateLabel", 13, QXTheme::hintText());
+    m_stateLabel = OrderLabels::label(this, "stateLabel", 13, Theme::hintText());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_callButton = VLMOrderLabels::button(this, "callButton", QStringLiteral("拨打"), QXTheme::orange(), false);
+    m_callButton = OrderLabels::button(this, "callButton", QStringLiteral("拨打"), Theme::orange(), false);
     connect(m_callButton, &QPushButton::clicked, this, [this] {
         if (VLMAOrderInfoHeadViewDelegate *delegate = m_delegate.get())
             delegate->callPhoto(this, m_section);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 #include <QWidget>
 
@@ -58,5 +58,5 @@ private:
     QLabel *m_stateLabel = nullptr;
     QPushButton *m_callButton = nullptr;
     int m_section = 0;
-    QXWeakDelegate<VLMAOrderInfoHeadViewDelegate> m_delegate;
+    WeakDelegate<VLMAOrderInfoHeadViewDelegate> m_delegate;
 };

@@ -1,7 +1,7 @@
 #include "VLMAOrderOfferCell.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
-#include "VLMOrderLabels.h"
+#include "OrderLabels.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,21 +9,21 @@
 VLMAOrderOfferCell::VLMAOrderOfferCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    const QColor dark = QXTheme::bodyText();
-    const QColor orange = QXTheme::orange();
-    m_realNameLabel = VLMOrderLabels::label(this, "realNameLabel", 14, dark);
-    m_orderNumLabel = VLMOrderLabels::label(this, "orderNumLabel", 14, dark);
-    m_alipayNameLabel = VLMOrderLabels::label(this, "alipayNameLabel", 14, dark);
-    m_alipayLabbel = VLMOrderLabels::label(this, "alipayLabbel", 14, dark);
-    m_wxNumberLabel = VLMOrderLabels::label(this, "wxNumberLabel", 14, dark);
-    m_bankNameLabel = VLMOrderLabels::label(this, "bankNameLabel", 14, dark);
-    m_bankBranchLabel = VLMOrderLabels::label(this, "bankBranchLabel", 14, dark);
-    m_bankNumber = VLMOrderLabels::label(this, "bankNumber", 14, dark);
-    m_famliyInfoLabel = VLMOrderLabels::label(this, "famliyInfoLabel", 14, dark);
-    m_familyPhotoLabel = VLMOrderLabels::label(this, "familyPhotoLabel", 14, dark);
+    const QColor dark = Theme::bodyText();
+    const QColor orange = Theme::orange();
+    m_realNameLabel = OrderLabels::label(this, "realNameLabel", 14, dark);
+    m_orderNumLabel = OrderLabels::label(this, "orderNumLabel", 14, dark);
+    m_alipayNameLabel = OrderLabels::label(this, "alipayNameLabel", 14, dark);
+    m_alipayLabbel = OrderLabels::label(this, "alipayLabbel", 14, dark);
+    m_wxNumberLabel = OrderLabels::label(this, "wxNumberLabel", 14, dark);
+    m_bankNameLabel = OrderLabels::label(this, "bankNameLabel", 14, dark);
+    m_bankBranchLabel = OrderLabels::label(this, "bankBranchLabel", 14, dark);
+    m_bankNumber = OrderLabels::label(this, "bankNumber", 14, dark);
+    m_famliyInfoLabel = OrderLabels::label(this, "famliyInfoLabel", 14, dark);
+    m_familyPhotoLabel = OrderLabels::label(this, "familyPhotoLabel", 14, dark);
 
     const auto copy = [this](const char *name, int tag) {
-        QPushButton *b = VLMOrderLabels::button(this, name, QStringLiteral("复制"), QXTheme::orange(), false);
+        QPushButton *b = OrderLabels::button(this, name, QStringLiteral("复制"), Theme::orange(), false);
         connect(b, &QPushButton::clicked, this, [this, tag] {
             if (VLMAOrderOfferCellDelegate *delegate = m_delegate.get())
                 delegate->offerCopyPhoto(this, tag);
@@ -34,13 +34,13 @@ VLMAOrderOfferCell::VLMAOrderOfferCell(QWidget *parent)
     m_WXButton = copy("WXButton", WXTag);
     m_bankButton = copy("bankButton", BankTag);
 
-    m_callButton = VLMOrderLabels::button(this, "callButton", QStringLiteral("拨打"), orange, false);
+    m_callButton = OrderLabels::button(this, "callButton", QStringLiteral("拨打"), orange, false);
     connect(m_callButton, &QPushButton::clicked, this, [this] {
         if (VLMAOrderOfferCellDelegate *delegate = m_delegate.get())
             delegate->offerCallPhtoto(this);
     });
     const auto action = [this](const char *name, const QString &title, bool filled, int tag) {
-        QPushButton *b = VLMOrderLabels::button(this, name, title, QXTheme::orange(), filled);
+        QPushButton *b = OrderLabels::button(this, name, title, Theme::orange(), filled);
         connect(b, &QPushButton::clicked, this, [this, tag] {
             if (VLMAOrderOfferCellDelegate *delegate = m_delegate.get())
                 delegate->offerClick(this, tag);

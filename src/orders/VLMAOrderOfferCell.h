@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 class QLabel;
 class QPushButton;
@@ -101,5 +101,5 @@ private:
     QPushButton *m_bankButton = nullptr;
     QPushButton *m_callButton = nullptr;
     int m_section = 0;
-    QXWeakDelegate<VLMAOrderOfferCellDelegate> m_delegate;
+    WeakDelegate<VLMAOrderOfferCellDelegate> m_delegate;
 };

@@ -1,7 +1,7 @@
 #include "VLMAOrderReceviceCell.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
-#include "VLMOrderLabels.h"
+#include "OrderLabels.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,17 +9,17 @@
 VLMAOrderReceviceCell::VLMAOrderReceviceCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    const QColor dark = QXTheme::bodyText();
-    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, dark);
-    m_familyInfoLabel = VLMOrderLabels::label(this, "familyInfoLabel", 14, dark);
-    m_familyPhotoLabel = VLMOrderLabels::label(this, "familyPhotoLabel", 14, dark);
-    m_callButton = VLMOrderLabels::button(this, "callButton", QStringLiteral("拨打"), QXTheme::orange(), false);
+    const QColor dark = Theme::bodyText();
+    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, dark);
+    m_familyInfoLabel = OrderLabels::label(this, "familyInfoLabel", 14, dark);
+    m_familyPhotoLabel = OrderLabels::label(this, "familyPhotoLabel", 14, dark);
+    m_callButton = OrderLabels::button(this, "callButton", QStringLiteral("拨打"), Theme::orange(), false);
     connect(m_callButton, &QPushButton::clicked, this, [this] {
         if (VLMAOrderReceviceCellDelegate *delegate = m_delegate.get())
             delegate->receviceCallPhtoto(this);
     });
     const auto action = [this](const char *name, const QString &title, bool filled, int tag) {
-        QPushButton *b = VLMOrderLabels::button(this, name, title, QXTheme::orange(), filled);
+        QPushButton *b = OrderLabels::button(this, name, title, Theme::orange(), filled);
         connect(b, &QPushButton::clicked, this, [this, tag] {
             if (VLMAOrderReceviceCellDelegate *delegate = m_delegate.get())
                 delegate->receviceClick(this, tag);

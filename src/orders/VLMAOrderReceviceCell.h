@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 class QLabel;
 class QPushButton;
@@ -68,5 +68,5 @@ private:
     QPushButton *m_secondButton = nullptr;
     QPushButton *m_callButton = nullptr;
     int m_section = 0;
-    QXWeakDelegate<VLMAOrderReceviceCellDelegate> m_delegate;
+    WeakDelegate<VLMAOrderReceviceCellDelegate> m_delegate;
 };

@@ -11,13 +11,13 @@
 #include "PhoneWindow.h"
 #include "PhotoPicker.h"
 #include "ProgressHUD.h"
-#include "QXBackAction.h"
-#include "QXBarButtonItemExtension.h"
-#include "QXCountdown.h"
-#include "QXImageExtension.h"
-#include "QXNetworkActivity.h"
+#include "BackAction.h"
+#include "BarButtonItemExtension.h"
+#include "Countdown.h"
+#include "ImageExtension.h"
+#include "NetworkActivity.h"
 #include "QXPhotoBrowser.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "VLMAPayInfoViewModel.h"
@@ -56,17 +56,17 @@ QString VLMAPayInfoViewController::footerNote()
 void VLMAPayInfoViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
-    navigationItem()->setLeftBarButtonItem(QXBarButtonItemExtension::leftItemWithTarget(
+    navigationItem()->setLeftBarButtonItem(BarButtonItemExtension::leftItemWithTarget(
         this, [this] { customBackAction(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back")));
     m_viewModel = new VLMAPayInfoViewModel(m_orderChildId, m_type, this);
-    m_timer = new QXCountdown(this);
+    m_timer = new Countdown(this);
     m_timer->setTickHandler([this] { refreshLessTime(); });
 
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(VLMAXPayNormalCell::reuseableIdentifier(), VLMAXPayNormalCell::nib());
     m_tableView->registerCell(VLMAXPayInfoCell::reuseableIdentifier(), VLMAXPayInfoCell::nib());
     m_tableView->setDataSource(this);
@@ -96,7 +96,7 @@ void VLMAPayInfoViewController::viewWillAppear(bool animated)
 void VLMAPayInfoViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
     stopTimer();
 }
@@ -107,12 +107,12 @@ void VLMAPayInfoViewController::startRequest()
         return;
     // The view model owns the request: no callback outlives this screen.
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
-                                  [this](const QString &text) { endLoad(QXLoadOutcome::failed(text)); });
+                                  [this](const QString &text) { endLoad(LoadOutcome::failed(text)); });
 }
 
 void VLMAPayInfoViewController::fetchDidSucceed()
 {
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     m_timer->clear();
     m_countdownWritten = false;
     m_countdownValid = false;
@@ -172,7 +172,7 @@ QWidget *VLMAPayInfoViewController::viewForHeader(int section)
     header->setObjectName(QStringLiteral("proofHeader"));
     header->setContentsMargins(15, 0, 0, 0);
     QPalette p = header->palette();
-    p.setColor(QPalette::WindowText, QXTheme::hintText());
+    p.setColor(QPalette::WindowText, Theme::hintText());
     header->setPalette(p);
     return header;
 }
@@ -188,9 +188,9 @@ QWidget *VLMAPayInfoViewController::viewForFooter(int section)
     note->setObjectName(QStringLiteral("footerNote"));
     note->setGeometry(10, 5, width - 20, 40);
     note->setWordWrap(true);
-    note->setFont(QXTheme::systemFont(12));
+    note->setFont(Theme::systemFont(12));
     QPalette p = note->palette();
-    p.setColor(QPalette::WindowText, QXTheme::theme());
+    p.setColor(QPalette::WindowText, Theme::theme());
     note->setPalette(p);
 
     const QString title = m_viewModel ? m_viewModel->submitTitle() : QString();
@@ -199,9 +199,9 @@ QWidget *VLMAPayInfoViewController::viewForFooter(int section)
         button->setObjectName(QStringLiteral("sumbitBtn"));
         button->setFocusPolicy(Qt::NoFocus);
         button->setGeometry(0, 50, width, 44);
-        button->setFont(QXTheme::systemFont(16));
+        button->setFont(Theme::systemFont(16));
         button->setStyleSheet(
-            QXTheme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
+            Theme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: none; }")));
         const int tag = int(m_type) + 1;
         connect(button, &QPushButton::clicked, this, [this, tag] { submit(tag); });
         m_sumbitBtn = button;
@@ -407,7 +407,7 @@ void VLMAPayInfoViewController::didFinishPickingImage(const QImage &image)
     m_preparing = true;
     QPointer<VLMAPayInfoViewController> self(this);
     QThreadPool::globalInstance()->start([self, image, target, generation] {
-        const QByteArray data = QXImageExtension::imageByScalingAndCroppingForSize(image, target, kProofMaxKiB);
+        const QByteArray data = ImageExtension::imageByScalingAndCroppingForSize(image, target, kProofMaxKiB);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, data, generation] {
@@ -441,5 +441,5 @@ void VLMAPayInfoViewController::customBackAction()
 {
     stopTimer();
     m_timer->clear();
-    QXBackAction::backFromNotification(this);
+    BackAction::backFromNotification(this);
 }

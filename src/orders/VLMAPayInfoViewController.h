@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-class QXCountdown;
+class Countdown;
 class TableView;
 class VLMAPayInfoViewModel;
 class VLMAXPayNormalCell;
@@ -49,7 +49,7 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     VLMAPayInfoViewModel *viewModel() const { return m_viewModel; }
-    QXCountdown *countdown() const { return m_timer; }
+    Countdown *countdown() const { return m_timer; }
     QPushButton *sumbitBtn() const { return m_sumbitBtn; }
     // The prepared JPEG of the picked proof; empty until one is picked.
     QByteArray imageData() const { return m_imageData; }
@@ -102,7 +102,7 @@ private:
     PaySide m_type = PaySidePayer;
     TableView *m_tableView = nullptr;
     VLMAPayInfoViewModel *m_viewModel = nullptr;
-    QXCountdown *m_timer = nullptr;
+    Countdown *m_timer = nullptr;
     QPointer<QPushButton> m_sumbitBtn;
     QImage m_pickedImage;
     QByteArray m_imageData;

@@ -2,9 +2,9 @@
 
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
-#include "QXMoneyText.h"
+#include "MoneyText.h"
 #include "QXNetworkingApi.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -29,7 +29,7 @@ void VLMAPayInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fa
             if (success)
                 success(this);
         },
-        [failure](const QXLoadOutcome &outcome) {
+        [failure](const LoadOutcome &outcome) {
             if (failure)
                 failure(outcome.msg);
         });
@@ -37,7 +37,7 @@ void VLMAPayInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fa
 
 bool VLMAPayInfoViewModel::applyPageReply(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) == 0)
+    if (ReplyEnvelope::status(reply) == 0)
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     m_payInfo = QXJsonRecord::fromJson<VLMAXPayInfo>(result.value(QStringLiteral("giveMoney")).toObject());
@@ -52,11 +52,11 @@ void VLMAPayInfoViewModel::submitRequest(const QByteArray &imageData, MessageBlo
     QXNetworkingApi::uploadWithPOST(
         uploadPath(), QVariantMap{{QStringLiteral("orderChildId"), m_payInfo.orderChildId}}, imageData,
         [success, failure](const QJsonObject &reply) {
-            if (VLMReplyEnvelope::status(reply) != 0) {
+            if (ReplyEnvelope::status(reply) != 0) {
                 if (success)
-                    success(VLMReplyEnvelope::msg(reply));
+                    success(ReplyEnvelope::msg(reply));
             } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
+                failure(ReplyEnvelope::msg(reply));
             }
         },
         [failure](const QString &message) {
@@ -70,11 +70,11 @@ void VLMAPayInfoViewModel::surePayRequest(MessageBlock success, MessageBlock fai
     QXNetworkingApi::GET(
         QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(m_payInfo.orderChildId),
         [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (VLMReplyEnvelope::status(reply) != 0) {
+            if (ReplyEnvelope::status(reply) != 0) {
                 if (success)
-                    success(VLMReplyEnvelope::msg(reply));
+                    success(ReplyEnvelope::msg(reply));
             } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
+                failure(ReplyEnvelope::msg(reply));
             }
         },
         [failure](QNetworkReply *, const QString &message) {
@@ -121,7 +121,7 @@ QString VLMAPayInfoViewModel::rowContent(int row) const
     case 2:
         // The running countdown writes this row at each tick.
         return isOpenTimer() ? QString() : remaimTime();
-    case 3: return QXMoneyText::yuan(m_payInfo.money);
+    case 3: return MoneyText::yuan(m_payInfo.money);
     case 4: return QStringLiteral("%1(%2)").arg(m_payInfo.nickName, m_payInfo.ownCode);
     default: return QString();
     }

@@ -1,16 +1,16 @@
 #include "VLMAWaitOrderCell.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
-#include "VLMOrderLabels.h"
+#include "OrderLabels.h"
 
 #include <QLabel>
 
 VLMAWaitOrderCell::VLMAWaitOrderCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, QXTheme::bodyText());
-    m_startTimeLabel = VLMOrderLabels::label(this, "startTimeLabel", 12, QXTheme::hintText());
-    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 14, QXTheme::orange());
+    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, Theme::bodyText());
+    m_startTimeLabel = OrderLabels::label(this, "startTimeLabel", 12, Theme::hintText());
+    m_priceLabel = OrderLabels::label(this, "priceLabel", 14, Theme::orange());
     awakeFromNib();
     layoutContent();
 }

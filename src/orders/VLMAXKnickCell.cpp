@@ -1,18 +1,18 @@
 #include "VLMAXKnickCell.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
-#include "VLMOrderLabels.h"
+#include "OrderLabels.h"
 
 #include <QLabel>
 
 VLMAXKnickCell::VLMAXKnickCell(QWidget *parent)
     : QXConfigCell(reuseableIdentifier(), parent)
 {
-    m_orderNumberLabel = VLMOrderLabels::label(this, "orderNumberLabel", 14, QXTheme::bodyText());
-    m_startTimeLabel = VLMOrderLabels::label(this, "startTimeLabel", 12, QXTheme::hintText());
-    m_endTimeLabel = VLMOrderLabels::label(this, "endTimeLabel", 12, QXTheme::hintText());
-    m_priceLabel = VLMOrderLabels::label(this, "priceLabel", 14, QXTheme::bodyText());
-    m_stateLabel = VLMOrderLabels::label(this, "stateLabel", 14, QXTheme::orange());
+    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, Theme::bodyText());
+    m_startTimeLabel = OrderLabels::label(this, "startTimeLabel", 12, Theme::hintText());
+    m_endTimeLabel = OrderLabels::label(this, "endTimeLabel", 12, Theme::hintText());
+    m_priceLabel = OrderLabels::label(this, "priceLabel", 14, Theme::bodyText());
+    m_stateLabel = OrderLabels::label(this, "stateLabel", 14, Theme::orange());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     awakeFromNib();
     layoutContent();

@@ -1,5 +1,5 @@
 #include "VLMAXOrderInfoViewController.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include "AlertController.h"
 #include "Images.h"
@@ -10,16 +10,16 @@
 #include "Pasteboard.h"
 #include "PaySide.h"
 #include "ProgressHUD.h"
-#include "QXBackAction.h"
-#include "QXBarButtonItemExtension.h"
-#include "QXNetworkActivity.h"
-#include "QXScreenNames.h"
+#include "BackAction.h"
+#include "BarButtonItemExtension.h"
+#include "NetworkActivity.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "UserDefaults.h"
 #include "VLMAXOrderInfoViewModel.h"
-#include "VLMOrderLabels.h"
+#include "OrderLabels.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -65,10 +65,10 @@ void VLMAXOrderInfoViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QXTheme::greyBackground());
+    pal.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(pal);
     QPointer<VLMAXOrderInfoViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(QXBarButtonItemExtension::leftItemWithTarget(
+    navigationItem()->setLeftBarButtonItem(BarButtonItemExtension::leftItemWithTarget(
         this,
         [self] {
             if (self)
@@ -82,25 +82,25 @@ void VLMAXOrderInfoViewController::viewDidLoad()
     QPalette white = m_top->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_top->setPalette(white);
-    auto *caption = VLMOrderLabels::label(m_top, "priceCaption", 13, QXTheme::hintText());
+    auto *caption = OrderLabels::label(m_top, "priceCaption", 13, Theme::hintText());
     caption->setText(QStringLiteral("已匹配/订单金额"));
     caption->setGeometry(15, 10, 200, 18);
-    m_priceLabel = VLMOrderLabels::label(m_top, "priceLabel", 22, QXTheme::orange());
-    m_stateLabel = VLMOrderLabels::label(m_top, "stateLabel", 15, QXTheme::bodyText());
+    m_priceLabel = OrderLabels::label(m_top, "priceLabel", 22, Theme::orange());
+    m_stateLabel = OrderLabels::label(m_top, "stateLabel", 15, Theme::bodyText());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_progressView = new QProgressBar(m_top);
     m_progressView->setObjectName(QStringLiteral("progressView"));
     m_progressView->setRange(0, 1000);
     m_progressView->setValue(0);
     m_progressView->setTextVisible(false);
-    m_progressView->setStyleSheet(QXTheme::styleSheet(
+    m_progressView->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QProgressBar { background: rgb(230, 230, 230); border: none; border-radius: 3px; }"
                        "QProgressBar::chunk { background: @orange; border-radius: 3px; }")));
 
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(VLMAOrderOfferCell::reuseableIdentifier(), VLMAOrderOfferCell::nib());
     m_tableView->registerCell(VLMAOrderReceviceCell::reuseableIdentifier(), VLMAOrderReceviceCell::nib());
     m_tableView->setDataSource(this);
@@ -147,7 +147,7 @@ void VLMAXOrderInfoViewController::viewWillAppear(bool animated)
 void VLMAXOrderInfoViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -166,7 +166,7 @@ void VLMAXOrderInfoViewController::startRequest()
 void VLMAXOrderInfoViewController::fetchDidSucceed()
 {
     m_loading = false;
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     m_priceLabel->setText(m_viewModel->topPriceString());
     m_stateLabel->setText(m_viewModel->bigOrderString());
     m_progressView->setValue(qRound(m_viewModel->scalePrice() * m_progressView->maximum()));
@@ -176,7 +176,7 @@ void VLMAXOrderInfoViewController::fetchDidSucceed()
 void VLMAXOrderInfoViewController::loadFailed()
 {
     m_loading = false;
-    endLoad(QXLoadOutcome::failed({}));
+    endLoad(LoadOutcome::failed({}));
 }
 
 int VLMAXOrderInfoViewController::numberOfSections()
@@ -299,9 +299,9 @@ void VLMAXOrderInfoViewController::gotoPayInfoView(int section)
     if (!side || !nav)
         return;
     ViewController *page = ScreenRegistry::shared()->create(
-        QXScreen::PaymentPage, {{QXScreenArg::orderChildId, m_viewModel->orderChildIdForCell(section)},
-                                {QXScreenArg::type, *side},
-                                {QXScreenArg::title, *side == PaySidePayee ? QStringLiteral("获取-打款详情")
+        ScreenName::PaymentPage, {{ScreenArg::orderChildId, m_viewModel->orderChildIdForCell(section)},
+                                {ScreenArg::type, *side},
+                                {ScreenArg::title, *side == PaySidePayee ? QStringLiteral("获取-打款详情")
                                                                            : QStringLiteral("提供-打款详情")}});
     nav->pushViewController(page, true);
 }
@@ -335,10 +335,10 @@ void VLMAXOrderInfoViewController::openComplaint(int section)
         return;
     const VLMAXOrderInfo child = m_viewModel->orderInfoForCell(section);
     ViewController *form =
-        ScreenRegistry::shared()->create(QXScreen::Complaint, {{QXScreenArg::orderChildId, child.orderChildId},
-                                                               {QXScreenArg::childState, child.childState},
-                                                               {QXScreenArg::type, child.type},
-                                                               {QXScreenArg::title, QStringLiteral("投诉")}});
+        ScreenRegistry::shared()->create(ScreenName::Complaint, {{ScreenArg::orderChildId, child.orderChildId},
+                                                               {ScreenArg::childState, child.childState},
+                                                               {ScreenArg::type, child.type},
+                                                               {ScreenArg::title, QStringLiteral("投诉")}});
     nav->pushViewController(form, true);
 }
 
@@ -414,5 +414,5 @@ void VLMAXOrderInfoViewController::askToCall(const QString &number)
 
 void VLMAXOrderInfoViewController::customBackAction()
 {
-    QXBackAction::backFromNotification(this);
+    BackAction::backFromNotification(this);
 }

@@ -4,9 +4,9 @@
 #include "PaySide.h"
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
-#include "QXMoneyText.h"
+#include "MoneyText.h"
 #include "QXNetworkingApi.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 
 #include <QJsonArray>
 
@@ -42,9 +42,9 @@ void VLMAXOrderInfoViewModel::surePayForSection(int section, MessageBlock succes
     QXNetworkingApi::GET(
         QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(orderChildIdForCell(section)),
         [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            const MessageBlock &report = VLMReplyEnvelope::status(reply) != 0 ? success : failure;
+            const MessageBlock &report = ReplyEnvelope::status(reply) != 0 ? success : failure;
             if (report)
-                report(VLMReplyEnvelope::msg(reply));
+                report(ReplyEnvelope::msg(reply));
         },
         [failure](QNetworkReply *, const QString &message) {
             if (failure)
@@ -54,7 +54,7 @@ void VLMAXOrderInfoViewModel::surePayForSection(int section, MessageBlock succes
 
 bool VLMAXOrderInfoViewModel::applyDetailReply(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) == 0)
+    if (ReplyEnvelope::status(reply) == 0)
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     const double price = QXJsonRecord::valueAs<double>(result.value(QStringLiteral("chliderMoneySum")));
@@ -72,7 +72,7 @@ QString VLMAXOrderInfoViewModel::topPriceString() const
 {
     if (m_dataArray.isEmpty())
         return QString();
-    return QXMoneyText::yuan(m_price) + QLatin1Char('/') + QXMoneyText::yuan(m_dataArray.first().money);
+    return MoneyText::yuan(m_price) + QLatin1Char('/') + MoneyText::yuan(m_dataArray.first().money);
 }
 
 double VLMAXOrderInfoViewModel::scalePrice() const
@@ -131,7 +131,7 @@ QString VLMAXOrderInfoViewModel::nickNameForCell(int section) const
 QString VLMAXOrderInfoViewModel::priceStrForCell(int section) const
 {
     return (memberPays() ? QStringLiteral("-") : QStringLiteral("+"))
-           + QXMoneyText::yuan(orderInfoForCell(section).childMoney);
+           + MoneyText::yuan(orderInfoForCell(section).childMoney);
 }
 
 QString VLMAXOrderInfoViewModel::orderNumberForCell(int section) const

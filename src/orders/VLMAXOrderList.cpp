@@ -1,8 +1,8 @@
 #include "VLMAXOrderList.h"
 
 #include "OrderListType.h"
-#include "QXMoneyText.h"
-#include "VLMOrderTexts.h"
+#include "MoneyText.h"
+#include "OrderTexts.h"
 
 QString VLMAXOrderList::priceCaption() const
 {
@@ -17,15 +17,15 @@ QString VLMAXOrderList::orderNumberText() const
 
 QString VLMAXOrderList::startTimeText() const
 {
-    return QStringLiteral("申请日期：") + VLMOrderTexts::minutesOf(startTime);
+    return QStringLiteral("申请日期：") + OrderTexts::minutesOf(startTime);
 }
 
 QString VLMAXOrderList::matchesTimeText() const
 {
-    return QStringLiteral("生成日期：") + VLMOrderTexts::minutesOf(matchesTime);
+    return QStringLiteral("生成日期：") + OrderTexts::minutesOf(matchesTime);
 }
 
 QString VLMAXOrderList::scaleText() const
 {
-    return QXMoneyText::yuan(childerMoneySum) + QLatin1Char('/') + QXMoneyText::yuan(money);
+    return MoneyText::yuan(childerMoneySum) + QLatin1Char('/') + MoneyText::yuan(money);
 }

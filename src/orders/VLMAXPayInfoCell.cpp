@@ -2,7 +2,7 @@
 
 #include "Images.h"
 #include "ImageView.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,12 +21,12 @@ VLMAXPayInfoCell::VLMAXPayInfoCell(QWidget *parent)
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     m_phoneLabel->setTextFormat(Qt::PlainText);
     QPalette grey = m_phoneLabel->palette();
-    grey.setColor(QPalette::WindowText, QXTheme::hintText());
+    grey.setColor(QPalette::WindowText, Theme::hintText());
     m_phoneLabel->setPalette(grey);
     m_callButton = new QPushButton(QStringLiteral("拨打"), this);
     m_callButton->setObjectName(QStringLiteral("callButton"));
     m_callButton->setFocusPolicy(Qt::NoFocus);
-    m_callButton->setStyleSheet(QXTheme::styleSheet(
+    m_callButton->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { color: @theme; border: 1px solid @theme; border-radius: 4px; }")));
     connect(m_callButton, &QPushButton::clicked, this, &VLMAXPayInfoCell::callTell);
     m_sendImageView = new ImageView(layoutProofImage(), this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QXConfigCell.h"
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 class ImageView;
 class QLabel;
@@ -57,5 +57,5 @@ private:
     QLabel *m_phoneLabel = nullptr;
     QPushButton *m_callButton = nullptr;
     ImageView *m_sendImageView = nullptr;
-    QXWeakDelegate<VLMAXPayInfoCellDelegate> m_delegate;
+    WeakDelegate<VLMAXPayInfoCellDelegate> m_delegate;
 };

@@ -1,6 +1,6 @@
 #include "VLMAXPayNormalCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 
@@ -15,9 +15,9 @@ VLMAXPayNormalCell::VLMAXPayNormalCell(QWidget *parent)
     m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *label : {m_titleLabel, m_contentLabel})
-        label->setFont(QXTheme::systemFont(14));
+        label->setFont(Theme::systemFont(14));
     QPalette p = m_contentLabel->palette();
-    p.setColor(QPalette::WindowText, QXTheme::secondaryText());
+    p.setColor(QPalette::WindowText, Theme::secondaryText());
     m_contentLabel->setPalette(p);
     awakeFromNib();
 }

@@ -3,18 +3,18 @@
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ProgressHUD.h"
-#include "QXBarButtonItemExtension.h"
+#include "BarButtonItemExtension.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "QXTabBarController.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
 #include "VLMAKnickOrderViewController.h"
 #include "VLMAOfferViewController.h"
 #include "VLMAReceviceViewController.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 VLMAccountViewController::VLMAccountViewController(QWidget *parent)
@@ -27,13 +27,13 @@ void VLMAccountViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QXTheme::greyBackground());
+    pal.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(pal);
     if (m_tag < 1 || m_tag > 3)
         m_tag = 1;
 
     m_selectView = KMVRSelectView::KMVRSelectViewWithColor(
-        QXTheme::bodyText(), {QStringLiteral("我的提供"), QStringLiteral("我的获取"), QStringLiteral("抢单信息")},
+        Theme::bodyText(), {QStringLiteral("我的提供"), QStringLiteral("我的获取"), QStringLiteral("抢单信息")},
         m_tag);
     m_selectView->setParent(this);
     m_selectView->setObjectName(QStringLiteral("selectView"));
@@ -158,7 +158,7 @@ void VLMAccountViewController::startRequest()
             .arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
         [self](QNetworkReply *, const QJsonObject &reply) {
             if (self && !self->applyCountReply(reply))
-                ProgressHUD::showInfoWithStatus(VLMReplyEnvelope::msg(reply));
+                ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
         },
         [self](QNetworkReply *, const QString &message) {
             if (self)
@@ -169,7 +169,7 @@ void VLMAccountViewController::startRequest()
 
 bool VLMAccountViewController::applyCountReply(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) == 0)
+    if (ReplyEnvelope::status(reply) == 0)
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     m_selectView->setOfferNum(QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("proCount"))));
@@ -191,7 +191,7 @@ void VLMAccountViewController::viewWillAppear(bool animated)
     const qint64 unread = UserDefaults::standard()->integerForKey(QStringLiteral("newMsgCount"));
     const QString image = messageButtonImage(unread);
     QPointer<VLMAccountViewController> self(this);
-    navigationItem()->setRightBarButtonItem(QXBarButtonItemExtension::rightItemWithTarget(
+    navigationItem()->setRightBarButtonItem(BarButtonItemExtension::rightItemWithTarget(
         this,
         [self] {
             if (self)
@@ -209,5 +209,5 @@ void VLMAccountViewController::customBackAction()
 void VLMAccountViewController::msgAction()
 {
     if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(QXScreen::MessageList), true);
+        nav->pushViewController(ScreenRegistry::shared()->create(ScreenName::MessageList), true);
 }

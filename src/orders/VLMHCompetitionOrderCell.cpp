@@ -1,6 +1,6 @@
 #include "VLMHCompetitionOrderCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,7 +10,7 @@ QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &co
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QLatin1String(name));
-    QFont f = QXTheme::systemFont(pixelSize);
+    QFont f = Theme::systemFont(pixelSize);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
@@ -39,7 +39,7 @@ VLMHCompetitionOrderCell::VLMHCompetitionOrderCell(QWidget *parent)
     m_robButton = new QPushButton(QStringLiteral("抢单"), this);
     m_robButton->setObjectName(QStringLiteral("robButton"));
     m_robButton->setFocusPolicy(Qt::NoFocus);
-    m_robButton->setStyleSheet(QXTheme::styleSheet(
+    m_robButton->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }"
                        "QPushButton:disabled { background: @disabled; }")));
     connect(m_robButton, &QPushButton::clicked, this, &VLMHCompetitionOrderCell::click);

@@ -3,10 +3,10 @@
 #include "ImageView.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXCountdown.h"
+#include "Countdown.h"
 #include "QXEmptyCell.h"
-#include "QXNetworkActivity.h"
-#include "QXTheme.h"
+#include "NetworkActivity.h"
+#include "Theme.h"
 #include "RefreshHeader.h"
 #include "TableView.h"
 #include "VLMHKnockViewModel.h"
@@ -25,7 +25,7 @@ VLMHKnockViewController::VLMHKnockViewController(QWidget *parent)
 void VLMHKnockViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
-    m_allTime = new QXCountdown(this);
+    m_allTime = new Countdown(this);
     m_allTime->setTickHandler([this] { refreshLessTime(); });
     m_viewModel = new VLMHKnockViewModel(this);
 
@@ -34,7 +34,7 @@ void VLMHKnockViewController::viewDidLoad()
     m_tableView->setGeometry(rect());
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
-    m_tableView->setBackgroundColor(QXTheme::greyBackground());
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(VLMHCompetitionOrderCell::kReuseIdentifier, [] { return new VLMHCompetitionOrderCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
@@ -76,7 +76,7 @@ void VLMHKnockViewController::viewWillAppear(bool animated)
 void VLMHKnockViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
     cancleTimer();
 }
@@ -102,12 +102,12 @@ void VLMHKnockViewController::startRequest()
         return;
     // The view model's request dies with it, and it with this screen.
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
-                                  [this](const QString &msg) { endLoad(QXLoadOutcome::failed(msg)); });
+                                  [this](const QString &msg) { endLoad(LoadOutcome::failed(msg)); });
 }
 
 void VLMHKnockViewController::fetchDidSucceed()
 {
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     cancleTimer();
     startTimer();
     m_tableView->reloadData();
@@ -208,7 +208,7 @@ void VLMHKnockViewController::refreshLessTime()
 
 QString VLMHKnockViewController::lessSecondToDay(quint64 seconds)
 {
-    return QXCountdown::lessSecondToDay(seconds);
+    return Countdown::lessSecondToDay(seconds);
 }
 
 void VLMHKnockViewController::robBillForCompetitionOrderCell(VLMHCompetitionOrderCell *cell, int theSection)

@@ -8,7 +8,7 @@
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHXRobBill.h"
 
-class QXCountdown;
+class Countdown;
 class TableView;
 class VLMHKnockViewModel;
 
@@ -33,7 +33,7 @@ public:
 
     TableView *tableView() const { return m_tableView; }
     VLMHKnockViewModel *viewModel() const { return m_viewModel; }
-    QXCountdown *allTime() const { return m_allTime; }
+    Countdown *allTime() const { return m_allTime; }
 
     // TableViewDataSource / TableViewDelegate
     int numberOfSections() override;
@@ -63,6 +63,6 @@ private:
 
     TableView *m_tableView = nullptr;
     VLMHKnockViewModel *m_viewModel = nullptr;
-    QXCountdown *m_allTime = nullptr;
+    Countdown *m_allTime = nullptr;
     bool m_grabbing = false; // a grab is on its way
 };

@@ -1,10 +1,10 @@
 #include "VLMHKnockViewModel.h"
 
 #include "QXJsonRecord.h"
-#include "QXMoneyText.h"
+#include "MoneyText.h"
 #include "QXNetworkingApi.h"
-#include "VLMOrderTexts.h"
-#include "VLMReplyEnvelope.h"
+#include "OrderTexts.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 namespace {
@@ -71,7 +71,7 @@ void VLMHKnockViewModel::fetchRows(const QString &path, std::function<void(QList
             if (success)
                 success(this);
         },
-        [failure](const QXLoadOutcome &outcome) {
+        [failure](const LoadOutcome &outcome) {
             if (failure)
                 failure(outcome.msg);
         });
@@ -85,11 +85,11 @@ void VLMHKnockViewModel::robBillsection(int section, MessageBlock success, Messa
     QXNetworkingApi::GET(
         QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(sessionUserId()).arg(orderId),
         [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (VLMReplyEnvelope::status(reply) != 0) {
+            if (ReplyEnvelope::status(reply) != 0) {
                 if (success)
-                    success(VLMReplyEnvelope::msg(reply));
+                    success(ReplyEnvelope::msg(reply));
             } else if (failure) {
-                failure(VLMReplyEnvelope::msg(reply));
+                failure(ReplyEnvelope::msg(reply));
             }
         },
         [failure](QNetworkReply *, const QString &message) {
@@ -125,18 +125,18 @@ QString VLMHKnockViewModel::orderNumFor(const VLMHXRobBill &bill)
 
 QString VLMHKnockViewModel::startTimeFor(const VLMHXRobBill &bill)
 {
-    return QStringLiteral("申请日期：") + VLMOrderTexts::minutesOf(bill.startTime);
+    return QStringLiteral("申请日期：") + OrderTexts::minutesOf(bill.startTime);
 }
 
 QString VLMHKnockViewModel::priceStrFor(const VLMHXRobBill &bill)
 {
     return (bill.type == 2 ? QStringLiteral("提供金额：") : QStringLiteral("获取金额："))
-           + QXMoneyText::yuan(bill.money);
+           + MoneyText::yuan(bill.money);
 }
 
 QString VLMHKnockViewModel::scalePriceFor(const VLMHXRobBill &bill)
 {
-    return QXMoneyText::yuan(0) + QLatin1Char('/') + QXMoneyText::yuan(bill.money);
+    return MoneyText::yuan(0) + QLatin1Char('/') + MoneyText::yuan(bill.money);
 }
 
 VLMHXRobBill VLMHKnockViewModel::sampleBill()
@@ -150,7 +150,7 @@ VLMHXRobBill VLMHKnockViewModel::sampleBill()
 
 QString VLMHKnockViewModel::endTimeForCell(int section) const
 {
-    return QStringLiteral("生成日期：") + VLMOrderTexts::minutesOf(billAt(section).createTime);
+    return QStringLiteral("生成日期：") + OrderTexts::minutesOf(billAt(section).createTime);
 }
 
 QList<QPair<int, qint64>> VLMHKnockViewModel::allTimeArray() const

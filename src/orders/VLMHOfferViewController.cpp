@@ -2,12 +2,12 @@
 
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXDigitsOnly.h"
+#include "DigitsOnly.h"
 #include "QXJsonRecord.h"
-#include "QXNetworkActivity.h"
-#include "QXTheme.h"
-#include "VLMMoneyForm.h"
-#include "VLMReplyEnvelope.h"
+#include "NetworkActivity.h"
+#include "Theme.h"
+#include "MoneyForm.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QEvent>
@@ -43,22 +43,22 @@ QString balanceText(const QJsonObject &result, const char *key)
 } // namespace
 
 VLMHOfferViewController::VLMHOfferViewController(QWidget *parent)
-    : QXRefreshingViewController(parent)
+    : LoadingViewController(parent)
 {
     setObjectName(QStringLiteral("VLMHOfferViewController"));
-    m_money = new VLMMoneyForm(this, QStringLiteral("获取成功"));
+    m_money = new MoneyForm(this, QStringLiteral("获取成功"));
 }
 
 VLMHOfferViewController::~VLMHOfferViewController() = default;
 
-VLMPayPasswordFlow *VLMHOfferViewController::passwordFlow() const
+PayPasswordFlow *VLMHOfferViewController::passwordFlow() const
 {
     return m_money->passwordFlow();
 }
 
 void VLMHOfferViewController::viewDidLoad()
 {
-    QXRefreshingViewController::viewDidLoad();
+    LoadingViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -113,7 +113,7 @@ void VLMHOfferViewController::buildLayout()
         f->setProperty(kTag, tag);
         f->setPlaceholderText(placeholder);
         f->setInputMethodHints(Qt::ImhDigitsOnly);
-        QXDigitsOnly::apply(f);
+        DigitsOnly::apply(f);
         f->setMinimumHeight(kFieldHeight);
         return f;
     };
@@ -136,9 +136,9 @@ void VLMHOfferViewController::buildLayout()
     m_allPriceLabel->setObjectName(QStringLiteral("allPriceLabel"));
     layout->addWidget(m_allPriceLabel);
 
-    m_sureBtn = VLMMoneyForm::button(QStringLiteral("获取帮助"), "sureBtn", m_content, true);
+    m_sureBtn = MoneyForm::button(QStringLiteral("获取帮助"), "sureBtn", m_content, true);
     layout->addWidget(m_sureBtn);
-    m_infoBtn = VLMMoneyForm::button(QStringLiteral("获取帮助说明"), "infoBtn", m_content, false);
+    m_infoBtn = MoneyForm::button(QStringLiteral("获取帮助说明"), "infoBtn", m_content, false);
     layout->addWidget(m_infoBtn, 0, Qt::AlignRight);
     layout->addStretch(1);
 }
@@ -156,7 +156,7 @@ QLineEdit *VLMHOfferViewController::textField(int tag) const
 void VLMHOfferViewController::viewWillDisappear(bool animated)
 {
     ViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -204,7 +204,7 @@ void VLMHOfferViewController::startRequest()
         QStringLiteral("Wallet/selectByPrimaryKey?userId=%1")
             .arg(VLMUserManager::defaultUserManager()->requestUserId()),
         [this](const QJsonObject &reply) { balancesLoaded(reply); },
-        [this](const QString &message) { endLoad(QXLoadOutcome::failed(message)); });
+        [this](const QString &message) { endLoad(LoadOutcome::failed(message)); });
 }
 
 void VLMHOfferViewController::showLoadError(MaskTitleType type)
@@ -224,11 +224,11 @@ void VLMHOfferViewController::hideLoadOverlay()
 void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
 {
     m_resultDic = reply.value(QStringLiteral("result")).toObject();
-    if (VLMReplyEnvelope::status(reply) == 0) {
-        endLoad(QXLoadOutcome::refused(VLMReplyEnvelope::msg(reply)));
+    if (ReplyEnvelope::status(reply) == 0) {
+        endLoad(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         return;
     }
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
     m_principalLabel->setText(priceForString(balanceText(m_resultDic, "balance")));
     m_bonusLabel->setText(priceForString(balanceText(m_resultDic, "bonus")));
     m_interestLabel->setText(priceForString(balanceText(m_resultDic, "interest")));
@@ -242,13 +242,13 @@ void VLMHOfferViewController::maskViewDidReloadData(VLMMaskView *maskView)
 
 QString VLMHOfferViewController::priceForString(const QString &value)
 {
-    return QXTheme::styleSheet(QStringLiteral("<span style=\"color: @orange;\">%1 </span>元"))
+    return Theme::styleSheet(QStringLiteral("<span style=\"color: @orange;\">%1 </span>元"))
         .arg(value.toHtmlEscaped());
 }
 
 void VLMHOfferViewController::amountEdited(QLineEdit *field)
 {
-    const qint64 value = VLMMoneyForm::amountOf(field, 8);
+    const qint64 value = MoneyForm::amountOf(field, 8);
     switch (field->property(kTag).toInt()) {
     case 1: m_blance = value; break;
     case 2: m_interest = value; break;

@@ -2,8 +2,8 @@
 
 // The base headers hold guarded pointers to these: complete them first.
 #include "ImageView.h"
-#include "QXActivityIndicatorView.h"
-#include "QXRefreshingViewController.h"
+#include "ActivityIndicatorView.h"
+#include "LoadingViewController.h"
 #include "VLMMaskView.h"
 #include <QLabel>
 #include <QPushButton>
@@ -12,14 +12,14 @@
 #include <QPointer>
 
 class QLineEdit;
-class VLMMoneyForm;
-class VLMPayPasswordFlow;
+class MoneyForm;
+class PayPasswordFlow;
 
 // The get-help form: amounts taken from the principal, interest and bonus
 // balances, each in its own steps and under its own cap, after the
 // second-level password. Not a base screen: its overlay is a VLMMaskView,
 // driven by the base's begin and end of a load.
-class VLMHOfferViewController : public QXRefreshingViewController,
+class VLMHOfferViewController : public LoadingViewController,
                                 public RWMaskViewDelegate
 {
     Q_OBJECT
@@ -45,7 +45,7 @@ public:
     QLabel *bonusLabel() const { return m_bonusLabel; }
     QLabel *allPriceLabel() const { return m_allPriceLabel; }
     VLMMaskView *makView() const { return m_makView; }
-    VLMPayPasswordFlow *passwordFlow() const;
+    PayPasswordFlow *passwordFlow() const;
     QJsonObject resultDic() const { return m_resultDic; }
 
     qint64 blance() const { return m_blance; }
@@ -81,7 +81,7 @@ private:
     QPushButton *m_sureBtn = nullptr;
     QPushButton *m_infoBtn = nullptr;
     QPointer<VLMMaskView> m_makView;
-    VLMMoneyForm *m_money = nullptr;
+    MoneyForm *m_money = nullptr;
 
     QJsonObject m_resultDic;
     qint64 m_blance = 0;

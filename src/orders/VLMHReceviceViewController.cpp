@@ -2,16 +2,16 @@
 
 #include "NavigationController.h"
 #include "ProgressHUD.h"
-#include "QXDigitsOnly.h"
+#include "DigitsOnly.h"
 #include "QXJsonRecord.h"
-#include "QXNetworkActivity.h"
+#include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
-#include "QXTheme.h"
+#include "ScreenNames.h"
+#include "Theme.h"
 #include "ScreenRegistry.h"
 #include "StockType.h"
-#include "VLMMoneyForm.h"
-#include "VLMReplyEnvelope.h"
+#include "MoneyForm.h"
+#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
@@ -23,7 +23,7 @@ VLMHReceviceViewController::VLMHReceviceViewController(QWidget *parent)
     : QXBasicViewController(parent)
 {
     setObjectName(QStringLiteral("VLMHReceviceViewController"));
-    m_money = new VLMMoneyForm(this, QStringLiteral("提供成功"));
+    m_money = new MoneyForm(this, QStringLiteral("提供成功"));
 }
 
 VLMHReceviceViewController::~VLMHReceviceViewController()
@@ -32,7 +32,7 @@ VLMHReceviceViewController::~VLMHReceviceViewController()
     QXNetworkingApi::cancel(this);
 }
 
-VLMPayPasswordFlow *VLMHReceviceViewController::passwordFlow() const
+PayPasswordFlow *VLMHReceviceViewController::passwordFlow() const
 {
     return m_money->passwordFlow();
 }
@@ -42,7 +42,7 @@ void VLMHReceviceViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QXTheme::greyBackground());
+    p.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(p);
     buildLayout();
     connect(m_textField, &QLineEdit::textEdited, this, &VLMHReceviceViewController::amountEdited);
@@ -62,7 +62,7 @@ void VLMHReceviceViewController::buildLayout()
     m_countLabel = new QLabel(this);
     m_countLabel->setObjectName(QStringLiteral("countLabel"));
     stockRow->addWidget(m_countLabel, 1);
-    m_stockBtn = VLMMoneyForm::button(QStringLiteral("查看提供券"), "offerStockBtn", this, false);
+    m_stockBtn = MoneyForm::button(QStringLiteral("查看提供券"), "offerStockBtn", this, false);
     stockRow->addWidget(m_stockBtn);
     layout->addLayout(stockRow);
 
@@ -70,7 +70,7 @@ void VLMHReceviceViewController::buildLayout()
     m_textField->setObjectName(QStringLiteral("textField"));
     m_textField->setPlaceholderText(QStringLiteral("请输入提供金额"));
     m_textField->setInputMethodHints(Qt::ImhDigitsOnly);
-    QXDigitsOnly::apply(m_textField);
+    DigitsOnly::apply(m_textField);
     m_textField->setMinimumHeight(44);
     layout->addWidget(m_textField);
 
@@ -78,13 +78,13 @@ void VLMHReceviceViewController::buildLayout()
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setWordWrap(true);
     QPalette p = m_titleLabel->palette();
-    p.setColor(QPalette::WindowText, QXTheme::hintText());
+    p.setColor(QPalette::WindowText, Theme::hintText());
     m_titleLabel->setPalette(p);
     layout->addWidget(m_titleLabel);
 
-    m_receviceBtn = VLMMoneyForm::button(QStringLiteral("提供帮助"), "receviceBtn", this, true);
+    m_receviceBtn = MoneyForm::button(QStringLiteral("提供帮助"), "receviceBtn", this, true);
     layout->addWidget(m_receviceBtn);
-    m_infoBtn = VLMMoneyForm::button(QStringLiteral("提供帮助说明"), "infoDetailBtn", this, false);
+    m_infoBtn = MoneyForm::button(QStringLiteral("提供帮助说明"), "infoDetailBtn", this, false);
     layout->addWidget(m_infoBtn, 0, Qt::AlignRight);
     layout->addStretch(1);
 }
@@ -99,7 +99,7 @@ void VLMHReceviceViewController::viewWillAppear(bool animated)
 void VLMHReceviceViewController::viewWillDisappear(bool animated)
 {
     QXBasicViewController::viewWillDisappear(animated);
-    QXNetworkActivity::setIndicatorVisible(false);
+    NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
 
@@ -116,13 +116,13 @@ void VLMHReceviceViewController::startRequest()
     m_money->load(
         QStringLiteral("order/judgeFirst?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
         [this](const QJsonObject &reply) { limitsLoaded(reply); },
-        [this](const QString &message) { endLoad(QXLoadOutcome::failed(message)); });
+        [this](const QString &message) { endLoad(LoadOutcome::failed(message)); });
 }
 
 void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
 {
-    if (VLMReplyEnvelope::status(reply) == 0) {
-        endLoad(QXLoadOutcome::refused(VLMReplyEnvelope::msg(reply)));
+    if (ReplyEnvelope::status(reply) == 0) {
+        endLoad(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         return;
     }
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
@@ -135,12 +135,12 @@ void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
     m_countLabel->setText(QStringLiteral("提供券：%1张").arg(m_ticketCount));
     m_titleLabel->setText(
         QStringLiteral("温馨提示：帮助金额只能在1000到%1之间").arg(m_isFirstOffer ? m_firstMaxPrice : m_otherMaxPrice));
-    endLoad(QXLoadOutcome::loaded());
+    endLoad(LoadOutcome::loaded());
 }
 
 void VLMHReceviceViewController::amountEdited()
 {
-    m_offerPrice = VLMMoneyForm::amountOf(m_textField, 6);
+    m_offerPrice = MoneyForm::amountOf(m_textField, 6);
 }
 
 QString VLMHReceviceViewController::checkFailure() const
@@ -188,7 +188,7 @@ void VLMHReceviceViewController::offerStock()
 {
     if (NavigationController *nav = navigationController())
         nav->pushViewController(
-            ScreenRegistry::shared()->create(QXScreen::Stock, {{QXScreenArg::type, StockTypeProvideCoupon},
-                                                               {QXScreenArg::title, QStringLiteral("提供券")}}),
+            ScreenRegistry::shared()->create(ScreenName::Stock, {{ScreenArg::type, StockTypeProvideCoupon},
+                                                               {ScreenArg::title, QStringLiteral("提供券")}}),
             true);
 }

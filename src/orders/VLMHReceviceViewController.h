@@ -9,8 +9,8 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class VLMMoneyForm;
-class VLMPayPasswordFlow;
+class MoneyForm;
+class PayPasswordFlow;
 
 // The provide-help form: an amount in whole thousands of yuan, within the
 // limits the service gives (a first provision has its own), paid for with one
@@ -32,7 +32,7 @@ public:
     QLineEdit *textField() const { return m_textField; }
     QLabel *countLabel() const { return m_countLabel; }
     QLabel *titleLabel() const { return m_titleLabel; }
-    VLMPayPasswordFlow *passwordFlow() const;
+    PayPasswordFlow *passwordFlow() const;
 
     bool isFirstOffer() const { return m_isFirstOffer; }
     qint64 firstMaxPrice() const { return m_firstMaxPrice; }
@@ -64,7 +64,7 @@ private:
     QPushButton *m_receviceBtn = nullptr;
     QPushButton *m_infoBtn = nullptr;
     QPushButton *m_stockBtn = nullptr;
-    VLMMoneyForm *m_money = nullptr;
+    MoneyForm *m_money = nullptr;
 
     bool m_isFirstOffer = false;
     qint64 m_firstMaxPrice = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 #include <QList>
 #include <QWidget>
@@ -46,5 +46,5 @@ private:
 
     QList<QPushButton *> m_buttons;
     int m_selectedTag = 0;
-    QXWeakDelegate<VLMLSelectViewDelegate> m_delegate;
+    WeakDelegate<VLMLSelectViewDelegate> m_delegate;
 };

@@ -11,7 +11,7 @@ class NavigationController;
 
 // Makes the screens that one part of the application opens in another, by
 // class name, so the parts need not include each other. The names and the
-// argument keys are those of QXScreenNames.h; each subsystem registers its own
+// argument keys are those of ScreenNames.h; each subsystem registers its own
 // screens. A screen nobody has registered comes out as a
 // PlaceholderViewController titled args["title"] (or the class name).
 class ScreenRegistry

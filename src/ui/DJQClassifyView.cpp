@@ -1,7 +1,7 @@
 #include "DJQClassifyView.h"
 
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -66,7 +66,7 @@ void DJQClassifyView::initButtons()
     const qreal w =
         count < 6 ? qreal(width()) / count : qreal(PhoneWindow::mainScreenBounds().width()) / kScreenfulOfButtons;
     m_content->resize(qRound(w * count), kClassifyViewHeight);
-    QFont font = QXTheme::systemFont(15);
+    QFont font = Theme::systemFont(15);
     for (int i = 0; i < count; ++i) {
         auto *button = new QPushButton(m_array.at(i), m_content);
         button->setObjectName(QStringLiteral("classifyButton%1").arg(i + 1));
@@ -76,7 +76,7 @@ void DJQClassifyView::initButtons()
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(
-            QXTheme::styleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:@secondary;}")));
+            Theme::styleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:@secondary;}")));
         button->setChecked(i == 0);
         button->setProperty("tag", i + 1);
         connect(button, &QPushButton::clicked, this, [this, button] { click(button); });
@@ -96,7 +96,7 @@ void DJQClassifyView::initLines()
         line->setObjectName(QStringLiteral("classifyLine%1").arg(i));
         line->setGeometry(step * i, 10, 1, height() - 20);
         line->setAutoFillBackground(true);
-        line->setStyleSheet(QXTheme::styleSheet(QStringLiteral("background:@separator;")));
+        line->setStyleSheet(Theme::styleSheet(QStringLiteral("background:@separator;")));
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXWeakDelegate.h"
+#include "WeakDelegate.h"
 
 #include <QColor>
 #include <QList>
@@ -63,5 +63,5 @@ private:
     QScrollArea *m_scollView = nullptr;
     QWidget *m_content = nullptr;
     QList<QPushButton *> m_buttons;
-    QXWeakDelegate<DJQClassifyViewDelegate> m_delegate;
+    WeakDelegate<DJQClassifyViewDelegate> m_delegate;
 };

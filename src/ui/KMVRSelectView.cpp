@@ -1,7 +1,7 @@
 #include "KMVRSelectView.h"
 
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "ViewController.h"
 
 #include <QLabel>
@@ -45,7 +45,7 @@ void KMVRSelectView::initView()
         return;
     const int count = int(m_array.size());
     const qreal width = qreal(this->width()) / count;
-    QFont font = QXTheme::systemFont(15);
+    QFont font = Theme::systemFont(15);
     for (int i = 0; i < count; ++i) {
         auto *button = new QPushButton(m_array.at(i), this);
         button->setObjectName(QStringLiteral("selectButton%1").arg(i + 1));
@@ -72,7 +72,7 @@ void KMVRSelectView::initView()
         label->setGeometry(qRound(x), kBadgeTop, kBadgeSize, kBadgeSize);
         label->setAlignment(Qt::AlignCenter);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QFont badgeFont = QXTheme::systemFont(14);
+        QFont badgeFont = Theme::systemFont(14);
         label->setFont(badgeFont);
         label->setStyleSheet(QStringLiteral("color:white;background:transparent;border-radius:10px;"));
         return label;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QXTheme.h"
-#include "QXWeakDelegate.h"
+#include "Theme.h"
+#include "WeakDelegate.h"
 
 #include <QColor>
 #include <QLabel>
@@ -42,7 +42,7 @@ public:
     KMVRSelectView(const QColor &color, const QStringList &titles, qint64 tag, QWidget *parent = nullptr);
     static KMVRSelectView *KMVRSelectViewWithColor(const QColor &color, const QStringList &titles, qint64 tag);
 
-    static QColor selectionColor() { return QXTheme::orange(); }
+    static QColor selectionColor() { return Theme::orange(); }
 
     // Shows each element's text on the subview tagged index + 4 (hidden for 0),
     // where there is one; the strip itself makes none.
@@ -95,5 +95,5 @@ private:
     QPointer<QLabel> m_lineLabel;
     int m_lineBuiltX = 0;
     QPointer<QVariantAnimation> m_lineAnimation;
-    QXWeakDelegate<KMVRSelectViewDelegate> m_delegate;
+    WeakDelegate<KMVRSelectViewDelegate> m_delegate;
 };

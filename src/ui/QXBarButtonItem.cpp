@@ -1,6 +1,6 @@
 #include "QXBarButtonItem.h"
 
-#include "QXBarButtonItemExtension.h"
+#include "BarButtonItemExtension.h"
 
 namespace {
 const QSize kItemSize(60, 44);
@@ -29,26 +29,26 @@ QXBarButtonItem *QXBarButtonItem::itemWithTitle(const QString &title, QObject *t
 QAbstractButton *QXBarButtonItem::itemWithImage(const QString &image, const QString &highLighted, QObject *target,
                                                 std::function<void()> action)
 {
-    return QXBarButtonItemExtension::imageButton(target, std::move(action), image, highLighted,
+    return BarButtonItemExtension::imageButton(target, std::move(action), image, highLighted,
                                                  Qt::AlignLeft | Qt::AlignVCenter, kItemSize);
 }
 
 QAbstractButton *QXBarButtonItem::leftItemWithImage(const QString &image, const QString &highLighted, QObject *target,
                                                     std::function<void()> action)
 {
-    return QXBarButtonItemExtension::imageButton(target, std::move(action), image, highLighted,
+    return BarButtonItemExtension::imageButton(target, std::move(action), image, highLighted,
                                                  Qt::AlignLeft | Qt::AlignVCenter, kItemSize);
 }
 
 QAbstractButton *QXBarButtonItem::rightItemWithImage(const QString &image, const QString &highLighted, QObject *target,
                                                      std::function<void()> action)
 {
-    return QXBarButtonItemExtension::imageButton(target, std::move(action), image, highLighted,
+    return BarButtonItemExtension::imageButton(target, std::move(action), image, highLighted,
                                                  Qt::AlignRight | Qt::AlignVCenter, kItemSize);
 }
 
 QAbstractButton *QXBarButtonItem::buttonWithImage(const QString &image, const QString &highLighted)
 {
-    return QXBarButtonItemExtension::imageButton(nullptr, {}, image, highLighted, Qt::AlignLeft | Qt::AlignVCenter,
+    return BarButtonItemExtension::imageButton(nullptr, {}, image, highLighted, Qt::AlignLeft | Qt::AlignVCenter,
                                                  kItemSize);
 }

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 QXBasicTableViewController::QXBasicTableViewController(QWidget *parent)
-    : QXRefreshingViewController(parent)
+    : LoadingViewController(parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -27,7 +27,7 @@ QXBasicTableViewController::QXBasicTableViewController(QXBasicViewModel *viewMod
 
 void QXBasicTableViewController::viewDidLoad()
 {
-    QXRefreshingViewController::viewDidLoad();
+    LoadingViewController::viewDidLoad();
 
     m_tableView->setRefreshHeader(makeRefreshHeader());
     m_tableView->setRefreshFooter(makeRefreshFooter(QStringLiteral("没有更多数据了")));
@@ -39,7 +39,7 @@ void QXBasicTableViewController::viewDidLoad()
 
 void QXBasicTableViewController::viewDidAppear(bool animated)
 {
-    QXRefreshingViewController::viewDidAppear(animated);
+    LoadingViewController::viewDidAppear(animated);
     if (maskView())
         maskView()->addFreshTarget(this, "startRequest");
 }

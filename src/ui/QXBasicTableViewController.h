@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXRefreshingViewController.h"
+#include "LoadingViewController.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
 
@@ -11,7 +11,7 @@ class TableView;
 // pull-to-refresh header, a load-more footer and the loading overlay from
 // viewDidLoad; it requests its data on every appearance, not on loading.
 // It is its table's data source (no rows in the base) and delegate.
-class QXBasicTableViewController : public QXRefreshingViewController,
+class QXBasicTableViewController : public LoadingViewController,
                                    public TableViewDataSource,
                                    public TableViewDelegate
 {

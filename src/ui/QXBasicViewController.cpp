@@ -28,19 +28,19 @@ static bool attach(QWidget *answer, Control *control)
 }
 
 QXBasicViewController::QXBasicViewController(QWidget *parent)
-    : QXRefreshingViewController(parent)
+    : LoadingViewController(parent)
 {
 }
 
 QXBasicViewController::QXBasicViewController(QXBasicViewModel *viewModel, QWidget *parent)
-    : QXRefreshingViewController(parent)
+    : LoadingViewController(parent)
 {
     Q_UNUSED(viewModel)
 }
 
 void QXBasicViewController::viewDidLoad()
 {
-    QXRefreshingViewController::viewDidLoad();
+    LoadingViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -96,7 +96,7 @@ void QXBasicViewController::maskRemoveFromSuperview()
 
 void QXBasicViewController::resizeEvent(QResizeEvent *event)
 {
-    QXRefreshingViewController::resizeEvent(event);
+    LoadingViewController::resizeEvent(event);
     // The overlay covers the whole screen while it is on it.
     if (maskView() && maskView()->superview() == this)
         maskView()->setGeometry(rect());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXRefreshingViewController.h"
+#include "LoadingViewController.h"
 #include "QXViewControllerRefreshable.h"
 
 class QXBasicViewModel;
@@ -20,7 +20,7 @@ class QXBasicViewModel;
 //           QXBasicViewController::viewDidLoad();
 //           m_viewModel = new VLMXyzViewModel(this);   // a child: gone with the screen
 //           m_table = new TableView(TableView::Style::Grouped, this);
-//           m_table->setBackgroundColor(QXTheme::greyBackground());
+//           m_table->setBackgroundColor(Theme::greyBackground());
 //           m_table->setDataSource(this);               // held weakly: no unhooking later
 //           m_table->setDelegate(this);
 //           didLoadSubViews();                          // overlay, first startRequest, controls
@@ -31,24 +31,24 @@ class QXBasicViewModel;
 //           if (!beginLoad())
 //               return;
 //           m_viewModel->fetchDataSuccess(
-//               [this](QXBasicViewModel *) { endLoad(QXLoadOutcome::loaded()); m_table->reloadData(); },
-//               [this](const QString &msg) { endLoad(QXLoadOutcome::failed(msg)); });
+//               [this](QXBasicViewModel *) { endLoad(LoadOutcome::loaded()); m_table->reloadData(); },
+//               [this](const QString &msg) { endLoad(LoadOutcome::failed(msg)); });
 //       }
 //       // Only when the push router may present it, or it takes over its back item:
 //       bool respondsToCustomBackAction() const override { return true; }
-//       void customBackAction() override { QXBackAction::backFromNotification(this); }
+//       void customBackAction() override { BackAction::backFromNotification(this); }
 //   };
 //
-// - The load: beginLoad()/endLoad() (QXRefreshingViewController.h); the
+// - The load: beginLoad()/endLoad() (LoadingViewController.h); the
 //   view model's fetchList()/fetchReply() (QXBasicViewModel.h).
 // - Opening another screen: ScreenRegistry and the names and keys of
-//   QXScreenNames.h; registering this one: its subsystem's XyzScreens.cpp.
+//   ScreenNames.h; registering this one: its subsystem's XyzScreens.cpp.
 // - Enums shared between subsystems (LoginEnterFrom, OrderListType, PaySide,
 //   MessageType, PasswordFormType, MaskTitleType, StockType, MemberState,
 //   MemberLevel): one header each in src/core.
-// - Colours and fonts: QXTheme.h.
-// - Going back: QXBackAction.h.
-class QXBasicViewController : public QXRefreshingViewController,
+// - Colours and fonts: Theme.h.
+// - Going back: BackAction.h.
+class QXBasicViewController : public LoadingViewController,
                               public QXViewControllerRefreshable
 {
     Q_OBJECT

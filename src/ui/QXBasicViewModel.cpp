@@ -1,7 +1,7 @@
 #include "QXBasicViewModel.h"
 
 #include "QXNetworkingApi.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -87,12 +87,12 @@ void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, Outco
             if (loaded)
                 loaded(reply);
         } else if (failed) {
-            failed(QXLoadOutcome::refused(VLMReplyEnvelope::msg(reply)));
+            failed(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         }
     };
     auto transport = [failed](QNetworkReply *, const QString &message) {
         if (failed)
-            failed(QXLoadOutcome::failed(message));
+            failed(LoadOutcome::failed(message));
     };
     if (request.post)
         QXNetworkingApi::POST(request.path, request.fields, std::move(judged), std::move(transport), this);
@@ -126,7 +126,7 @@ void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
             if (loaded)
                 loaded(this);
         },
-        [this, generation, failed = std::move(failed)](const QXLoadOutcome &outcome) {
+        [this, generation, failed = std::move(failed)](const LoadOutcome &outcome) {
             if (generation == m_pageGeneration && failed)
                 failed(outcome.msg);
         },
@@ -138,12 +138,12 @@ void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBl
     fetchReply(
         path,
         [this, take = std::move(take), success, failure](const QJsonObject &reply) {
-            if (m_sessionEnded && VLMReplyEnvelope::status(reply) < 0) {
+            if (m_sessionEnded && ReplyEnvelope::status(reply) < 0) {
                 // Nothing was loaded: no empty data shown as the member's.
                 const MessageBlock ended = m_sessionEnded;
                 if (failure)
-                    failure(VLMReplyEnvelope::msg(reply));
-                ended(VLMReplyEnvelope::msg(reply));
+                    failure(ReplyEnvelope::msg(reply));
+                ended(ReplyEnvelope::msg(reply));
                 return;
             }
             if (take)
@@ -151,7 +151,7 @@ void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBl
             if (success)
                 success(this);
         },
-        [failure](const QXLoadOutcome &outcome) {
+        [failure](const LoadOutcome &outcome) {
             if (failure)
                 failure(outcome.msg);
         });
@@ -162,10 +162,10 @@ void QXBasicViewModel::sendAction(const QString &path, MessageBlock done, Messag
     QXNetworkingApi::GET(
         path,
         [done, refused, ended = m_sessionEnded](QNetworkReply *, const QJsonObject &reply) {
-            const qint64 status = VLMReplyEnvelope::status(reply);
+            const qint64 status = ReplyEnvelope::status(reply);
             const MessageBlock &report = status < 0 && ended ? ended : status != 0 ? done : refused;
             if (report)
-                report(VLMReplyEnvelope::msg(reply));
+                report(ReplyEnvelope::msg(reply));
         },
         [failed](QNetworkReply *, const QString &message) {
             if (failed)
@@ -176,7 +176,7 @@ void QXBasicViewModel::sendAction(const QString &path, MessageBlock done, Messag
 
 bool QXBasicViewModel::accepts(const QJsonObject &reply, Accept accept)
 {
-    const qint64 status = VLMReplyEnvelope::status(reply);
+    const qint64 status = ReplyEnvelope::status(reply);
     return accept == Accept::NonZero ? status != 0 : status >= 1;
 }
 

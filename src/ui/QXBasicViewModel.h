@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QXJsonRecord.h"
-#include "QXLoadOutcome.h"
-#include "QXWeakDelegate.h"
+#include "LoadOutcome.h"
+#include "WeakDelegate.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -44,7 +44,7 @@ public:
 //               m_dataArray = std::move(rows);
 //               if (success) success(this);
 //           },
-//           [failure](const QXLoadOutcome &outcome) { if (failure) failure(outcome.msg); });
+//           [failure](const LoadOutcome &outcome) { if (failure) failure(outcome.msg); });
 //   }
 //
 // The request belongs to the view model: it is cancelled when the view model
@@ -62,7 +62,7 @@ public:
     template <typename Row>
     using RowsBlock = std::function<void(QList<Row> rows, const QJsonObject &reply)>;
     using ReplyBlock = std::function<void(const QJsonObject &reply)>;
-    using OutcomeBlock = std::function<void(const QXLoadOutcome &outcome)>;
+    using OutcomeBlock = std::function<void(const LoadOutcome &outcome)>;
 
     // How a reply's "status" is judged: every value but 0 accepts, or only
     // 1 and above (negative values refuse too).
@@ -179,7 +179,7 @@ private:
     SuccessBlock m_successBlock;
     FailedBlock m_failedBlock;
     MessageBlock m_sessionEnded;
-    QXWeakDelegate<QXBasicViewModelDelegate> m_delegate;
+    WeakDelegate<QXBasicViewModelDelegate> m_delegate;
     qint64 m_loadType = 0;
     bool m_networkingReachable = true;
     bool m_failurePlaceholder = false;

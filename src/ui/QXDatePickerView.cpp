@@ -2,7 +2,7 @@
 
 #include "Images.h"
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "ViewController.h"
 
 #include <QDateTimeEdit>
@@ -38,14 +38,14 @@ QXDatePickerView::QXDatePickerView(qint64 datePickerMode, QWidget *parent)
     m_toorBar->setAttribute(Qt::WA_StyledBackground, true);
     m_toorBar->setStyleSheet(QStringLiteral("#datePickerBar { background: white; }"));
     const QString buttonStyle = QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
-                                    .arg(QXTheme::css(QXTheme::sheetButtonTitle()));
+                                    .arg(Theme::css(Theme::sheetButtonTitle()));
     m_cancleBtn = new QPushButton(QStringLiteral("取消"), m_toorBar);
     m_cancleBtn->setObjectName(QStringLiteral("datePickerCancel"));
     m_confirmBtn = new QPushButton(QStringLiteral("确定"), m_toorBar);
     m_confirmBtn->setObjectName(QStringLiteral("datePickerConfirm"));
     for (QPushButton *button : {m_cancleBtn, m_confirmBtn}) {
         button->setStyleSheet(buttonStyle);
-        button->setFont(QXTheme::systemFont(16));
+        button->setFont(Theme::systemFont(16));
         button->setFocusPolicy(Qt::NoFocus);
     }
     connect(m_cancleBtn, &QPushButton::clicked, this, &QXDatePickerView::dismiss);
@@ -54,7 +54,7 @@ QXDatePickerView::QXDatePickerView(qint64 datePickerMode, QWidget *parent)
     m_datePicker = new QDateTimeEdit(QDateTime::currentDateTime(), this);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
     m_datePicker->setAlignment(Qt::AlignCenter);
-    m_datePicker->setFont(QXTheme::systemFont(22));
+    m_datePicker->setFont(Theme::systemFont(22));
     m_datePicker->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     switch (m_mode) {
     case Time: m_datePicker->setDisplayFormat(QStringLiteral("HH:mm")); break;
@@ -65,7 +65,7 @@ QXDatePickerView::QXDatePickerView(qint64 datePickerMode, QWidget *parent)
         m_datePicker->setCalendarPopup(true);
         break;
     }
-    m_datePicker->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+    m_datePicker->setStyleSheet(Theme::styleSheet(QStringLiteral(
         "QDateTimeEdit { border: none; border-top: 1px solid @separator; background: white; color: @body; }")));
 
     m_watchedHost = parent;

@@ -2,7 +2,7 @@
 
 #include "Images.h"
 #include "ImageView.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "TableView.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@ QXEmptyCell::QXEmptyCell(const QString &reuseIdentifier, QWidget *parent)
     : TableViewCell(reuseIdentifier, parent)
 {
     setObjectName(QStringLiteral("emptyCell"));
-    setBackgroundColor(QXTheme::greyBackground());
+    setBackgroundColor(Theme::greyBackground());
     setSelectionStyle(SelectionStyle::None);
 
     auto *image = new ImageView(this);
@@ -23,7 +23,7 @@ QXEmptyCell::QXEmptyCell(const QString &reuseIdentifier, QWidget *parent)
     m_emptyLabel = new QLabel(this);
     m_emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
     m_emptyLabel->setAlignment(Qt::AlignCenter);
-    QFont font = QXTheme::systemFont(16);
+    QFont font = Theme::systemFont(16);
     m_emptyLabel->setFont(font);
     QPalette pal = m_emptyLabel->palette();
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -31,7 +31,7 @@ QXEmptyCell::QXEmptyCell(const QString &reuseIdentifier, QWidget *parent)
 
     m_button = new QPushButton(this);
     m_button->setObjectName(QStringLiteral("emptyButton"));
-    m_button->setStyleSheet(QXTheme::styleSheet(
+    m_button->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { background-color: @emptyButton; color: white; border-radius: 6px; }")));
     m_button->hide();
 

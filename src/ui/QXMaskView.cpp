@@ -2,9 +2,9 @@
 
 #include "Images.h"
 #include "ImageView.h"
-#include "QXActivityIndicatorView.h"
-#include "QXInvoke.h"
-#include "QXTheme.h"
+#include "ActivityIndicatorView.h"
+#include "Invoke.h"
+#include "Theme.h"
 
 #include <QPushButton>
 
@@ -16,15 +16,15 @@ QXMaskView *QXMaskView::maskViewWithReloadAction(std::function<void()> reloadAct
 }
 
 QXMaskView::QXMaskView(QWidget *parent)
-    : QXOverlayView(parent)
+    : OverlayView(parent)
 {
     setObjectName(QStringLiteral("maskView"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QXTheme::greyBackground());
+    pal.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(pal);
 
-    m_activityIndicator = new QXActivityIndicatorView(this);
+    m_activityIndicator = new ActivityIndicatorView(this);
     m_activityIndicator->setObjectName(QStringLiteral("maskActivityIndicator"));
 
     m_imageView = new ImageView(this);
@@ -35,7 +35,7 @@ QXMaskView::QXMaskView(QWidget *parent)
     m_reloadBtn = new QPushButton(QStringLiteral("重新加载"), this);
     m_reloadBtn->setObjectName(QStringLiteral("maskReloadButton"));
     m_reloadBtn->setCursor(Qt::PointingHandCursor);
-    m_reloadBtn->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+    m_reloadBtn->setStyleSheet(Theme::styleSheet(QStringLiteral(
         "QPushButton { background-color: @theme; color: white; border-radius: 4px; font-size: 15px; }")));
     m_reloadBtn->hide();
     connect(m_reloadBtn, &QPushButton::clicked, this, [this] { reloadAction(m_reloadBtn); });
@@ -95,12 +95,12 @@ void QXMaskView::reloadAction(QPushButton *)
 void QXMaskView::addFreshTarget(QObject *target, const char *action)
 {
     if (target && action)
-        QXInvoke::perform(target, action);
+        Invoke::perform(target, action);
 }
 
 void QXMaskView::resizeEvent(QResizeEvent *event)
 {
-    QXOverlayView::resizeEvent(event);
+    OverlayView::resizeEvent(event);
     layoutContent();
 }
 

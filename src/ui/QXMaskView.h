@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MaskTitleType.h"
-#include "QXOverlayView.h"
+#include "OverlayView.h"
 
 #include <QImage>
 
@@ -10,12 +10,12 @@
 class ImageView;
 class QLabel;
 class QPushButton;
-class QXActivityIndicatorView;
+class ActivityIndicatorView;
 
 // The loading / error overlay of the base screens. A new overlay shows the
 // loading state (spinner running; image and reload button hidden). Its reload
 // button shows the loading state again and runs the reload action.
-class QXMaskView : public QXOverlayView
+class QXMaskView : public OverlayView
 {
     Q_OBJECT
 public:
@@ -41,7 +41,7 @@ public:
     std::function<void()> reloadAction() const { return m_reloadAction; }
     void setReloadAction(std::function<void()> action) { m_reloadAction = std::move(action); }
 
-    QXActivityIndicatorView *activityIndicator() const { return m_activityIndicator; }
+    ActivityIndicatorView *activityIndicator() const { return m_activityIndicator; }
     ImageView *imageView() const { return m_imageView; }
     QPushButton *reloadBtn() const { return m_reloadBtn; }
     // The name of the image last asked for (test hook; empty before any error).
@@ -54,7 +54,7 @@ private:
     void layoutContent();
     void updateTouches();
 
-    QXActivityIndicatorView *m_activityIndicator = nullptr;
+    ActivityIndicatorView *m_activityIndicator = nullptr;
     ImageView *m_imageView = nullptr;
     QPushButton *m_reloadBtn = nullptr;
     std::function<void()> m_reloadAction;

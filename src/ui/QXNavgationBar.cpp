@@ -1,7 +1,7 @@
 #include "QXNavgationBar.h"
 
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -14,7 +14,7 @@ QXNavgationBar::QXNavgationBar(QWidget *parent)
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("qxNavgationBarTitle"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    QFont font = QXTheme::systemFont(17);
+    QFont font = Theme::systemFont(17);
     font.setBold(true);
     m_titleLabel->setFont(font);
     layoutItems();

@@ -2,20 +2,20 @@
 
 #include "NavigationBar.h"
 #include "NavigationItem.h"
-#include "QXBarButtonItemExtension.h"
-#include "QXNavigationBarExtension.h"
-#include "QXTheme.h"
+#include "BarButtonItemExtension.h"
+#include "NavigationBarExtension.h"
+#include "Theme.h"
 
 #include <QFont>
 
 namespace {
-using QXTheme::systemFont;
+using Theme::systemFont;
 
 void styleBar(NavigationBar *bar)
 {
     bar->setTitleTextAttributes(Qt::white, systemFont(17, true));
-    bar->setItemTextAttributes(Qt::white, systemFont(16), QXTheme::disabledBarItem(), systemFont(14));
-    QXNavigationBarExtension::qx_setBackgroundColor(bar, QXNavigationController::themeColor());
+    bar->setItemTextAttributes(Qt::white, systemFont(16), Theme::disabledBarItem(), systemFont(14));
+    NavigationBarExtension::qx_setBackgroundColor(bar, QXNavigationController::themeColor());
 }
 } // namespace
 
@@ -28,7 +28,7 @@ QXNavigationController::QXNavigationController(ViewController *root, QWidget *pa
 
 QColor QXNavigationController::themeColor()
 {
-    return QXTheme::theme();
+    return Theme::theme();
 }
 
 void QXNavigationController::initializeAppearance()
@@ -39,7 +39,7 @@ void QXNavigationController::initializeAppearance()
     done = true;
     NavigationBar::setDefaultBarColor(themeColor());
     NavigationBar::setDefaultTitleTextAttributes(Qt::white, systemFont(17, true));
-    NavigationBar::setDefaultItemTextAttributes(Qt::white, systemFont(16), QXTheme::disabledBarItem(), systemFont(14));
+    NavigationBar::setDefaultItemTextAttributes(Qt::white, systemFont(16), Theme::disabledBarItem(), systemFont(14));
 }
 
 void QXNavigationController::pushViewController(ViewController *vc, bool animated)
@@ -49,7 +49,7 @@ void QXNavigationController::pushViewController(ViewController *vc, bool animate
         return;
     if (!viewControllers().isEmpty()) {
         vc->setHidesBottomBarWhenPushed(true);
-        BarButtonItem *backItem = QXBarButtonItemExtension::leftItemWithTarget(
+        BarButtonItem *backItem = BarButtonItemExtension::leftItemWithTarget(
             this, [this] { back(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back"));
         backItem->customView()->setObjectName(QString::fromLatin1(kBackButtonName));
         vc->navigationItem()->setLeftBarButtonItem(backItem);

@@ -2,7 +2,7 @@
 
 #include "Images.h"
 #include "PhoneWindow.h"
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -28,7 +28,7 @@ QXNumberKeyboard::QXNumberKeyboard(QWidget *parent)
     setObjectName(QStringLiteral("numberKeyboard"));
     setAttribute(Qt::WA_StyledBackground, true);
     setFocusPolicy(Qt::NoFocus);
-    setStyleSheet(QStringLiteral("#numberKeyboard { background: %1; }").arg(QXTheme::css(QXTheme::keypadBackground())));
+    setStyleSheet(QStringLiteral("#numberKeyboard { background: %1; }").arg(Theme::css(Theme::keypadBackground())));
     const int width = PhoneWindow::mainScreenBounds().width();
     resize(width, keypadHeight(width));
     setupView();
@@ -76,7 +76,7 @@ void QXNumberKeyboard::setupView()
     m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("numberKeyboardBar"));
     m_toolbar->setAttribute(Qt::WA_StyledBackground, true);
-    m_toolbar->setStyleSheet(QXTheme::styleSheet(
+    m_toolbar->setStyleSheet(Theme::styleSheet(
         QStringLiteral("#numberKeyboardBar { background: @light; border-bottom: 1px solid @separator; }")));
     m_toolbar->setGeometry(0, 0, width(), kToolbarHeight);
 
@@ -84,7 +84,7 @@ void QXNumberKeyboard::setupView()
     m_doneButton->setObjectName(QStringLiteral("numberKeyboardDone"));
     m_doneButton->setFocusPolicy(Qt::NoFocus);
     m_doneButton->setFlat(true);
-    m_doneButton->setFont(QXTheme::systemFont(17));
+    m_doneButton->setFont(Theme::systemFont(17));
     m_doneButton->setStyleSheet(QStringLiteral("QPushButton { color: black; border: none; background: transparent; }"));
     m_doneButton->setGeometry(m_toolbar->width() - 60, 0, 60, m_toolbar->height());
     connect(m_doneButton, &QPushButton::clicked, this, &QXNumberKeyboard::dismissAction);
@@ -93,7 +93,7 @@ void QXNumberKeyboard::setupView()
     m_view->setObjectName(QStringLiteral("numberKeyboardKeys"));
     m_view->setAttribute(Qt::WA_StyledBackground, true);
     m_view->setStyleSheet(
-        QStringLiteral("#numberKeyboardKeys { background: %1; }").arg(QXTheme::css(QXTheme::keypadBackground())));
+        QStringLiteral("#numberKeyboardKeys { background: %1; }").arg(Theme::css(Theme::keypadBackground())));
     m_view->setGeometry(0, kToolbarHeight, width(), kKeyAreaHeight);
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 3; ++column)
@@ -114,12 +114,12 @@ QPushButton *QXNumberKeyboard::creatButtonWithX(int column, int row)
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(column * (w + 5) + 5, row * (h + 5) + 5, w, h);
     const bool backspace = number == BackspaceKey;
-    const QColor normal = backspace ? QXTheme::keypadKeyPressed() : QXTheme::keypadKey();
-    const QColor pressed = backspace ? QXTheme::keypadKey() : QXTheme::keypadKeyPressed();
+    const QColor normal = backspace ? Theme::keypadKeyPressed() : Theme::keypadKey();
+    const QColor pressed = backspace ? Theme::keypadKey() : Theme::keypadKeyPressed();
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: black; border: none; border-radius: %3px; }"
                        "QPushButton:pressed { background: %2; }")
-            .arg(QXTheme::css(normal), QXTheme::css(pressed))
+            .arg(Theme::css(normal), Theme::css(pressed))
             .arg(h * 0.06, 0, 'f', 1));
     connect(button, &QPushButton::clicked, this, [this, number] { clickButton(number); });
 
@@ -127,7 +127,7 @@ QPushButton *QXNumberKeyboard::creatButtonWithX(int column, int row)
     face->setProperty("tag", kFaceTag);
     face->setObjectName(QStringLiteral("numberKeyFace_%1").arg(number));
     face->setAlignment(Qt::AlignCenter);
-    face->setFont(QXTheme::systemFont(27));
+    face->setFont(Theme::systemFont(27));
     face->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     face->setGeometry(0, 0, w, h);

@@ -3,7 +3,7 @@
 #include "Images.h"
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "ShareClient.h"
 
 QXShareManager::QXShareManager(const QString &shareTitle, const QString &content, const QString &imageUrl,
@@ -47,5 +47,5 @@ void QXShareManager::showShareActionSheet(ViewController *view, std::function<vo
         case ShareState::Cancel: break;
         }
     });
-    PlatformClients::share()->setEditorStyle(QXTheme::theme(), Qt::white);
+    PlatformClients::share()->setEditorStyle(Theme::theme(), Qt::white);
 }

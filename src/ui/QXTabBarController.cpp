@@ -2,8 +2,8 @@
 
 #include "Images.h"
 #include "QXNavigationController.h"
-#include "QXScreenNames.h"
-#include "QXTheme.h"
+#include "ScreenNames.h"
+#include "Theme.h"
 #include "ScreenRegistry.h"
 #include "TabBar.h"
 #include "TabBarItem.h"
@@ -25,10 +25,10 @@ QXTabBarController::QXTabBarController(QWidget *parent)
 QList<QXTabBarController::Tab> QXTabBarController::tabs()
 {
     return {
-        {QXScreen::HomeTab, "首页", "tab_home_n", "tab_home_s"},
-        {QXScreen::AccountTab, "账户", "tab_account_n", "tab_account_s"},
-        {QXScreen::FinanceTab, "财务", "tab_finance_n", "tab_finance_s"},
-        {QXScreen::ArchiveTab, "档案", "tab_archive_n", "tab_archive_s"},
+        {ScreenName::HomeTab, "首页", "tab_home_n", "tab_home_s"},
+        {ScreenName::AccountTab, "账户", "tab_account_n", "tab_account_s"},
+        {ScreenName::FinanceTab, "财务", "tab_finance_n", "tab_finance_s"},
+        {ScreenName::ArchiveTab, "档案", "tab_archive_n", "tab_archive_s"},
     };
 }
 
@@ -38,7 +38,7 @@ void QXTabBarController::viewDidLoad()
     ScreenRegistry *screens = ScreenRegistry::shared();
     for (const Tab &tab : tabs()) {
         const QString title = QString::fromUtf8(tab.title);
-        ViewController *root = screens->create(QString::fromLatin1(tab.className), {{QXScreenArg::title, title}});
+        ViewController *root = screens->create(QString::fromLatin1(tab.className), {{ScreenArg::title, title}});
         addChildViewController(root, title, QString::fromLatin1(tab.image), QString::fromLatin1(tab.selectedImage));
     }
 }
@@ -51,7 +51,7 @@ void QXTabBarController::addChildViewController(ViewController *vc, const QStrin
     item->setTitle(title);
     item->setImage(Images::named(image));
     item->setSelectedImage(Images::named(selectedImage));
-    tabBar()->setTitleColors(QXTheme::tabTitle(), QXNavigationController::themeColor());
+    tabBar()->setTitleColors(Theme::tabTitle(), QXNavigationController::themeColor());
     addChildViewController(new QXNavigationController(vc));
 }
 

@@ -1,6 +1,6 @@
 #include "QXWebImageDownloadOperation.h"
 
-#include "QXImageExtension.h"
+#include "ImageExtension.h"
 #include "QXNetworkingApi.h"
 
 #include <QCoreApplication>
@@ -101,7 +101,7 @@ void QXWebImageDownloadOperation::main(QNetworkAccessManager *network)
             // A large photo takes tens of milliseconds to decode: on a pool thread.
             QThreadPool::globalInstance()->start([data, statusOk, transfer, post] {
                 if (!transfer->cancelled)
-                    post(QXImageExtension::imageWithData(data), data, statusOk, QString());
+                    post(ImageExtension::imageWithData(data), data, statusOk, QString());
             });
         });
     });

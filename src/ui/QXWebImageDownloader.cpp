@@ -3,8 +3,8 @@
 #include "PhoneApplication.h"
 
 #include "NotificationCenter.h"
-#include "QXImageExtension.h"
-#include "QXStringExtension.h"
+#include "ImageExtension.h"
+#include "StringExtension.h"
 #include "QXWebImageDownloadOperation.h"
 
 #include <QBuffer>
@@ -74,7 +74,7 @@ QString QXWebImageDownloader::cacheKeyForURL(const QUrl &url)
 
 QString QXWebImageDownloader::cacheFileForKey(const QString &key) const
 {
-    return QDir(m_cacheDirectory).filePath(QXStringExtension::md5String16(key));
+    return QDir(m_cacheDirectory).filePath(StringExtension::md5String16(key));
 }
 
 void QXWebImageDownloader::createDefaultCachePath()
@@ -93,7 +93,7 @@ QImage QXWebImageDownloader::diskImageForKey(const QString &key) const
 {
     if (key.isEmpty())
         return QImage();
-    return QXImageExtension::imageWithContentsOfFile(cacheFileForKey(key));
+    return ImageExtension::imageWithContentsOfFile(cacheFileForKey(key));
 }
 
 QImage QXWebImageDownloader::imageFromDiskCacheForKey(const QString &key)

@@ -1,7 +1,7 @@
 #include "VLMAudioHelper.h"
 
-#include "QXAudioRecorder.h"
-#include "QXStringExtension.h"
+#include "AudioRecorder.h"
+#include "StringExtension.h"
 
 #include <QAudioOutput>
 #include <QDir>
@@ -46,7 +46,7 @@ QUrl VLMAudioHelper::defaultRecordingUrl()
 {
     const QString caches = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return QUrl::fromLocalFile(
-        QDir(caches).filePath(QXStringExtension::md5String16(QStringLiteral("record")) + QStringLiteral(".caf")));
+        QDir(caches).filePath(StringExtension::md5String16(QStringLiteral("record")) + QStringLiteral(".caf")));
 }
 
 QMediaPlayer *VLMAudioHelper::audioPlayer()
@@ -115,16 +115,16 @@ void VLMAudioHelper::playFinished(bool succeeded)
         playCompleteBlock(m_url, succeeded);
 }
 
-QXAudioRecorder *VLMAudioHelper::audioRecorder()
+AudioRecorder *VLMAudioHelper::audioRecorder()
 {
     if (m_audioRecorder)
         return m_audioRecorder;
     if (m_url.isEmpty())
         m_url = defaultRecordingUrl();
-    auto *recorder = new QXAudioRecorder(m_url, this);
+    auto *recorder = new AudioRecorder(m_url, this);
     if (m_recordingInput)
         recorder->setInputDevice(m_recordingInput);
-    connect(recorder, &QXAudioRecorder::finished, this, &VLMAudioHelper::recordFinished);
+    connect(recorder, &AudioRecorder::finished, this, &VLMAudioHelper::recordFinished);
     if (!recorder->recordForDuration(kMaxRecordingMs)) {
         delete recorder;
         recordFinished(false);
@@ -136,14 +136,14 @@ QXAudioRecorder *VLMAudioHelper::audioRecorder()
 
 void VLMAudioHelper::record()
 {
-    QXAudioRecorder *recorder = audioRecorder();
+    AudioRecorder *recorder = audioRecorder();
     if (recorder && !recorder->isRecording())
         recorder->recordForDuration(kMaxRecordingMs);
 }
 
 void VLMAudioHelper::stopRecording()
 {
-    QXAudioRecorder *recorder = audioRecorder();
+    AudioRecorder *recorder = audioRecorder();
     if (recorder && recorder->isRecording())
         recorder->stop();
 }

@@ -9,7 +9,7 @@
 
 class QAudioOutput;
 class QMediaPlayer;
-class QXAudioRecorder;
+class AudioRecorder;
 
 // Records short voice clips to a file and plays audio files, telling the
 // end of either through a callback with the file and whether it went well.
@@ -48,7 +48,7 @@ public:
     QMediaPlayer *audioPlayer();
     // Made on first use, and then it is recording (for at most 15 s). Null,
     // and completeBlock told, when no recording can be made.
-    QXAudioRecorder *audioRecorder();
+    AudioRecorder *audioRecorder();
 
     void play();
     // Keeps the callback first, so a file that cannot be opened tells it.
@@ -71,7 +71,7 @@ private:
     QUrl m_url;
     QMediaPlayer *m_audioPlayer = nullptr;
     QAudioOutput *m_audioOutput = nullptr;
-    QXAudioRecorder *m_audioRecorder = nullptr;
+    AudioRecorder *m_audioRecorder = nullptr;
     QPointer<QIODevice> m_recordingInput;
     bool m_playReported = true;
 };

@@ -1,6 +1,6 @@
 #include "VLMHLAnounceCell.h"
 
-#include "QXTheme.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,11 +25,11 @@ VLMHLAnounceCell::VLMHLAnounceCell(QWidget *parent)
         auto *panel = new QWidget(m_content);
         panel->setObjectName(QStringLiteral("anouncePanel%1").arg(i + 1));
         panel->setAttribute(Qt::WA_StyledBackground, true);
-        panel->setStyleSheet(QXTheme::styleSheet(
+        panel->setStyleSheet(Theme::styleSheet(
             QStringLiteral("#anouncePanel%1 { background: @light; border-radius: 4px; }").arg(i + 1)));
         auto *label = new QLabel(panel);
-        label->setFont(QXTheme::systemFont(14));
-        label->setStyleSheet(QXTheme::styleSheet(QStringLiteral("color: @body; background: transparent;")));
+        label->setFont(Theme::systemFont(14));
+        label->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body; background: transparent;")));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *layout = new QHBoxLayout(panel);
         layout->setContentsMargins(12, 0, 12, 0);

@@ -3,20 +3,20 @@
 #include "Images.h"
 #include "ImageView.h"
 #include "PhoneWindow.h"
-#include "QXActivityIndicatorView.h"
-#include "QXInvoke.h"
-#include "QXTheme.h"
+#include "ActivityIndicatorView.h"
+#include "Invoke.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 VLMMaskView::VLMMaskView(QWidget *parent)
-    : QXOverlayView(parent)
+    : OverlayView(parent)
 {
     setObjectName(QStringLiteral("vlmMaskView"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QXTheme::greyBackground());
+    pal.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(pal);
 }
 
@@ -89,13 +89,13 @@ void VLMMaskView::addRefreshingTarget(QObject *target, const char *action)
         return;
     m_target = target;
     m_action = action;
-    QXInvoke::perform(target, action);
+    Invoke::perform(target, action);
 }
 
 void VLMMaskView::startAnimating()
 {
     if (m_target && !m_action.isEmpty())
-        QXInvoke::perform(m_target, m_action.constData());
+        Invoke::perform(m_target, m_action.constData());
 }
 
 void VLMMaskView::stopAnimating()
@@ -129,10 +129,10 @@ void VLMMaskView::setupBackground()
     auto *label = new QLabel(QStringLiteral("服务器开了点小差，请稍后再试"), this);
     label->setObjectName(QStringLiteral("maskTitleLabel"));
     label->setAlignment(Qt::AlignCenter);
-    QFont font = QXTheme::systemFont(17);
+    QFont font = Theme::systemFont(17);
     label->setFont(font);
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QXTheme::darkText());
+    pal.setColor(QPalette::WindowText, Theme::darkText());
     label->setPalette(pal);
     label->hide();
     m_titleLab = label;
@@ -141,7 +141,7 @@ void VLMMaskView::setupBackground()
     button->setObjectName(QStringLiteral("maskReloadButton"));
     const QString picture = Images::path(QStringLiteral("loadmore_button"));
     button->setStyleSheet(
-        QXTheme::styleSheet(
+        Theme::styleSheet(
             QStringLiteral("QPushButton { background-color: @theme; color: white; border-radius: 4px;%1 }"))
             .arg(picture.isEmpty() ? QString() : QStringLiteral(" border-image: url(%1);").arg(picture)));
     connect(button, &QPushButton::clicked, this, &VLMMaskView::reloadData);
@@ -168,7 +168,7 @@ RWMaskViewDelegate *VLMMaskView::delegate() const
 
 void VLMMaskView::resizeEvent(QResizeEvent *event)
 {
-    QXOverlayView::resizeEvent(event);
+    OverlayView::resizeEvent(event);
     layoutSubviews();
 }
 
@@ -210,7 +210,7 @@ void VLMMaskView::clearSubviews()
 
 void VLMMaskView::addSpinner()
 {
-    auto *spinner = new QXActivityIndicatorView(this);
+    auto *spinner = new ActivityIndicatorView(this);
     spinner->setObjectName(QStringLiteral("maskActivityIndicator"));
     spinner->setColor(Qt::gray);
     spinner->startAnimating();

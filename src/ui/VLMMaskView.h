@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ImageView.h"
-#include "QXActivityIndicatorView.h"
-#include "QXOverlayView.h"
-#include "QXWeakDelegate.h"
+#include "ActivityIndicatorView.h"
+#include "OverlayView.h"
+#include "WeakDelegate.h"
 
 #include <QByteArray>
 #include <QLabel>
@@ -23,7 +23,7 @@ public:
 // The overlay built in code, used by the money forms and the account tab's
 // order lists. Two layouts: 1 loading (a spinner), 0 error (image, text and a
 // reload button that only informs the delegate).
-class VLMMaskView : public QXOverlayView
+class VLMMaskView : public OverlayView
 {
     Q_OBJECT
 public:
@@ -68,7 +68,7 @@ public:
     ImageView *imageView() const { return m_imageView; }
     QLabel *titleLab() const { return m_titleLab; }
     QPushButton *loadMoreButton() const { return m_loadMoreButton; }
-    QXActivityIndicatorView *activityIndicatorView() const { return m_activityIndicatorView; }
+    ActivityIndicatorView *activityIndicatorView() const { return m_activityIndicatorView; }
     QObject *target() const { return m_target; }
     QByteArray action() const { return m_action; }
     // The name of the image shown (test hook).
@@ -85,11 +85,11 @@ private:
 
     qint64 m_maskViewTpye = 0;
     qint64 m_titleTpye = 0;
-    QXWeakDelegate<RWMaskViewDelegate> m_delegate;
+    WeakDelegate<RWMaskViewDelegate> m_delegate;
     QPointer<ImageView> m_imageView;
     QPointer<QLabel> m_titleLab;
     QPointer<QPushButton> m_loadMoreButton;
-    QPointer<QXActivityIndicatorView> m_activityIndicatorView;
+    QPointer<ActivityIndicatorView> m_activityIndicatorView;
     QPointer<QObject> m_target;
     QByteArray m_action;
     QString m_imageName;

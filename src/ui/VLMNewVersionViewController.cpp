@@ -3,9 +3,9 @@
 #include "Images.h"
 #include "NavigationController.h"
 #include "PhoneWindow.h"
-#include "QXPageControl.h"
-#include "QXScreenNames.h"
-#include "QXTheme.h"
+#include "PageControl.h"
+#include "ScreenNames.h"
+#include "Theme.h"
 #include "ScreenRegistry.h"
 #include "VLMHImageCell.h"
 
@@ -38,10 +38,10 @@ void VLMNewVersionViewController::viewDidLoad()
     for (int row = 0; row < kPages; ++row)
         m_cells.append(makeCell(row));
 
-    auto *dots = new QXPageControl(this);
+    auto *dots = new PageControl(this);
     dots->setNumberOfPages(kPages);
-    dots->setCurrentPageIndicatorTintColor(QXTheme::theme());
-    dots->setPageIndicatorTintColor(QXTheme::pageDot());
+    dots->setCurrentPageIndicatorTintColor(Theme::theme());
+    dots->setPageIndicatorTintColor(Theme::pageDot());
     m_pageControl = dots;
     layoutPages();
     // Made after the view may already be on screen: show them explicitly.
@@ -72,7 +72,7 @@ QPushButton *VLMNewVersionViewController::startButton()
         m_startButton = new QPushButton(QStringLiteral("开始体验"));
         m_startButton->setObjectName(QStringLiteral("startButton"));
         m_startButton->setIcon(QIcon(Images::pixmapNamed(QStringLiteral("start_btn"))));
-        m_startButton->setStyleSheet(QXTheme::styleSheet(QStringLiteral(
+        m_startButton->setStyleSheet(Theme::styleSheet(QStringLiteral(
             "QPushButton { background: @theme; color: white; border: none; border-radius: 8px; font-size: 16px; }")));
         connect(m_startButton, &QPushButton::clicked, this, &VLMNewVersionViewController::startClick);
     }
@@ -183,5 +183,5 @@ bool VLMNewVersionViewController::eventFilter(QObject *watched, QEvent *event)
 void VLMNewVersionViewController::startClick()
 {
     ScreenRegistry *screens = ScreenRegistry::shared();
-    presentViewController(screens->createNavigation(screens->create(QXScreen::Login)), true);
+    presentViewController(screens->createNavigation(screens->create(ScreenName::Login)), true);
 }

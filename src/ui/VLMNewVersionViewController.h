@@ -5,7 +5,7 @@
 #include <QPointer>
 
 class QPushButton;
-#include "QXPageControl.h"
+#include "PageControl.h"
 #include <QVariantAnimation>
 class VLMHImageCell;
 
@@ -22,7 +22,7 @@ public:
 
     // The strip that holds the pages.
     QWidget *collectionView() const { return m_collectionView; }
-    QXPageControl *pageControl() const { return m_pageControl; }
+    PageControl *pageControl() const { return m_pageControl; }
     QPushButton *startButton();
 
     int numberOfItems() const { return kPages; }
@@ -50,7 +50,7 @@ private:
     qreal pageWidth() const;
 
     QWidget *m_collectionView = nullptr;
-    QPointer<QXPageControl> m_pageControl;
+    QPointer<PageControl> m_pageControl;
     QPushButton *m_startButton = nullptr;
     QList<VLMHImageCell *> m_cells;
     qreal m_offset = 0;

@@ -11,7 +11,7 @@ class VLMPlacehodelerTextView : public QPlainTextEdit
     Q_OBJECT
 public:
     // Posted with the text view as its object whenever its text changes.
-    static constexpr char kTextDidChangeNotification[] = "QXTextViewTextDidChangeNotification";
+    static constexpr char kTextDidChangeNotification[] = "TextViewTextDidChangeNotification";
 
     explicit VLMPlacehodelerTextView(QWidget *parent = nullptr);
 

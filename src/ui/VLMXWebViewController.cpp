@@ -3,8 +3,8 @@
 #include "NavigationController.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
-#include "QXWebEngineModule.h"
-#include "QXWebPageView.h"
+#include "WebEngineModule.h"
+#include "WebPageView.h"
 
 #include <QCoreApplication>
 #include <QPalette>
@@ -30,13 +30,13 @@ void VLMXWebViewController::prepareProcess()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-QXWebPageView *VLMXWebViewController::webView()
+WebPageView *VLMXWebViewController::webView()
 {
     if (!m_webView && !m_moduleMissing) {
-        m_webView = QXWebEngineModule::createView(this);
+        m_webView = WebEngineModule::createView(this);
         if (!m_webView) {
             m_moduleMissing = true;
-            qWarning("web page screen: %s", qPrintable(QXWebEngineModule::errorString()));
+            qWarning("web page screen: %s", qPrintable(WebEngineModule::errorString()));
             return nullptr;
         }
         m_webView->setObjectName(QStringLiteral("webView"));
@@ -62,7 +62,7 @@ void VLMXWebViewController::viewDidLoad()
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
-    QXWebPageView *view = webView();
+    WebPageView *view = webView();
     if (!view)
         return;
     view->show();

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QUrl>
 
-class QXWebPageView;
+class WebPageView;
 
 // One web page of the service, mostly an article, in an embedded web view,
 // with the progress overlay while it loads. The web engine is loaded and
@@ -24,13 +24,13 @@ public:
 
     // Made on first use, filling the screen; null when the web engine
     // module cannot be loaded.
-    QXWebPageView *webView();
+    WebPageView *webView();
     bool hasWebView() const;
 
     // Before the QApplication exists: what the web engine needs from the
     // process environment (no Chromium sandbox when running as root, where
     // it cannot start). The GL share context it also needs is made only when
-    // the first web page opens (QXWebEngineModule).
+    // the first web page opens (WebEngineModule).
     static void prepareProcess();
 
 protected:
@@ -43,6 +43,6 @@ private:
     void loadFinished(bool ok);
 
     QUrl m_url;
-    QPointer<QXWebPageView> m_webView;
+    QPointer<WebPageView> m_webView;
     bool m_moduleMissing = false;
 };
