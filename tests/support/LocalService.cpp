@@ -294,6 +294,10 @@ bool LocalService::clearScriptedReplies()
 
 QVariant LocalService::query(const QString &sql, const QVariantList &values) const
 {
+    // Before the first start there is no database: SQLite would open an empty
+    // one of its own and keep this connection on it.
+    if (m_databasePath.isEmpty())
+        return QVariant();
     const QString name = QStringLiteral("local-service-read-%1").arg(quintptr(this));
     QVariant result;
     {
@@ -315,7 +319,8 @@ QVariant LocalService::query(const QString &sql, const QVariantList &values) con
 bool LocalService::setSetting(const QString &name, qint64 value)
 {
     query(QStringLiteral("INSERT OR REPLACE INTO settings (name, value) VALUES (?, ?)"), {name, value});
-    return query(QStringLiteral("SELECT value FROM settings WHERE name = ?"), {name}).toLongLong() == value;
+    const QVariant stored = query(QStringLiteral("SELECT value FROM settings WHERE name = ?"), {name});
+    return stored.isValid() && stored.toLongLong() == value;
 }
 
 QString LocalService::pendingSmsCode(const QString &phone)
