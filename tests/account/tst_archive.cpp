@@ -5,10 +5,8 @@
 
 #include "AlertController.h"
 #include "ImageView.h"
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
@@ -19,6 +17,7 @@
 #include "QXTabBarController.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
+#include "ScreenSuite.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "UserDefaults.h"
@@ -36,17 +35,13 @@
 #include <QtTest>
 
 namespace {
-constexpr auto kShown = "13800000001";  // read only
-constexpr auto kEditor = "13800000002"; // the edits
 const QString kChinese = QStringLiteral("中");
 } // namespace
 
-class TestArchive : public QObject
+class TestArchive : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<QXTabBarController> m_shell;
     QVariantMap m_webPageArgs;
 
@@ -98,11 +93,16 @@ class TestArchive : public QObject
         QVERIFY(VLMUserManager::saveUser(user));
     }
 
+public:
+    // Each test logs in as the member it reads or edits.
+    TestArchive()
+        : ScreenSuite({.member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         AccountScreens::registerScreens();
         // The web page as its arguments, without starting a web engine.
         ScreenRegistry::shared()->registerScreen(ScreenName::WebPage, [this](const QVariantMap &args) {
@@ -111,31 +111,26 @@ private slots:
             page->setObjectName(QString::fromLatin1(ScreenName::WebPage));
             return page;
         });
-        m_phone.open();
+        QVERIFY(setUpSuite());
     }
 
     void cleanupTestCase()
     {
-        m_phone.close();
+        tearDownSuite();
         ScreenRegistry::shared()->clear();
     }
 
     void init()
     {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
+        QVERIFY(setUpTest());
         UserDefaults::standard()->removeObjectForKey(QStringLiteral("newMsgCount"));
     }
 
-    void cleanup()
-    {
-        ScreenDriver::closeAlerts();
-        m_service.clearScriptedReplies();
-    }
+    void cleanup() { tearDownTest(); }
 
     void showsTheStoredMember()
     {
-        const auto user = MemberSession::logIn(QString::fromLatin1(kShown));
+        const auto user = MemberSession::logIn(DemoMember::active);
         QVERIFY(user);
         VLMArchiveViewController *screen = showArchive();
         QVERIFY(screen);
@@ -143,7 +138,7 @@ private slots:
         VLMAUserInfoCell *top = header(screen);
         QVERIFY(top);
         QCOMPARE(top->nickNmeLab()->text(), QStringLiteral("明明"));
-        QCOMPARE(top->telLab()->text(), QStringLiteral("电话:13800000001"));
+        QCOMPARE(top->telLab()->text(), QStringLiteral("电话:") + DemoMember::active);
         QVERIFY(user->headImg.startsWith(QStringLiteral("upload/head/")));
         QCOMPARE(top->headerImageView()->imageURL(), QUrl(QXConfig::serverRoot() + user->headImg));
         // The service's avatar replaces the placeholder.
@@ -338,7 +333,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, overlay);
         QFETCH(QString, stored);
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kEditor)));
+        QVERIFY(MemberSession::logIn(DemoMember::second));
         storeLocally(QStringLiteral("张明"), QStringLiteral("13800000002"));
         VLMArchiveViewController *screen = showArchive();
         ProgressHUD::resetHistory();
@@ -356,7 +351,7 @@ private slots:
         QCOMPARE(value(), stored);
         QCOMPARE(row(screen, section, section == 2 ? 1 : 0)->contentLab()->text(), stored);
         // The service keeps it: a new login brings it back.
-        const auto again = MemberSession::logIn(QString::fromLatin1(kEditor));
+        const auto again = MemberSession::logIn(DemoMember::second);
         QVERIFY(again);
         QCOMPARE(section == 2 ? again->bankCode : again->alipayName, stored);
     }
@@ -364,7 +359,7 @@ private slots:
     // Typed or pasted, the bank phone field keeps at most 11 units.
     void bankFieldCutsBack()
     {
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kEditor)));
+        QVERIFY(MemberSession::logIn(DemoMember::second));
         VLMArchiveViewController *screen = showArchive();
         QTest::mouseClick(row(screen, 2, 1)->detailBtn(), Qt::LeftButton);
         QLineEdit *field = AlertController::current()->textFields().value(0);
@@ -380,7 +375,7 @@ private slots:
     // what was sent.
     void repliesAndOffline()
     {
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kEditor)));
+        QVERIFY(MemberSession::logIn(DemoMember::second));
         storeLocally(QStringLiteral("张明"), QStringLiteral("13800000002"));
         VLMArchiveViewController *screen = showArchive();
 
@@ -412,7 +407,7 @@ private slots:
     // A second "确定" while the first edit is on its way sends nothing.
     void oneEditAtATime()
     {
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kEditor)));
+        QVERIFY(MemberSession::logIn(DemoMember::second));
         storeLocally(QStringLiteral("张明"), QStringLiteral("13800000002"));
         VLMArchiveViewController *screen = showArchive();
         QVERIFY(m_service.scriptReply(QStringLiteral("user/UpdateUserNickName"),
@@ -439,7 +434,7 @@ private slots:
         QFETCH(int, count);
         QFETCH(bool, selected);
         QFETCH(QString, badge);
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kShown)));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         UserDefaults::standard()->setObject(count, QStringLiteral("newMsgCount"));
         VLMArchiveViewController *screen = showArchive();
         QCOMPARE(screen->isMsgBtnSelected(), selected);
@@ -458,7 +453,7 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(QString, opened);
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kShown)));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         VLMArchiveViewController *screen = showArchive();
         QPushButton *b = button == QLatin1String("editInfoBtn") ? header(screen)->editInfoBtn()
                          : button == QLatin1String("msgBtn")    ? screen->msgBtn()

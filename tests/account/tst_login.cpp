@@ -1,7 +1,5 @@
-#include "LocalService.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
@@ -11,6 +9,7 @@
 #include "QXTabBarController.h"
 #include "RecordingPushClient.h"
 #include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "UserDefaults.h"
 #include "VLMLoginViewController.h"
 #include "VLMUserManager.h"
@@ -21,18 +20,11 @@
 #include <QtTest>
 
 // The login screen driven as a member would, against the local service.
-class TestLogin : public QObject
+class TestLogin : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     RecordingPushClient *m_push = nullptr;
-
-    static constexpr auto kMember = "13800000001";     // active, second-level password set
-    static constexpr auto kFirstLogin = "13800000004"; // first-login data missing
-    static constexpr auto kOtherMember = "13800000002";
-    static constexpr auto kPassword = "abc123";
 
     VLMLoginViewController *showLogin(quint64 enterFrom)
     {
@@ -49,23 +41,27 @@ class TestLogin : public QObject
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
     }
 
+public:
+    // The login screen is what logs the member in.
+    TestLogin()
+        : ScreenSuite({.member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         PlatformDoubles::install(&m_push);
-        m_phone.open();
+        QVERIFY(setUpSuite());
     }
 
-    void cleanupTestCase() { m_phone.close(); }
+    void cleanupTestCase() { tearDownSuite(); }
 
     void init()
     {
-        QVERIFY(m_phone.goOnline());
+        QVERIFY(setUpTest());
         UserDefaults::standard()->removeObjectForKey(QStringLiteral("code"));
         VLMUserManager::saveUser(std::nullopt);
-        ProgressHUD::resetHistory();
         ProgressHUD::setDefaultStyle(HUDStyle::Light);
         VLMLoginViewController::setNotificationRouter({});
         if (m_push)
@@ -87,11 +83,11 @@ private slots:
         QTest::newRow("ten digits") << "1380000000"
                                     << "abc123"
                                     << "请输入11位手机号码";
-        QTest::newRow("no password") << kMember << ""
+        QTest::newRow("no password") << DemoMember::active << ""
                                      << "请输入密码";
-        QTest::newRow("spaces only password") << kMember << "      "
+        QTest::newRow("spaces only password") << DemoMember::active << "      "
                                               << "请输入密码";
-        QTest::newRow("five characters") << kMember << "abc12"
+        QTest::newRow("five characters") << DemoMember::active << "abc12"
                                          << "密码长度必须为6-16位";
         QTest::newRow("phone checked first") << "138"
                                              << ""
@@ -115,7 +111,7 @@ private slots:
         QVERIFY(m_phone.goOffline());
         auto *screen = showLogin(LoginEnterFromDefault);
         ProgressHUD::resetHistory();
-        login(screen, kMember, kPassword);
+        login(screen, DemoMember::active, DemoMember::password);
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("网络不给力啊"));
         QVERIFY(!ScreenDriver::spinnerShown());
     }
@@ -125,7 +121,7 @@ private slots:
     void phoneFieldTakesDigitsOnly()
     {
         auto *screen = showLogin(LoginEnterFromDefault);
-        login(screen, QStringLiteral("abcdefghijk"), kPassword);
+        login(screen, QStringLiteral("abcdefghijk"), DemoMember::password);
         QCOMPARE(screen->phoneTf()->text(), QString());
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("请输入手机号"));
         ScreenDriver::type(screen->phoneTf(), QStringLiteral("1x5"));
@@ -133,7 +129,7 @@ private slots:
         // Other scripts' digits are no phone number either (pasted, as no key types them).
         screen->phoneTf()->insert(QStringLiteral("１３"));
         QCOMPARE(screen->phoneTf()->text(), QStringLiteral("15"));
-        login(screen, QStringLiteral("1380000000"), kPassword);
+        login(screen, QStringLiteral("1380000000"), DemoMember::password);
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("请输入11位手机号码"));
     }
 
@@ -141,8 +137,8 @@ private slots:
     {
         auto *screen = showLogin(LoginEnterFromDefault);
         ScreenDriver::type(screen->phoneTf(), QStringLiteral("138000000019"));
-        QCOMPARE(screen->phoneTf()->text(), QStringLiteral("13800000001"));
-        QCOMPARE(screen->phoneNumber(), QStringLiteral("13800000001"));
+        QCOMPARE(screen->phoneTf()->text(), DemoMember::active);
+        QCOMPARE(screen->phoneNumber(), DemoMember::active);
 
         ScreenDriver::type(screen->pwdTf(), QStringLiteral("abcdefghij123456"));
         QCOMPARE(screen->password(), QStringLiteral("abcdefghij123456"));
@@ -153,7 +149,7 @@ private slots:
 
         // Trimmed: spaces around the number are not part of it.
         ScreenDriver::type(screen->phoneTf(), QStringLiteral(" 13800000002 "));
-        QCOMPARE(screen->phoneNumber(), QStringLiteral("13800000002"));
+        QCOMPARE(screen->phoneNumber(), DemoMember::second);
     }
 
     void showPassword()
@@ -178,14 +174,14 @@ private slots:
         QVERIFY(login->pwdTf()->text().isEmpty());
 
         // "code" wins over the handed-over number.
-        UserDefaults::standard()->setObject(QStringLiteral("13800000002"), QStringLiteral("code"));
+        UserDefaults::standard()->setObject(DemoMember::second, QStringLiteral("code"));
         auto *again = new VLMLoginViewController(LoginEnterFromDefault);
         again->setPhone(QStringLiteral("13900000000"));
         again->setPwd(QStringLiteral("secret1"));
         m_phone.window()->setRootViewController(new QXNavigationController(again));
         QCoreApplication::processEvents();
-        QCOMPARE(again->phoneTf()->text(), QStringLiteral("13800000002"));
-        QCOMPARE(again->phoneNumber(), QStringLiteral("13800000002"));
+        QCOMPARE(again->phoneTf()->text(), DemoMember::second);
+        QCOMPARE(again->phoneNumber(), DemoMember::second);
 
         // The find-password form hands the number back.
         NotificationCenter::defaultCenter()->post(
@@ -198,15 +194,15 @@ private slots:
     void loginReachesTheTabShell()
     {
         auto *screen = showLogin(LoginEnterFromDefault);
-        login(screen, kMember, kPassword);
+        login(screen, DemoMember::active, DemoMember::password);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QXTabBarController *>(m_phone.window()->rootViewController()), 5000);
         const auto user = VLMUserManager::account();
         QVERIFY(user);
         QVERIFY(user->userId.toLongLong() > 0);
         QVERIFY(!user->token.isEmpty());
         QVERIFY(user->isSetPwd);
-        QCOMPARE(user->code, QString::fromLatin1(kMember));
-        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kMember));
+        QCOMPARE(user->code, DemoMember::active);
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), DemoMember::active);
         QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Light);
         // The push alias follows the member just logged in.
         QTRY_VERIFY_WITH_TIMEOUT(m_push->callNames().contains(QStringLiteral("setTags")), 3000);
@@ -217,14 +213,14 @@ private slots:
                     found = call;
             return found;
         }();
-        QCOMPARE(last.args.value(1).toString(), QString::fromLatin1(kMember));
+        QCOMPARE(last.args.value(1).toString(), DemoMember::active);
     }
 
     void refusedLoginSpeaksInTheDarkStyle()
     {
-        UserDefaults::standard()->setObject(QStringLiteral("13800000002"), QStringLiteral("code"));
+        UserDefaults::standard()->setObject(DemoMember::second, QStringLiteral("code"));
         auto *screen = showLogin(LoginEnterFromDefault);
-        login(screen, kMember, QStringLiteral("wrong-password"));
+        login(screen, DemoMember::active, QStringLiteral("wrong-password"));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Error, 5000);
         QVERIFY(!ProgressHUD::lastStatus().isEmpty());
         QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Custom);
@@ -232,11 +228,11 @@ private slots:
         QCOMPARE(ProgressHUD::backgroundColor(), QColor(43, 43, 43, qRound(0.95 * 255)));
         QCOMPARE(ProgressHUD::foregroundColor(), QColor(Qt::white));
         QVERIFY(!VLMUserManager::account());
-        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QStringLiteral("13800000002"));
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), DemoMember::second);
         QCOMPARE(m_phone.window()->rootViewController()->metaObject()->className(), "QXNavigationController");
 
         // The next attempt sets the light style back.
-        login(screen, kMember, QStringLiteral("abc"));
+        login(screen, DemoMember::active, QStringLiteral("abc"));
         QCOMPARE(ProgressHUD::defaultStyle(), HUDStyle::Light);
     }
 
@@ -247,22 +243,25 @@ private slots:
         QTest::addColumn<QString>("previousCode");
         QTest::addColumn<QString>("expected"); // "tabs", "first-login", "closed"
         QTest::addColumn<bool>("replayed");
-        QTest::newRow("launch") << kMember << quint64(0) << ""
+        QTest::newRow("launch") << DemoMember::active << quint64(0) << ""
                                 << "tabs" << false;
-        QTest::newRow("settings") << kMember << quint64(1) << kMember << "closed" << false;
+        QTest::newRow("settings") << DemoMember::active << quint64(1) << DemoMember::active << "closed" << false;
         // Another member after a logout: a fresh shell, none of the former member's screens.
-        QTest::newRow("settings, other member") << kMember << quint64(1) << kOtherMember << "tabs" << false;
-        QTest::newRow("unknown code acts as settings") << kMember << quint64(7) << ""
+        QTest::newRow("settings, other member")
+            << DemoMember::active << quint64(1) << DemoMember::second << "tabs" << false;
+        QTest::newRow("unknown code acts as settings") << DemoMember::active << quint64(7) << ""
                                                        << "closed" << false;
-        QTest::newRow("notification, same member") << kMember << quint64(2) << kMember << "tabs" << true;
-        QTest::newRow("notification, other member") << kMember << quint64(2) << kOtherMember << "tabs" << false;
-        QTest::newRow("notification, first login on device") << kMember << quint64(2) << ""
+        QTest::newRow("notification, same member")
+            << DemoMember::active << quint64(2) << DemoMember::active << "tabs" << true;
+        QTest::newRow("notification, other member")
+            << DemoMember::active << quint64(2) << DemoMember::second << "tabs" << false;
+        QTest::newRow("notification, first login on device") << DemoMember::active << quint64(2) << ""
                                                              << "tabs" << false;
-        QTest::newRow("first-login member, launch") << kFirstLogin << quint64(0) << ""
+        QTest::newRow("first-login member, launch") << DemoMember::firstLogin << quint64(0) << ""
                                                     << "first-login" << false;
         QTest::newRow("first-login member, notification")
-            << kFirstLogin << quint64(2) << kFirstLogin << "first-login" << false;
-        QTest::newRow("first-login member, settings") << kFirstLogin << quint64(1) << ""
+            << DemoMember::firstLogin << quint64(2) << DemoMember::firstLogin << "first-login" << false;
+        QTest::newRow("first-login member, settings") << DemoMember::firstLogin << quint64(1) << ""
                                                       << "first-login" << false;
     }
     void routing()
@@ -291,7 +290,7 @@ private slots:
         QCoreApplication::processEvents();
         QPointer<QXNavigationController> loginNav(nav);
 
-        login(screen, phone, kPassword);
+        login(screen, phone, DemoMember::password);
         if (expected == QLatin1String("tabs")) {
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QXTabBarController *>(m_phone.window()->rootViewController()), 5000);
         } else if (expected == QLatin1String("closed")) {
@@ -316,9 +315,9 @@ private slots:
         auto *screen = new VLMLoginViewController;
         under->presentViewController(screen, false);
         QCoreApplication::processEvents();
-        login(screen, kFirstLogin, kPassword);
+        login(screen, DemoMember::firstLogin, DemoMember::password);
         QTRY_VERIFY_WITH_TIMEOUT(VLMUserManager::account(), 5000);
-        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kFirstLogin));
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), DemoMember::firstLogin);
         QCOMPARE(under->presentedViewController(), screen);
         QCOMPARE(m_phone.window()->rootViewController(), under);
     }
@@ -327,24 +326,24 @@ private slots:
     // is stored even when its screen went before the reply.
     void releasedScreenStillKeepsTheSession()
     {
-        QVERIFY(m_service.scriptReply(
-            QStringLiteral("user/judgeUserBycp"),
-            {{QStringLiteral("status"), 1},
-             {QStringLiteral("msg"), QStringLiteral("登录成功")},
-             {QStringLiteral("token"), QStringLiteral("T0KEN")},
-             {QStringLiteral("result"), QJsonObject{{QStringLiteral("userId"), 41},
-                                                    {QStringLiteral("code"), QString::fromLatin1(kMember)},
-                                                    {QStringLiteral("state"), 1}}}},
-            200, 1, 300));
+        QVERIFY(
+            m_service.scriptReply(QStringLiteral("user/judgeUserBycp"),
+                                  {{QStringLiteral("status"), 1},
+                                   {QStringLiteral("msg"), QStringLiteral("登录成功")},
+                                   {QStringLiteral("token"), QStringLiteral("T0KEN")},
+                                   {QStringLiteral("result"), QJsonObject{{QStringLiteral("userId"), 41},
+                                                                          {QStringLiteral("code"), DemoMember::active},
+                                                                          {QStringLiteral("state"), 1}}}},
+                                  200, 1, 300));
         QPointer<VLMLoginViewController> screen = showLogin(LoginEnterFromDefault);
-        login(screen, kMember, kPassword);
+        login(screen, DemoMember::active, DemoMember::password);
         m_phone.window()->setRootViewController(new ViewController);
         QTRY_VERIFY(screen.isNull());
 
         QTRY_VERIFY_WITH_TIMEOUT(VLMUserManager::account().has_value(), 5000);
         QCOMPARE(VLMUserManager::account()->userId.toLongLong(), 41);
         QCOMPARE(VLMUserManager::account()->token, QStringLiteral("T0KEN"));
-        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), QString::fromLatin1(kMember));
+        QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), DemoMember::active);
     }
 
     // While a login is on its way a second tap sends nothing: the scripted
@@ -355,7 +354,7 @@ private slots:
             QStringLiteral("user/judgeUserBycp"),
             {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("稍后再试")}}, 200, 1, 300));
         auto *screen = showLogin(LoginEnterFromDefault);
-        login(screen, kMember, kPassword);
+        login(screen, DemoMember::active, DemoMember::password);
         QTest::mouseClick(screen->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("稍后再试"), 5000);
         QVERIFY(!VLMUserManager::account());
@@ -379,13 +378,13 @@ private slots:
         QFETCH(QByteArray, result);
         VLMUser previous;
         previous.userId = qint64(41);
-        previous.code = QStringLiteral("13800000002");
+        previous.code = DemoMember::second;
         QVERIFY(VLMUserManager::saveUser(previous));
         QVERIFY(m_service.scriptRawReply(
             QStringLiteral("user/judgeUserBycp"), 200,
             "{\"status\":1,\"msg\":\"登录成功\",\"token\":\"T\",\"result\":" + result + "}", "application/json", 1));
         auto *screen = showLogin(LoginEnterFromDefault);
-        login(screen, kMember, kPassword);
+        login(screen, DemoMember::active, DemoMember::password);
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("网络不给力哦"), 5000);
         QCOMPARE(m_phone.window()->rootViewController()->metaObject()->className(), "QXNavigationController");
         QCOMPARE(VLMUserManager::defaultUserManager()->requestUserId(), 41);
@@ -398,7 +397,7 @@ private slots:
         auto *screen = showLogin(LoginEnterFromDefault);
         const QString root = qEnvironmentVariable("QX_SERVICE_ROOT");
         qputenv("QX_SERVICE_ROOT", "https://127.0.0.1:1/VelmoraFine/");
-        login(screen, kMember, kPassword);
+        login(screen, DemoMember::active, DemoMember::password);
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("网络不给力哦"), 5000);
         qputenv("QX_SERVICE_ROOT", root.toUtf8());
         QVERIFY(!VLMUserManager::account());

@@ -6,11 +6,8 @@
 #include "AlertController.h"
 #include "BarButtonItem.h"
 #include "Clock.h"
-#include "LocalService.h"
-#include "MemberSession.h"
 #include "NavigationItem.h"
 #include "NotificationCenter.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
@@ -18,7 +15,7 @@
 #include "QXNavigationController.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
-#include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMAMsgViewController.h"
@@ -57,12 +54,10 @@ QJsonArray ids(qint64 from, qint64 to)
 }
 } // namespace
 
-class TestMessageList : public QObject
+class TestMessageList : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMAMsgViewController> m_screen;
 
@@ -107,29 +102,15 @@ class TestMessageList : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
-    }
-
-    void cleanupTestCase() { m_phone.close(); }
-
+    void initTestCase() { QVERIFY(setUpSuite()); }
+    void cleanupTestCase() { tearDownSuite(); }
     void init()
     {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
+        QVERIFY(setUpTest());
         UserDefaults::standard()->removeObjectForKey(QStringLiteral("push"));
     }
 
-    void cleanup()
-    {
-        ScreenDriver::closeAlerts();
-        m_service.clearScriptedReplies();
-        Clock::reset();
-    }
+    void cleanup() { tearDownTest(); }
 
     void pagesToTheEndAndMarksRead()
     {
@@ -268,7 +249,7 @@ private slots:
         // The release after a long press opens nothing.
         QCOMPARE(m_nav->topViewController(), m_screen.data());
 
-        QVERIFY(m_service.createMessage(QStringLiteral("13800000001"), 0, 0, QStringLiteral("新到的消息")));
+        QVERIFY(m_service.createMessage(DemoMember::active, 0, 0, QStringLiteral("新到的消息")));
         m_screen->startRequest();
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->viewModel()->messageIdInSection(3) == pressed, 10000);
         const int before = sections();

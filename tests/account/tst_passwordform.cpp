@@ -1,9 +1,6 @@
 #include "Clock.h"
-#include "LocalService.h"
-#include "MemberSession.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
@@ -12,6 +9,7 @@
 #include "QXNavigationController.h"
 #include "RecordingSmsClient.h"
 #include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "VLMPSetPasswordViewController.h"
 #include "VLMUserManager.h"
@@ -24,16 +22,12 @@
 // The password form in its four modes, driven as a member would. The SMS
 // client is a double that accepts "123456"; the service's replies are
 // scripted where a test needs an odd one.
-class TestPasswordForm : public QObject
+class TestPasswordForm : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     RecordingSmsClient *m_sms = nullptr;
     QPointer<QXNavigationController> m_nav;
-
-    static constexpr auto kMember = "13800000005"; // no second-level password
     static constexpr auto kCode = "123456";
 
     VLMPSetPasswordViewController *showForm(qint64 type)
@@ -77,7 +71,7 @@ class TestPasswordForm : public QObject
     void fillAll(QWidget *form, qint64 type, const QString &pwd)
     {
         if (type == PasswordFormTypeFindLogin || type == PasswordFormTypeRegister)
-            fill(form, QStringLiteral("code"), QString::fromLatin1(kMember));
+            fill(form, QStringLiteral("code"), DemoMember::noPayPassword);
         fill(form, QStringLiteral("verityCode"), QString::fromLatin1(kCode));
         fill(form, QStringLiteral("pwd"), pwd);
         fill(form, QStringLiteral("confirmPwd"), pwd);
@@ -92,32 +86,30 @@ class TestPasswordForm : public QObject
         return QStringLiteral("user/UpdateUserPwd");
     }
 
+public:
+    // Setting the second-level password changes the session; each test starts without one.
+    TestPasswordForm()
+        : ScreenSuite({.member = DemoMember::noPayPassword, .logInBeforeEachTest = true})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         PlatformDoubles::install(nullptr, nullptr, &m_sms);
-        m_phone.open();
+        QVERIFY(setUpSuite());
     }
 
-    void cleanupTestCase() { m_phone.close(); }
+    void cleanupTestCase() { tearDownSuite(); }
 
     void init()
     {
-        QVERIFY(m_phone.goOnline());
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kMember)));
+        QVERIFY(setUpTest());
         QVERIFY(!VLMUserManager::defaultUserManager()->isSetPwd());
         m_sms->clear();
-        ProgressHUD::resetHistory();
     }
 
-    void cleanup()
-    {
-        ScreenDriver::closeAlerts();
-        m_service.clearScriptedReplies();
-        Clock::reset();
-    }
+    void cleanup() { tearDownTest(); }
 
     void titlesAndFixedPhone_data()
     {
@@ -141,7 +133,7 @@ private slots:
         QCOMPARE(form->title(), title);
         QLineEdit *phone = field(form, QStringLiteral("code"));
         QCOMPARE(phone->isEnabled(), !fixed);
-        QCOMPARE(phone->text(), fixed ? QString::fromLatin1(kMember) : QString());
+        QCOMPARE(phone->text(), fixed ? DemoMember::noPayPassword : QString());
         QCOMPARE(field(form, QStringLiteral("pwd"))->placeholderText(), placeholder);
         QCOMPARE(field(form, QStringLiteral("pwd"))->echoMode(), QLineEdit::Password);
         QVERIFY(form->findChild<QPushButton *>(QStringLiteral("protocolBtn")) != nullptr == (type == 4));
@@ -158,7 +150,7 @@ private slots:
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("info");
         const QString none;
-        const QString phone = QString::fromLatin1(kMember);
+        const QString phone = DemoMember::noPayPassword;
         QTest::newRow("find: nothing typed") << qint64(2) << none << none << none << none << "信息不能为空";
         QTest::newRow("find: phone untouched") << qint64(2) << none << "1"
                                                << "abcdef"
@@ -226,7 +218,7 @@ private slots:
         QCOMPARE(m_sms->callNames().contains(QStringLiteral("commitVerificationCode")), passed);
         if (passed) {
             QCOMPARE(m_sms->calls().constLast().args,
-                     (QVariantList{QStringLiteral("000000"), QString::fromLatin1(kMember), QStringLiteral("86")}));
+                     (QVariantList{QStringLiteral("000000"), DemoMember::noPayPassword, QStringLiteral("86")}));
         }
         QCOMPARE(m_nav->topViewController(), form);
         // The fields keep what was typed.
@@ -273,7 +265,7 @@ private slots:
         auto *form = showForm(PasswordFormTypeFindLogin);
         QLineEdit *phone = field(form, QStringLiteral("code"));
         ScreenDriver::type(phone, QStringLiteral("138000000051"));
-        QCOMPARE(phone->text(), QStringLiteral("13800000005"));
+        QCOMPARE(phone->text(), DemoMember::noPayPassword);
         ScreenDriver::type(phone, QStringLiteral("1380000000"));
         tap(form, "getCodeBtn");
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("请输入11位手机号码"));
@@ -290,7 +282,7 @@ private slots:
         ScreenDriver::type(field(form, QStringLiteral("code")), QStringLiteral(" 13800000005 "));
         tap(form, "getCodeBtn");
         QCOMPARE(m_sms->callNames(), QStringList{QStringLiteral("getVerificationCode")});
-        QCOMPARE(m_sms->calls().constFirst().args, (QVariantList{QStringLiteral("13800000005"), QStringLiteral("86")}));
+        QCOMPARE(m_sms->calls().constFirst().args, (QVariantList{DemoMember::noPayPassword, QStringLiteral("86")}));
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->text(), QStringLiteral("30s"));
         Clock::advance(1000);
@@ -382,7 +374,7 @@ private slots:
         case PasswordFormTypeRegister:
             QCOMPARE(postedName, type == PasswordFormTypeFindLogin ? VLMPSetPasswordViewController::kFindLoginPwdSucceed
                                                                    : VLMPSetPasswordViewController::kRegistSucceed);
-            QCOMPARE(posted.value(QStringLiteral("phone")).toString(), QString::fromLatin1(kMember));
+            QCOMPARE(posted.value(QStringLiteral("phone")).toString(), DemoMember::noPayPassword);
             QCOMPARE(posted.value(QStringLiteral("pwd")).toString(), pwd);
             QTRY_COMPARE(m_nav->viewControllers().size(), 1);
             break;

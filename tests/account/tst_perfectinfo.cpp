@@ -1,14 +1,12 @@
 #include "AlertController.h"
-#include "LocalService.h"
-#include "MemberSession.h"
 #include "NavigationController.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
 #include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "UserDefaults.h"
 #include "VLMAPefectUserInfoViewController.h"
 #include "VLMUserManager.h"
@@ -19,15 +17,11 @@
 
 // The first-login form: its checks in order, the live rules of its fields, and
 // the submission against the local service, driven as a member would.
-class TestPerfectInfo : public QObject
+class TestPerfectInfo : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<QXNavigationController> m_nav;
-
-    static constexpr auto kFirstLogin = "13800000004";
 
     VLMAPefectUserInfoViewController *showForm()
     {
@@ -70,28 +64,21 @@ class TestPerfectInfo : public QObject
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
+public:
+    // The form completes the session's member; each test starts from the missing data.
+    TestPerfectInfo()
+        : ScreenSuite({.member = DemoMember::firstLogin, .logInBeforeEachTest = true})
+    {
+    }
+
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-    }
+    void initTestCase() { QVERIFY(setUpSuite()); }
 
-    void cleanupTestCase() { m_phone.close(); }
+    void cleanupTestCase() { tearDownSuite(); }
 
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kFirstLogin)));
-        ProgressHUD::resetHistory();
-    }
+    void init() { QVERIFY(setUpTest()); }
 
-    void cleanup()
-    {
-        ScreenDriver::closeAlerts();
-        m_service.clearScriptedReplies();
-    }
+    void cleanup() { tearDownTest(); }
 
     // The submission's checks in their order: the first failing one speaks.
     void checks_data()
@@ -237,7 +224,7 @@ private slots:
 
         // The contact phone is the member's, not editable.
         auto *phone = form->findChild<QLineEdit *>(QStringLiteral("phoneField"));
-        QCOMPARE(phone->text(), QString::fromLatin1(kFirstLogin));
+        QCOMPARE(phone->text(), DemoMember::firstLogin);
         QVERIFY(!phone->isEnabled());
     }
 
@@ -288,7 +275,7 @@ private slots:
     {
         VLMUser stored;
         stored.userId = 4;
-        stored.code = QString::fromLatin1(kFirstLogin);
+        stored.code = DemoMember::firstLogin;
         stored.state = 4;
         stored.wxnumber = QStringLiteral("old_wx");
         QVariantMap sent = valid();

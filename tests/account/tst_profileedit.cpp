@@ -6,15 +6,14 @@
 #include "AlertController.h"
 #include "ImageLoader.h"
 #include "ImageView.h"
-#include "LocalService.h"
 #include "MemberSession.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PhotoPicker.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
 #include "QXNavigationController.h"
 #include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "VLMAEditBaseInfoCell.h"
 #include "VLMAEditUserInfoViewController.h"
@@ -29,7 +28,6 @@
 #include <QtTest>
 
 namespace {
-constexpr auto kMember = "13800000002";
 const QString kNick = QStringLiteral("华仔");
 
 QImage fixturePicture()
@@ -44,12 +42,10 @@ QImage fixturePicture()
 }
 } // namespace
 
-class TestProfileEdit : public QObject
+class TestProfileEdit : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QTemporaryDir m_files;
 
     VLMAEditUserInfoViewController *showEdit()
@@ -103,28 +99,22 @@ class TestProfileEdit : public QObject
         QVERIFY(VLMUserManager::saveUser(user));
     }
 
+public:
+    // The second member is the one whose profile the tests edit.
+    TestProfileEdit()
+        : ScreenSuite({.member = DemoMember::second})
+    {
+    }
+
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kMember)));
-    }
-
-    void cleanupTestCase() { m_phone.close(); }
-
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
-    }
+    void initTestCase() { QVERIFY(setUpSuite()); }
+    void cleanupTestCase() { tearDownSuite(); }
+    void init() { QVERIFY(setUpTest()); }
 
     void cleanup()
     {
-        ScreenDriver::closeAlerts();
+        tearDownTest();
         PhotoPicker::clearNextPickedImage();
-        m_service.clearScriptedReplies();
     }
 
     void showsTheStoredMember()
@@ -282,7 +272,7 @@ private slots:
         QCOMPARE(VLMUserManager::defaultUserManager()->nickName(), stored);
         QCOMPARE(nickShown(screen), stored);
         // The service keeps it: a new login brings it back.
-        const auto again = MemberSession::logIn(QString::fromLatin1(kMember));
+        const auto again = MemberSession::logIn(DemoMember::second);
         QVERIFY(again);
         QCOMPARE(again->nickName, stored);
     }

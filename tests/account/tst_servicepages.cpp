@@ -1,14 +1,13 @@
 #include "AlertController.h"
 #include "Clock.h"
 #include "EditMenu.h"
-#include "LocalService.h"
 #include "Pasteboard.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
 #include "QXNavigationController.h"
 #include "ScreenNames.h"
+#include "ScreenSuite.h"
 #include "UiScreens.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
@@ -29,12 +28,10 @@
 #include <QVariantAnimation>
 
 // The customer-service, about and member-rule pages against the local service.
-class TestServicePages : public QObject
+class TestServicePages : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMAOnlineServiceViewController> m_screen;
 
@@ -74,14 +71,19 @@ class TestServicePages : public QObject
         return shown;
     }
 
+public:
+    // The pages are open before login.
+    TestServicePages()
+        : ScreenSuite({.member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         UiScreens::registerScreens();
         AccountScreens::registerScreens();
-        m_phone.open();
+        QVERIFY(setUpSuite());
         UrlOpener::setTelephoneHandlerOverride(1);
         UrlOpener::setSystemOpener([](const QUrl &) { return true; });
     }
@@ -89,20 +91,13 @@ private slots:
     {
         UrlOpener::setSystemOpener({});
         UrlOpener::setTelephoneHandlerOverride(-1);
-        m_phone.close();
+        tearDownSuite();
     }
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
-    }
+    void init() { QVERIFY(setUpTest()); }
     void cleanup()
     {
-        m_service.clearScriptedReplies();
-        Clock::reset();
         EditMenu::hideMenu();
-        for (AlertController *alert : AlertController::visibleAlerts())
-            alert->dismiss();
+        tearDownTest();
     }
 
     // The demo shops, as the service keeps them.

@@ -4,22 +4,19 @@
 
 #include "AlertController.h"
 #include "ImageLoader.h"
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
 #include "PlatformDoubles.h"
-#include "ProgressHUD.h"
 #include "QXConfig.h"
 #include "QXNavigationController.h"
 #include "ScreenNames.h"
 #include "QXWebImageDownloader.h"
 #include "RecordingPushClient.h"
-#include "ScreenDriver.h"
 #include "ScreenRegistry.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "AccountScreens.h"
@@ -57,12 +54,10 @@ QString cacheRoot()
 }
 } // namespace
 
-class TestSettings : public QObject
+class TestSettings : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     RecordingPushClient *m_push = nullptr;
     QList<QVariantMap> m_opened; // the arguments of the screens the rows opened
 
@@ -96,8 +91,6 @@ class TestSettings : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         AccountScreens::registerScreens();
         for (const char *name : {ScreenName::WebPage, ScreenName::PasswordForm}) {
             ScreenRegistry::shared()->registerScreen(QString::fromLatin1(name), [this, name](const QVariantMap &args) {
@@ -108,27 +101,26 @@ private slots:
             });
         }
         PlatformDoubles::install(&m_push);
-        m_phone.open();
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(setUpSuite());
         m_phone.app()->updatePushAlias(); // as the login screen does
         QTRY_VERIFY(m_push->callNames().contains(QStringLiteral("setTags")));
     }
 
     void cleanupTestCase()
     {
-        m_phone.close();
+        tearDownSuite();
         ScreenRegistry::shared()->clear();
         PlatformClients::reset();
     }
 
     void init()
     {
-        QVERIFY(m_phone.goOnline());
+        QVERIFY(setUpTest());
         m_opened.clear();
         QDir(cacheRoot()).removeRecursively();
     }
 
-    void cleanup() { ScreenDriver::closeAlerts(); }
+    void cleanup() { tearDownTest(); }
 
     void cacheSizeText_data()
     {
@@ -289,15 +281,15 @@ private slots:
         QCOMPARE(m_push->calls().last().name, QStringLiteral("setTags"));
         QCOMPARE(m_push->calls().last().args.value(1).toString(), QString());
         QCOMPARE(m_push->aliasCredential(), QString());
-        QCOMPARE(defaults->stringForKey(QStringLiteral("code")), QStringLiteral("13800000001"));
+        QCOMPARE(defaults->stringForKey(QStringLiteral("code")), DemoMember::active);
         auto *presented =
             qobject_cast<NavigationController *>(screen->navigationController()->presentedViewController());
         QVERIFY(presented);
         auto *login = qobject_cast<VLMLoginViewController *>(presented->topViewController());
         QVERIFY(login);
         QCOMPARE(login->isEnterFromSetingVC(), quint64(1));
-        QCOMPARE(login->phoneTf()->text(), QStringLiteral("13800000001"));
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QCOMPARE(login->phoneTf()->text(), DemoMember::active);
+        QVERIFY(MemberSession::logIn(DemoMember::active));
     }
 };
 

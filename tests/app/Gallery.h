@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DemoMember.h"
+
 #include <functional>
 #include <QList>
 #include <QString>
@@ -32,7 +34,7 @@ public:
     // For entries filled by the local service: one service for the whole
     // gallery, started by the first entry that asks and stopped when the
     // gallery ends, with the demo member `phone` logged in anew each time.
-    static bool serveMember(const QString &phone = QStringLiteral("13800000001"));
+    static bool serveMember(const QString &phone = DemoMember::active);
     // That service (started by serveMember), for an entry that scripts a reply.
     static LocalService *service();
     // Runs the event loop until `done` answers true, 5 s at the most.

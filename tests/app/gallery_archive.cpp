@@ -26,7 +26,7 @@ bool serveMember()
     static LocalService service;
     if (!service.isRunning() && !service.start())
         return false;
-    return MemberSession::logIn(QStringLiteral("13800000001")).has_value();
+    return MemberSession::logIn(DemoMember::active).has_value();
 }
 
 // Lets replies and image loads come back before the picture is taken.

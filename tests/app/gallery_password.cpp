@@ -27,7 +27,7 @@ void storeMember(const QString &phone)
 
 ViewController *passwordForm(qint64 type)
 {
-    storeMember(QStringLiteral("13800000005"));
+    storeMember(DemoMember::noPayPassword);
     return Gallery::inNavigation(VLMPSetPasswordViewController::initWithType(type));
 }
 
@@ -65,7 +65,7 @@ QX_GALLERY_SCREEN(
             return;
         // No text message goes out for a picture.
         PlatformClients::setSms(new RecordingSmsClient);
-        typeInto(form, QStringLiteral("codeField"), QStringLiteral("13800000002"));
+        typeInto(form, QStringLiteral("codeField"), DemoMember::second);
         form->getCode();
         typeInto(form, QStringLiteral("verityCodeField"), QStringLiteral("482913"));
         typeInto(form, QStringLiteral("pwdField"), QStringLiteral("newpass1"));
@@ -76,7 +76,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "account-first-login-warning",
     [] {
-        storeMember(QStringLiteral("13800000004"));
+        storeMember(DemoMember::firstLogin);
         return Gallery::inNavigation(new VLMAPefectUserInfoViewController);
     },
     [](ViewController *) {
@@ -87,7 +87,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "account-first-login-filled",
     [] {
-        storeMember(QStringLiteral("13800000004"));
+        storeMember(DemoMember::firstLogin);
         return Gallery::inNavigation(new VLMAPefectUserInfoViewController);
     },
     [](ViewController *root) {

@@ -31,7 +31,7 @@ bool serveMember()
 {
     if (!service().isRunning() && !service().start())
         return false;
-    return MemberSession::logIn(QStringLiteral("13800000001")).has_value();
+    return MemberSession::logIn(DemoMember::active).has_value();
 }
 
 // The payment page's own demo child (seeded last) of the first member in a state, on a side.

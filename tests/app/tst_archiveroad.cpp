@@ -1,9 +1,9 @@
 #include "AlertController.h"
-#include "LocalService.h"
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "AppScreens.h"
 #include "QXTabBarController.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMAppDelegate.h"
@@ -21,11 +21,9 @@
 
 // One member's archive, settings and logout, then another member on the same
 // phone: a fresh shell that shows nothing of the first.
-class TestArchiveRoad : public QObject
+class TestArchiveRoad : public ScreenSuite
 {
     Q_OBJECT
-
-    LocalService m_service;
 
     static VLMArchiveViewController *archiveOf(PhoneWindow *window)
     {
@@ -48,16 +46,21 @@ class TestArchiveRoad : public QObject
     {
         login->phoneTf()->clear();
         QTest::keyClicks(login->phoneTf(), phone);
-        QTest::keyClicks(login->pwdTf(), QStringLiteral("abc123"));
+        QTest::keyClicks(login->pwdTf(), DemoMember::password);
         QTest::keyClick(login->pwdTf(), Qt::Key_Return);
+    }
+
+public:
+    // The road launches the client itself and logs in on its login screen.
+    TestArchiveRoad()
+        : ScreenSuite({.phone = false, .member = QString()})
+    {
     }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        ViewController::setAnimationsEnabled(false);
+        QVERIFY(setUpSuite());
         AppScreens::registerAll();
     }
 
@@ -69,11 +72,11 @@ private slots:
         auto *firstLogin = qobject_cast<VLMLoginViewController *>(
             qobject_cast<NavigationController *>(window->rootViewController())->topViewController());
         QVERIFY(firstLogin);
-        logIn(firstLogin, QStringLiteral("13800000001"));
+        logIn(firstLogin, DemoMember::active);
         QTRY_VERIFY_WITH_TIMEOUT(archiveOf(window), 5000);
         QPointer<QXTabBarController> firstShell = qobject_cast<QXTabBarController *>(window->rootViewController());
         VLMArchiveViewController *archive = archiveOf(window);
-        QCOMPARE(nickShown(archive), QStringLiteral("明明|电话:13800000001"));
+        QCOMPARE(nickShown(archive), QStringLiteral("明明|电话:") + DemoMember::active);
         UserDefaults::standard()->setObject(QVariantMap{{"type", 0}, {"task_id", 3}}, QStringLiteral("userInfo"));
 
         QTest::mouseClick(archive->settingBtn(), Qt::LeftButton);
@@ -99,8 +102,8 @@ private slots:
         QVERIFY(loginNav);
         auto *login = qobject_cast<VLMLoginViewController *>(loginNav->topViewController());
         QVERIFY(login);
-        QCOMPARE(login->phoneTf()->text(), QStringLiteral("13800000001"));
-        logIn(login, QStringLiteral("13800000002"));
+        QCOMPARE(login->phoneTf()->text(), DemoMember::active);
+        logIn(login, DemoMember::second);
 
         QTRY_VERIFY_WITH_TIMEOUT(window->rootViewController() != firstShell.data(), 5000);
         VLMArchiveViewController *second = archiveOf(window);
@@ -108,9 +111,9 @@ private slots:
         QVERIFY(second != archive);
         QCOMPARE(second->navigationController()->viewControllers().size(), 1);
         QVERIFY(!second->navigationController()->presentedViewController());
-        QCOMPARE(nickShown(second), QStringLiteral("华仔|电话:13800000002"));
+        QCOMPARE(nickShown(second), QStringLiteral("华仔|电话:") + DemoMember::second);
         QVERIFY(!UserDefaults::standard()->containsKey(QStringLiteral("userInfo")));
-        QCOMPARE(VLMUserManager::defaultUserManager()->code(), QStringLiteral("13800000002"));
+        QCOMPARE(VLMUserManager::defaultUserManager()->code(), DemoMember::second);
     }
 };
 

@@ -1,11 +1,10 @@
 #include "AlertController.h"
-#include "LocalService.h"
 #include "NavigationController.h"
 #include "PhoneWindow.h"
-#include "ProgressHUD.h"
 #include "AppScreens.h"
 #include "QXMaskView.h"
 #include "QXTabBarController.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMAppDelegate.h"
@@ -23,11 +22,9 @@
 
 // A newcomer's road: launch, log in, the tab shell, the home entries to the
 // grab area and the two money forms, all against the local service.
-class TestMainRoad : public QObject
+class TestMainRoad : public ScreenSuite
 {
     Q_OBJECT
-
-    LocalService m_service;
 
     static NavigationController *homeStack(PhoneWindow *window)
     {
@@ -35,12 +32,17 @@ class TestMainRoad : public QObject
         return shell ? qobject_cast<NavigationController *>(shell->selectedViewController()) : nullptr;
     }
 
+public:
+    // The road launches the client itself and logs in on its login screen.
+    TestMainRoad()
+        : ScreenSuite({.phone = false, .member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        ViewController::setAnimationsEnabled(false);
+        QVERIFY(setUpSuite());
         AppScreens::registerAll();
     }
 
@@ -54,8 +56,8 @@ private slots:
         auto *login = qobject_cast<VLMLoginViewController *>(loginNav->topViewController());
         QVERIFY(login);
 
-        QTest::keyClicks(login->phoneTf(), QStringLiteral("13800000001"));
-        QTest::keyClicks(login->pwdTf(), QStringLiteral("abc123"));
+        QTest::keyClicks(login->phoneTf(), DemoMember::active);
+        QTest::keyClicks(login->pwdTf(), DemoMember::password);
         QTest::keyClick(login->pwdTf(), Qt::Key_Return); // the return key logs in from the password field
         QTRY_VERIFY_WITH_TIMEOUT(homeStack(window), 5000);
         QVERIFY(VLMUserManager::account());

@@ -1,14 +1,13 @@
 #include "AlertController.h"
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "AppScreens.h"
 #include "QXMaskView.h"
+#include "ScreenSuite.h"
 #include "ServiceSmsClient.h"
 #include "QXTabBarController.h"
 #include "ScreenDriver.h"
@@ -27,14 +26,9 @@
 // The roads through the password form and the first-login form as a member
 // takes them, against the local service, with the code the service "sent"
 // read from its development endpoint.
-class TestPasswordRoad : public QObject
+class TestPasswordRoad : public ScreenSuite
 {
     Q_OBJECT
-
-    LocalService m_service;
-    PhoneUnderTest m_phone;
-
-    static constexpr auto kPassword = "abc123";
 
     NavigationController *rootStack() const
     {
@@ -85,40 +79,44 @@ class TestPasswordRoad : public QObject
 
     bool atTabShell() const { return qobject_cast<QXTabBarController *>(m_phone.window()->rootViewController()); }
 
+public:
+    // Each road starts at the login screen.
+    TestPasswordRoad()
+        : ScreenSuite({.member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        AppScreens::registerAll();
+        PlatformClients::setSms(new ServiceSmsClient);
+        QVERIFY(setUpSuite());
         // The roads ask one number for codes within seconds of each other;
         // the minute between two codes is the service tests' concern.
         QVERIFY(m_service.setSetting(QStringLiteral("sms_send_interval_seconds"), 0));
-        AppScreens::registerAll();
-        PlatformClients::setSms(new ServiceSmsClient);
-        m_phone.open();
     }
 
     void cleanupTestCase()
     {
-        m_phone.close();
+        tearDownSuite();
         PlatformClients::reset();
     }
 
     void init()
     {
-        QVERIFY(m_phone.goOnline());
+        QVERIFY(setUpTest());
         UserDefaults::standard()->removeObjectForKey(QStringLiteral("code"));
         VLMUserManager::saveUser(std::nullopt);
-        ProgressHUD::resetHistory();
     }
 
-    void cleanup() { ScreenDriver::closeAlerts(); }
+    void cleanup() { tearDownTest(); }
 
     // Forgot the password: a code by text message, a wrong one refused, the
     // right one accepted, and the new password logs in.
     void forgottenPassword()
     {
-        const QString phone = QStringLiteral("13800000002");
+        const QString phone = DemoMember::second;
         ScreenRegistry *screens = ScreenRegistry::shared();
         m_phone.window()->setRootViewController(
             screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
@@ -147,7 +145,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(topOf<VLMLoginViewController>(rootStack()), login, 5000);
         QCOMPARE(login->phoneTf()->text(), phone);
 
-        logIn(login, phone, kPassword);
+        logIn(login, phone, DemoMember::password);
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Error, 5000);
         QVERIFY(!atTabShell());
         logIn(login, phone, QStringLiteral("newpass1"));
@@ -157,7 +155,7 @@ private slots:
     // A code proves the number once: a second reset needs a new one.
     void aCodeServesOnce()
     {
-        const QString phone = QStringLiteral("13800000002");
+        const QString phone = DemoMember::second;
         m_phone.window()->setRootViewController(
             ScreenRegistry::shared()->createNavigation(ScreenRegistry::shared()->create(
                 QStringLiteral("VLMPSetPasswordViewController"), {{QStringLiteral("type"), 2}})));
@@ -184,8 +182,8 @@ private slots:
     // screen, and the new password logs in.
     void changedPasswordLeadsToLogin()
     {
-        const QString phone = QStringLiteral("13800000003");
-        QVERIFY(MemberSession::logIn(phone, QString::fromLatin1(kPassword)));
+        const QString phone = DemoMember::notActivated;
+        QVERIFY(MemberSession::logIn(phone));
         auto *settings = new PlaceholderViewController(QStringLiteral("设置"));
         m_phone.window()->setRootViewController(
             ScreenRegistry::shared()->createNavigation(new PlaceholderViewController(QStringLiteral("档案"))));
@@ -215,7 +213,7 @@ private slots:
     // once it is set, the order goes through with it.
     void secondLevelPasswordThenProvide()
     {
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000005"), QString::fromLatin1(kPassword)));
+        QVERIFY(MemberSession::logIn(DemoMember::noPayPassword));
         m_phone.window()->setRootViewController(
             ScreenRegistry::shared()->createNavigation(new PlaceholderViewController(QStringLiteral("首页"))));
         auto *provide = new VLMHReceviceViewController;
@@ -226,7 +224,7 @@ private slots:
         auto *form = topOf<VLMPSetPasswordViewController>(rootStack());
         QVERIFY(form);
         QCOMPARE(form->type(), qint64(PasswordFormTypeSecondLevel));
-        const QString code = requestCode(form, QStringLiteral("13800000005"));
+        const QString code = requestCode(form, DemoMember::noPayPassword);
         typePasswords(form, code, QStringLiteral("654321"));
         tap(form, "confirmBtn");
         QTRY_COMPARE_WITH_TIMEOUT(topOf<VLMHReceviceViewController>(rootStack()), provide, 5000);
@@ -249,7 +247,7 @@ private slots:
             screens->createNavigation(screens->create(QStringLiteral("VLMLoginViewController"))));
         QCoreApplication::processEvents();
         auto *login = topOf<VLMLoginViewController>(rootStack());
-        logIn(login, QStringLiteral("13800000004"), QString::fromLatin1(kPassword));
+        logIn(login, DemoMember::firstLogin, DemoMember::password);
         QTRY_VERIFY_WITH_TIMEOUT(topOf<VLMAPefectUserInfoViewController>(rootStack()), 5000);
         auto *form = topOf<VLMAPefectUserInfoViewController>(rootStack());
         QTRY_VERIFY(AlertController::current());

@@ -7,7 +7,6 @@
 
 #include "AlertController.h"
 #include "Clock.h"
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
@@ -18,9 +17,9 @@
 #include "QXConfig.h"
 #include "QXNetworkingApi.h"
 #include "ScreenNames.h"
+#include "ScreenSuite.h"
 #include "StringExtension.h"
 #include "QXTabBarController.h"
-#include "ScreenDriver.h"
 #include "ScreenRegistry.h"
 #include "TNNewMessageManager.h"
 #include "TNRemoteNotificatiionManager.h"
@@ -41,7 +40,6 @@
 #include <QWebSocket>
 
 namespace {
-const QString kMemberB = QStringLiteral("13800000002");
 
 // A push server whose channels go silent: it completes the WebSocket
 // handshake and then answers nothing, not even a ping, as a far end that
@@ -82,11 +80,10 @@ public:
 };
 } // namespace
 
-class TestPushTravel : public QObject
+class TestPushTravel : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
     VLMAppDelegate *m_delegate = nullptr;
     WebSocketPushClient *m_push = nullptr;
 
@@ -108,7 +105,7 @@ class TestPushTravel : public QObject
         QCoreApplication::processEvents();
         QVERIFY(qobject_cast<VLMLoginViewController *>(top()));
         QVERIFY(!VLMAccountManager::account());
-        QCOMPARE(UserDefaults::standard()->stringForKey("code"), kMemberB);
+        QCOMPARE(UserDefaults::standard()->stringForKey("code"), DemoMember::second);
         // The alias has gone with the session.
         QTRY_COMPARE_WITH_TIMEOUT(m_push->boundAlias(), QString(), 5000);
     }
@@ -121,14 +118,15 @@ class TestPushTravel : public QObject
         // A member logs in from the login screen, as in the program.
         ScreenRegistry *screens = ScreenRegistry::shared();
         m_delegate->window()->setRootViewController(screens->createNavigation(screens->create(ScreenName::Login)));
-        if (!MemberSession::logIn(kMemberB))
+        if (!MemberSession::logIn(DemoMember::second))
             return false;
         m_delegate->window()->setRootViewController(new QXTabBarController);
         QSignalSpy bound(m_push, &WebSocketPushClient::aliasBound);
         m_delegate->updatePushAlias();
         return QTest::qWaitFor(
             [&] {
-                return !bound.isEmpty() && bound.last().at(0).toInt() == 0 && bound.last().at(1).toString() == kMemberB;
+                return !bound.isEmpty() && bound.last().at(0).toInt() == 0
+                       && bound.last().at(1).toString() == DemoMember::second;
             },
             10000);
     }
@@ -140,7 +138,8 @@ class TestPushTravel : public QObject
         bool done = false;
         QXNetworkingApi::POST(
             QStringLiteral("user/judgeUserBycp"),
-            {{QStringLiteral("code"), kMemberB}, {QStringLiteral("pwd"), StringExtension::md5String16("abc123")}},
+            {{QStringLiteral("code"), DemoMember::second},
+             {QStringLiteral("pwd"), StringExtension::md5String16(DemoMember::password)}},
             [&](QNetworkReply *, const QJsonObject &reply) {
                 token = reply.value("token").toString();
                 done = true;
@@ -150,16 +149,21 @@ class TestPushTravel : public QObject
         return token;
     }
 
+public:
+    // The suite launches its own app delegate with a real push channel.
+    TestPushTravel()
+        : ScreenSuite({.phone = false, .member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        ViewController::setAnimationsEnabled(false);
+        QVERIFY(setUpSuite());
         AppScreens::registerAll();
         m_push = new WebSocketPushClient(QUrl(QXConfig::pushUrl()));
         PlatformClients::setPush(m_push);
-        UserDefaults::standard()->setObject(kMemberB, QStringLiteral("code"));
+        UserDefaults::standard()->setObject(DemoMember::second, QStringLiteral("code"));
         m_delegate = new VLMAppDelegate;
         QSignalSpy launchBind(m_push, &WebSocketPushClient::aliasBound);
         QVERIFY(m_delegate->didFinishLaunchingWithOptions({}));
@@ -176,12 +180,12 @@ private slots:
         PlatformClients::reset();
     }
 
-    void cleanup() { ScreenDriver::closeAlerts(); }
+    void cleanup() { tearDownTest(); }
 
     void aMessageForBArrivesAndReadOpensThePayment()
     {
         QVERIFY(logInB());
-        QVERIFY(m_service.createMessage(kMemberB, 4, 321, QStringLiteral("对方已上传打款凭证，请确认收款")));
+        QVERIFY(m_service.createMessage(DemoMember::second, 4, 321, QStringLiteral("对方已上传打款凭证，请确认收款")));
         QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 5000);
         AlertController *alert = AlertController::current();
         QCOMPARE(alert->title(), QStringLiteral("新消息"));
@@ -227,7 +231,7 @@ private slots:
         QFETCH(QString, recordKey);
         QFETCH(QString, reload);
         QVERIFY(logInB());
-        const QVariant userId = m_service.query("SELECT id FROM users WHERE code = ?", {kMemberB});
+        const QVariant userId = m_service.query("SELECT id FROM users WHERE code = ?", {DemoMember::second});
         const qint64 record = m_service.query(records, {userId}).toLongLong();
         QVERIFY(record > 0);
         int reloads = 0;
@@ -277,7 +281,7 @@ private slots:
     void aSessionThatEndedWhileTheChannelWasDownLogsOut()
     {
         QVERIFY(logInB());
-        m_service.query("UPDATE users SET token_hash = NULL WHERE code = ?", {kMemberB});
+        m_service.query("UPDATE users SET token_hash = NULL WHERE code = ?", {DemoMember::second});
         QVERIFY2(m_service.restart(), qPrintable(m_service.errorString()));
         confirmForcedLogout(QStringLiteral("登录已失效，请重新登录"));
     }
@@ -289,17 +293,17 @@ private slots:
         UserDefaults::standard()->setObject(-1, TNNewMessageManager::countKey());
         QVERIFY2(m_service.restart(), qPrintable(m_service.errorString()));
         QTRY_VERIFY_WITH_TIMEOUT(!rebound.isEmpty(), 15000);
-        QCOMPARE(m_push->boundAlias(), kMemberB);
+        QCOMPARE(m_push->boundAlias(), DemoMember::second);
         // What came meanwhile is counted again.
         const qint64 unread =
             m_service
                 .query("SELECT COUNT(*) FROM messages m JOIN users u ON u.id = m.user_id WHERE u.code = ? "
                        "AND m.is_read = 0",
-                       {kMemberB})
+                       {DemoMember::second})
                 .toLongLong();
         QTRY_COMPARE_WITH_TIMEOUT(UserDefaults::standard()->integerForKey(TNNewMessageManager::countKey()), unread,
                                   5000);
-        QVERIFY(m_service.createMessage(kMemberB, 2, 12, QStringLiteral("您的获取订单已匹配")));
+        QVERIFY(m_service.createMessage(DemoMember::second, 2, 12, QStringLiteral("您的获取订单已匹配")));
         QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 5000);
         QCOMPARE(AlertController::current()->message(), QStringLiteral("您的获取订单已匹配"));
     }

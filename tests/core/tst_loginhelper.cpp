@@ -1,9 +1,8 @@
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "ScreenNames.h"
+#include "ScreenSuite.h"
 #include "WindowExtension.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
@@ -15,12 +14,9 @@
 #include <QtTest>
 
 // The login conveniences and the window switch.
-class TestLoginHelper : public QObject
+class TestLoginHelper : public ScreenSuite
 {
     Q_OBJECT
-
-    LocalService m_service;
-    PhoneUnderTest m_phone;
 
     struct Outcome
     {
@@ -29,7 +25,7 @@ class TestLoginHelper : public QObject
         int calls = 0;
     };
 
-    static void logIn() { QVERIFY(MemberSession::logIn(QStringLiteral("13800000001"))); }
+    static void logIn() { QVERIFY(MemberSession::logIn(DemoMember::active)); }
 
     // Runs the helper and waits until a callback came or the request is surely answered.
     Outcome loginWithPhone(const QString &phone, bool withSuccess)
@@ -53,15 +49,17 @@ class TestLoginHelper : public QObject
         return outcome;
     }
 
-private slots:
-    void initTestCase()
+public:
+    // The helper under test is what logs in.
+    TestLoginHelper()
+        : ScreenSuite({.member = QString()})
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
     }
-    void cleanupTestCase() { m_phone.close(); }
-    void cleanup() { m_service.clearScriptedReplies(); }
+
+private slots:
+    void initTestCase() { QVERIFY(setUpSuite()); }
+    void cleanupTestCase() { tearDownSuite(); }
+    void cleanup() { tearDownTest(); }
 
     // `reply`: the scripted status (-1: none, the service's own answer).
     void loginByPhone_data()
@@ -72,9 +70,9 @@ private slots:
         QTest::addColumn<QString>("successMsg");
         QTest::addColumn<QString>("failureMsg");
         QTest::addColumn<bool>("stored");
-        QTest::newRow("the service refuses a login by phone alone") << "13800000001" << -1 << true << ""
+        QTest::newRow("the service refuses a login by phone alone") << DemoMember::active << -1 << true << ""
                                                                     << "请使用手机号和密码登录" << false;
-        QTest::newRow("refused") << "13800000001" << 0 << true << ""
+        QTest::newRow("refused") << DemoMember::active << 0 << true << ""
                                  << "用户不存在" << false;
         QTest::newRow("accepted") << "13800000009" << 1 << true << "登录成功"
                                   << "" << true;

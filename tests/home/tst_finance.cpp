@@ -4,11 +4,9 @@
 #include "KRSTLBillDetailAmountCell.h"
 #include "KRSTLBillDetailCell.h"
 #include "KRSTLBillDetailViewController.h"
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationItem.h"
 #include "PhoneApplication.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "ActivityIndicatorView.h"
@@ -19,6 +17,7 @@
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMFBillCell.h"
@@ -41,12 +40,10 @@
 
 // The finance tab, the bills and their detail, the stocks and the transfer,
 // against the local service, driven as a member would.
-class TestFinance : public QObject
+class TestFinance : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<QXNavigationController> m_nav;
 
     template <typename Screen>
@@ -69,7 +66,7 @@ class TestFinance : public QObject
         return m_nav ? qobject_cast<Screen *>(m_nav->topViewController()) : nullptr;
     }
 
-    static bool logIn(const char *phone) { return MemberSession::logIn(QString::fromLatin1(phone)).has_value(); }
+    static bool logIn(const QString &phone) { return MemberSession::logIn(phone).has_value(); }
 
     static bool answerPrompt(const QString &entry)
     {
@@ -91,28 +88,16 @@ class TestFinance : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
+        QVERIFY(setUpSuite());
         AppScreens::registerAll();
-        QVERIFY(logIn("13800000001"));
     }
-
-    void cleanupTestCase() { m_phone.close(); }
-
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
-    }
+    void cleanupTestCase() { tearDownSuite(); }
+    void init() { QVERIFY(setUpTest()); }
 
     void cleanup()
     {
-        Clock::reset();
-        m_service.clearScriptedReplies();
-        ScreenDriver::closeAlerts();
+        tearDownTest();
         ViewController::setAnimationsEnabled(false);
-        Clock::reset();
     }
 
     // Money prints as a double with two decimals and one sign.
@@ -166,19 +151,19 @@ private slots:
         QTest::addColumn<qint64>("allCount");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("nothing typed") << qint64(0) << "" << qint64(0) << qint64(5) << "信息不能为空";
-        QTest::newRow("count 0") << qint64(0) << "13800000002" << qint64(0) << qint64(5) << "信息不能为空";
-        QTest::newRow("count -5") << qint64(0) << "13800000002" << qint64(-5) << qint64(5) << "信息不能为空";
+        QTest::newRow("count 0") << qint64(0) << DemoMember::second << qint64(0) << qint64(5) << "信息不能为空";
+        QTest::newRow("count -5") << qint64(0) << DemoMember::second << qint64(-5) << qint64(5) << "信息不能为空";
         QTest::newRow("short phone") << qint64(0) << "1380000" << qint64(1) << qint64(5) << "请输入11位手机号码";
         QTest::newRow("more coupons than held")
-            << qint64(0) << "13800000002" << qint64(6) << qint64(5) << "您的提供券不足";
+            << qint64(0) << DemoMember::second << qint64(6) << qint64(5) << "您的提供券不足";
         QTest::newRow("more codes than held")
-            << qint64(1) << "13800000002" << qint64(4) << qint64(3) << "您的激活码不足";
+            << qint64(1) << DemoMember::second << qint64(4) << qint64(3) << "您的激活码不足";
         QTest::newRow("short stock before own phone")
-            << qint64(0) << "13800000001" << qint64(6) << qint64(5) << "您的提供券不足";
-        QTest::newRow("own phone") << qint64(0) << "13800000001" << qint64(1) << qint64(5) << "不能向自己转出提供券";
+            << qint64(0) << DemoMember::active << qint64(6) << qint64(5) << "您的提供券不足";
+        QTest::newRow("own phone") << qint64(0) << DemoMember::active << qint64(1) << qint64(5) << "不能向自己转出提供券";
         QTest::newRow("own phone, codes")
-            << qint64(1) << "13800000001" << qint64(1) << qint64(3) << "不能向自己转出激活码";
-        QTest::newRow("fine") << qint64(0) << "13800000002" << qint64(5) << qint64(5) << "";
+            << qint64(1) << DemoMember::active << qint64(1) << qint64(3) << "不能向自己转出激活码";
+        QTest::newRow("fine") << qint64(0) << DemoMember::second << qint64(5) << qint64(5) << "";
     }
     void transferChecks()
     {
@@ -187,9 +172,8 @@ private slots:
         QFETCH(qint64, count);
         QFETCH(qint64, allCount);
         QFETCH(QString, refusal);
-        QCOMPARE(
-            VLMFinanceOfferStockViewController::refusalFor(type, phone, count, allCount, QStringLiteral("13800000001")),
-            refusal);
+        QCOMPARE(VLMFinanceOfferStockViewController::refusalFor(type, phone, count, allCount, DemoMember::active),
+                 refusal);
     }
 
     // A reply for a filter that is no longer chosen changes nothing.
@@ -292,7 +276,7 @@ private slots:
         QPointer<VLMFinanceOfferStockViewController> form(top<VLMFinanceOfferStockViewController>());
         QVERIFY(form);
         ScreenDriver::type(form->countField(), QStringLiteral("1"));
-        ScreenDriver::type(form->phoneField(), QStringLiteral("13800000002"));
+        ScreenDriver::type(form->phoneField(), DemoMember::second);
         QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
         QVERIFY(answerPrompt(QStringLiteral("123456")));
         ProgressHUD::resetHistory();
@@ -586,12 +570,12 @@ private slots:
     // A transfer to another member with the second-level password, and both stocks after it.
     void transferCoupons()
     {
-        QVERIFY(logIn("13800000002"));
+        QVERIFY(logIn(DemoMember::second));
         auto *theirs = show(new VLMFinanceStockViewController(0));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(theirs), 5000);
         const qint64 before = theirs->viewModel()->count();
 
-        QVERIFY(logIn("13800000001"));
+        QVERIFY(logIn(DemoMember::active));
         auto *stock = show(new VLMFinanceStockViewController(0));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(stock), 5000);
         const qint64 mine = stock->viewModel()->count();
@@ -601,20 +585,20 @@ private slots:
         QCOMPARE(form->title(), QStringLiteral("提供券转出"));
         ScreenDriver::type(form->countField(), QStringLiteral("2"));
         ScreenDriver::type(form->phoneField(), QStringLiteral("1380000000299"));
-        QCOMPARE(form->phoneField()->text(), QStringLiteral("13800000002"));
+        QCOMPARE(form->phoneField()->text(), DemoMember::second);
         QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
         QVERIFY(answerPrompt(QStringLiteral("123456")));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("转出成功"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(top<VLMFinanceStockViewController>(), stock, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(stock->stockCountLabel()->text(), QStringLiteral("%1张").arg(mine - 2), 5000);
 
-        QVERIFY(logIn("13800000002"));
+        QVERIFY(logIn(DemoMember::second));
         auto *after = show(new VLMFinanceStockViewController(0));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(after), 5000);
         QCOMPARE(after->viewModel()->count(), before + 2);
         QCOMPARE(after->viewModel()->typeStringForCellInRow(0), QStringLiteral("收入"));
-        QCOMPARE(after->viewModel()->phoneForCellInRow(0), QStringLiteral("13800000001"));
-        QVERIFY(logIn("13800000001"));
+        QCOMPARE(after->viewModel()->phoneForCellInRow(0), DemoMember::active);
+        QVERIFY(logIn(DemoMember::active));
     }
 
     // Refusals: the form's own before anything is sent, the service's after the password.
@@ -625,16 +609,16 @@ private slots:
         QTest::addColumn<bool>("sent");
         QTest::addColumn<QString>("msg");
         QTest::newRow("count 0") << "0"
-                                 << "13800000002" << false << "信息不能为空";
+                                 << DemoMember::second << false << "信息不能为空";
         // The count and the phone take digits only: letters never reach the form.
         QTest::newRow("count in letters") << "abc"
-                                          << "13800000002" << false << "信息不能为空";
+                                          << DemoMember::second << false << "信息不能为空";
         QTest::newRow("phone with letters") << "1"
                                             << "1390000x0009" << true << "该手机号未注册";
         QTest::newRow("more than the stock") << "99"
-                                             << "13800000002" << false << "您的提供券不足";
+                                             << DemoMember::second << false << "您的提供券不足";
         QTest::newRow("own phone") << "1"
-                                   << "13800000001" << false << "不能向自己转出提供券";
+                                   << DemoMember::active << false << "不能向自己转出提供券";
         QTest::newRow("unknown phone") << "1"
                                        << "13900000009" << true << "该手机号未注册";
     }

@@ -17,6 +17,7 @@
 #include "Reachability.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
+#include "ScreenSuite.h"
 #include "TabBarItem.h"
 #include "TableView.h"
 #include "UserDefaults.h"
@@ -61,11 +62,10 @@ QJsonObject articlesReply(int count)
 // The home tab against the local service: loading, the grid and its gate for
 // accounts not yet activated, activation, the web entries, the unread badge
 // and a notification kept while nobody was logged in.
-class TestHomeTab : public QObject
+class TestHomeTab : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
     std::unique_ptr<PhoneWindow> m_window;
     QList<QPair<qint64, qint64>> m_routed;
 
@@ -126,12 +126,17 @@ class TestHomeTab : public QObject
         QVERIFY(VLMUserManager::saveUser(user));
     }
 
+public:
+    // Each test launches the client or shows the home tab in a window of its own.
+    TestHomeTab()
+        : ScreenSuite({.phone = false, .member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        ViewController::setAnimationsEnabled(false);
+        QVERIFY(setUpSuite());
         PlatformDoubles::install();
         AppScreens::registerAll();
     }
@@ -141,11 +146,9 @@ private slots:
         // Every test: a registration in between installs the application's router.
         VLMHomeViewController::setRemoteNotificationRouter(
             [this](qint64 taskId, qint64 type) { m_routed << qMakePair(taskId, type); });
-        m_service.clearScriptedReplies();
+        QVERIFY(setUpTest());
         m_routed.clear();
-        ScreenDriver::closeAlerts();
         ProgressHUD::dismiss();
-        ProgressHUD::resetHistory();
         UserDefaults *defaults = UserDefaults::standard();
         for (const char *key : {"userInfo", "userInfoCode", "newMsgCount"})
             defaults->removeObjectForKey(QString::fromLatin1(key));
@@ -153,8 +156,7 @@ private slots:
 
     void cleanup()
     {
-        ScreenDriver::closeAlerts();
-        Clock::reset();
+        tearDownTest();
         m_window.reset();
         QCoreApplication::processEvents();
     }
@@ -166,7 +168,7 @@ private slots:
     {
         VLMAppDelegate delegate;
         QVERIFY(delegate.didFinishLaunchingWithOptions({}));
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         delegate.window()->setRootViewController(new QXTabBarController);
         QCoreApplication::processEvents();
         auto *tabs = qobject_cast<QXTabBarController *>(delegate.window()->rootViewController());
@@ -198,7 +200,7 @@ private slots:
 
     void refusedLoadShowsTheLoadFailedMask()
     {
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         QVERIFY(
             m_service.scriptReply(QStringLiteral("artical/selectTopArticle"), {{"status", 0}, {"msg", "稍后再试"}}));
         VLMHomeViewController *screen = showShell();
@@ -215,7 +217,7 @@ private slots:
 
     void transportFailureUncoversTheTable()
     {
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         QVERIFY(m_service.scriptRawReply(QStringLiteral("artical/selectTopArticle"), 500, "oops"));
         VLMHomeViewController *screen = showShell();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->maskView()->superview(), 10000);
@@ -226,7 +228,7 @@ private slots:
 
     void offlineShowsTheNoNetworkMask()
     {
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         VLMAppDelegate delegate;
         Reachability reachability(false);
         delegate.setReachability(&reachability);
@@ -339,7 +341,7 @@ private slots:
         QFETCH(qint64, tag);
         QFETCH(QString, opens);
         QFETCH(QString, title);
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000003")));
+        QVERIFY(MemberSession::logIn(DemoMember::notActivated));
         setSessionState(state);
         QVERIFY(showShell());
         tapGrid(tag);
@@ -394,7 +396,7 @@ private slots:
         QFETCH(QString, info);
         QFETCH(bool, sends);
         QFETCH(qint64, stateAfter);
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000003")));
+        QVERIFY(MemberSession::logIn(DemoMember::notActivated));
         setSessionState(4);
         QVERIFY(m_service.scriptReply(QStringLiteral("Wallet/findUserJcode"), countReply, countHttp));
         QVERIFY(m_service.scriptReply(QStringLiteral("user/judgeCodeByState"), activateReply, activateHttp));
@@ -417,7 +419,7 @@ private slots:
     // the grid opens its functions, also for a later home tab.
     void activationEndToEnd()
     {
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000003")));
+        QVERIFY(MemberSession::logIn(DemoMember::notActivated));
         QCOMPARE(VLMUserManager::defaultUserManager()->state(), 4);
         QVERIFY(showShell());
         tapGrid(3);
@@ -430,7 +432,7 @@ private slots:
         tapGrid(3);
         QCOMPARE(classOf(homeStack()->topViewController()), QStringLiteral("VLMHKnockViewController"));
         // The service agrees: a new login brings the activated member.
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000003")));
+        QVERIFY(MemberSession::logIn(DemoMember::notActivated));
         QCOMPARE(VLMUserManager::defaultUserManager()->state(), 1);
     }
 
@@ -455,7 +457,7 @@ private slots:
             page->setArguments(args);
             return page;
         });
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         QVERIFY(m_service.scriptReply(QStringLiteral("artical/selectTopArticle"), articlesReply(3)));
         VLMHomeViewController *screen = showShell();
         QTRY_COMPARE_WITH_TIMEOUT(screen->dataArray().size(), 3, 10000);
@@ -490,7 +492,7 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(QString, badge);
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         UserDefaults::standard()->setObject(stored, QStringLiteral("newMsgCount"));
         // The count the home tab asks for comes back as 5.
         QVERIFY(m_service.scriptReply(QStringLiteral("message/findNewsCount"), {{"status", 1}, {"result", 5}}));
@@ -509,27 +511,22 @@ private slots:
         QTest::addColumn<qint64>("type");
         QTest::addColumn<QString>("keptFor");
         QTest::addColumn<QString>("answer"); // empty: no alert at all
-        // The member logged in is 13800000001.
-        QTest::newRow("same member, read") << qint64(1) << "13800000001"
-                                           << "阅读";
-        QTest::newRow("same member, ignore") << qint64(2) << "13800000001"
-                                             << "忽略";
-        QTest::newRow("other member") << qint64(1) << "13800000002"
-                                      << "";
+        // The member logged in is the first one.
+        QTest::newRow("same member, read") << qint64(1) << DemoMember::active << "阅读";
+        QTest::newRow("same member, ignore") << qint64(2) << DemoMember::active << "忽略";
+        QTest::newRow("other member") << qint64(1) << DemoMember::second << "";
         QTest::newRow("kept without its member") << qint64(1) << ""
                                                  << "";
         // A forced logout belongs to the session before this login: never replayed.
-        QTest::newRow("type 9, same member") << qint64(9) << "13800000001"
-                                             << "";
-        QTest::newRow("type 9, other member") << qint64(9) << "13800000002"
-                                              << "";
+        QTest::newRow("type 9, same member") << qint64(9) << DemoMember::active << "";
+        QTest::newRow("type 9, other member") << qint64(9) << DemoMember::second << "";
     }
     void keptNotification()
     {
         QFETCH(qint64, type);
         QFETCH(QString, keptFor);
         QFETCH(QString, answer);
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         UserDefaults *defaults = UserDefaults::standard();
         defaults->setObject(QVariantMap{{"aps", QVariantMap{{"alert", QStringLiteral("您有新的订单消息")}}},
                                         {"type", type},

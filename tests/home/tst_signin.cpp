@@ -1,15 +1,14 @@
 #include "AlertController.h"
 #include "Clock.h"
 #include "HomeSignInView.h"
-#include "LocalService.h"
 #include "MemberSession.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "VLMHCalendarView.h"
 #include "VLMHSignInViewController.h"
 #include "VLMHSignInViewModel.h"
@@ -22,13 +21,10 @@
 
 // The daily sign-in: the calendar's numbering and marking, and the screen
 // against the local service, driven as a member would.
-class TestSignIn : public QObject
+class TestSignIn : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
-    qint64 m_userId = 0;
     QPointer<VLMHSignInViewController> m_screen;
 
     VLMHSignInViewController *showSignIn()
@@ -71,30 +67,10 @@ class TestSignIn : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-        const auto user = MemberSession::logIn(QStringLiteral("13800000001"), QStringLiteral("abc123"));
-        QVERIFY(user);
-        m_userId = user->userId.toLongLong();
-    }
-
-    void cleanupTestCase() { m_phone.close(); }
-
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
-    }
-
-    void cleanup()
-    {
-        m_service.clearScriptedReplies();
-        ScreenDriver::closeAlerts();
-        Clock::reset();
-    }
+    void initTestCase() { QVERIFY(setUpSuite()); }
+    void cleanupTestCase() { tearDownSuite(); }
+    void init() { QVERIFY(setUpTest()); }
+    void cleanup() { tearDownTest(); }
 
     // Six weeks from the Sunday before the 1st: the previous month's last
     // days, the month's own, then the next month's from 1; any day of the
@@ -242,7 +218,7 @@ private slots:
     {
         // The second demo member has signed today.
         const QDate today = QDate::currentDate();
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000002")));
+        QVERIFY(MemberSession::logIn(DemoMember::second));
         scriptSignTime(true, {});
         showSignIn();
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
@@ -252,7 +228,7 @@ private slots:
         QCOMPARE(m_screen->signButton()->text(), QStringLiteral("立即签到"));
         QVERIFY(!m_screen->calendarView()->buttonForDay(today.day())->isChecked());
         QVERIFY(!m_screen->isSign());
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
     }
 
     // A transport failure says so, and the member may tap again; a tap while
@@ -336,7 +312,7 @@ private slots:
         QCOMPARE(login->screenClassName(), QStringLiteral("VLMLoginViewController"));
         QVERIFY(!VLMUserManager::account());
         m_screen->dismissViewController(false);
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
     }
 
     void layout()

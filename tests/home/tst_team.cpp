@@ -2,18 +2,17 @@
 #include "Clock.h"
 #include "Images.h"
 #include "ImageView.h"
-#include "LocalService.h"
 #include "LocalShareClient.h"
 #include "LoginEnterFrom.h"
 #include "MemberSession.h"
 #include "Pasteboard.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXConfig.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
+#include "ScreenSuite.h"
 #include "StringExtension.h"
 #include "ScreenDriver.h"
 #include "TableView.h"
@@ -47,13 +46,10 @@ void keepMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 } // namespace
 
 // The team and the invitation against the local service, driven as a member would.
-class TestTeam : public QObject
+class TestTeam : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
-    qint64 m_userId = 0;
     QPointer<QXNavigationController> m_nav;
 
     template <typename Screen>
@@ -122,35 +118,18 @@ class TestTeam : public QObject
                 || (placeholder && placeholder->screenClassName() == QStringLiteral("VLMLoginViewController")));
         QVERIFY(!VLMUserManager::account());
         screen->dismissViewController(false);
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001"), QStringLiteral("abc123")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
     }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-        const auto user = MemberSession::logIn(QStringLiteral("13800000001"), QStringLiteral("abc123"));
-        QVERIFY(user);
-        m_userId = user->userId.toLongLong();
+        QVERIFY(setUpSuite());
         UrlOpener::setTelephoneHandlerOverride(1);
     }
-
-    void cleanupTestCase() { m_phone.close(); }
-
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
-    }
-
-    void cleanup()
-    {
-        m_service.clearScriptedReplies();
-        ScreenDriver::closeAlerts();
-        Clock::reset();
-    }
+    void cleanupTestCase() { tearDownSuite(); }
+    void init() { QVERIFY(setUpTest()); }
+    void cleanup() { tearDownTest(); }
 
     void teamListAndCall()
     {
@@ -172,10 +151,10 @@ private slots:
         auto *li = qobject_cast<VLMHTeamPeopleCell *>(screen->tableView()->cellForRow({1, 0}));
         QVERIFY(li);
         QCOMPARE(li->nickNameLabel()->text(), QStringLiteral("华仔（QX100002）"));
-        QCOMPARE(li->phoneBtn()->text(), QStringLiteral("13800000002"));
+        QCOMPARE(li->phoneBtn()->text(), DemoMember::second);
         // The avatar from the server's root; the others show the placeholder.
         const QString headImg =
-            m_service.query(QStringLiteral("SELECT headImg FROM users WHERE code = '13800000002'")).toString();
+            m_service.query(QStringLiteral("SELECT headImg FROM users WHERE code = ?"), {DemoMember::second}).toString();
         QVERIFY(headImg.startsWith(QStringLiteral("upload/head/")));
         QCOMPARE(li->headImage()->imageURL(), QUrl(QXConfig::serverRoot() + headImg));
         QTRY_VERIFY_WITH_TIMEOUT(li->headImage()->image() != Images::named(QStringLiteral("default_header")), 5000);
@@ -194,11 +173,11 @@ private slots:
         AlertController *alert = AlertController::current();
         QVERIFY(alert);
         QCOMPARE(alert->title(), QStringLiteral("拨打电话"));
-        QCOMPARE(alert->message(), QStringLiteral("13800000002"));
+        QCOMPARE(alert->message(), DemoMember::second);
         QCOMPARE(alert->actionTitles(), (QStringList{"取消", "拨打"}));
-        QCOMPARE(screen->phoneString(), QStringLiteral("13800000002"));
+        QCOMPARE(screen->phoneString(), DemoMember::second);
         QVERIFY(alert->triggerAction(QStringLiteral("拨打")));
-        QCOMPARE(UrlOpener::lastOpened(), QUrl(QStringLiteral("tel:13800000002")));
+        QCOMPARE(UrlOpener::lastOpened(), QUrl(QStringLiteral("tel:") + DemoMember::second));
     }
 
     // Before the reply both counts are 0; a team without first-level members
@@ -232,13 +211,13 @@ private slots:
         QCOMPARE(row->headImage()->imageURL(), QUrl(QXConfig::serverRoot() + QStringLiteral("upload/head/a.png")));
 
         // Member 4 invited nobody.
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000004")));
+        QVERIFY(MemberSession::logIn(DemoMember::firstLogin));
         screen = show(new VLMHTeamViewController, QStringLiteral("我的团队"));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(screen), 5000);
         QCOMPARE(qobject_cast<VLMHTeamNumberCell *>(screen->tableView()->cellForRow({0, 1}))->countLabel()->text(),
                  QStringLiteral("0人"));
         QCOMPARE(screen->tableView()->numberOfRows(1), 0);
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
 
         QVERIFY(m_service.scriptReply(QStringLiteral("team/selectTeam"), {}, 500, 1));
         screen = show(new VLMHTeamViewController, QStringLiteral("我的团队"));
@@ -412,7 +391,7 @@ private slots:
         QCOMPARE(loginNav->topViewController()->title(), QStringLiteral("个人信息完善"));
         QCOMPARE(VLMUserManager::defaultUserManager()->ownCode(), friendNumber);
         QCOMPARE(VLMUserManager::defaultUserManager()->state(), 0);
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
     }
 
     // The rows show the number the service gives at every accepted load,
@@ -460,14 +439,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loaded(screen), 5000);
         if (httpStatus)
             QVERIFY(m_service.scriptReply(QStringLiteral("user/inviteUser"), {}, httpStatus, 1));
-        fill(screen, QStringLiteral("13800000002"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+        fill(screen, DemoMember::second, QStringLiteral("abc123"), QStringLiteral("abc123"));
         const qint64 before = members();
         tapButton(screen, "registButton");
         QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), shown, 5000);
         QCOMPARE(m_nav->viewControllers().size(), 2);
         QCOMPARE(members(), before);
-        QCOMPARE(screen->textField(0)->text(), QStringLiteral("13800000002"));
+        QCOMPARE(screen->textField(0)->text(), DemoMember::second);
         // The member may send again.
         ProgressHUD::resetHistory();
         tapButton(screen, "registButton");

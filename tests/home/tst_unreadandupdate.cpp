@@ -1,8 +1,7 @@
 #include "AlertController.h"
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "QXVersionHelper.h"
-#include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "TNNewMessageManager.h"
 #include "UrlOpener.h"
 #include "UserDefaults.h"
@@ -13,11 +12,10 @@
 
 // The unread count kept under "newMsgCount" and the update check with its
 // alert, against the local service.
-class TestUnreadAndUpdate : public QObject
+class TestUnreadAndUpdate : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
     QList<QUrl> m_opened;
 
     static qint64 storedCount() { return UserDefaults::standard()->integerForKey(QStringLiteral("newMsgCount")); }
@@ -29,27 +27,29 @@ class TestUnreadAndUpdate : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
     }
 
+public:
+    // The checks run without a screen.
+    TestUnreadAndUpdate()
+        : ScreenSuite({.phone = false, .member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
+        QVERIFY(setUpSuite());
         UrlOpener::setSystemOpener([this](const QUrl &url) {
             m_opened << url;
             return true;
         });
     }
 
-    void init()
-    {
-        m_opened.clear();
-        m_service.clearScriptedReplies();
-        ScreenDriver::closeAlerts();
-    }
+    void init() { m_opened.clear(); }
+    void cleanup() { tearDownTest(); }
 
     void countOfTheLoggedInMember()
     {
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
+        QVERIFY(MemberSession::logIn(DemoMember::active));
         UserDefaults::standard()->removeObjectForKey(QStringLiteral("newMsgCount"));
         fetchCount();
         QCOMPARE(storedCount(), 2); // the demo member's unread messages

@@ -2,15 +2,12 @@
 // and the remark it composes.
 
 #include "Clock.h"
-#include "LocalService.h"
-#include "MemberSession.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
-#include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "VLMAComplaintViewController.h"
 #include "VLMLSelectView.h"
 
@@ -21,12 +18,10 @@
 using OrderInfo = VLMAComplaintViewController::OrderInfo;
 Q_DECLARE_METATYPE(OrderInfo)
 
-class TestComplaint : public QObject
+class TestComplaint : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMAComplaintViewController> m_form;
 
@@ -54,26 +49,13 @@ class TestComplaint : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
-    }
-
-    void cleanupTestCase() { m_phone.close(); }
-
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
-    }
+    void initTestCase() { QVERIFY(setUpSuite()); }
+    void cleanupTestCase() { tearDownSuite(); }
+    void init() { QVERIFY(setUpTest()); }
 
     void cleanup()
     {
-        m_service.clearScriptedReplies();
-        Clock::reset();
+        tearDownTest();
         PhoneWindow::setMainScreenSize({375, 667});
     }
 
@@ -87,15 +69,15 @@ private slots:
         QTest::newRow("unpaid, New Year's Eve afternoon")
             << OrderInfo{5, 0, 1} << 1 << newYearsEve
             << QStringLiteral("订单状态：未打款,举报原因：延迟帮助,补充说明：无, 举报时间:2026/12/31 15:04:05 "
-                              ",投诉人手机号：13800000001");
+                              ",投诉人手机号：") + DemoMember::active;
         QTest::newRow("paid, the member paid")
             << OrderInfo{5, 1, 2} << 6 << QDateTime(QDate(2027, 1, 1), QTime(0, 0, 9))
             << QStringLiteral("订单状态：已打款,举报原因：其他,补充说明：无, 举报时间:2027/01/01 00:00:09 "
-                              ",投诉人手机号：13800000001");
+                              ",投诉人手机号：") + DemoMember::active;
         QTest::newRow("paid, the member is paid")
             << OrderInfo{5, 1, 3} << 3 << newYearsEve
             << QStringLiteral("订单状态：确认收款,举报原因：银行卡信息错误,补充说明：无, 举报时间:2026/12/31 15:04:05 "
-                              ",投诉人手机号：13800000001");
+                              ",投诉人手机号：") + DemoMember::active;
     }
     void composedRemark()
     {
@@ -103,8 +85,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QDateTime, time);
         QFETCH(QString, remark);
-        QCOMPARE(VLMAComplaintViewController::composeRemark(info, type, QStringLiteral("无"), time,
-                                                            QStringLiteral("13800000001")),
+        QCOMPARE(VLMAComplaintViewController::composeRemark(info, type, QStringLiteral("无"), time, DemoMember::active),
                  remark);
     }
 
@@ -130,7 +111,7 @@ private slots:
         QCOMPARE(query("SELECT COUNT(*) FROM complaints WHERE child_id = ?", {childId}).toInt(), 1);
         QCOMPARE(query("SELECT remark FROM complaints WHERE child_id = ?", {childId}).toString(),
                  QStringLiteral("订单状态：未打款,举报原因：对方未帮助,补充说明：对方不接电话\n已等两天, "
-                                "举报时间:2026/12/31 15:04:05 ,投诉人手机号：13800000001"));
+                                "举报时间:2026/12/31 15:04:05 ,投诉人手机号：") + DemoMember::active);
         QCOMPARE(query("SELECT state FROM order_children WHERE id = ?", {childId}).toInt(), 3);
     }
 

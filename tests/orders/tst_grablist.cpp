@@ -1,7 +1,4 @@
 #include "Clock.h"
-#include "LocalService.h"
-#include "MemberSession.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
@@ -11,6 +8,7 @@
 #include "QXNavigationController.h"
 #include "RefreshHeader.h"
 #include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHKnockViewController.h"
@@ -22,13 +20,10 @@
 #include <QtTest>
 
 // The grab area against the local service, driven as a member would.
-class TestGrabList : public QObject
+class TestGrabList : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
-    qint64 m_userId = 0;
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMHKnockViewController> m_screen;
 
@@ -77,29 +72,10 @@ class TestGrabList : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-        const auto user = MemberSession::logIn(QStringLiteral("13800000001"), QStringLiteral("abc123"));
-        QVERIFY(user);
-        m_userId = user->userId.toLongLong();
-    }
-
-    void cleanupTestCase() { m_phone.close(); }
-
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
-    }
-
-    void cleanup()
-    {
-        m_service.clearScriptedReplies();
-        Clock::reset();
-    }
+    void initTestCase() { QVERIFY(setUpSuite()); }
+    void cleanupTestCase() { tearDownSuite(); }
+    void init() { QVERIFY(setUpTest()); }
+    void cleanup() { tearDownTest(); }
 
     void liveListAndOwnOrder()
     {

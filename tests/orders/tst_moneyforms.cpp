@@ -1,15 +1,14 @@
 #include "AlertController.h"
 #include "Clock.h"
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
+#include "ScreenSuite.h"
 #include "StringExtension.h"
 #include "ScreenDriver.h"
 #include "VLMHOfferViewController.h"
@@ -24,18 +23,11 @@
 
 // The provide-help and get-help forms against the local service, driven as a
 // member would: typing, tapping, answering the password prompt.
-class TestMoneyForms : public QObject
+class TestMoneyForms : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<QXNavigationController> m_nav;
-
-    static constexpr auto kMember = "13800000001";   // second-level password "123456"
-    static constexpr auto kNoPayPwd = "13800000005"; // no second-level password
-    static constexpr auto kPassword = "abc123";
-    static constexpr auto kPayPassword = "123456";
 
     template <typename Form>
     Form *showForm()
@@ -113,28 +105,23 @@ class TestMoneyForms : public QObject
         return form;
     }
 
+public:
+    // A test may log in as another member; each starts as the first one.
+    TestMoneyForms()
+        : ScreenSuite({.logInBeforeEachTest = true})
+    {
+    }
+
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-    }
+    void initTestCase() { QVERIFY(setUpSuite()); }
 
-    void cleanupTestCase() { m_phone.close(); }
+    void cleanupTestCase() { tearDownSuite(); }
 
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kMember), QString::fromLatin1(kPassword)));
-        ProgressHUD::resetHistory();
-    }
+    void init() { QVERIFY(setUpTest()); }
 
     void cleanup()
     {
-        Clock::reset();
-        ScreenDriver::closeAlerts();
-        m_service.clearScriptedReplies();
+        tearDownTest();
         m_phone.window()->setRootViewController(new PlaceholderViewController(QStringLiteral("空")));
         QCoreApplication::processEvents();
     }
@@ -219,7 +206,7 @@ private slots:
         QVERIFY(tickets >= 1);
         ScreenDriver::type(form->textField(), QStringLiteral("1000"));
         tap(form, "receviceBtn");
-        QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
+        QVERIFY(answerPrompt(DemoMember::payPassword));
         QVERIFY(ScreenDriver::spinnerShown());
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("提供成功"), 5000);
         QPointer<VLMHReceviceViewController> guard(form);
@@ -255,7 +242,7 @@ private slots:
 
     void withoutSecondLevelPasswordTheFormOpens()
     {
-        QVERIFY(MemberSession::logIn(QString::fromLatin1(kNoPayPwd), QString::fromLatin1(kPassword)));
+        QVERIFY(MemberSession::logIn(DemoMember::noPayPassword));
         auto *form = provideReadyToSend();
         ProgressHUD::resetHistory();
         tap(form, "receviceBtn");
@@ -297,7 +284,7 @@ private slots:
             QVERIFY(m_service.scriptRawReply(QStringLiteral("order/addProvideOrder"), httpStatus, "oops"));
         auto *form = provideReadyToSend();
         tap(form, "receviceBtn");
-        QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
+        QVERIFY(answerPrompt(DemoMember::payPassword));
         QTRY_VERIFY_WITH_TIMEOUT(!form->passwordFlow()->isSending() || ProgressHUD::lastKind() == HUDKind::Info, 5000);
         if (!info.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), info, 5000);
@@ -337,7 +324,7 @@ private slots:
                                       200, -1, 800));
         auto *form = provideReadyToSend();
         tap(form, "receviceBtn");
-        QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
+        QVERIFY(answerPrompt(DemoMember::payPassword));
         QVERIFY(form->passwordFlow()->isSending());
         tap(form, "receviceBtn");
         QVERIFY(!AlertController::current());
@@ -475,7 +462,7 @@ private slots:
         ScreenDriver::type(form->textField(2), QStringLiteral("200"));
         ScreenDriver::type(form->textField(3), QStringLiteral("500"));
         tap(form, "sureBtn");
-        QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
+        QVERIFY(answerPrompt(DemoMember::payPassword));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("获取成功"), 5000);
         Clock::advance(1000);
         QTRY_COMPARE_WITH_TIMEOUT(m_nav->viewControllers().size(), 1, 3000);
@@ -566,7 +553,7 @@ private slots:
                                       {{QStringLiteral("status"), 1}, {QStringLiteral("msg"), QStringLiteral("")}}));
         auto *form = provideReadyToSend();
         tap(form, "receviceBtn");
-        QVERIFY(answerPrompt(QString::fromLatin1(kPayPassword)));
+        QVERIFY(answerPrompt(DemoMember::payPassword));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("提供成功"), 5000);
         m_nav->pushViewController(new PlaceholderViewController(QStringLiteral("提供券")), false);
         Clock::advance(1000);

@@ -1,10 +1,7 @@
 #include "AlertController.h"
-#include "LocalService.h"
-#include "MemberSession.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
 #include "Pasteboard.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
@@ -12,8 +9,8 @@
 #include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
 #include "ScreenNames.h"
-#include "ScreenDriver.h"
 #include "ScreenRegistry.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "UserDefaults.h"
@@ -71,12 +68,10 @@ QJsonObject detailReply(const QJsonArray &children, double matched = 2000)
 
 // Order detail: the texts of its children, the state button, the back
 // action, and the whole screen against the local service.
-class TestOrderDetail : public QObject
+class TestOrderDetail : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<NavigationController> m_nav;
     QPointer<VLMAXOrderInfoViewController> m_detail;
 
@@ -140,13 +135,10 @@ class TestOrderDetail : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
+        QVERIFY(setUpSuite());
         ScreenRegistry::shared()->registerNavigationFactory(
             [](ViewController *root) { return new QXNavigationController(root); });
         OrderScreens::registerScreens();
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         UrlOpener::setSystemOpener([](const QUrl &) { return true; });
         UrlOpener::setTelephoneHandlerOverride(1);
     }
@@ -155,20 +147,18 @@ private slots:
     {
         UrlOpener::setSystemOpener({});
         UrlOpener::setTelephoneHandlerOverride(-1);
-        m_phone.close();
+        tearDownSuite();
     }
 
     void init()
     {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
+        QVERIFY(setUpTest());
         UserDefaults::standard()->setObject(QStringLiteral(""), QStringLiteral("push"));
     }
 
     void cleanup()
     {
-        m_service.clearScriptedReplies();
-        ScreenDriver::closeAlerts();
+        tearDownTest();
         if (m_phone.window())
             m_phone.window()->setRootViewController(nullptr);
     }
@@ -426,15 +416,15 @@ private slots:
         AlertController *alert = AlertController::current();
         QVERIFY(alert);
         QCOMPARE(alert->title(), QStringLiteral("拨打电话"));
-        QCOMPARE(alert->message(), QStringLiteral("13800000002"));
+        QCOMPARE(alert->message(), DemoMember::second);
         QCOMPARE(alert->actionTitles(), QStringList({"取消", "拨打"}));
         QVERIFY(alert->triggerAction(QStringLiteral("拨打")));
-        QCOMPARE(UrlOpener::lastOpened(), QUrl(QStringLiteral("tel:13800000002")));
+        QCOMPARE(UrlOpener::lastOpened(), QUrl(QStringLiteral("tel:") + DemoMember::second));
         QTest::mouseClick(row->callButton(), Qt::LeftButton);
         QVERIFY(AlertController::current());
-        QCOMPARE(AlertController::current()->message(), QStringLiteral("13800000001"));
+        QCOMPARE(AlertController::current()->message(), DemoMember::active);
         QVERIFY(AlertController::current()->triggerAction(QStringLiteral("取消")));
-        QCOMPARE(UrlOpener::lastOpened(), QUrl(QStringLiteral("tel:13800000002")));
+        QCOMPARE(UrlOpener::lastOpened(), QUrl(QStringLiteral("tel:") + DemoMember::second));
 
         // The state button goes on to the payment page; back, the detail asks again.
         QCOMPARE(row->firstButton()->text(), QStringLiteral("确认打款"));

@@ -2,10 +2,7 @@
 #include "Clock.h"
 #include "Images.h"
 #include "KMVRSelectView.h"
-#include "LocalService.h"
-#include "MemberSession.h"
 #include "NavigationItem.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
@@ -18,6 +15,7 @@
 #include "QXTabBarController.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
+#include "ScreenSuite.h"
 #include "TabBar.h"
 #include "TabBarItem.h"
 #include "TableView.h"
@@ -42,12 +40,10 @@
 
 // The account tab and its three order lists against the local service,
 // driven as a member would.
-class TestOrderLists : public QObject
+class TestOrderLists : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMAccountViewController> m_tab;
 
@@ -108,27 +104,17 @@ class TestOrderLists : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
+        QVERIFY(setUpSuite());
         ScreenRegistry::shared()->registerNavigationFactory(
             [](ViewController *root) { return new QXNavigationController(root); });
         OrderScreens::registerScreens();
-        QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
     }
-
-    void cleanupTestCase() { m_phone.close(); }
-
-    void init()
-    {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
-    }
+    void cleanupTestCase() { tearDownSuite(); }
+    void init() { QVERIFY(setUpTest()); }
 
     void cleanup()
     {
-        m_service.clearScriptedReplies();
-        Clock::reset();
+        tearDownTest();
         if (m_phone.window())
             m_phone.window()->setRootViewController(nullptr);
     }

@@ -6,10 +6,8 @@
 #include "AlertController.h"
 #include "Clock.h"
 #include "ImageView.h"
-#include "LocalService.h"
 #include "MemberSession.h"
 #include "NotificationCenter.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "PhotoPicker.h"
 #include "PlaceholderViewController.h"
@@ -20,6 +18,7 @@
 #include "QXPhotoBrowser.h"
 #include "QXPhotoBrowserCell.h"
 #include "ScreenDriver.h"
+#include "ScreenSuite.h"
 #include "TableView.h"
 #include "UrlOpener.h"
 #include "UserDefaults.h"
@@ -37,12 +36,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-class TestPaymentPage : public QObject
+class TestPaymentPage : public ScreenSuite
 {
     Q_OBJECT
 
-    LocalService m_service;
-    PhoneUnderTest m_phone;
     QTemporaryDir m_files;
     QPointer<QXNavigationController> m_nav;
     QPointer<VLMAPayInfoViewController> m_page;
@@ -96,31 +93,20 @@ class TestPaymentPage : public QObject
     static void fixNow() { Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch())); }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        m_phone.open();
-        QVERIFY(logIn(QStringLiteral("13800000001")));
-    }
-
-    void cleanupTestCase() { m_phone.close(); }
-
+    void initTestCase() { QVERIFY(setUpSuite()); }
+    void cleanupTestCase() { tearDownSuite(); }
     void init()
     {
-        QVERIFY(m_phone.goOnline());
-        ProgressHUD::resetHistory();
+        QVERIFY(setUpTest());
         fixNow();
     }
 
     void cleanup()
     {
-        ScreenDriver::closeAlerts();
+        tearDownTest();
         for (QXPhotoBrowser *browser : QXPhotoBrowser::visibleBrowsers())
             delete browser;
-        m_service.clearScriptedReplies();
         PhotoPicker::clearNextPickedImage();
-        Clock::reset();
     }
 
     // What each side sees in each state of the demo data.
@@ -328,7 +314,7 @@ private slots:
         QTRY_COMPARE(m_nav->viewControllers().size(), 1);
 
         // The payee's side.
-        QVERIFY(logIn(QStringLiteral("13800000005")));
+        QVERIFY(logIn(DemoMember::noPayPassword));
         openPage(id, PaySidePayee);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
         QCOMPARE(m_page->viewModel()->payInfo().state, 1);
@@ -358,7 +344,7 @@ private slots:
         QCOMPARE(scalar("SELECT state FROM order_children WHERE id = ?", {id}), 2);
         Clock::advance(1000);
         QTRY_COMPARE(m_nav->viewControllers().size(), 1);
-        QVERIFY(logIn(QStringLiteral("13800000001")));
+        QVERIFY(logIn(DemoMember::active));
     }
 
     void uploadWithoutPhotoSendsNothing()

@@ -1,7 +1,7 @@
 #include "Clock.h"
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "AudioRecorder.h"
+#include "ScreenSuite.h"
 #include "StringExtension.h"
 #include "QXVideoPlayer.h"
 #include "VLMAudioHelper.h"
@@ -124,12 +124,11 @@ private:
 // Recordings are read back by Qt's media backend: the FFmpeg one reads CAF
 // files; GStreamer in Debian 12 does not (those checks skip under it, and
 // CTest runs them again as tst_mediahelpers_ffmpeg).
-class TestMediaHelpers : public QObject
+class TestMediaHelpers : public ScreenSuite
 {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    PhoneUnderTest m_phone;
     NullSinkServer m_pulse;
     QString m_noDevices; // why there are no audio devices, or empty
 
@@ -242,20 +241,26 @@ class TestMediaHelpers : public QObject
         wav.write(wavFixture(ms));
     }
 
+public:
+    // The media helpers need the phone's window, not the service.
+    TestMediaHelpers()
+        : ScreenSuite({.service = false, .member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_dir.isValid());
         // Before anything asks for audio devices: they are read once.
         if (!m_pulse.start())
             m_noDevices = m_pulse.why();
         else if (QMediaDevices::defaultAudioInput().isNull() || QMediaDevices::defaultAudioOutput().isNull())
             m_noDevices = QStringLiteral("Qt lists no device of the null sink");
-        m_phone.open();
+        QVERIFY(setUpSuite());
     }
-    void cleanupTestCase() { m_phone.close(); }
-    void cleanup() { Clock::reset(); }
+    void cleanupTestCase() { tearDownSuite(); }
+    void cleanup() { tearDownTest(); }
 
     void recordingEndsByItselfAfter15Seconds()
     {

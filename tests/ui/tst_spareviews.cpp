@@ -1,9 +1,9 @@
-#include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "QXLocalizationApi.h"
 #include "QXNavigationController.h"
 #include "PageControl.h"
 #include "ScreenNames.h"
+#include "ScreenSuite.h"
 #include "Theme.h"
 #include "UiScreens.h"
 #include "ScreenRegistry.h"
@@ -57,11 +57,9 @@ public:
 };
 
 // The small spare views and the what's-new guide.
-class TestSpareViews : public QObject
+class TestSpareViews : public ScreenSuite
 {
     Q_OBJECT
-
-    PhoneUnderTest m_phone;
 
     static int colouredPixels(const QImage &image, const QColor &colour)
     {
@@ -77,14 +75,20 @@ class TestSpareViews : public QObject
         return count;
     }
 
+public:
+    // The views need the phone's window, not the service.
+    TestSpareViews()
+        : ScreenSuite({.service = false, .member = QString()})
+    {
+    }
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         UiScreens::registerScreens();
-        m_phone.open();
+        QVERIFY(setUpSuite());
     }
-    void cleanupTestCase() { m_phone.close(); }
+    void cleanupTestCase() { tearDownSuite(); }
 
     // ---- placeholder text view ----
 
