@@ -10,9 +10,11 @@
 // The base of the screen suites: the local service, the phone and the demo
 // member's session that every one of them sets up and tears down alike.
 //
-// How a new screen suite starts: derive from ScreenSuite (passing Options
-// only for what differs, e.g. another member) and begin QtTest's four slots
-// with its steps; m_service and m_phone are then the suite's own.
+// How a new screen suite starts: derive from ScreenSuite, pass Options only
+// for what differs (another member, a login before each test), and begin
+// QtTest's four slots with the suite's steps. What must precede the phone
+// (platform doubles) goes before setUpSuite(), what needs the running service
+// after it; m_service, m_phone and m_userId are then the suite's own.
 //
 //     class TestXyz : public ScreenSuite
 //     {
