@@ -1,6 +1,6 @@
 #include "ServiceServer.h"
 
-#include "ConnectionPool.h"
+#include "ThreadPool.h"
 #include "ConnectionWatch.h"
 #include "Credentials.h"
 #include "InviteRequests.h"
@@ -67,15 +67,15 @@ extern "C" int listen(int socket, int backlog)
 
 namespace {
 // The pool whose connections are watched while they wait for a request.
-class WatchedPool : public ConnectionPool
+class WatchedPool : public ThreadPool
 {
 public:
     WatchedPool(ConnectionWatch &watch, size_t minThreads, size_t maxThreads)
-        : ConnectionPool(minThreads, maxThreads)
+        : ThreadPool(minThreads, maxThreads)
         , m_watch(watch)
     {
     }
-    void enqueue(std::function<void()> task) override { ConnectionPool::enqueue(m_watch.watch(std::move(task))); }
+    void enqueue(std::function<void()> task) override { ThreadPool::enqueue(m_watch.watch(std::move(task))); }
 
 private:
     ConnectionWatch &m_watch;

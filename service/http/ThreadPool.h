@@ -11,14 +11,14 @@
 // The server's threads. The HTTP library serves a connection on one thread for
 // as long as the connection stays open, kept alive between requests, so with a
 // fixed number of threads a few open connections (idle, slow or busy) make
-// every further one wait until one of them closes. This pool starts a thread
+// every further one wait until one of them closes. This thread pool starts a thread
 // whenever a connection finds none free, up to `maxThreads`, and a thread
 // that stays unused for `idleEnd` ends, down to `minThreads`.
-class ConnectionPool : public httplib::TaskQueue
+class ThreadPool : public httplib::TaskQueue
 {
 public:
-    ConnectionPool(size_t minThreads, size_t maxThreads, std::chrono::milliseconds idleEnd = std::chrono::seconds(30));
-    ~ConnectionPool() override;
+    ThreadPool(size_t minThreads, size_t maxThreads, std::chrono::milliseconds idleEnd = std::chrono::seconds(30));
+    ~ThreadPool() override;
 
     void enqueue(std::function<void()> task) override;
     // Runs the tasks already queued, then ends every thread.

@@ -1,8 +1,8 @@
-#include "ConnectionPool.h"
+#include "ThreadPool.h"
 
 #include <thread>
 
-ConnectionPool::ConnectionPool(size_t minThreads, size_t maxThreads, std::chrono::milliseconds idleEnd)
+ThreadPool::ThreadPool(size_t minThreads, size_t maxThreads, std::chrono::milliseconds idleEnd)
     : m_minThreads(minThreads)
     , m_maxThreads(std::max(minThreads, maxThreads))
     , m_idleEnd(idleEnd)
@@ -12,19 +12,19 @@ ConnectionPool::ConnectionPool(size_t minThreads, size_t maxThreads, std::chrono
         startThread();
 }
 
-ConnectionPool::~ConnectionPool()
+ThreadPool::~ThreadPool()
 {
     shutdown();
 }
 
-void ConnectionPool::startThread()
+void ThreadPool::startThread()
 {
     ++m_threads;
     // Detached: a thread may end on its own; shutdown() waits for the count.
     std::thread([this] { work(); }).detach();
 }
 
-void ConnectionPool::enqueue(std::function<void()> task)
+void ThreadPool::enqueue(std::function<void()> task)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_shutdown)
@@ -35,7 +35,7 @@ void ConnectionPool::enqueue(std::function<void()> task)
     m_wake.notify_one();
 }
 
-void ConnectionPool::shutdown()
+void ThreadPool::shutdown()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_shutdown = true;
@@ -43,13 +43,13 @@ void ConnectionPool::shutdown()
     m_ended.wait(lock, [this] { return m_threads == 0; });
 }
 
-size_t ConnectionPool::threadCount() const
+size_t ThreadPool::threadCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_threads;
 }
 
-void ConnectionPool::work()
+void ThreadPool::work()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
