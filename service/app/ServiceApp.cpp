@@ -18,7 +18,7 @@
 // Profile changes.
 #include "InviteRequests.h"
 #include "ProfileRequests.h"
-#include "SignRequests.h"
+#include "CheckInRequests.h"
 
 #include "FirstLoginRequests.h"
 #include "PasswordRequests.h"
@@ -72,7 +72,7 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     // Profile changes.
     ProfileRequests::registerRoutes(m_router);
     // Sign-in, the team and invitations.
-    SignRequests::registerRoutes(m_router);
+    CheckInRequests::registerRoutes(m_router);
     InviteRequests::registerRoutes(m_router);
 
     ShopRequests::registerRoutes(m_router);

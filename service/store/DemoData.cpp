@@ -7,7 +7,7 @@
 #include "QXConfig.h"
 #include "ServiceSettings.h"
 #include "ShopRequests.h"
-#include "SignRequests.h"
+#include "CheckInRequests.h"
 #include "Sql.h"
 #include "Stock.h"
 
@@ -564,7 +564,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
 
     // The daily sign-in: the signed days of the history's sign-in bills, and
     // this month's (the second member has signed today, the first not yet).
-    SignRequests::seedDemo(db, t);
+    CheckInRequests::seedDemo(db, t);
     // The customer-service page's shops: every contact, only a telephone, an
     // empty QQ, none at all.
     ShopRequests::seedDemo(db);

@@ -3,7 +3,7 @@
 #include "DemoData.h"
 #include "PaymentRequests.h"
 #include "ShopRequests.h"
-#include "SignRequests.h"
+#include "CheckInRequests.h"
 #include "SmsRequests.h"
 #include "Sql.h"
 
@@ -311,7 +311,7 @@ void ServiceDatabase::createSchema(QSqlDatabase &db)
     // Payment times of the child orders and the complaints.
     PaymentRequests::createSchema(db);
     // The signed days of the daily sign-in.
-    SignRequests::createSchema(db);
+    CheckInRequests::createSchema(db);
     // The shops behind the customer-service page.
     ShopRequests::createSchema(db);
     // How often a number gets and tries text-message codes.

@@ -1,4 +1,4 @@
-#include "SignRequests.h"
+#include "CheckInRequests.h"
 
 #include "Ledger.h"
 #include "MemberGuard.h"
@@ -33,18 +33,18 @@ void signIn(QSqlDatabase &db, qint64 userId, qint64 at, qint64 bonus)
     bill.at = at;
     const qint64 billId = Ledger::record(db, bill);
     Sql::exec(db, QStringLiteral("INSERT INTO sign_days (user_id, day, bill_id, created_at) VALUES (?, ?, ?, ?)"),
-              {userId, SignRequests::dayOf(at), billId, at});
+              {userId, CheckInRequests::dayOf(at), billId, at});
 }
 } // namespace
 
-void SignRequests::registerRoutes(ServiceRouter &router)
+void CheckInRequests::registerRoutes(ServiceRouter &router)
 {
-    router.get(QStringLiteral("sign/userSignTime"), &SignRequests::userSignTime);
+    router.get(QStringLiteral("sign/userSignTime"), &CheckInRequests::userSignTime);
     // The double slash is the address the client has always sent.
-    router.get(QStringLiteral("sign//insertOneSign"), &SignRequests::insertOneSign);
+    router.get(QStringLiteral("sign//insertOneSign"), &CheckInRequests::insertOneSign);
 }
 
-void SignRequests::createSchema(QSqlDatabase &db)
+void CheckInRequests::createSchema(QSqlDatabase &db)
 {
     // One row per member and local day: the key makes a second sign-in of the
     // same day impossible, whatever races the requests run.
@@ -56,12 +56,12 @@ void SignRequests::createSchema(QSqlDatabase &db)
         PRIMARY KEY (user_id, day)))"));
 }
 
-QString SignRequests::dayOf(qint64 secondsSinceEpoch)
+QString CheckInRequests::dayOf(qint64 secondsSinceEpoch)
 {
     return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-ServiceReply SignRequests::userSignTime(RequestContext &ctx)
+ServiceReply CheckInRequests::userSignTime(RequestContext &ctx)
 {
     qint64 userId = 0;
     if (auto refusal = MemberGuard::readMember(ctx, userId))
@@ -83,7 +83,7 @@ ServiceReply SignRequests::userSignTime(RequestContext &ctx)
     });
 }
 
-ServiceReply SignRequests::insertOneSign(RequestContext &ctx)
+ServiceReply CheckInRequests::insertOneSign(RequestContext &ctx)
 {
     qint64 userId = 0;
     if (auto refusal = MemberGuard::readMember(ctx, userId))
@@ -104,7 +104,7 @@ ServiceReply SignRequests::insertOneSign(RequestContext &ctx)
     return ServiceReply::ok(QJsonObject{{QStringLiteral("signbonus"), bonus}}, QStringLiteral("签到成功"));
 }
 
-void SignRequests::seedDemo(QSqlDatabase &db, qint64 now)
+void CheckInRequests::seedDemo(QSqlDatabase &db, qint64 now)
 {
     // The sign-in bills the ledger's history already holds become signed days.
     QSqlQuery bills =

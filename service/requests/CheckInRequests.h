@@ -7,10 +7,10 @@
 
 class ServiceRouter;
 
-// "sign/...": the daily sign-in. A member signs in once per local calendar
+// "sign/...": the daily sign-in, a check-in (not the request signature). A member signs in once per local calendar
 // day; each sign-in books its bonus through the ledger in the same
 // transaction, so the signed days and the sign-in bills never disagree.
-class SignRequests
+class CheckInRequests
 {
 public:
     static void registerRoutes(ServiceRouter &router);
