@@ -2,6 +2,7 @@
 
 #include "RequestContext.h"
 #include "ServiceReply.h"
+#include "WireEnums.h"
 
 #include <QVariant>
 
@@ -18,17 +19,10 @@ class OrderRequests
 {
 public:
     // Order types and states as the client reads them.
-    enum Type {
-        Provide = 0,
-        Get = 1,
-        Grab = 2
-    };
-    enum State {
-        Waiting = 0,
-        Matched = 1,
-        Completed = 2,
-        InProgress = 5
-    };
+    using Type = WireOrder::Type;
+    using enum WireOrder::Type;
+    using State = WireOrder::State;
+    using enum WireOrder::State;
 
     static void registerRoutes(ServiceRouter &router);
 

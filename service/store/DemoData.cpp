@@ -1,15 +1,15 @@
 #include "DemoData.h"
 
+#include "CheckInRequests.h"
 #include "Credentials.h"
 #include "Ledger.h"
 #include "OrderRequests.h"
 #include "PaymentRequests.h"
-#include "QXConfig.h"
 #include "ServiceSettings.h"
 #include "ShopRequests.h"
-#include "CheckInRequests.h"
 #include "Sql.h"
 #include "Stock.h"
+#include "WireSettings.h"
 
 #include <algorithm>
 
@@ -515,7 +515,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     Sql::exec(
         db,
         QStringLiteral("INSERT INTO versions (id, versionNum, url, mandatoryUpdate, content) VALUES (?, ?, ?, ?, ?)"),
-        {1, QXConfig::appVersion(), QStringLiteral("https://downloads.example.com/member-client"), 0,
+        {1, WireSettings::appVersion(), QStringLiteral("https://downloads.example.com/member-client"), 0,
          QStringLiteral("修复了已知问题，提升了稳定性。")});
 
     // Child orders in every payment state, the first member paying and being paid.

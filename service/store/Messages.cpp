@@ -23,7 +23,7 @@ qint64 Messages::create(RequestContext &ctx, QSqlDatabase &db, const Message &me
 qint64 Messages::create(QSqlDatabase &db, PushOutlet *outlet, const Message &message, qint64 at)
 {
     // A forced logout is listed as a system message: it names no record.
-    const int listedType = message.type == ForcedLogout ? System : message.type;
+    const int listedType = message.type == ForcedLogout ? int(System) : message.type;
     const qint64 id =
         Sql::insert(db,
                     QStringLiteral("INSERT INTO messages (user_id, type, task_id, title, content, "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WireEnums.h"
+
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -13,15 +15,8 @@ class Messages
 {
 public:
     // The codes shared by messages and push notifications.
-    enum Type {
-        System = 0,
-        ProvideOrder = 1,
-        GetOrder = 2,
-        Wallet = 3,
-        PaymentNotice = 4,
-        ReceiptNotice = 5,
-        ForcedLogout = 9
-    };
+    using Type = WireMessage::Type;
+    using enum WireMessage::Type;
 
     struct Message
     {
