@@ -5,15 +5,12 @@
 #include "NewMember.h"
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
+#include "ServiceImages.h"
 #include "ServiceRouter.h"
 #include "Sql.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -117,32 +114,6 @@ ServiceReply InviteRequests::inviteUser(RequestContext &ctx)
 
 QByteArray InviteRequests::banner()
 {
-    static const QByteArray png = [] {
-        // 375 by 119 points at twice the resolution; shapes only, no text.
-        QImage image(750, 238, QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient background(0, 0, 750, 238);
-        background.setColorAt(0, QColor(177, 51, 200));
-        background.setColorAt(1, QColor(90, 120, 230));
-        painter.fillRect(image.rect(), background);
-        painter.setPen(Qt::NoPen);
-        const struct
-        {
-            int x, y, r, alpha;
-        } circles[] = {
-            {90, 60, 70, 60}, {640, 170, 110, 50}, {380, 119, 46, 230}, {300, 150, 28, 200}, {460, 150, 28, 200},
-        };
-        for (const auto &c : circles) {
-            painter.setBrush(QColor(255, 255, 255, c.alpha));
-            painter.drawEllipse(QPoint(c.x, c.y), c.r, c.r);
-        }
-        painter.end();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    }();
+    static const QByteArray png = ServiceImages::read(QStringLiteral("invite-banner.png"));
     return png;
 }

@@ -5,17 +5,15 @@
 #include "Messages.h"
 #include "OrderRequests.h"
 #include "RequestFields.h"
+#include "ServiceImages.h"
 #include "ServiceRouter.h"
 #include "ServiceTime.h"
 #include "Sql.h"
 #include "UploadStore.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QJsonObject>
-#include <QPainter>
 
 namespace {
 const char *const kChildTimeColumns[] = {"matched_at", "paid_at", "completed_at"};
@@ -324,25 +322,5 @@ void PaymentRequests::storeDemoProofs(QSqlDatabase &db, const UploadStore &uploa
 
 QByteArray PaymentRequests::demoProof()
 {
-    QImage image(600, 900, QImage::Format_RGB32);
-    image.fill(QColor(246, 246, 250));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(177, 51, 200));
-    painter.drawRect(0, 0, 600, 160);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QPoint(300, 300), 90, 90);
-    painter.setPen(QPen(QColor(60, 170, 90), 18, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPolyline(QPolygon({QPoint(255, 300), QPoint(290, 340), QPoint(350, 265)}));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(210, 210, 220));
-    for (int row = 0; row < 6; ++row)
-        painter.drawRoundedRect(80, 460 + row * 60, row % 2 ? 300 : 440, 22, 8, 8);
-    painter.end();
-    QByteArray jpeg;
-    QBuffer buffer(&jpeg);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", 85);
-    return jpeg;
+    return ServiceImages::read(QStringLiteral("demo-proof.jpg"));
 }

@@ -5,6 +5,7 @@
 #include "Ledger.h"
 #include "OrderRequests.h"
 #include "PaymentRequests.h"
+#include "ServiceImages.h"
 #include "ServiceSettings.h"
 #include "ShopRequests.h"
 #include "Sql.h"
@@ -13,11 +14,7 @@
 
 #include <algorithm>
 
-#include <QBuffer>
 #include <QCryptographicHash>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
 
 namespace {
 QString clientDigest(const QString &typed)
@@ -216,25 +213,7 @@ private:
 
 QByteArray DemoData::avatar()
 {
-    QImage image(120, 120, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient background(0, 0, 120, 120);
-    background.setColorAt(0, QColor(177, 51, 200));
-    background.setColorAt(1, QColor(90, 120, 230));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(background);
-    painter.drawEllipse(0, 0, 120, 120);
-    painter.setBrush(QColor(255, 255, 255, 230));
-    painter.drawEllipse(40, 22, 40, 40);
-    painter.drawChord(20, 70, 80, 70, 0, 180 * 16);
-    painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return ServiceImages::read(QStringLiteral("avatar.png"));
 }
 
 QList<DemoData::Member> DemoData::members()

@@ -1,11 +1,10 @@
 #include "UploadStore.h"
 
-#include <QBuffer>
+#include "ImageDecoder.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QUuid>
@@ -40,19 +39,13 @@ QString UploadStore::store(const QString &folder, const QByteArray &data, QStrin
     else
         return refuse(QStringLiteral("只能上传JPEG或PNG图片"));
 
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, extension == QLatin1String("jpg") ? "jpeg" : "png");
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.isEmpty())
-        return refuse(QStringLiteral("图片无法识别"));
-    if (size.width() > MaxPixels || size.height() > MaxPixels)
-        return refuse(QStringLiteral("图片尺寸过大"));
     // A header says nothing of the pixels behind it: the whole image must
-    // decode (within the sizes checked above) before anything is kept.
-    QImage decoded;
-    if (!reader.read(&decoded) || decoded.isNull() || decoded.size() != size)
+    // decode (within the size checked first) before anything is kept.
+    const ImageDecoder::Result decoded = extension == QLatin1String("jpg") ? ImageDecoder::decodeJpeg(data, MaxPixels)
+                                                                           : ImageDecoder::decodePng(data, MaxPixels);
+    if (decoded == ImageDecoder::Result::TooLarge)
+        return refuse(QStringLiteral("图片尺寸过大"));
+    if (decoded != ImageDecoder::Result::Decoded)
         return refuse(QStringLiteral("图片无法识别"));
 
     const QDir dir(QDir(m_rootDir).filePath(folder));

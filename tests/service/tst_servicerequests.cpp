@@ -296,7 +296,8 @@ private slots:
                                                                          {"payPwd", digest("123456")}});
         QCOMPARE(status(reply), 1);
         const qint64 order = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = 2");
-        QCOMPARE(service.scalar("SELECT offer_deadline FROM orders WHERE id = ?", {order}) - service.now.toSecsSinceEpoch(),
+        QCOMPARE(service.scalar("SELECT offer_deadline FROM orders WHERE id = ?", {order})
+                     - service.now.toSecsSinceEpoch(),
                  offered);
     }
 
@@ -775,6 +776,15 @@ private slots:
         QTest::newRow("not an image") << QByteArray("#!/bin/sh\nrm -rf /\n") << "head" << false;
         QTest::newRow("truncated jpeg") << jpeg.left(3) << "head" << false;
         QTest::newRow("too big") << (png + QByteArray(UploadStore::DefaultMaxBytes, '\0')) << "head" << false;
+        QImage wide(UploadStore::MaxPixels + 1, 1, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        QByteArray wideJpeg, widePng;
+        QBuffer wjb(&wideJpeg), wpb(&widePng);
+        wide.save(&wjb, "JPEG");
+        wide.save(&wpb, "PNG");
+        QTest::newRow("jpeg side over the limit") << wideJpeg << "head" << false;
+        QTest::newRow("png side over the limit") << widePng << "proof" << false;
+        QTest::newRow("png cut in its pixels") << png.left(png.indexOf("IDAT") + 12) << "proof" << false;
         QTest::newRow("folder escapes") << png << "../etc" << false;
     }
     void uploadsGetTheServicesNames()
