@@ -16,9 +16,9 @@
 #include "UserRequests.h"
 #include "WalletRequests.h"
 // Profile changes.
+#include "CheckInRequests.h"
 #include "InviteRequests.h"
 #include "ProfileRequests.h"
-#include "CheckInRequests.h"
 
 #include "FirstLoginRequests.h"
 #include "PasswordRequests.h"
@@ -80,14 +80,27 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
 
 bool ServiceApp::open(QString *error)
 {
-    bool seeded = false;
-    if (!m_database.open(now(), error, &seeded))
+    if (!m_database.open(error))
         return false;
+    QSqlDatabase db = m_database.connection();
+    bool seeded = false;
+    try {
+        if (Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() == 0) {
+            m_database.write([this](QSqlDatabase &conn) {
+                DemoData::seed(conn, now());
+                return true;
+            });
+            seeded = true;
+        }
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
     if (seeded) {
         // The first two demo members get an avatar, so the demo shows images the
         // service names (the first member's team shows one beside the
         // placeholders of the others). Without one the client shows its placeholder.
-        QSqlDatabase db = m_database.connection();
         for (int i : {0, 1}) {
             QString why;
             const QString path = m_uploads.store(QStringLiteral("head"), DemoData::avatar(), &why);

@@ -44,18 +44,6 @@ void CheckInRequests::registerRoutes(ServiceRouter &router)
     router.get(QStringLiteral("sign//insertOneSign"), &CheckInRequests::insertOneSign);
 }
 
-void CheckInRequests::createSchema(QSqlDatabase &db)
-{
-    // One row per member and local day: the key makes a second sign-in of the
-    // same day impossible, whatever races the requests run.
-    Sql::exec(db, QStringLiteral(R"(CREATE TABLE IF NOT EXISTS sign_days (
-        user_id INTEGER NOT NULL REFERENCES users(id),
-        day TEXT NOT NULL,
-        bill_id INTEGER NOT NULL REFERENCES bills(id),
-        created_at INTEGER NOT NULL,
-        PRIMARY KEY (user_id, day)))"));
-}
-
 QString CheckInRequests::dayOf(qint64 secondsSinceEpoch)
 {
     return QDateTime::fromSecsSinceEpoch(secondsSinceEpoch).toLocalTime().date().toString(QStringLiteral("yyyy-MM-dd"));

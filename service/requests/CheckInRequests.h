@@ -14,7 +14,6 @@ class CheckInRequests
 {
 public:
     static void registerRoutes(ServiceRouter &router);
-    static void createSchema(QSqlDatabase &db);
     // The demo members' signed days: one for each sign-in bill of their
     // history, and a few more this month (the second member has signed today).
     static void seedDemo(QSqlDatabase &db, qint64 now);

@@ -16,19 +16,6 @@
 #include <QJsonObject>
 
 namespace {
-const char *const kChildTimeColumns[] = {"matched_at", "paid_at", "completed_at"};
-
-bool hasColumn(QSqlDatabase &db, const QString &table, const QString &column)
-{
-    // PRAGMA takes no bound values; the table name is this program's own constant.
-    QSqlQuery query = Sql::exec(db, QStringLiteral("PRAGMA table_info(%1)").arg(table));
-    while (query.next()) {
-        if (query.value(1).toString() == column)
-            return true;
-    }
-    return false;
-}
-
 QJsonValue timeOrNull(const QVariant &secs)
 {
     return secs.isNull() ? QJsonValue() : QJsonValue(ServiceTime::text(secs.toLongLong()));
@@ -66,25 +53,6 @@ void PaymentRequests::registerRoutes(ServiceRouter &router)
                MemberGuard::partyTo(QStringLiteral("orderChildId"), payee));
     router.post(QStringLiteral("order/odChRe"), &PaymentRequests::complain,
                 MemberGuard::partyTo(QStringLiteral("childId"), MemberGuard::childOrderParties()));
-}
-
-void PaymentRequests::createSchema(QSqlDatabase &db)
-{
-    for (const char *column : kChildTimeColumns) {
-        const QString name = QString::fromLatin1(column);
-        if (!hasColumn(db, QStringLiteral("order_children"), name))
-            Sql::exec(db, QStringLiteral("ALTER TABLE order_children ADD COLUMN %1 INTEGER").arg(name));
-    }
-    // One row per complaint; the child's state before it, to tell what the
-    // member complained about.
-    Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS complaints ("
-                                 " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-                                 " child_id INTEGER NOT NULL REFERENCES order_children(id),"
-                                 " user_id INTEGER REFERENCES users(id),"
-                                 " child_state INTEGER NOT NULL,"
-                                 " remark TEXT NOT NULL,"
-                                 " created_at INTEGER NOT NULL)"));
-    Sql::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS complaints_by_child ON complaints (child_id)"));
 }
 
 ServiceReply PaymentRequests::payMoneyPage(RequestContext &ctx)

@@ -32,10 +32,6 @@ public:
 
     static void registerRoutes(ServiceRouter &router);
 
-    // The payment times of the child orders and the complaints table. Run at
-    // every open after the base tables exist; adds only what is missing.
-    static void createSchema(QSqlDatabase &db);
-
     // Demo children in every payment state on both sides of the first member
     // (ids as the demo data made them: first member, second, fifth). Those in a
     // state with a proof get the marker `kDemoProof` until storeDemoProofs runs.

@@ -14,17 +14,6 @@ void ShopRequests::registerRoutes(ServiceRouter &router)
     router.get(QStringLiteral("shop/findShopByShopId"), &ShopRequests::findShopByShopId, MemberGuard::open());
 }
 
-void ShopRequests::createSchema(QSqlDatabase &db)
-{
-    // A contact left out is NULL; an empty text is kept as the shop entered it.
-    Sql::exec(db, QStringLiteral(R"(CREATE TABLE IF NOT EXISTS shops (
-        id INTEGER PRIMARY KEY,
-        name TEXT NOT NULL,
-        qq TEXT,
-        wx TEXT,
-        tel TEXT))"));
-}
-
 void ShopRequests::seedDemo(QSqlDatabase &db)
 {
     const QString insert = QStringLiteral("INSERT INTO shops (id, name, qq, wx, tel) VALUES (?, ?, ?, ?, ?)");

@@ -12,7 +12,6 @@ class ShopRequests
 {
 public:
     static void registerRoutes(ServiceRouter &router);
-    static void createSchema(QSqlDatabase &db);
     // Shops with every combination the customer-service page draws.
     static void seedDemo(QSqlDatabase &db);
 

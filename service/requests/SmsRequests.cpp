@@ -63,20 +63,6 @@ std::optional<QString> lockedNumber(QSqlDatabase &db, const QString &phone, qint
 }
 } // namespace
 
-void SmsRequests::createSchema(QSqlDatabase &db)
-{
-    // Per number: when the last code went out, the codes sent since the start
-    // of the day window, and the wrong tries since the start of the tries
-    // window (or the end of the lock they led to).
-    Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS sms_limits ("
-                                 "zone TEXT NOT NULL, phone TEXT NOT NULL, "
-                                 "last_sent_at INTEGER NOT NULL DEFAULT 0, "
-                                 "sends_since INTEGER NOT NULL DEFAULT 0, sends INTEGER NOT NULL DEFAULT 0, "
-                                 "tries_since INTEGER NOT NULL DEFAULT 0, wrong_tries INTEGER NOT NULL DEFAULT 0, "
-                                 "locked_until INTEGER NOT NULL DEFAULT 0, "
-                                 "PRIMARY KEY (zone, phone))"));
-}
-
 ServiceReply SmsRequests::sendCode(RequestContext &ctx)
 {
     RequestFields in(ctx.request);
@@ -225,11 +211,12 @@ ServiceReply SmsRequests::commitCode(RequestContext &ctx)
         }
         // The last wrong try a code allows drops it, and so does a lock. An
         // expired code goes too.
-        Sql::exec(db,
-                  QStringLiteral("UPDATE sms_codes SET code = NULL WHERE zone = ? AND phone = ? "
-                                 "AND (wrong_tries >= ? OR sent_at < ? OR EXISTS (SELECT 1 FROM sms_limits l "
-                                 "WHERE l.zone = sms_codes.zone AND l.phone = sms_codes.phone AND l.locked_until > ?))"),
-                  {kZone, phone, MaxWrongTries, now - CodeLifetimeSecs, now});
+        Sql::exec(
+            db,
+            QStringLiteral("UPDATE sms_codes SET code = NULL WHERE zone = ? AND phone = ? "
+                           "AND (wrong_tries >= ? OR sent_at < ? OR EXISTS (SELECT 1 FROM sms_limits l "
+                           "WHERE l.zone = sms_codes.zone AND l.phone = sms_codes.phone AND l.locked_until > ?))"),
+            {kZone, phone, MaxWrongTries, now - CodeLifetimeSecs, now});
         return true;
     });
     return ServiceReply::refused(answer);

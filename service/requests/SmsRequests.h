@@ -29,8 +29,6 @@ public:
     static constexpr int MaxWrongTries = 5;
 
     static void registerRoutes(ServiceRouter &router);
-    // The per-number limits (table sms_limits).
-    static void createSchema(QSqlDatabase &db);
 
     // The code waiting for the number (zone "86"), while it is still valid;
     // empty when there is none.

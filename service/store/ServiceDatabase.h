@@ -24,10 +24,9 @@ public:
     ServiceDatabase(const ServiceDatabase &) = delete;
     ServiceDatabase &operator=(const ServiceDatabase &) = delete;
 
-    // Opens the file, creates the tables and, when it holds no member yet, the
-    // demo data relative to `now` (then `seeded` is set). False with a reason
-    // when the file is unusable.
-    bool open(const QDateTime &now, QString *error = nullptr, bool *seeded = nullptr);
+    // Opens the file and brings its tables to this program's schema (see
+    // Schema). False with a reason when the file is unusable.
+    bool open(QString *error = nullptr);
 
     // This thread's connection.
     QSqlDatabase connection();
@@ -51,8 +50,6 @@ public:
     static bool removeFiles(const QString &filePath, QString *error = nullptr);
 
 private:
-    void createSchema(QSqlDatabase &db);
-
     QString m_filePath;
     quint64 m_id;
     std::mutex m_writeMutex;
