@@ -82,34 +82,15 @@ bool ServiceApp::open(QString *error)
 {
     if (!m_database.open(error))
         return false;
-    QSqlDatabase db = m_database.connection();
-    bool seeded = false;
+    // A file without members gets the demo data, here and nowhere else.
     try {
-        if (Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() == 0) {
-            m_database.write([this](QSqlDatabase &conn) {
-                DemoData::seed(conn, now());
-                return true;
-            });
-            seeded = true;
-        }
+        QSqlDatabase db = m_database.connection();
+        if (Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong() == 0)
+            DemoData::seed(m_database, m_uploads, now());
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
         return false;
-    }
-    if (seeded) {
-        // The first two demo members get an avatar, so the demo shows images the
-        // service names (the first member's team shows one beside the
-        // placeholders of the others). Without one the client shows its placeholder.
-        for (int i : {0, 1}) {
-            QString why;
-            const QString path = m_uploads.store(QStringLiteral("head"), DemoData::avatar(), &why);
-            if (!path.isEmpty())
-                Sql::exec(db, QStringLiteral("UPDATE users SET headImg = ? WHERE code = ?"),
-                          {path, DemoData::members().at(i).code});
-        }
-        // The demo children that show a payment proof.
-        PaymentRequests::storeDemoProofs(db, m_uploads);
     }
     return true;
 }

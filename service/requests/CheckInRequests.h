@@ -14,9 +14,10 @@ class CheckInRequests
 {
 public:
     static void registerRoutes(ServiceRouter &router);
-    // The demo members' signed days: one for each sign-in bill of their
-    // history, and a few more this month (the second member has signed today).
-    static void seedDemo(QSqlDatabase &db, qint64 now);
+    // Whether `day` is already signed by the member.
+    static bool signedOn(QSqlDatabase &db, qint64 userId, const QString &day);
+    // Books one sign-in: the bonus bill and the signed day that names it.
+    static void signIn(QSqlDatabase &db, qint64 userId, qint64 at, qint64 bonus);
 
     // The local calendar day of a moment, as the days are kept: "yyyy-MM-dd".
     static QString dayOf(qint64 secondsSinceEpoch);

@@ -5,7 +5,6 @@
 #include "Messages.h"
 #include "OrderRequests.h"
 #include "RequestFields.h"
-#include "ServiceImages.h"
 #include "ServiceRouter.h"
 #include "ServiceTime.h"
 #include "Sql.h"
@@ -221,74 +220,4 @@ ServiceReply PaymentRequests::complain(RequestContext &ctx)
                       {int(UnderComplaint), childId});
             return std::nullopt;
         });
-}
-
-void PaymentRequests::seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint64 second, qint64 fifth)
-{
-    const qint64 hour = 3600;
-    const qint64 day = 86400;
-    struct Child
-    {
-        qint64 payer, payee, money;
-        int state;
-        qint64 matchedAgo, paidAgo, completedAgo; // seconds before now; -1: not yet
-    };
-    // The first member pays (states 0, 1, 2) and is paid (0, 1, 2), the fifth
-    // member on the other side; the second member, who has no provide order of
-    // their own, is paid by the demo's first matched pair. Each completed
-    // child's amount is already in the payer's balance.
-    const QList<Child> children = {
-        {first, fifth, 1500, Unpaid, 2 * hour, -1, -1},
-        {first, fifth, 2000, Paid, 20 * hour, 3 * hour, -1},
-        {first, second, 1000, Done, 3 * day, 2 * day + 20 * hour, 2 * day + 2 * hour},
-        {fifth, first, 3000, Unpaid, 5 * hour, -1, -1},
-        {fifth, first, 4000, Paid, 30 * hour, 10 * hour, -1},
-        {fifth, first, 2000, Done, 6 * day, 5 * day + 18 * hour, 5 * day + 1 * hour},
-    };
-    for (const Child &c : children) {
-        const qint64 matchedAt = now - c.matchedAgo;
-        const auto parentState = c.state == Done   ? OrderRequests::Completed
-                                 : c.state == Paid ? OrderRequests::InProgress
-                                                   : OrderRequests::Matched;
-        const QVariant endedAt = c.state == Done ? QVariant(now - c.completedAgo) : QVariant();
-        const qint64 deadline = matchedAt + day;
-        // Placed long before this month, so the month's provide count stays the member's own.
-        const qint64 payerOrder =
-            OrderRequests::createOrder(db, c.payer, OrderRequests::Provide, parentState, c.money, c.money,
-                                       matchedAt - 35 * day, matchedAt, deadline, {}, {}, endedAt);
-        const qint64 payeeOrder =
-            OrderRequests::createOrder(db, c.payee, OrderRequests::Get, parentState, c.money, c.money,
-                                       matchedAt - 2 * day, matchedAt, deadline, {}, {}, endedAt);
-        OrderRequests::createPair(db, payerOrder, payeeOrder, c.payer, c.payee, c.money, matchedAt, deadline);
-        // An open pair's provide order holds its principal back until the
-        // receipt is confirmed; the confirmation then books it through the ledger.
-        if (c.state != Done)
-            Ledger::record(db, {c.payer, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, c.money, Ledger::Pending,
-                                matchedAt - 35 * day, payerOrder});
-        const qint64 childId = Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children")).toLongLong();
-        Sql::exec(db,
-                  QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
-                                 "proof = ? WHERE id = ?"),
-                  {c.state, matchedAt, c.paidAgo < 0 ? QVariant() : QVariant(now - c.paidAgo),
-                   c.completedAgo < 0 ? QVariant() : QVariant(now - c.completedAgo),
-                   c.state == Unpaid ? QVariant() : QVariant(QString::fromLatin1(kDemoProof)), childId});
-    }
-}
-
-void PaymentRequests::storeDemoProofs(QSqlDatabase &db, const UploadStore &uploads)
-{
-    const QVariant marked = Sql::value(db, QStringLiteral("SELECT COUNT(*) FROM order_children WHERE proof = ?"),
-                                       {QString::fromLatin1(kDemoProof)});
-    if (marked.toLongLong() == 0)
-        return;
-    QString why;
-    const QString path = uploads.store(QString::fromLatin1(kProofFolder), demoProof(), &why);
-    // Without a stored picture the children show no proof rather than a broken one.
-    Sql::exec(db, QStringLiteral("UPDATE order_children SET proof = ? WHERE proof = ?"),
-              {path.isEmpty() ? QVariant() : QVariant(path), QString::fromLatin1(kDemoProof)});
-}
-
-QByteArray PaymentRequests::demoProof()
-{
-    return ServiceImages::read(QStringLiteral("demo-proof.jpg"));
 }

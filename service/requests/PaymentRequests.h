@@ -32,16 +32,6 @@ public:
 
     static void registerRoutes(ServiceRouter &router);
 
-    // Demo children in every payment state on both sides of the first member
-    // (ids as the demo data made them: first member, second, fifth). Those in a
-    // state with a proof get the marker `kDemoProof` until storeDemoProofs runs.
-    static void seedDemo(QSqlDatabase &db, qint64 now, qint64 first, qint64 second, qint64 fifth);
-    // Stores a drawn proof picture for every demo child still marked.
-    static void storeDemoProofs(QSqlDatabase &db, const UploadStore &uploads);
-    // A drawn picture of a transfer receipt (JPEG), for the demo and the tests.
-    static QByteArray demoProof();
-
-    static constexpr const char *kDemoProof = "demo-proof";
     // The folder of the stored proofs under the uploads root.
     static constexpr const char *kProofFolder = "proof";
     // The longest complaint text the service keeps.

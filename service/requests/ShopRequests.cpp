@@ -14,19 +14,6 @@ void ShopRequests::registerRoutes(ServiceRouter &router)
     router.get(QStringLiteral("shop/findShopByShopId"), &ShopRequests::findShopByShopId, MemberGuard::open());
 }
 
-void ShopRequests::seedDemo(QSqlDatabase &db)
-{
-    const QString insert = QStringLiteral("INSERT INTO shops (id, name, qq, wx, tel) VALUES (?, ?, ?, ?, ?)");
-    const QVariant none;
-    Sql::exec(db, insert,
-              {1, QStringLiteral("会员服务中心"), QStringLiteral("800012345"), QStringLiteral("vlm_service"),
-               QStringLiteral("4008001234")});
-    Sql::exec(db, insert, {2, QStringLiteral("电话客服"), none, none, QStringLiteral("4008005678")});
-    Sql::exec(db, insert,
-              {3, QStringLiteral("微信客服"), QString(""), QStringLiteral("vlm_help"), QStringLiteral("4008009012")});
-    Sql::exec(db, insert, {4, QStringLiteral("暂无联系方式"), none, none, none});
-}
-
 ServiceReply ShopRequests::findShopByShopId(RequestContext &ctx)
 {
     RequestFields in(ctx.request);

@@ -12,8 +12,6 @@ class ShopRequests
 {
 public:
     static void registerRoutes(ServiceRouter &router);
-    // Shops with every combination the customer-service page draws.
-    static void seedDemo(QSqlDatabase &db);
 
 private:
     static ServiceReply findShopByShopId(RequestContext &ctx);

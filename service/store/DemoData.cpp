@@ -5,11 +5,12 @@
 #include "Ledger.h"
 #include "OrderRequests.h"
 #include "PaymentRequests.h"
+#include "ServiceDatabase.h"
 #include "ServiceImages.h"
 #include "ServiceSettings.h"
-#include "ShopRequests.h"
 #include "Sql.h"
 #include "Stock.h"
+#include "UploadStore.h"
 #include "WireSettings.h"
 
 #include <algorithm>
@@ -216,6 +217,28 @@ QByteArray DemoData::avatar()
     return ServiceImages::read(QStringLiteral("avatar.png"));
 }
 
+QByteArray DemoData::proof()
+{
+    return ServiceImages::read(QStringLiteral("demo-proof.jpg"));
+}
+
+void DemoData::seed(ServiceDatabase &database, const UploadStore &uploads, const QDateTime &now)
+{
+    // The pictures first, so the rows name them from the start. The first two
+    // members get an avatar, so the demo shows images the service names (the
+    // first member's team shows one beside the placeholders of the others);
+    // the children with a proof share one picture. Without a stored picture
+    // the client shows its placeholder, and the children no proof.
+    QList<QString> avatars;
+    for (int i = 0; i < 2; ++i)
+        avatars << uploads.store(QStringLiteral("head"), avatar(), nullptr);
+    const QString proofPath = uploads.store(QString::fromLatin1(PaymentRequests::kProofFolder), proof(), nullptr);
+    database.write([&](QSqlDatabase &db) {
+        seedRows(db, now, avatars, proofPath);
+        return true;
+    });
+}
+
 QList<DemoData::Member> DemoData::members()
 {
     return {
@@ -232,8 +255,9 @@ QList<DemoData::Member> DemoData::members()
     };
 }
 
-void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
+void DemoData::seedRows(QSqlDatabase &db, const QDateTime &now, const QList<QString> &avatars, const QString &proof)
 {
+    const QVariant proofPath = proof.isEmpty() ? QVariant() : QVariant(proof);
     const qint64 t = now.toSecsSinceEpoch();
     const qint64 hour = 3600;
     const qint64 day = 86400;
@@ -284,7 +308,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
              Credentials::protect(clientDigest(m.password)),
              m.payPassword.isEmpty() ? QVariant() : QVariant(Credentials::protect(clientDigest(m.payPassword))),
              orNull(p.nickName),
-             QVariant(),
+             orNull(avatars.value(i)),
              orNull(p.alipayName),
              QVariant(),
              orNull(p.realName),
@@ -329,8 +353,8 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
     Sql::exec(db, QStringLiteral("UPDATE users SET inviteMan = ? WHERE id = ?"), {zhao, liu});
     const qint64 window = ServiceSettings::value(db, ServiceSettings::PaySeconds);
     // A child of `state` between two orders, matched at `at`.
-    const auto child = [&db, window](qint64 payerOrder, qint64 payeeOrder, qint64 payer, qint64 payee, qint64 money,
-                                     int state, qint64 at) {
+    const auto child = [&db, window, &proofPath](qint64 payerOrder, qint64 payeeOrder, qint64 payer, qint64 payee,
+                                                 qint64 money, int state, qint64 at) {
         OrderRequests::createPair(db, payerOrder, payeeOrder, payer, payee, money, at, at + window);
         // Paid an hour after the match (with its proof), completed an hour later.
         const bool paid = state == 1 || state == 2 || state == 3;
@@ -338,7 +362,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
                   QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
                                  "proof = ? WHERE id = (SELECT MAX(id) FROM order_children)"),
                   {state, at, paid ? QVariant(at + 3600) : QVariant(), state == 2 ? QVariant(at + 7200) : QVariant(),
-                   paid ? QVariant(QString::fromLatin1(PaymentRequests::kDemoProof)) : QVariant()});
+                   paid ? proofPath : QVariant()});
     };
 
     // Provide orders: waiting; matched with its countdown running; in progress
@@ -499,7 +523,7 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
 
     // Child orders in every payment state, the first member paying and being paid.
     // The payment page's children, seeded last: one of each state on each side.
-    PaymentRequests::seedDemo(db, t, zhang, li, zhao);
+    paymentChildren(db, t, zhang, li, zhao, proofPath);
     // The message list: the first member's older messages, already read, of
     // every type (7 is one the client does not know), so the list pages. Each
     // names the record its text tells of, seen from the first member's side:
@@ -543,8 +567,112 @@ void DemoData::seed(QSqlDatabase &db, const QDateTime &now)
 
     // The daily sign-in: the signed days of the history's sign-in bills, and
     // this month's (the second member has signed today, the first not yet).
-    CheckInRequests::seedDemo(db, t);
+    signedDays(db, t);
     // The customer-service page's shops: every contact, only a telephone, an
     // empty QQ, none at all.
-    ShopRequests::seedDemo(db);
+    shops(db);
+}
+
+void DemoData::paymentChildren(QSqlDatabase &db, qint64 now, qint64 first, qint64 second, qint64 fifth,
+                               const QVariant &proof)
+{
+    const qint64 hour = 3600;
+    const qint64 day = 86400;
+    struct Child
+    {
+        qint64 payer, payee, money;
+        int state;
+        qint64 matchedAgo, paidAgo, completedAgo; // seconds before now; -1: not yet
+    };
+    // The first member pays (states 0, 1, 2) and is paid (0, 1, 2), the fifth
+    // member on the other side; the second member, who has no provide order of
+    // their own, is paid by the demo's first matched pair. Each completed
+    // child's amount is already in the payer's balance.
+    const QList<Child> children = {
+        {first, fifth, 1500, PaymentRequests::Unpaid, 2 * hour, -1, -1},
+        {first, fifth, 2000, PaymentRequests::Paid, 20 * hour, 3 * hour, -1},
+        {first, second, 1000, PaymentRequests::Done, 3 * day, 2 * day + 20 * hour, 2 * day + 2 * hour},
+        {fifth, first, 3000, PaymentRequests::Unpaid, 5 * hour, -1, -1},
+        {fifth, first, 4000, PaymentRequests::Paid, 30 * hour, 10 * hour, -1},
+        {fifth, first, 2000, PaymentRequests::Done, 6 * day, 5 * day + 18 * hour, 5 * day + 1 * hour},
+    };
+    for (const Child &c : children) {
+        const qint64 matchedAt = now - c.matchedAgo;
+        const auto parentState = c.state == PaymentRequests::Done   ? OrderRequests::Completed
+                                 : c.state == PaymentRequests::Paid ? OrderRequests::InProgress
+                                                                    : OrderRequests::Matched;
+        const QVariant endedAt = c.state == PaymentRequests::Done ? QVariant(now - c.completedAgo) : QVariant();
+        const qint64 deadline = matchedAt + day;
+        // Placed long before this month, so the month's provide count stays the member's own.
+        const qint64 payerOrder =
+            OrderRequests::createOrder(db, c.payer, OrderRequests::Provide, parentState, c.money, c.money,
+                                       matchedAt - 35 * day, matchedAt, deadline, {}, {}, endedAt);
+        const qint64 payeeOrder =
+            OrderRequests::createOrder(db, c.payee, OrderRequests::Get, parentState, c.money, c.money,
+                                       matchedAt - 2 * day, matchedAt, deadline, {}, {}, endedAt);
+        OrderRequests::createPair(db, payerOrder, payeeOrder, c.payer, c.payee, c.money, matchedAt, deadline);
+        // An open pair's provide order holds its principal back until the
+        // receipt is confirmed; the confirmation then books it through the ledger.
+        if (c.state != PaymentRequests::Done)
+            Ledger::record(db, {c.payer, Ledger::ProvideHelp, Ledger::Principal, Ledger::In, c.money, Ledger::Pending,
+                                matchedAt - 35 * day, payerOrder});
+        const qint64 childId = Sql::value(db, QStringLiteral("SELECT MAX(id) FROM order_children")).toLongLong();
+        Sql::exec(db,
+                  QStringLiteral("UPDATE order_children SET state = ?, matched_at = ?, paid_at = ?, completed_at = ?, "
+                                 "proof = ? WHERE id = ?"),
+                  {c.state, matchedAt, c.paidAgo < 0 ? QVariant() : QVariant(now - c.paidAgo),
+                   c.completedAgo < 0 ? QVariant() : QVariant(now - c.completedAgo),
+                   c.state == PaymentRequests::Unpaid ? QVariant() : proof, childId});
+    }
+}
+
+void DemoData::signedDays(QSqlDatabase &db, qint64 now)
+{
+    // The sign-in bills the ledger's history already holds become signed days.
+    QSqlQuery bills =
+        Sql::exec(db, QStringLiteral("SELECT id, user_id, created_at FROM bills WHERE type = ? ORDER BY id"),
+                  {int(Ledger::SignIn)});
+    QList<QList<qint64>> rows;
+    while (bills.next())
+        rows.append({bills.value(0).toLongLong(), bills.value(1).toLongLong(), bills.value(2).toLongLong()});
+    bills.finish();
+    for (const QList<qint64> &row : std::as_const(rows))
+        Sql::exec(
+            db,
+            QStringLiteral("INSERT OR IGNORE INTO sign_days (user_id, day, bill_id, created_at) VALUES (?, ?, ?, ?)"),
+            {row.at(1), CheckInRequests::dayOf(row.at(2)), row.at(0), row.at(2)});
+
+    // This month: the first member signed on several earlier days but not
+    // today; the second member has signed today too.
+    const qint64 day = 86400;
+    const qint64 bonus = ServiceSettings::value(db, ServiceSettings::SignBonus);
+    const QDate today = QDateTime::fromSecsSinceEpoch(now).toLocalTime().date();
+    const auto member = [&db](const char *code) {
+        return Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {QLatin1String(code)})
+            .toLongLong();
+    };
+    const auto signEarlier = [&](qint64 userId, const QList<int> &daysAgo) {
+        for (int ago : daysAgo) {
+            const qint64 at = now - ago * day;
+            const QDate date = QDateTime::fromSecsSinceEpoch(at).toLocalTime().date();
+            if (userId > 0 && date.month() == today.month() && date.year() == today.year()
+                && !CheckInRequests::signedOn(db, userId, CheckInRequests::dayOf(at)))
+                CheckInRequests::signIn(db, userId, at, bonus);
+        }
+    };
+    signEarlier(member("13800000001"), {1, 2, 5, 6, 8, 12});
+    signEarlier(member("13800000002"), {0, 1, 7});
+}
+
+void DemoData::shops(QSqlDatabase &db)
+{
+    const QString insert = QStringLiteral("INSERT INTO shops (id, name, qq, wx, tel) VALUES (?, ?, ?, ?, ?)");
+    const QVariant none;
+    Sql::exec(db, insert,
+              {1, QStringLiteral("会员服务中心"), QStringLiteral("800012345"), QStringLiteral("vlm_service"),
+               QStringLiteral("4008001234")});
+    Sql::exec(db, insert, {2, QStringLiteral("电话客服"), none, none, QStringLiteral("4008005678")});
+    Sql::exec(db, insert,
+              {3, QStringLiteral("微信客服"), QString(""), QStringLiteral("vlm_help"), QStringLiteral("4008009012")});
+    Sql::exec(db, insert, {4, QStringLiteral("暂无联系方式"), none, none, none});
 }
