@@ -5,6 +5,7 @@
 #include "Ledger.h"
 #include "OrderRequests.h"
 #include "PaymentRequests.h"
+#include "RequestSigning.h"
 #include "ServiceDatabase.h"
 #include "ServiceImages.h"
 #include "ServiceSettings.h"
@@ -15,12 +16,12 @@
 
 #include <algorithm>
 
-#include <QCryptographicHash>
 
 namespace {
+// A typed password as the client sends it: the shared MD5 digest.
 QString clientDigest(const QString &typed)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(RequestSigning::digest(typed));
 }
 
 struct Profile
