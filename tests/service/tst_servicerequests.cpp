@@ -4,8 +4,8 @@
 
 #include "DemoData.h"
 #include "InProcessService.h"
-#include "QXStringExtension.h"
 #include "Schema.h"
+#include "StringExtension.h"
 #include "ServiceApp.h"
 #include "Sql.h"
 #include "UploadStore.h"
@@ -30,7 +30,7 @@ using Fields = InProcessService::Fields;
 // The password digest as the client sends it.
 QString digest(const QString &typed)
 {
-    return QXStringExtension::md5String16(typed);
+    return StringExtension::md5String16(typed);
 }
 
 // A service over a fresh demo database and a fixed clock, driven without sockets.
