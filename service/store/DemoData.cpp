@@ -16,7 +16,6 @@
 
 #include <algorithm>
 
-
 namespace {
 // A typed password as the client sends it: the shared MD5 digest.
 QString clientDigest(const QString &typed)
