@@ -13,6 +13,8 @@ PACKAGES=(
   # a PulseAudio server with a null sink: the audio devices of the media tests
   pulseaudio
   libcpp-httplib-dev libssl-dev libsqlite3-dev
+  # the local service decodes uploaded pictures without a GUI module
+  libjpeg62-turbo-dev libpng-dev
   libgl-dev libxkbcommon-dev
   fonts-wqy-microhei
   # Qt's own texts (the photo picker's) in Chinese

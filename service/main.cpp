@@ -14,11 +14,11 @@
 // end of that pipe, so the service ends with the test process however it ends.
 
 #include "PushHub.h"
-#include "QXConfig.h"
 #include "ServiceApp.h"
 #include "ServiceDatabase.h"
 #include "ServiceServer.h"
 #include "UploadStore.h"
+#include "WireSettings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(resetOption) && !ServiceDatabase::removeFiles(dbPath, &error))
         return fail(error);
 
-    ServiceApp service(dbPath, uploads, QXConfig::privateKey());
+    ServiceApp service(dbPath, uploads, WireSettings::privateKey());
     if (!service.open(&error))
         return fail(QStringLiteral("cannot open %1: %2").arg(dbPath, error));
 

@@ -1,6 +1,7 @@
 #include "QXConfig.h"
 
 #include "QXBuildConfig.h"
+#include "WireSettings.h"
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -45,7 +46,7 @@ QString QXConfig::pushUrl()
 
 QString QXConfig::privateKey()
 {
-    return setting("QX_PRIVATE_KEY", QXBuildConfig::privateKey);
+    return WireSettings::privateKey();
 }
 
 QString QXConfig::caCertificatePath()
@@ -55,7 +56,7 @@ QString QXConfig::caCertificatePath()
 
 QString QXConfig::appVersion()
 {
-    return QString::fromUtf8(QXBuildConfig::appVersion);
+    return WireSettings::appVersion();
 }
 
 bool QXConfig::installTrustedCertificate()

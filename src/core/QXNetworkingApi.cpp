@@ -1,6 +1,7 @@
 #include "QXNetworkingApi.h"
 
 #include "QXConfig.h"
+#include "RequestSigning.h"
 #include "VLMUserManager.h"
 
 #include "Clock.h"
@@ -10,7 +11,6 @@
 #include "Reachability.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -153,21 +153,12 @@ void QXNetworkingApi::setTimeoutInterval(int msecs)
 
 QString QXNetworkingApi::sign(const QString &text)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(RequestSigning::digest(text));
 }
 
 QString QXNetworkingApi::signatureWithString(const QString &path, const QString &privateKey)
 {
-    const QStringList parts = path.split(QLatin1Char('?'));
-    if (parts.size() == 1)
-        return path;
-    QStringList pieces = parts.at(1).split(QLatin1Char('&'));
-    std::sort(pieces.begin(), pieces.end());
-    QString text;
-    for (const QString &piece : std::as_const(pieces))
-        text += piece + QLatin1Char('&');
-    text += QStringLiteral("privateKey=") + privateKey;
-    return sign(text);
+    return QString::fromUtf8(RequestSigning::forGet(path, privateKey));
 }
 
 QString QXNetworkingApi::parameterText(const QVariant &value)
@@ -196,15 +187,8 @@ QXNetworkingApi::Fields QXNetworkingApi::sortedFields(const QVariantMap &paramet
 
 QString QXNetworkingApi::signatureWithFields(const Fields &fields, const QString &privateKey)
 {
-    QString text;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            text += QLatin1Char('&');
-        text += fields.at(i).first + QLatin1Char('=') + fields.at(i).second;
-    }
     // With no fields at all this signs "&privateKey=<key>".
-    text += QStringLiteral("&privateKey=") + privateKey;
-    return sign(text);
+    return QString::fromLatin1(RequestSigning::forPost(fields, privateKey));
 }
 
 QString QXNetworkingApi::signatureWithPramaters(const QVariantMap &parameters, const QString &privateKey)

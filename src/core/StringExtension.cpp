@@ -1,57 +1,20 @@
 #include "StringExtension.h"
 
+#include "FieldRules.h"
+#include "RequestSigning.h"
 #include "VLMUserManager.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QTextBoundaryFinder>
 
 namespace {
 
 QByteArray md5Digest(const QString &text)
 {
     // Up to the first NUL, as a C string would be read.
-    const QString upToNul = text.left(text.indexOf(QChar(u'\0')));
-    return QCryptographicHash::hash(upToNul.toUtf8(), QCryptographicHash::Md5);
-}
-
-// Whole-text match. Without Unicode properties \d and \D mean ASCII digits only.
-bool matchesWhole(const QString &text, const QRegularExpression &expression)
-{
-    return expression.match(text).hasMatch();
-}
-
-QRegularExpression whole(const QString &pattern)
-{
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
-}
-
-bool isChineseUnit(char16_t unit)
-{
-    return unit >= 0x4E00 && unit <= 0x9FA5;
-}
-
-bool isEmojiCluster(QStringView cluster)
-{
-    const char16_t first = cluster.at(0).unicode();
-    if (first >= 0xD800 && first <= 0xDBFF) {
-        if (cluster.size() < 2)
-            return false;
-        const char16_t second = cluster.at(1).unicode();
-        const char32_t codePoint = (char32_t(first) - 0xD800) * 0x400 + (char32_t(second) - 0xDC00) + 0x10000;
-        return codePoint >= 0x1D000 && codePoint <= 0x1F77F;
-    }
-    if (cluster.size() == 1) {
-        const char16_t u = first;
-        return (u >= 0x2100 && u <= 0x27FF) || (u >= 0x2B05 && u <= 0x2B07) || (u >= 0x2934 && u <= 0x2935)
-               || (u >= 0x3297 && u <= 0x3299) || u == 0x00A9 || u == 0x00AE || u == 0x2B1B || u == 0x2B1C
-               || u == 0x2B50 || u == 0x2B55 || u == 0x3030 || u == 0x303D;
-    }
-    return cluster.at(1).unicode() == 0x20E3;
+    return RequestSigning::md5(text.left(text.indexOf(QChar(u'\0'))));
 }
 
 QString imageTag(const QString &name)
@@ -91,70 +54,47 @@ QString StringExtension::md5String32(const QString &text)
 
 bool StringExtension::phoneNumberIsAvailable(const QString &text)
 {
-    static const QRegularExpression expression =
-        whole(QStringLiteral("^((13[0-9])|(147)|(15[^4,\\D])|(18[0-9]))\\d{8}$"));
-    return matchesWhole(text, expression);
+    return FieldRules::isMobileNumber(text);
 }
 
 bool StringExtension::phoneIs11Numbers(const QString &text)
 {
-    static const QRegularExpression expression = whole(QStringLiteral("^([0-9]{11})$"));
-    return matchesWhole(text, expression);
+    return FieldRules::isElevenDigits(text);
 }
 
 bool StringExtension::validatePassword(const QString &text)
 {
-    static const QRegularExpression expression = whole(QStringLiteral("^[a-zA-Z0-9]{6,20}+$"));
-    return matchesWhole(text, expression);
+    return FieldRules::isPassword(text);
 }
 
 bool StringExtension::validatewxNumber(const QString &text)
 {
-    static const QRegularExpression expression = whole(QStringLiteral("^[a-zA-Z\\d_-]{6,}$"));
-    return matchesWhole(text, expression);
+    return FieldRules::isWeChatNumber(text);
 }
 
 bool StringExtension::validateEmail(const QString &text)
 {
-    static const QRegularExpression expression =
-        whole(QStringLiteral("[A-Z0-9a-z._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,4}"));
-    return matchesWhole(text, expression);
+    return FieldRules::isEmail(text);
 }
 
 bool StringExtension::validateBankCardNumber(const QString &text)
 {
-    static const QRegularExpression expression = whole(QStringLiteral("^([0-9]{16,19})$"));
-    return matchesWhole(text, expression);
+    return FieldRules::isBankCardNumber(text);
 }
 
 bool StringExtension::stringContainsEmoji(const QString &text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        finder.setPosition(start);
-        qsizetype end = finder.toNextBoundary();
-        if (end <= start)
-            end = text.size();
-        if (isEmojiCluster(QStringView(text).mid(start, end - start)))
-            return true;
-        start = end;
-    }
-    return false;
+    return FieldRules::containsEmoji(text);
 }
 
 bool StringExtension::isChineseString(const QString &text)
 {
-    for (const QChar c : text) {
-        if (!isChineseUnit(c.unicode()))
-            return false;
-    }
-    return true;
+    return FieldRules::isAllChinese(text);
 }
 
 bool StringExtension::isZhongWenFirst(const QString &text)
 {
-    return !text.isEmpty() && isChineseUnit(text.at(0).unicode());
+    return FieldRules::startsWithChinese(text);
 }
 
 QRectF StringExtension::boundsWithFont(const QString &text, const QFont &font, const QSizeF &size)

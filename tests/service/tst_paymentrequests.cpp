@@ -2,6 +2,7 @@
 // state, the proof upload, the confirmation of receipt and complaints, with
 // the state changes and the money they move.
 
+#include "DemoData.h"
 #include "InProcessService.h"
 #include "PaymentRequests.h"
 #include "UploadStore.h"
@@ -151,7 +152,7 @@ private slots:
             if (request == "page")
                 return service.getAs(as, QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(child));
             if (request == "upload")
-                return service.upload(child, PaymentRequests::demoProof(), "artical/orderRefund", "image", as);
+                return service.upload(child, DemoData::proof(), "artical/orderRefund", "image", as);
             if (request == "confirm")
                 return service.getAs(as, QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(child));
             return service.postAs(as, "order/odChRe", {{"childId", QString::number(child)}, {"remark", "x"}});
@@ -191,7 +192,7 @@ private slots:
         QCOMPARE(status(early), 0);
         QCOMPARE(msg(early), QStringLiteral("对方还未打款"));
 
-        const ServiceReply uploaded = service.upload(id, PaymentRequests::demoProof());
+        const ServiceReply uploaded = service.upload(id, DemoData::proof());
         QCOMPARE(status(uploaded), 1);
         QCOMPARE(msg(uploaded), QStringLiteral("上传成功"));
         QJsonObject page = service.page(id);
@@ -206,7 +207,7 @@ private slots:
         QCOMPARE(
             service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 4 AND task_id = ?", {payee, id}),
             1);
-        QCOMPARE(msg(service.upload(id, PaymentRequests::demoProof())), QStringLiteral("该订单已上传过凭证"));
+        QCOMPARE(msg(service.upload(id, DemoData::proof())), QStringLiteral("该订单已上传过凭证"));
         QCOMPARE(service.page(id).value("imgUrl").toString(), imgUrl);
 
         // What the payer's order holds back until it is settled.
@@ -263,14 +264,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no picture") << "artical/orderRefund"
                                     << "image" << QByteArray() << QStringLiteral("请上传凭证图片");
-        QTest::newRow("picture under another part")
-            << "artical/orderRefund"
-            << "file" << PaymentRequests::demoProof() << QStringLiteral("请上传凭证图片");
+        QTest::newRow("picture under another part") << "artical/orderRefund"
+                                                    << "file" << DemoData::proof() << QStringLiteral("请上传凭证图片");
         QTest::newRow("not a picture") << "artical/orderRefund"
                                        << "image" << QByteArray("GIF89a not really")
                                        << QStringLiteral("只能上传JPEG或PNG图片");
-        QTest::newRow("pixels that do not decode") << "artical/orderRefund"
-                                                   << "image" << pngWithBrokenPixels() << QStringLiteral("图片无法识别");
+        QTest::newRow("pixels that do not decode")
+            << "artical/orderRefund"
+            << "image" << pngWithBrokenPixels() << QStringLiteral("图片无法识别");
     }
     void uploadRefused()
     {
@@ -293,7 +294,7 @@ private slots:
     {
         Service service;
         const qint64 id = service.child(0, false);
-        const ServiceReply reply = service.upload(id, PaymentRequests::demoProof(), "artical/orderRefund\b");
+        const ServiceReply reply = service.upload(id, DemoData::proof(), "artical/orderRefund\b");
         QCOMPARE(status(reply), 1);
         QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), 1);
     }

@@ -1,9 +1,10 @@
-// The service's signature check against digests computed outside the program
-// (md5sum over the literal texts), so a fault in the checker cannot hide behind
-// a matching fault in a signer.
+// The shared signing rule and the service's check of it against digests
+// computed outside the program (md5sum over the literal texts), so a fault in
+// the checker cannot hide behind a matching fault in a signer.
 
 #include "InProcessService.h"
 #include "RequestSignature.h"
+#include "RequestSigning.h"
 #include "ServiceRequest.h"
 #include "ServiceServer.h"
 
@@ -55,8 +56,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, sign);
         if (address.contains(QLatin1Char('?')))
-            QCOMPARE(RequestSignature::getText(address, kKey), text);
-        QCOMPARE(RequestSignature::forGet(address, kKey), sign);
+            QCOMPARE(RequestSigning::getText(address, kKey), text);
+        QCOMPARE(RequestSigning::forGet(address, kKey), sign);
     }
 
     void postSignature_data()
@@ -80,7 +81,7 @@ private slots:
     {
         QFETCH(Fields, fields);
         QFETCH(QByteArray, sign);
-        QCOMPARE(RequestSignature::forPost(fields, kKey), sign);
+        QCOMPARE(RequestSigning::forPost(fields, kKey), sign);
     }
 
     // What arrives is the escaped address; the check must see the text the client signed.
@@ -95,7 +96,7 @@ private slots:
             << QByteArray("0BF564CE21DA6CFE97999F35B2823749") << "bill/x" << true;
         QTest::newRow("signed over the escaped text")
             << QByteArray("/VelmoraFine/bill/x?name=%E5%BC%A0%20%E4%B8%89&a=1")
-            << RequestSignature::digest("a=1&name=%E5%BC%A0%20%E4%B8%89&privateKey=" + kKey) << "bill/x" << false;
+            << RequestSigning::digest("a=1&name=%E5%BC%A0%20%E4%B8%89&privateKey=" + kKey) << "bill/x" << false;
         QTest::newRow("path without query")
             << QByteArray("/VelmoraFine/artical/selectTopArticle") << QByteArray("artical/selectTopArticle")
             << "artical/selectTopArticle" << true;
@@ -162,8 +163,7 @@ private slots:
         http.method = "GET";
         http.target = target.toStdString();
         http.headers.emplace("intruder", "ios");
-        http.headers.emplace("sign",
-                             RequestSignature::digest(signedText + InProcessService::privateKey()).toStdString());
+        http.headers.emplace("sign", RequestSigning::digest(signedText + InProcessService::privateKey()).toStdString());
         http.headers.emplace("token", service.tokenFor(2).toStdString());
         const ServiceReply reply = service.app->handle(ServiceServer::toServiceRequest(http));
         QCOMPARE(reply.httpStatus, httpStatus);

@@ -4,6 +4,7 @@
 
 #include "DemoData.h"
 #include "InProcessService.h"
+#include "Schema.h"
 #include "StringExtension.h"
 #include "ServiceApp.h"
 #include "Sql.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -296,7 +298,8 @@ private slots:
                                                                          {"payPwd", digest("123456")}});
         QCOMPARE(status(reply), 1);
         const qint64 order = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = 2");
-        QCOMPARE(service.scalar("SELECT offer_deadline FROM orders WHERE id = ?", {order}) - service.now.toSecsSinceEpoch(),
+        QCOMPARE(service.scalar("SELECT offer_deadline FROM orders WHERE id = ?", {order})
+                     - service.now.toSecsSinceEpoch(),
                  offered);
     }
 
@@ -759,6 +762,79 @@ private slots:
         QVERIFY2(error.contains("--reset"), qPrintable(error));
     }
 
+    // A file made before the schema came in numbered steps: stamped 2 by the
+    // service of that time, or 0 by an older one whose children had no payment
+    // times yet and whose open offers' index had its first name.
+    void databaseOfEarlierServiceIsBroughtForward_data()
+    {
+        QTest::addColumn<int>("stamped");
+        QTest::newRow("stamped 2") << 2;
+        QTest::newRow("never stamped") << 0;
+    }
+    void databaseOfEarlierServiceIsBroughtForward()
+    {
+        QFETCH(int, stamped);
+        QFile fixture(QDir(QString::fromLocal8Bit(qgetenv("QX_SOURCE_DIR")))
+                          .filePath("tests/service/fixtures/schema-before-steps.sql"));
+        QVERIFY2(fixture.open(QIODevice::ReadOnly), qPrintable(fixture.fileName()));
+        const QString script = QString::fromUtf8(fixture.readAll());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("earlier.sqlite");
+        QHash<QString, qint64> rowsBefore;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "earlier");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            for (const QString &statement : script.split(";\n", Qt::SkipEmptyParts)) {
+                QSqlQuery q(db);
+                QVERIFY2(q.exec(statement), qPrintable(q.lastError().text() + ": " + statement));
+            }
+            if (stamped == 0) {
+                for (const char *column : {"completed_at", "paid_at", "matched_at"})
+                    QVERIFY(QSqlQuery(db).exec(QString("ALTER TABLE order_children DROP COLUMN %1").arg(column)));
+                QVERIFY(QSqlQuery(db).exec("DROP INDEX orders_open_offers_by_deadline"));
+                QVERIFY(QSqlQuery(db).exec("CREATE INDEX orders_open_offers ON orders (offer_deadline, id) "
+                                           "WHERE state = 0 AND offer_deadline IS NOT NULL"));
+                QVERIFY(QSqlQuery(db).exec("PRAGMA user_version = 0"));
+            }
+            QSqlQuery tables(db);
+            QVERIFY(tables.exec("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            QStringList names;
+            while (tables.next())
+                names << tables.value(0).toString();
+            for (const QString &table : std::as_const(names)) {
+                QSqlQuery count(db);
+                QVERIFY(count.exec("SELECT COUNT(*) FROM " + table) && count.next());
+                rowsBefore.insert(table, count.value(0).toLongLong());
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("earlier");
+        QCOMPARE(rowsBefore.value("users"), 2);
+
+        // Twice: the second open finds nothing left to do.
+        for (int open = 0; open < 2; ++open) {
+            Service service;
+            QString error;
+            QVERIFY2(service.open(path, &error), qPrintable(error));
+            QCOMPARE(service.scalar("PRAGMA user_version"), Schema::version());
+            for (auto it = rowsBefore.cbegin(); it != rowsBefore.cend(); ++it)
+                QCOMPARE(service.scalar("SELECT COUNT(*) FROM " + it.key()), it.value());
+            QCOMPARE(service.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'orders_open_offers'"), 0);
+            QCOMPARE(service.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'orders_open_offers_by_deadline'"),
+                     1);
+
+            // The paid child reads with its times (none kept before the
+            // column existed), and the member's rows are as they were.
+            const QJsonObject page = service.getAs(1, "order/payMoneyPage?orderChildId=1").json();
+            QCOMPARE(page.value("status").toInt(), 1);
+            if (stamped == 2)
+                QCOMPARE(service.scalar("SELECT paid_at FROM order_children WHERE id = 1"), 1700005600);
+            QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = 1"), 1000);
+            QCOMPARE(service.scalar("SELECT COUNT(*) FROM sign_days WHERE user_id = 1"), 1);
+        }
+    }
+
     void uploadsGetTheServicesNames_data()
     {
         QTest::addColumn<QByteArray>("data");
@@ -775,6 +851,15 @@ private slots:
         QTest::newRow("not an image") << QByteArray("#!/bin/sh\nrm -rf /\n") << "head" << false;
         QTest::newRow("truncated jpeg") << jpeg.left(3) << "head" << false;
         QTest::newRow("too big") << (png + QByteArray(UploadStore::DefaultMaxBytes, '\0')) << "head" << false;
+        QImage wide(UploadStore::MaxPixels + 1, 1, QImage::Format_RGB32);
+        wide.fill(Qt::blue);
+        QByteArray wideJpeg, widePng;
+        QBuffer wjb(&wideJpeg), wpb(&widePng);
+        wide.save(&wjb, "JPEG");
+        wide.save(&wpb, "PNG");
+        QTest::newRow("jpeg side over the limit") << wideJpeg << "head" << false;
+        QTest::newRow("png side over the limit") << widePng << "proof" << false;
+        QTest::newRow("png cut in its pixels") << png.left(png.indexOf("IDAT") + 12) << "proof" << false;
         QTest::newRow("folder escapes") << png << "../etc" << false;
     }
     void uploadsGetTheServicesNames()

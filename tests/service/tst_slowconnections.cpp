@@ -3,7 +3,7 @@
 // handler is not cut short.
 
 #include "InProcessService.h"
-#include "RequestSignature.h"
+#include "RequestSigning.h"
 #include "ServiceServer.h"
 
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@ namespace {
 QByteArray request(const QString &address)
 {
     return "GET /VelmoraFine/" + address.toUtf8() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nintruder: ios\r\nsign: "
-           + RequestSignature::forGet(address, InProcessService::privateKey()) + "\r\n\r\n";
+           + RequestSigning::forGet(address, InProcessService::privateKey()) + "\r\n\r\n";
 }
 
 // Reads one whole reply (headers and the body its Content-Length announces).

@@ -3,7 +3,7 @@
 
 #include "InProcessService.h"
 #include "InviteRequests.h"
-#include "SignRequests.h"
+#include "CheckInRequests.h"
 
 #include <QCryptographicHash>
 #include <QImage>

@@ -1,7 +1,7 @@
 #include "InProcessService.h"
 
 #include "Credentials.h"
-#include "RequestSignature.h"
+#include "RequestSigning.h"
 #include "Sql.h"
 
 #include <QBuffer>
@@ -38,7 +38,7 @@ ServiceRequest InProcessService::signedGet(const QString &address, bool sign, co
     request.signedText = address;
     request.path = address.section(QLatin1Char('?'), 0, 0);
     request.intruder = "ios";
-    request.sign = sign ? RequestSignature::forGet(address, privateKey()) : QByteArray("0");
+    request.sign = sign ? RequestSigning::forGet(address, privateKey()) : QByteArray("0");
     request.token = token.toLatin1();
     return request;
 }
@@ -50,7 +50,7 @@ ServiceRequest InProcessService::signedPost(const QString &path, const Fields &f
     request.path = path;
     request.fields = fields;
     request.intruder = "ios";
-    request.sign = sign ? RequestSignature::forPost(fields, privateKey()) : QByteArray("0");
+    request.sign = sign ? RequestSigning::forPost(fields, privateKey()) : QByteArray("0");
     request.token = token.toLatin1();
     return request;
 }

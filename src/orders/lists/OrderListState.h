@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QtGlobal>
+#include "WireEnums.h"
 
 // The state of an order of the member. Every value the service may add beyond
 // these counts as completed.
 enum OrderListState : qint64 {
-    OrderListStateWaiting = 0,
-    OrderListStateMatched = 1,
-    OrderListStateInProgress = 5,
-    OrderListStateCompleted = 6,
+    OrderListStateWaiting = WireOrder::Waiting,
+    OrderListStateMatched = WireOrder::Matched,
+    OrderListStateInProgress = WireOrder::InProgress,
+    OrderListStateCompleted = WireOrder::Completed,
 };
