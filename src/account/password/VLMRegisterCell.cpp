@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 VLMRegisterCell::VLMRegisterCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 0, 10, 0);

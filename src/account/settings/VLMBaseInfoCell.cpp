@@ -21,7 +21,7 @@ QLabel *label(QWidget *parent, const char *name, const QColor &colour, Qt::Align
 } // namespace
 
 VLMBaseInfoCell::VLMBaseInfoCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_titleLabel = label(this, "titleLabel", Theme::bodyText(), Qt::AlignLeft);
     m_descLabel = label(this, "descLabel", Theme::secondaryText(), Qt::AlignRight);

@@ -8,7 +8,7 @@
 using namespace FinanceCellStyle;
 
 KRSTLBillDetailAmountCell::KRSTLBillDetailAmountCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_priceLabel = cellLabel(this, "priceLabel", 30, kDark, Qt::AlignCenter);
     m_stateLabel = cellLabel(this, "stateLabel", 14, kGrey, Qt::AlignCenter);

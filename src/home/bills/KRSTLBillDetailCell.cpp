@@ -8,7 +8,7 @@
 using namespace FinanceCellStyle;
 
 KRSTLBillDetailCell::KRSTLBillDetailCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_titleLabel = cellLabel(this, "titleLabel", 14, kGrey);
     m_contentLabel = cellLabel(this, "contentLabel", 14, kDark);

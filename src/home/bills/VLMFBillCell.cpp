@@ -8,7 +8,7 @@
 using namespace FinanceCellStyle;
 
 VLMFBillCell::VLMFBillCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_fromLabel = cellLabel(this, "fromLabel", 15, kDark);
     m_timeLabel = cellLabel(this, "timeLabel", 12, kGrey);

@@ -8,7 +8,7 @@
 using namespace FinanceCellStyle;
 
 VLMFActivityCodeCell::VLMFActivityCodeCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_codeLabel = cellLabel(this, "codeLabel", 15, kDark);
     m_timeLabel = cellLabel(this, "timeLabel", 12, kGrey);

@@ -9,7 +9,7 @@
 using namespace FinanceCellStyle;
 
 VLMOfferStockCell::VLMOfferStockCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_nickNameLabel = cellLabel(this, "nickNameLabel", 14, kDark);
     m_timeLabel = cellLabel(this, "timeLabel", 12, kGrey);

@@ -8,7 +8,7 @@
 using namespace FinanceCellStyle;
 
 VLMSpecialStockCell::VLMSpecialStockCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_typeLabel = cellLabel(this, "typeLabel", 14, kDark);
     m_timeLabel = cellLabel(this, "timeLabel", 12, kGrey);

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 VLMALComplaintCell::VLMALComplaintCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_titleLable = OrderLabels::label(this, "titleLable", 15, Theme::bodyText());
     m_checkBtn = new QPushButton(this);

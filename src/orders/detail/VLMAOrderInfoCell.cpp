@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 VLMAOrderInfoCell::VLMAOrderInfoCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     const QColor dark = Theme::bodyText();
     const QColor orange = Theme::orange();

@@ -21,7 +21,7 @@ QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &co
 } // namespace
 
 VLMHCompetitionOrderCell::VLMHCompetitionOrderCell(QWidget *parent)
-    : TableViewCell(kReuseIdentifier, parent)
+    : ClassNamedCell(parent)
 {
     const QColor dark(51, 51, 51);
     const QColor grey(136, 136, 136);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 VLMAOrderOfferCell::VLMAOrderOfferCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     const QColor dark = Theme::bodyText();
     const QColor orange = Theme::orange();

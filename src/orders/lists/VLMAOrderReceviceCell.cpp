@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 VLMAOrderReceviceCell::VLMAOrderReceviceCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     const QColor dark = Theme::bodyText();
     m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, dark);

@@ -6,7 +6,7 @@
 #include <QLabel>
 
 VLMAWaitOrderCell::VLMAWaitOrderCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, Theme::bodyText());
     m_startTimeLabel = OrderLabels::label(this, "startTimeLabel", 12, Theme::hintText());
