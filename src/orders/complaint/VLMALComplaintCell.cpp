@@ -10,7 +10,7 @@
 VLMALComplaintCell::VLMALComplaintCell(QWidget *parent)
     : ClassNamedCell(parent)
 {
-    m_titleLable = OrderLabels::label(this, "titleLable", 15, Theme::bodyText());
+    m_titleLable = Theme::label(this, "titleLable", 15, Theme::bodyText());
     m_checkBtn = new QPushButton(this);
     m_checkBtn->setObjectName(QStringLiteral("checkBtn"));
     m_checkBtn->setCheckable(true);
