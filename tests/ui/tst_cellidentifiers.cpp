@@ -26,15 +26,15 @@
 #include "VLMHAdvertisementCell.h"
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHLAnounceCell.h"
+#include "VLMHomeAllNumberCell.h"
+#include "VLMHomeNormalCell.h"
+#include "VLMHomeTypeCell.h"
+#include "VLMHomeWebStyleCell.h"
 #include "VLMHTeamNumberCell.h"
 #include "VLMHTeamPeopleCell.h"
 #include "VLMHXAnnounceCell.h"
 #include "VLMHXTextFieldCell.h"
 #include "VLMHXTypeCell.h"
-#include "VLMHomeAllNumberCell.h"
-#include "VLMHomeNormalCell.h"
-#include "VLMHomeTypeCell.h"
-#include "VLMHomeWebStyleCell.h"
 #include "VLMInputCell.h"
 #include "VLMNewVersionCell.h"
 #include "VLMOfferStockCell.h"
@@ -59,8 +59,8 @@ namespace {
 struct CellRow
 {
     QString className;
-    QString expected;   // the identifier a screen registers and dequeues it by
-    QString identifier; // what the class says
+    QString expected;                     // the identifier a screen registers and dequeues it by
+    QString identifier;                   // what the class says
     std::function<ReusableCell *()> make; // what a screen registers
 };
 
@@ -136,7 +136,8 @@ QSet<QString> cellClassesInSources(const QString &srcDir)
     static const QRegularExpression declaration(QStringLiteral("\\bclass\\s+(\\w+)(?:\\s+final)?\\s*:\\s*([^{;]+)\\{"));
     static const QRegularExpression word(QStringLiteral("\\w+"));
     QHash<QString, QStringList> basesOf;
-    QDirIterator it(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(srcDir, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
@@ -167,8 +168,8 @@ QSet<QString> cellClassesInSources(const QString &srcDir)
         }
     }
     // The bases themselves are no cells of a screen.
-    for (const char *base : {"TableViewCell", "CollectionViewCell", "ClassNamedCell", "QXConfigCell",
-                             "QXConfigCollectionCell"})
+    for (const char *base :
+         {"TableViewCell", "CollectionViewCell", "ClassNamedCell", "QXConfigCell", "QXConfigCollectionCell"})
         cellKinds.remove(QString::fromLatin1(base));
     return cellKinds;
 }
