@@ -68,10 +68,16 @@ inline QColor hintText()
 {
     return QColor(136, 136, 136);
 }
+// Text that steps back in a row: times, states, a title beside its value;
+// and the outline of a button on a coloured band while it cannot be used.
+inline QColor faintText()
+{
+    return QColor(153, 153, 153);
+}
 // Tab titles that are not selected.
 inline QColor tabTitle()
 {
-    return QColor(153, 153, 153);
+    return faintText();
 }
 // The time above a message.
 inline QColor timeText()
@@ -151,12 +157,6 @@ inline QColor pageDot()
 {
     return QColor(211, 211, 211);
 }
-// Text that steps back in a row: times, states, a title beside its value;
-// and the outline of a button on a coloured band while it cannot be used.
-inline QColor faintText()
-{
-    return QColor(153, 153, 153);
-}
 // A pale rule or track: under the order detail's head, behind a progress bar's fill.
 inline QColor paleLine()
 {
@@ -175,7 +175,7 @@ inline QColor linkText()
 // The shade over a list while a sheet above it is out, at a part of its opacity.
 inline QColor dimming()
 {
-    return QColor(43, 43, 43);
+    return darkText();
 }
 // A text view's placeholder unless the screen gives another.
 inline QColor placeholderText()
