@@ -1,6 +1,7 @@
 #include "ButtonExtension.h"
 
 #include "Images.h"
+#include "Theme.h"
 
 #include <QIcon>
 #include <QPushButton>
@@ -37,7 +38,7 @@ static void styleRounded(QPushButton *button, const QString &background)
 QPushButton *ButtonExtension::buttonWithTitle(const QString &title, const QString &selectedTitle, QWidget *parent)
 {
     auto *button = new QPushButton(title, parent);
-    styleRounded(button, QStringLiteral("background-color: rgb(177, 51, 200);"));
+    styleRounded(button, QStringLiteral("background-color: %1;").arg(Theme::css(Theme::theme())));
     button->setProperty(kTitles, QStringList{title, selectedTitle});
     return button;
 }

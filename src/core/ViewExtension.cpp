@@ -1,5 +1,7 @@
 #include "ViewExtension.h"
 
+#include "Theme.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QWidget>
@@ -76,7 +78,7 @@ void ViewExtension::addLineFrom(QPainter *painter, const QPointF &from, const QP
     if (!painter)
         return;
     painter->save();
-    QPen pen(QColor::fromRgbF(1, 0, 0, 1));
+    QPen pen(Theme::guideLine());
     pen.setWidthF(1.0);
     pen.setCapStyle(Qt::RoundCap);
     painter->setPen(pen);

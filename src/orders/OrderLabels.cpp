@@ -5,20 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-QLabel *OrderLabels::label(QWidget *parent, const char *name, int pixelSize, const QColor &color)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
 QPushButton *OrderLabels::button(QWidget *parent, const char *name, const QString &title, const QColor &color,
                                     bool filled)
 {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 VLMABaseInfoCell::VLMABaseInfoCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_titleLab = new QLabel(this);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));

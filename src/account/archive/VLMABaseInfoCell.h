@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 #include <functional>
 
@@ -9,17 +9,12 @@ class QPushButton;
 
 // A row of the archive tab: a title, its value, and a detail button that does
 // what the row it is drawn for asks (or is hidden).
-class VLMABaseInfoCell : public QXConfigCell
+class VLMABaseInfoCell : public ClassNamedCell<VLMABaseInfoCell>
 {
     Q_OBJECT
 public:
     explicit VLMABaseInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMABaseInfoCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMABaseInfoCell"); }
     static qreal rowHeight() { return 44; }
     // The detail button's own title, which the level row shows.
     static QString layoutDetailTitle() { return QStringLiteral("等级说明"); }

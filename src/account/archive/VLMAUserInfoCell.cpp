@@ -13,7 +13,7 @@ constexpr int kUserInfoAvatarSize = 70;
 }
 
 VLMAUserInfoCell::VLMAUserInfoCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setBackgroundColor(Theme::theme());
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class ImageView;
 class QLabel;
@@ -8,17 +8,12 @@ class QPushButton;
 
 // The archive tab's header: avatar, nickname, phone number and the way into
 // the profile edit.
-class VLMAUserInfoCell : public QXConfigCell
+class VLMAUserInfoCell : public ClassNamedCell<VLMAUserInfoCell>
 {
     Q_OBJECT
 public:
     explicit VLMAUserInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMAUserInfoCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAUserInfoCell"); }
     static qreal rowHeight() { return 119; }
 
     ImageView *headerImageView() const { return m_headerImageView; }

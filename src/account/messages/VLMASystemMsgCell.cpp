@@ -38,7 +38,7 @@ int contentHeight(const QString &content, int width)
 } // namespace
 
 VLMASystemMsgCell::VLMASystemMsgCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_msgTypeLabel = new QLabel(this);
     m_msgTypeLabel->setObjectName(QStringLiteral("msgTypeLabel"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 class QLabel;
@@ -17,7 +17,7 @@ public:
 
 // One message: its type, its text and, for a message that names a record, a
 // detail button. The bottom margin makes room for the button when it shows.
-class VLMASystemMsgCell : public QXConfigCell
+class VLMASystemMsgCell : public ClassNamedCell<VLMASystemMsgCell>
 {
     Q_OBJECT
 public:
@@ -26,11 +26,6 @@ public:
 
     explicit VLMASystemMsgCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMASystemMsgCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMASystemMsgCell"); }
 
     // Fills the cell; `messageId` is the message it shows (the long press deletes that one).
     void configure(const QString &type, const QString &content, bool showsDetail, qint64 messageId);

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 VLMInputCell::VLMInputCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 0, 15, 0);

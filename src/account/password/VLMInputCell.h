@@ -1,22 +1,17 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 class QLineEdit;
 
 // A caption and a text field: one row of the password and first-login forms.
-class VLMInputCell : public QXConfigCell
+class VLMInputCell : public ClassNamedCell<VLMInputCell>
 {
     Q_OBJECT
 public:
     explicit VLMInputCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMInputCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMInputCell"); }
     static qreal rowHeight() { return 44.0; }
 
     QLabel *titleLab() const { return m_titleLab; }

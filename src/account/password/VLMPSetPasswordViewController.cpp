@@ -15,6 +15,7 @@
 #include "ScreenRegistry.h"
 #include "SmsClient.h"
 #include "TableView.h"
+#include "Theme.h"
 #include "VLMAccountManager.h"
 #include "VLMAppDelegate.h"
 #include "VLMInputCell.h"
@@ -223,7 +224,7 @@ QWidget *VLMPSetPasswordViewController::viewForFooter(int section)
     if (m_type != PasswordFormTypeRegister) {
         auto *layout = new QVBoxLayout(footer);
         layout->setContentsMargins(15, 35, 15, 21);
-        QPushButton *submit = filledButton(QStringLiteral("提 交"), "confirmBtn", QColor(177, 51, 200), footer);
+        QPushButton *submit = filledButton(QStringLiteral("提 交"), "confirmBtn", Theme::theme(), footer);
         connect(submit, &QPushButton::clicked, this, &VLMPSetPasswordViewController::confirmAction);
         layout->addWidget(submit);
         return footer;
@@ -237,20 +238,20 @@ QWidget *VLMPSetPasswordViewController::viewForFooter(int section)
     QFont small = label->font();
     small.setPixelSize(12);
     label->setFont(small);
-    label->setStyleSheet(QStringLiteral("color: rgb(43, 43, 43);"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::css(Theme::darkText())));
     auto *link = new QPushButton(QStringLiteral("《澜拓用户协议》"), footer);
     link->setObjectName(QStringLiteral("protocolBtn"));
     link->setFlat(true);
     link->setFont(small);
     link->setFocusPolicy(Qt::NoFocus);
-    link->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 122, 255); border: none; }"));
+    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(Theme::css(Theme::linkText())));
     connect(link, &QPushButton::clicked, this, &VLMPSetPasswordViewController::ltProtocol);
     agreement->addWidget(label);
     agreement->addWidget(link);
     agreement->addStretch(1);
     layout->addLayout(agreement);
     layout->addSpacing(20);
-    QPushButton *confirm = filledButton(QStringLiteral("确 定"), "confirmBtn", QColor(254, 145, 0), footer);
+    QPushButton *confirm = filledButton(QStringLiteral("确 定"), "confirmBtn", Theme::confirmButton(), footer);
     connect(confirm, &QPushButton::clicked, this, &VLMPSetPasswordViewController::confirmAction);
     layout->addWidget(confirm);
     layout->addStretch(1);

@@ -1,6 +1,7 @@
 #include "VLMRegisterCell.h"
 
 #include "DigitsOnly.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,7 +9,7 @@
 #include <QPushButton>
 
 VLMRegisterCell::VLMRegisterCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(15, 0, 10, 0);
@@ -30,9 +31,10 @@ VLMRegisterCell::VLMRegisterCell(QWidget *parent)
     m_getCodeBtn->setObjectName(QStringLiteral("getCodeBtn"));
     m_getCodeBtn->setFocusPolicy(Qt::NoFocus);
     m_getCodeBtn->setFixedSize(96, 30);
-    m_getCodeBtn->setStyleSheet(QStringLiteral("QPushButton { background: rgb(177, 51, 200); color: white; border: "
-                                               "none; border-radius: 4px; font-size: 13px; }"
-                                               "QPushButton:disabled { background: rgb(200, 200, 200); }"));
+    m_getCodeBtn->setStyleSheet(
+        Theme::styleSheet(QStringLiteral("QPushButton { background: @theme; color: white; border: "
+                                         "none; border-radius: 4px; font-size: 13px; }"
+                                         "QPushButton:disabled { background: @disabled; }")));
     layout->addWidget(m_titleLab);
     layout->addWidget(m_textField, 1);
     layout->addWidget(m_getCodeBtn);

@@ -1,23 +1,18 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The code row of the password form: the typed code and the get-code button.
-class VLMRegisterCell : public QXConfigCell
+class VLMRegisterCell : public ClassNamedCell<VLMRegisterCell>
 {
     Q_OBJECT
 public:
     explicit VLMRegisterCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMRegisterCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMRegisterCell"); }
     static qreal rowHeight() { return 44.0; }
 
     QLineEdit *textField() const { return m_textField; }

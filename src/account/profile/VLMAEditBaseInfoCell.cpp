@@ -11,7 +11,7 @@ constexpr int kEditAvatarSize = 44;
 }
 
 VLMAEditBaseInfoCell::VLMAEditBaseInfoCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     auto *title = new QLabel(QStringLiteral("头像"), this);
     title->setObjectName(QStringLiteral("titleLabel"));

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class ImageView;
 class QLabel;
 
 // The profile edit's avatar row: the caption, the avatar and a disclosure mark.
-class VLMAEditBaseInfoCell : public QXConfigCell
+class VLMAEditBaseInfoCell : public ClassNamedCell<VLMAEditBaseInfoCell>
 {
     Q_OBJECT
 public:
     explicit VLMAEditBaseInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMAEditBaseInfoCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAEditBaseInfoCell"); }
     static qreal rowHeight() { return 60; }
 
     ImageView *headImageView() const { return m_headImageView; }

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A profile edit row: a caption, its value on the right and, on rows that
 // open something, a disclosure mark.
-class VLMANormalCell : public QXConfigCell
+class VLMANormalCell : public ClassNamedCell<VLMANormalCell>
 {
     Q_OBJECT
 public:
     explicit VLMANormalCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMANormalCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMANormalCell"); }
     static qreal rowHeight() { return 44; }
 
     QLabel *titleLabel() const { return m_titleLabel; }

@@ -11,6 +11,7 @@
 #include "QXNetworkingApi.h"
 #include "StringExtension.h"
 #include "QXTabBarController.h"
+#include "Theme.h"
 #include "TypedText.h"
 #include "TableView.h"
 #include "UserDefaults.h"
@@ -27,7 +28,6 @@
 
 namespace {
 const char *kPerfectFieldTag = "tag";
-const QColor kTheme(177, 51, 200);
 
 // The fields the member fills, by the keys the service reads.
 const QStringList &fieldKeys()
@@ -182,13 +182,13 @@ QWidget *VLMAPefectUserInfoViewController::viewForFooter(int section)
     note->setObjectName(QStringLiteral("noteLabel"));
     note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     note->setContentsMargins(0, 0, 15, 0);
-    note->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(kTheme.name()));
+    note->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(Theme::theme().name()));
     auto *commit = new QPushButton(QStringLiteral("完成"), footer);
     commit->setObjectName(QStringLiteral("commitBtn"));
     commit->setFocusPolicy(Qt::NoFocus);
     commit->setFixedHeight(44);
     commit->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; font-size: 16px; }")
-                              .arg(kTheme.name()));
+                              .arg(Theme::theme().name()));
     connect(commit, &QPushButton::clicked, this, &VLMAPefectUserInfoViewController::commitAction);
     layout->addWidget(note);
     layout->addWidget(commit);

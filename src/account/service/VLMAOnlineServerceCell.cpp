@@ -5,7 +5,7 @@
 #include <QLabel>
 
 VLMAOnlineServerceCell::VLMAOnlineServerceCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setObjectName(QStringLiteral("onlineServiceCell"));
     setAutoFillBackground(true);

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A customer-service contact: the kind's icon and the value. The value's
 // label carries the kind as its "tag" property: 0 QQ, 1 WeChat, 2 telephone.
-class VLMAOnlineServerceCell : public QXConfigCell
+class VLMAOnlineServerceCell : public ClassNamedCell<VLMAOnlineServerceCell>
 {
     Q_OBJECT
 public:
     explicit VLMAOnlineServerceCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMAOnlineServerceCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAOnlineServerceCell"); }
     static qreal rowHeight() { return 60; }
 
     QLabel *numberLabel() const { return m_numberLabel; }

@@ -1,6 +1,7 @@
 #include "KRSTLBillDetailAmountCell.h"
 
 #include "FinanceCellStyle.h"
+#include "Theme.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -8,10 +9,10 @@
 using namespace FinanceCellStyle;
 
 KRSTLBillDetailAmountCell::KRSTLBillDetailAmountCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_priceLabel = cellLabel(this, "priceLabel", 30, kDark, Qt::AlignCenter);
-    m_stateLabel = cellLabel(this, "stateLabel", 14, kGrey, Qt::AlignCenter);
+    m_priceLabel = Theme::label(this, "priceLabel", 30, kDark, Qt::AlignCenter);
+    m_stateLabel = Theme::label(this, "stateLabel", 14, kGrey, Qt::AlignCenter);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(15, 18, 15, 18);
     box->addWidget(m_priceLabel);

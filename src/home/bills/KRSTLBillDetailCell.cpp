@@ -1,6 +1,7 @@
 #include "KRSTLBillDetailCell.h"
 
 #include "FinanceCellStyle.h"
+#include "Theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,10 +9,10 @@
 using namespace FinanceCellStyle;
 
 KRSTLBillDetailCell::KRSTLBillDetailCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_titleLabel = cellLabel(this, "titleLabel", 14, kGrey);
-    m_contentLabel = cellLabel(this, "contentLabel", 14, kDark);
+    m_titleLabel = Theme::label(this, "titleLabel", 14, kGrey);
+    m_contentLabel = Theme::label(this, "contentLabel", 14, kDark);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(15, 0, 15, 0);
     row->setSpacing(15);

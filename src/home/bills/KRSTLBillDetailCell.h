@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // Bill detail's other rows: a grey title and its content.
-class KRSTLBillDetailCell : public QXConfigCell
+class KRSTLBillDetailCell : public ClassNamedCell<KRSTLBillDetailCell>
 {
     Q_OBJECT
 public:
     explicit KRSTLBillDetailCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new KRSTLBillDetailCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("KRSTLBillDetailCell"); }
     static qreal rowHeight() { return 44; }
 
     QLabel *titleLabel() const { return m_titleLabel; }

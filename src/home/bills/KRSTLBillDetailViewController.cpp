@@ -15,6 +15,7 @@
 #include "TableView.h"
 #include "FinanceTexts.h"
 #include "ReplyEnvelope.h"
+#include "Theme.h"
 
 #include <QLabel>
 
@@ -39,7 +40,7 @@ void KRSTLBillDetailViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    p.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(p);
     setTitle(QStringLiteral("账单详情"));
     BarButtonItem *back = BarButtonItemExtension::leftItemWithTarget(
@@ -50,7 +51,7 @@ void KRSTLBillDetailViewController::viewDidLoad()
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
-    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(KRSTLBillDetailCell::reuseableIdentifier(), KRSTLBillDetailCell::nib());
     m_tableView->registerCell(KRSTLBillDetailAmountCell::reuseableIdentifier(), KRSTLBillDetailAmountCell::nib());
     m_tableView->setDataSource(this);

@@ -1,6 +1,7 @@
 #include "VLMFBillCell.h"
 
 #include "FinanceCellStyle.h"
+#include "Theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -8,12 +9,12 @@
 using namespace FinanceCellStyle;
 
 VLMFBillCell::VLMFBillCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_fromLabel = cellLabel(this, "fromLabel", 15, kDark);
-    m_timeLabel = cellLabel(this, "timeLabel", 12, kGrey);
-    m_amountLabel = cellLabel(this, "amountLabel", 16, kOrange, kRight);
-    m_stateLabel = cellLabel(this, "stateLabel", 12, kGrey, kRight);
+    m_fromLabel = Theme::label(this, "fromLabel", 15, kDark);
+    m_timeLabel = Theme::label(this, "timeLabel", 12, kGrey);
+    m_amountLabel = Theme::label(this, "amountLabel", 16, kOrange, kRight);
+    m_stateLabel = Theme::label(this, "stateLabel", 12, kGrey, kRight);
     QGridLayout *grid = twoLineGrid(this);
     grid->addWidget(m_fromLabel, 0, 0);
     grid->addWidget(m_amountLabel, 0, 1);

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A bill of the list: its kind, time, signed amount and state.
-class VLMFBillCell : public QXConfigCell
+class VLMFBillCell : public ClassNamedCell<VLMFBillCell>
 {
     Q_OBJECT
 public:
     explicit VLMFBillCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMFBillCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMFBillCell"); }
     static qreal rowHeight() { return 65; }
 
     QLabel *fromLabel() const { return m_fromLabel; }

@@ -12,6 +12,7 @@
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
+#include "Theme.h"
 #include "VLMFBillCell.h"
 #include "VLMFBillViewModel.h"
 
@@ -47,7 +48,7 @@ void VLMFBillViewController::initViews()
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
-    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->setSeparatorInset(0);
     m_tableView->registerCell(VLMFBillCell::reuseableIdentifier(), VLMFBillCell::nib());
     m_tableView->setDataSource(this);
@@ -177,7 +178,9 @@ void VLMFBillViewController::applyFilterProgress(qreal shown)
     m_shown = shown;
     // 40 % dark over the list when shown; the bar slides from above the top edge.
     QPalette p = m_backView->palette();
-    p.setColor(QPalette::Window, QColor(43, 43, 43, qRound(255 * 0.4 * shown)));
+    QColor shade = Theme::dimming();
+    shade.setAlpha(qRound(255 * 0.4 * shown));
+    p.setColor(QPalette::Window, shade);
     m_backView->setPalette(p);
     m_backView->setGeometry(rect());
     m_filterView->setGeometry(0, qRound(-kFilterBarHeight * (1 - shown)), width(), kFilterBarHeight);

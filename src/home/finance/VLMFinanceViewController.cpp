@@ -14,6 +14,7 @@
 #include "ScreenRegistry.h"
 #include "FinanceTexts.h"
 #include "ReplyEnvelope.h"
+#include "Theme.h"
 #include "VLMUserManager.h"
 
 #include <QEvent>
@@ -24,20 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QLabel *label(const QString &name, QWidget *parent, int pixelSize, const QColor &color, bool bold = false)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(name);
-    QFont f = l->font();
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    return l;
-}
-
 QWidget *panel(QWidget *parent, const QColor &background)
 {
     auto *w = new QWidget(parent);
@@ -65,7 +52,7 @@ void VLMFinanceViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    p.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(p);
     BarButtonItem *bills = BarButtonItemExtension::itemWithTarget(
         this, [this] { viewBillsAction(); }, QStringLiteral("账单"));
@@ -88,15 +75,17 @@ void VLMFinanceViewController::buildLayout()
     layout->setSpacing(10);
 
     // The month at a glance, on the theme colour.
-    QWidget *month = panel(this, QColor(177, 51, 200));
+    QWidget *month = panel(this, Theme::theme());
     auto *monthGrid = new QGridLayout(month);
     monthGrid->setContentsMargins(15, 20, 15, 20);
-    monthGrid->addWidget(label(QStringLiteral("incomeCaption"), month, 13, Qt::white), 0, 0, Qt::AlignHCenter);
-    monthGrid->addWidget(label(QStringLiteral("outputCaption"), month, 13, Qt::white), 0, 1, Qt::AlignHCenter);
+    monthGrid->addWidget(Theme::label(month, QStringLiteral("incomeCaption"), 13, Qt::white), 0, 0, Qt::AlignHCenter);
+    monthGrid->addWidget(Theme::label(month, QStringLiteral("outputCaption"), 13, Qt::white), 0, 1, Qt::AlignHCenter);
     month->findChild<QLabel *>(QStringLiteral("incomeCaption"))->setText(QStringLiteral("本月收入(元)"));
     month->findChild<QLabel *>(QStringLiteral("outputCaption"))->setText(QStringLiteral("本月支出(元)"));
-    m_currentMonthIncomeLabel = label(QStringLiteral("currentMonthIncomeLabel"), month, 24, Qt::white, true);
-    m_currentMonthOutputLabel = label(QStringLiteral("currentMonthOutputLabel"), month, 24, Qt::white, true);
+    m_currentMonthIncomeLabel = Theme::label(month, QStringLiteral("currentMonthIncomeLabel"), 24, Qt::white,
+                                             Qt::AlignLeft | Qt::AlignVCenter, true);
+    m_currentMonthOutputLabel = Theme::label(month, QStringLiteral("currentMonthOutputLabel"), 24, Qt::white,
+                                             Qt::AlignLeft | Qt::AlignVCenter, true);
     monthGrid->addWidget(m_currentMonthIncomeLabel, 1, 0, Qt::AlignHCenter);
     monthGrid->addWidget(m_currentMonthOutputLabel, 1, 1, Qt::AlignHCenter);
     layout->addWidget(month);
@@ -126,10 +115,10 @@ void VLMFinanceViewController::buildLayout()
         button->setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(button);
         row->setContentsMargins(0, 0, 0, 0);
-        QLabel *caption = label(QString(), button, 15, QColor(51, 51, 51));
+        QLabel *caption = Theme::label(button, QString(), 15, Theme::bodyText());
         caption->setText(QString::fromUtf8(entry.caption));
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        *entry.value = label(QString::fromLatin1(entry.name), button, 15, QColor(255, 81, 1));
+        *entry.value = Theme::label(button, QString::fromLatin1(entry.name), 15, Theme::orange());
         (*entry.value)->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(caption, 1);
         row->addWidget(*entry.value);
@@ -147,8 +136,8 @@ void VLMFinanceViewController::buildLayout()
     m_offerStockView->setObjectName(QStringLiteral("offerStockView"));
     m_activityCodeView = panel(this, Qt::white);
     m_activityCodeView->setObjectName(QStringLiteral("activityCodeView"));
-    m_stockCountLabel = label(QStringLiteral("stockCountLabel"), m_offerStockView, 15, QColor(51, 51, 51));
-    m_activityCodeCount = label(QStringLiteral("activityCodeCount"), m_activityCodeView, 15, QColor(51, 51, 51));
+    m_stockCountLabel = Theme::label(m_offerStockView, QStringLiteral("stockCountLabel"), 15, Theme::bodyText());
+    m_activityCodeCount = Theme::label(m_activityCodeView, QStringLiteral("activityCodeCount"), 15, Theme::bodyText());
     for (auto [area, value] : {std::pair{m_offerStockView.data(), m_stockCountLabel.data()},
                                std::pair{m_activityCodeView.data(), m_activityCodeCount.data()}}) {
         area->setMinimumHeight(70);

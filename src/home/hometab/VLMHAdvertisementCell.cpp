@@ -41,7 +41,7 @@ private:
 } // namespace
 
 VLMHAdvertisementCell::VLMHAdvertisementCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setSelectionStyle(SelectionStyle::None);
     m_announceLabel = new QLabel(QStringLiteral("公告"), this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 #include "VLMHome.h"
 
@@ -24,17 +24,12 @@ public:
 // The announcements: "公告" on the left, a thin line, then one row per
 // announcement with its title and date. Rows are "announcement<n>" (1-based)
 // holding "announcementTitle" and "announcementTime".
-class VLMHAdvertisementCell : public QXConfigCell
+class VLMHAdvertisementCell : public ClassNamedCell<VLMHAdvertisementCell>
 {
     Q_OBJECT
 public:
     explicit VLMHAdvertisementCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHAdvertisementCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMHAdvertisementCell"); }
     // The row height for `count` announcements: 44 for one, else 27 each.
     static qreal heightForCount(qsizetype count);
 

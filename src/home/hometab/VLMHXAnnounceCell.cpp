@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 VLMHXAnnounceCell::VLMHXAnnounceCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setSelectionStyle(SelectionStyle::None);
     QFont titleFont = Theme::systemFont(13);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 #include <QList>
@@ -22,17 +22,12 @@ public:
 // Three announcement lines (title and date), each a control tagged 1 to 3
 // ("announceControl<n>"). The home screen can fill it (announceCell) though
 // it lists its announcements with VLMHAdvertisementCell.
-class VLMHXAnnounceCell : public QXConfigCell
+class VLMHXAnnounceCell : public ClassNamedCell<VLMHXAnnounceCell>
 {
     Q_OBJECT
 public:
     explicit VLMHXAnnounceCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHXAnnounceCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMHXAnnounceCell"); }
     static qreal rowHeight() { return 90; }
 
     QLabel *oneTitleLabel() const { return m_titles.at(0); }

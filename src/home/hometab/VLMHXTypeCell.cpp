@@ -21,7 +21,7 @@ QList<VLMHXTypeCell::Entry> VLMHXTypeCell::entries()
 }
 
 VLMHXTypeCell::VLMHXTypeCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Theme::greyBackground());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 #include <QList>
@@ -22,7 +22,7 @@ public:
 
 // The six-function grid: two columns of white buttons on the grey background,
 // whose 1-point gaps draw the grid lines. Buttons are "gridButton<tag>".
-class VLMHXTypeCell : public QXConfigCell
+class VLMHXTypeCell : public ClassNamedCell<VLMHXTypeCell>
 {
     Q_OBJECT
 public:
@@ -36,10 +36,7 @@ public:
 
     explicit VLMHXTypeCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHXTypeCell; };
-    }
+    // The home tab registers and dequeues the grid under "cell".
     static QString reuseableIdentifier() { return QStringLiteral("cell"); }
     static qreal rowHeight() { return 239; }
 

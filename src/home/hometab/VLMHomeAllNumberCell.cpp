@@ -5,7 +5,7 @@
 #include <QLabel>
 
 VLMHomeAllNumberCell::VLMHomeAllNumberCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setSelectionStyle(SelectionStyle::None);
     m_titleLabel = new QLabel(QStringLiteral("平台会员总数"), this);

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // The member count of the platform: "<n>人" on the right.
-class VLMHomeAllNumberCell : public QXConfigCell
+class VLMHomeAllNumberCell : public ClassNamedCell<VLMHomeAllNumberCell>
 {
     Q_OBJECT
 public:
     explicit VLMHomeAllNumberCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHomeAllNumberCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMHomeAllNumberCell"); }
 
     QLabel *countLabel() const { return m_countLabel; }
 

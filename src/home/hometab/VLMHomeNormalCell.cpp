@@ -5,7 +5,7 @@
 #include <QLabel>
 
 VLMHomeNormalCell::VLMHomeNormalCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setSelectionStyle(SelectionStyle::None);
     m_label = new QLabel(QStringLiteral("诚信互助  ·  按时打款  ·  共建栖蓝世界"), this);

@@ -1,19 +1,14 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 // A fixed line about the platform; no behaviour.
-class VLMHomeNormalCell : public QXConfigCell
+class VLMHomeNormalCell : public ClassNamedCell<VLMHomeNormalCell>
 {
     Q_OBJECT
 public:
     explicit VLMHomeNormalCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHomeNormalCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMHomeNormalCell"); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 VLMHomeTypeCell::VLMHomeTypeCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Theme::greyBackground());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 #include <QList>
@@ -21,17 +21,12 @@ public:
 
 // An earlier design of the function grid: six captioned buttons in three
 // columns ("typeButton<tag>"). No screen lists it.
-class VLMHomeTypeCell : public QXConfigCell
+class VLMHomeTypeCell : public ClassNamedCell<VLMHomeTypeCell>
 {
     Q_OBJECT
 public:
     explicit VLMHomeTypeCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHomeTypeCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMHomeTypeCell"); }
     static qreal rowHeight() { return 160; }
 
     void setDelegate(VLMHomeTypeCellDelegate *delegate) { m_delegate.set(delegate); }

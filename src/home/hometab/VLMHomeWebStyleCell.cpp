@@ -1,7 +1,7 @@
 #include "VLMHomeWebStyleCell.h"
 
 VLMHomeWebStyleCell::VLMHomeWebStyleCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setSelectionStyle(SelectionStyle::None);
     m_classifyView = new DJQClassifyView(QColor(), titles(), this);

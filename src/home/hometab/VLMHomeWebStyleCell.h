@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DJQClassifyView.h"
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 class VLMHomeWebStyleCell;
@@ -19,17 +19,14 @@ public:
 };
 
 // The three web entries as a classify strip filling the cell.
-class VLMHomeWebStyleCell : public QXConfigCell,
+class VLMHomeWebStyleCell : public ClassNamedCell<VLMHomeWebStyleCell>,
                             public DJQClassifyViewDelegate
 {
     Q_OBJECT
 public:
     explicit VLMHomeWebStyleCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHomeWebStyleCell; };
-    }
+    // The home tab registers and dequeues the strip under "HomeWebStyleCell".
     static QString reuseableIdentifier() { return QStringLiteral("HomeWebStyleCell"); }
     static QStringList titles();
 

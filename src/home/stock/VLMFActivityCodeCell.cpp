@@ -1,6 +1,7 @@
 #include "VLMFActivityCodeCell.h"
 
 #include "FinanceCellStyle.h"
+#include "Theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -8,11 +9,11 @@
 using namespace FinanceCellStyle;
 
 VLMFActivityCodeCell::VLMFActivityCodeCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_codeLabel = cellLabel(this, "codeLabel", 15, kDark);
-    m_timeLabel = cellLabel(this, "timeLabel", 12, kGrey);
-    m_stateLabel = cellLabel(this, "stateLabel", 14, kOrange, kRight);
+    m_codeLabel = Theme::label(this, "codeLabel", 15, kDark);
+    m_timeLabel = Theme::label(this, "timeLabel", 12, kGrey);
+    m_stateLabel = Theme::label(this, "stateLabel", 14, kOrange, kRight);
     QGridLayout *grid = twoLineGrid(this);
     grid->addWidget(m_codeLabel, 0, 0);
     grid->addWidget(m_timeLabel, 1, 0);

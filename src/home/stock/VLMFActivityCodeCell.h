@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // An activation code with its state and time.
-class VLMFActivityCodeCell : public QXConfigCell
+class VLMFActivityCodeCell : public ClassNamedCell<VLMFActivityCodeCell>
 {
     Q_OBJECT
 public:
     explicit VLMFActivityCodeCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMFActivityCodeCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMFActivityCodeCell"); }
     static qreal rowHeight() { return 54; }
 
     QLabel *codeLabel() const { return m_codeLabel; }

@@ -6,6 +6,7 @@
 #include "AmountText.h"
 #include "MoneyForm.h"
 #include "PayPasswordFlow.h"
+#include "Theme.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ void VLMFinanceOfferStockViewController::viewDidLoad()
     setTitle(m_type == 1 ? QStringLiteral("激活码转出") : QStringLiteral("提供券转出"));
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    p.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(p);
 
     auto *layout = new QVBoxLayout(this);
@@ -65,7 +66,7 @@ void VLMFinanceOfferStockViewController::viewDidLoad()
     m_codeField = field("codeField", QStringLiteral("请输入对方会员编号(选填)"), 3, Qt::ImhNone);
     auto *stock = new QLabel(QStringLiteral("当前可转出: %1张").arg(m_allCount), this);
     stock->setObjectName(QStringLiteral("allCountLabel"));
-    stock->setStyleSheet(QStringLiteral("color: rgb(136, 136, 136);"));
+    stock->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @hint;")));
     layout->addWidget(stock);
     m_confirmButton = MoneyForm::button(QStringLiteral("确认转出"), "confirmButton", this, true);
     connect(m_confirmButton, &QPushButton::clicked, this, &VLMFinanceOfferStockViewController::click);

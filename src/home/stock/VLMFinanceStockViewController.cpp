@@ -10,6 +10,7 @@
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
+#include "Theme.h"
 #include "UrlOpener.h"
 #include "VLMFActivityCodeCell.h"
 #include "VLMFinanceStockViewModel.h"
@@ -22,7 +23,6 @@
 
 namespace {
 constexpr int kTopHeight = 90;
-const QColor kGreyTitle(153, 153, 153);
 } // namespace
 
 VLMFinanceStockViewController::VLMFinanceStockViewController(qint64 type, QWidget *parent)
@@ -43,14 +43,14 @@ void VLMFinanceStockViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    p.setColor(QPalette::Window, Theme::greyBackground());
     setPalette(p);
 
     // The stock on the theme colour with the transfer button.
     m_top = new QWidget(this);
     m_top->setAutoFillBackground(true);
     QPalette tp = m_top->palette();
-    tp.setColor(QPalette::Window, QColor(177, 51, 200));
+    tp.setColor(QPalette::Window, Theme::theme());
     m_top->setPalette(tp);
     auto *row = new QHBoxLayout(m_top);
     row->setContentsMargins(15, 10, 15, 10);
@@ -69,16 +69,16 @@ void VLMFinanceStockViewController::viewDidLoad()
     m_stockButton->setFocusPolicy(Qt::NoFocus);
     m_stockButton->setMinimumSize(100, 34);
     m_stockButton->setEnabled(false);
-    m_stockButton->setStyleSheet(
+    m_stockButton->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { color: white; border: 1px solid white; border-radius: 4px; font-size: 14px; }"
-                       "QPushButton:disabled { color: rgb(153, 153, 153); border-color: rgb(153, 153, 153); }"));
+                       "QPushButton:disabled { color: @faint; border-color: @faint; }")));
     connect(m_stockButton, &QPushButton::clicked, this, &VLMFinanceStockViewController::click);
     row->addWidget(m_stockButton);
 
     m_tableView = new TableView(TableView::Style::Plain, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(QColor(238, 238, 243));
+    m_tableView->setBackgroundColor(Theme::greyBackground());
     m_tableView->registerCell(VLMOfferStockCell::reuseableIdentifier(), VLMOfferStockCell::nib());
     m_tableView->registerCell(VLMSpecialStockCell::reuseableIdentifier(), VLMSpecialStockCell::nib());
     m_tableView->registerCell(VLMFActivityCodeCell::reuseableIdentifier(), VLMFActivityCodeCell::nib());
@@ -173,7 +173,7 @@ QString VLMFinanceStockViewController::headerText() const
     const int end = int(text.indexOf(QStringLiteral("张")));
     if (end < 4)
         return text.toHtmlEscaped();
-    return text.left(4).toHtmlEscaped() + QStringLiteral("<span style=\"color: rgb(255, 81, 1);\">")
+    return text.left(4).toHtmlEscaped() + Theme::styleSheet(QStringLiteral("<span style=\"color: @orange;\">"))
            + text.mid(4, end - 4).toHtmlEscaped() + QStringLiteral("</span>") + text.mid(end).toHtmlEscaped();
 }
 
@@ -183,13 +183,13 @@ QWidget *VLMFinanceStockViewController::viewForHeader(int)
     auto *header = new QWidget;
     header->setAutoFillBackground(true);
     QPalette p = header->palette();
-    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    p.setColor(QPalette::Window, Theme::greyBackground());
     header->setPalette(p);
     auto *label = new QLabel(header);
     label->setObjectName(QStringLiteral("headerLabel"));
     label->setTextFormat(Qt::RichText);
     label->setGeometry(10, 8, 200, 30);
-    label->setStyleSheet(QStringLiteral("color: rgb(51, 51, 51); font-size: 15px;"));
+    label->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @body; font-size: 15px;")));
     label->setText(headerText());
     return header;
 }

@@ -1,6 +1,7 @@
 #include "VLMOfferStockCell.h"
 
 #include "FinanceCellStyle.h"
+#include "Theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -9,18 +10,18 @@
 using namespace FinanceCellStyle;
 
 VLMOfferStockCell::VLMOfferStockCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_nickNameLabel = cellLabel(this, "nickNameLabel", 14, kDark);
-    m_timeLabel = cellLabel(this, "timeLabel", 12, kGrey);
-    m_typeLabel = cellLabel(this, "typeLabel", 14, kDark, kRight);
-    m_countLbbel = cellLabel(this, "countLbbel", 12, kOrange, kRight);
+    m_nickNameLabel = Theme::label(this, "nickNameLabel", 14, kDark);
+    m_timeLabel = Theme::label(this, "timeLabel", 12, kGrey);
+    m_typeLabel = Theme::label(this, "typeLabel", 14, kDark, kRight);
+    m_countLbbel = Theme::label(this, "countLbbel", 12, kOrange, kRight);
     m_phoneButton = new QPushButton(this);
     m_phoneButton->setObjectName(QStringLiteral("phoneButton"));
     m_phoneButton->setFlat(true);
     m_phoneButton->setFocusPolicy(Qt::NoFocus);
     m_phoneButton->setCursor(Qt::PointingHandCursor);
-    m_phoneButton->setStyleSheet(QStringLiteral("color: rgb(177, 51, 200); border: none; font-size: 13px;"));
+    m_phoneButton->setStyleSheet(Theme::styleSheet(QStringLiteral("color: @theme; border: none; font-size: 13px;")));
     connect(m_phoneButton, &QPushButton::clicked, this, [this] {
         if (VLMOfferStockCellDelegate *d = m_delegate.get())
             d->stockCallPhtoto(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 class QLabel;
@@ -16,17 +16,12 @@ public:
 };
 
 // A coupon record with its counterpart, whose number can be called.
-class VLMOfferStockCell : public QXConfigCell
+class VLMOfferStockCell : public ClassNamedCell<VLMOfferStockCell>
 {
     Q_OBJECT
 public:
     explicit VLMOfferStockCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMOfferStockCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMOfferStockCell"); }
     static qreal rowHeight() { return 54; }
 
     QLabel *nickNameLabel() const { return m_nickNameLabel; }

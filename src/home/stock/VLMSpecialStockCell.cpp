@@ -1,6 +1,7 @@
 #include "VLMSpecialStockCell.h"
 
 #include "FinanceCellStyle.h"
+#include "Theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -8,11 +9,11 @@
 using namespace FinanceCellStyle;
 
 VLMSpecialStockCell::VLMSpecialStockCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_typeLabel = cellLabel(this, "typeLabel", 14, kDark);
-    m_timeLabel = cellLabel(this, "timeLabel", 12, kGrey);
-    m_countLabel = cellLabel(this, "countLabel", 12, kOrange, kRight);
+    m_typeLabel = Theme::label(this, "typeLabel", 14, kDark);
+    m_timeLabel = Theme::label(this, "timeLabel", 12, kGrey);
+    m_countLabel = Theme::label(this, "countLabel", 12, kOrange, kRight);
     QGridLayout *grid = twoLineGrid(this);
     grid->addWidget(m_typeLabel, 0, 0);
     grid->addWidget(m_timeLabel, 1, 0);

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A coupon record without counterpart (spent, or issued by the service).
-class VLMSpecialStockCell : public QXConfigCell
+class VLMSpecialStockCell : public ClassNamedCell<VLMSpecialStockCell>
 {
     Q_OBJECT
 public:
     explicit VLMSpecialStockCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMSpecialStockCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMSpecialStockCell"); }
     static qreal rowHeight() { return 54; }
 
     QLabel *timeLabel() const { return m_timeLabel; }

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 VLMHTeamNumberCell::VLMHTeamNumberCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
     , m_titleLabel(new QLabel(this))
     , m_countLabel(new QLabel(this))
 {

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A count row of the team screen: a title and the count at the right.
-class VLMHTeamNumberCell : public QXConfigCell
+class VLMHTeamNumberCell : public ClassNamedCell<VLMHTeamNumberCell>
 {
     Q_OBJECT
 public:
     explicit VLMHTeamNumberCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHTeamNumberCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMHTeamNumberCell"); }
 
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *countLabel() const { return m_countLabel; }

@@ -12,7 +12,7 @@ constexpr int kPhoneWidth = 120;
 } // namespace
 
 VLMHTeamPeopleCell::VLMHTeamPeopleCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
     , m_headImage(new ImageView(this))
     , m_nickNameLabel(new QLabel(this))
     , m_phoneBtn(new QPushButton(this))

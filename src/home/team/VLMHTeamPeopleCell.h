@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 class ImageView;
@@ -22,17 +22,12 @@ public:
 
 // A first-level member: avatar, "nickname（member number）" and the phone
 // number on a button that offers a call.
-class VLMHTeamPeopleCell : public QXConfigCell
+class VLMHTeamPeopleCell : public ClassNamedCell<VLMHTeamPeopleCell>
 {
     Q_OBJECT
 public:
     explicit VLMHTeamPeopleCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHTeamPeopleCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMHTeamPeopleCell"); }
 
     ImageView *headImage() const { return m_headImage; }
     QLabel *nickNameLabel() const { return m_nickNameLabel; }

@@ -11,7 +11,7 @@ constexpr int kTextFieldTitleWidth = 100;
 }
 
 VLMHXTextFieldCell::VLMHXTextFieldCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
     , m_titleLabel(new QLabel(this))
     , m_textField(new QLineEdit(this))
 {

@@ -9,7 +9,7 @@ constexpr int kInfoTitleWidth = 90;
 }
 
 VLMXInfoCell::VLMXInfoCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
     , m_titleLabel(new QLabel(this))
     , m_contentLabel(new QLabel(this))
 {

@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A read-only row: a title and its content beside it.
-class VLMXInfoCell : public QXConfigCell
+class VLMXInfoCell : public ClassNamedCell<VLMXInfoCell>
 {
     Q_OBJECT
 public:
     explicit VLMXInfoCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMXInfoCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMXInfoCell"); }
 
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *contentLabel() const { return m_contentLabel; }

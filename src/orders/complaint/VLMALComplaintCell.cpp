@@ -8,9 +8,9 @@
 #include <QPushButton>
 
 VLMALComplaintCell::VLMALComplaintCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_titleLable = OrderLabels::label(this, "titleLable", 15, Theme::bodyText());
+    m_titleLable = Theme::label(this, "titleLable", 15, Theme::bodyText());
     m_checkBtn = new QPushButton(this);
     m_checkBtn->setObjectName(QStringLiteral("checkBtn"));
     m_checkBtn->setCheckable(true);

@@ -8,24 +8,24 @@
 #include <QPushButton>
 
 VLMAOrderInfoCell::VLMAOrderInfoCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     const QColor dark = Theme::bodyText();
     const QColor orange = Theme::orange();
     m_headImage = new ImageView(this);
     m_headImage->setObjectName(QStringLiteral("headImage"));
     m_headImage->setCornerRadius(25);
-    m_nickName = OrderLabels::label(this, "nickName", 15, dark);
-    m_ownerPhoneLabel = OrderLabels::label(this, "ownerPhoneLabel", 13, Theme::secondaryText());
-    m_priceLabel = OrderLabels::label(this, "priceLabel", 16, orange);
+    m_nickName = Theme::label(this, "nickName", 15, dark);
+    m_ownerPhoneLabel = Theme::label(this, "ownerPhoneLabel", 13, Theme::secondaryText());
+    m_priceLabel = Theme::label(this, "priceLabel", 16, orange);
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, dark);
-    m_aliPayLabel = OrderLabels::label(this, "aliPayLabel", 14, dark);
-    m_bankLabel = OrderLabels::label(this, "bankLabel", 14, dark);
-    m_bankInfoLabel = OrderLabels::label(this, "bankInfoLabel", 14, dark);
-    m_bankCardLabel = OrderLabels::label(this, "bankCardLabel", 14, dark);
-    m_superiorInfoLabel = OrderLabels::label(this, "superiorInfoLabel", 14, dark);
-    m_superiorPhoneLabel = OrderLabels::label(this, "superiorPhoneLabel", 14, dark);
+    m_orderNumberLabel = Theme::label(this, "orderNumberLabel", 14, dark);
+    m_aliPayLabel = Theme::label(this, "aliPayLabel", 14, dark);
+    m_bankLabel = Theme::label(this, "bankLabel", 14, dark);
+    m_bankInfoLabel = Theme::label(this, "bankInfoLabel", 14, dark);
+    m_bankCardLabel = Theme::label(this, "bankCardLabel", 14, dark);
+    m_superiorInfoLabel = Theme::label(this, "superiorInfoLabel", 14, dark);
+    m_superiorPhoneLabel = Theme::label(this, "superiorPhoneLabel", 14, dark);
 
     m_callButton = OrderLabels::button(this, "callButton", QStringLiteral("拨打"), orange, false);
     connect(m_callButton, &QPushButton::clicked, this, [this] { playPhone(m_callButton); });

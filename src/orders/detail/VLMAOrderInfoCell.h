@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 class ImageView;
@@ -18,17 +18,12 @@ public:
 // row: avatar, nickname, phone, amount, order number, Alipay and bank data,
 // with call, copy, complaint and state buttons that do nothing yet. No
 // screen shows it.
-class VLMAOrderInfoCell : public QXConfigCell
+class VLMAOrderInfoCell : public ClassNamedCell<VLMAOrderInfoCell>
 {
     Q_OBJECT
 public:
     explicit VLMAOrderInfoCell(QWidget *parent = nullptr);
 
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAOrderInfoCell"); }
-    static Factory nib()
-    {
-        return [] { return new VLMAOrderInfoCell; };
-    }
     static qreal rowHeight() { return 300; }
 
     ImageView *headImage() const { return m_headImage; }

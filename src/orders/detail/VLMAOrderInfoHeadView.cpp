@@ -15,11 +15,11 @@ VLMAOrderInfoHeadView::VLMAOrderInfoHeadView(QWidget *parent)
     m_photoImage = new ImageView(this);
     m_photoImage->setObjectName(QStringLiteral("photoImage"));
     m_photoImage->setCornerRadius(28);
-    m_nickNameLabel = OrderLabels::label(this, "nickNameLabel", 15, Theme::bodyText());
-    m_photoLabel = OrderLabels::label(this, "photoLabel", 13, Theme::hintText());
-    m_priceLabel = OrderLabels::label(this, "priceLabel", 16, Theme::orange());
+    m_nickNameLabel = Theme::label(this, "nickNameLabel", 15, Theme::bodyText());
+    m_photoLabel = Theme::label(this, "photoLabel", 13, Theme::hintText());
+    m_priceLabel = Theme::label(this, "priceLabel", 16, Theme::orange());
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stateLabel = OrderLabels::label(this, "stateLabel", 13, Theme::hintText());
+    m_stateLabel = Theme::label(this, "stateLabel", 13, Theme::hintText());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_callButton = OrderLabels::button(this, "callButton", QStringLiteral("拨打"), Theme::orange(), false);
     connect(m_callButton, &QPushButton::clicked, this, [this] {
@@ -42,7 +42,7 @@ void VLMAOrderInfoHeadView::paintEvent(QPaintEvent *event)
     // The grouped table's section background must not show through the head.
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(230, 230, 230));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), Theme::paleLine());
 }
 
 void VLMAOrderInfoHeadView::layoutContent()

@@ -82,11 +82,11 @@ void VLMAXOrderInfoViewController::viewDidLoad()
     QPalette white = m_top->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_top->setPalette(white);
-    auto *caption = OrderLabels::label(m_top, "priceCaption", 13, Theme::hintText());
+    auto *caption = Theme::label(m_top, "priceCaption", 13, Theme::hintText());
     caption->setText(QStringLiteral("已匹配/订单金额"));
     caption->setGeometry(15, 10, 200, 18);
-    m_priceLabel = OrderLabels::label(m_top, "priceLabel", 22, Theme::orange());
-    m_stateLabel = OrderLabels::label(m_top, "stateLabel", 15, Theme::bodyText());
+    m_priceLabel = Theme::label(m_top, "priceLabel", 22, Theme::orange());
+    m_stateLabel = Theme::label(m_top, "stateLabel", 15, Theme::bodyText());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_progressView = new QProgressBar(m_top);
     m_progressView->setObjectName(QStringLiteral("progressView"));
@@ -94,7 +94,7 @@ void VLMAXOrderInfoViewController::viewDidLoad()
     m_progressView->setValue(0);
     m_progressView->setTextVisible(false);
     m_progressView->setStyleSheet(Theme::styleSheet(
-        QStringLiteral("QProgressBar { background: rgb(230, 230, 230); border: none; border-radius: 3px; }"
+        QStringLiteral("QProgressBar { background: @pale; border: none; border-radius: 3px; }"
                        "QProgressBar::chunk { background: @orange; border-radius: 3px; }")));
 
     m_tableView = new TableView(TableView::Style::Grouped, this);

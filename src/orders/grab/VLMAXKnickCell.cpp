@@ -6,13 +6,13 @@
 #include <QLabel>
 
 VLMAXKnickCell::VLMAXKnickCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, Theme::bodyText());
-    m_startTimeLabel = OrderLabels::label(this, "startTimeLabel", 12, Theme::hintText());
-    m_endTimeLabel = OrderLabels::label(this, "endTimeLabel", 12, Theme::hintText());
-    m_priceLabel = OrderLabels::label(this, "priceLabel", 14, Theme::bodyText());
-    m_stateLabel = OrderLabels::label(this, "stateLabel", 14, Theme::orange());
+    m_orderNumberLabel = Theme::label(this, "orderNumberLabel", 14, Theme::bodyText());
+    m_startTimeLabel = Theme::label(this, "startTimeLabel", 12, Theme::hintText());
+    m_endTimeLabel = Theme::label(this, "endTimeLabel", 12, Theme::hintText());
+    m_priceLabel = Theme::label(this, "priceLabel", 14, Theme::bodyText());
+    m_stateLabel = Theme::label(this, "stateLabel", 14, Theme::orange());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     awakeFromNib();
     layoutContent();

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // An order of the account lists in progress or completed: order number,
 // placing and matching times, amount and state.
-class VLMAXKnickCell : public QXConfigCell
+class VLMAXKnickCell : public ClassNamedCell<VLMAXKnickCell>
 {
     Q_OBJECT
 public:
     explicit VLMAXKnickCell(QWidget *parent = nullptr);
 
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAXKnickCell"); }
-    static Factory nib()
-    {
-        return [] { return new VLMAXKnickCell; };
-    }
     static qreal rowHeight() { return 111; }
 
     QLabel *orderNumberLabel() const { return m_orderNumberLabel; }

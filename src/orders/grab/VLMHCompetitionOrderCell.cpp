@@ -5,35 +5,20 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-QLabel *label(QWidget *parent, const char *name, int pixelSize, const QColor &color)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    QFont f = Theme::systemFont(pixelSize);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, color);
-    l->setPalette(p);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-} // namespace
-
 VLMHCompetitionOrderCell::VLMHCompetitionOrderCell(QWidget *parent)
-    : TableViewCell(kReuseIdentifier, parent)
+    : ClassNamedCell(parent)
 {
-    const QColor dark(51, 51, 51);
-    const QColor grey(136, 136, 136);
-    const QColor orange(255, 81, 1);
-    m_orderNumber = label(this, "orderNumber", 14, dark);
-    m_startTimeLabel = label(this, "startTimeLabel", 12, grey);
-    m_recevicePriceLabel = label(this, "recevicePriceLabel", 14, dark);
-    m_priceLabel = label(this, "priceLabel", 14, orange);
+    const QColor dark = Theme::bodyText();
+    const QColor grey = Theme::hintText();
+    const QColor orange = Theme::orange();
+    m_orderNumber = Theme::label(this, "orderNumber", 14, dark);
+    m_startTimeLabel = Theme::label(this, "startTimeLabel", 12, grey);
+    m_recevicePriceLabel = Theme::label(this, "recevicePriceLabel", 14, dark);
+    m_priceLabel = Theme::label(this, "priceLabel", 14, orange);
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeCaption = label(this, "timeCaption", 12, grey);
+    m_timeCaption = Theme::label(this, "timeCaption", 12, grey);
     m_timeCaption->setText(QStringLiteral("剩余时间"));
-    m_timeLabel = label(this, "timeLabel", 16, orange);
+    m_timeLabel = Theme::label(this, "timeLabel", 16, orange);
     m_timeLabel->setText(layoutTimeText());
 
     m_robButton = new QPushButton(QStringLiteral("抢单"), this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableViewCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 class QPushButton;
@@ -16,11 +16,10 @@ public:
 // A row of the grab area: order number, placing time, amount, countdown and
 // the grab button. Laid out by hand at fixed places, so writing the countdown
 // repaints its label and nothing else.
-class VLMHCompetitionOrderCell : public TableViewCell
+class VLMHCompetitionOrderCell : public ClassNamedCell<VLMHCompetitionOrderCell, TableViewCell>
 {
     Q_OBJECT
 public:
-    static inline const QString kReuseIdentifier = QStringLiteral("VLMHCompetitionOrderCell");
     static constexpr int kRowHeight = 111;
 
     explicit VLMHCompetitionOrderCell(QWidget *parent = nullptr);

@@ -35,7 +35,7 @@ void VLMHKnockViewController::viewDidLoad()
     m_tableView->setShowsVerticalScrollIndicator(false);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->setBackgroundColor(Theme::greyBackground());
-    m_tableView->registerCell(VLMHCompetitionOrderCell::kReuseIdentifier, [] { return new VLMHCompetitionOrderCell; });
+    m_tableView->registerCell(VLMHCompetitionOrderCell::reuseableIdentifier(), VLMHCompetitionOrderCell::nib());
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->show();
@@ -43,7 +43,7 @@ void VLMHKnockViewController::viewDidLoad()
     // While the list is on its way: a screenful of rows made ahead.
     QTimer::singleShot(0, m_tableView, [table = m_tableView] {
         const int screenful = int(PhoneWindow::mainScreenBounds().height() / VLMHCompetitionOrderCell::kRowHeight) + 1;
-        table->prepareCells(VLMHCompetitionOrderCell::kReuseIdentifier, screenful, [](TableViewCell *c) {
+        table->prepareCells(VLMHCompetitionOrderCell::reuseableIdentifier(), screenful, [](TableViewCell *c) {
             auto *cell = static_cast<VLMHCompetitionOrderCell *>(c);
             fillCell(cell, VLMHKnockViewModel::sampleBill());
             cell->timeLabel()->setText(lessSecondToDay(86399));
@@ -157,7 +157,7 @@ TableViewCell *VLMHKnockViewController::cellForRow(TableView *tableView, IndexPa
     }
     tableView->setScrollEnabled(true);
     auto *cell = static_cast<VLMHCompetitionOrderCell *>(
-        tableView->dequeueReusableCell(VLMHCompetitionOrderCell::kReuseIdentifier));
+        tableView->dequeueReusableCell(VLMHCompetitionOrderCell::reuseableIdentifier()));
     cell->setSelectionStyle(TableViewCell::SelectionStyle::None);
     cell->setDelegate(this);
     cell->setSection(indexPath.section);

@@ -7,20 +7,20 @@
 #include <QPushButton>
 
 VLMAOrderOfferCell::VLMAOrderOfferCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     const QColor dark = Theme::bodyText();
     const QColor orange = Theme::orange();
-    m_realNameLabel = OrderLabels::label(this, "realNameLabel", 14, dark);
-    m_orderNumLabel = OrderLabels::label(this, "orderNumLabel", 14, dark);
-    m_alipayNameLabel = OrderLabels::label(this, "alipayNameLabel", 14, dark);
-    m_alipayLabbel = OrderLabels::label(this, "alipayLabbel", 14, dark);
-    m_wxNumberLabel = OrderLabels::label(this, "wxNumberLabel", 14, dark);
-    m_bankNameLabel = OrderLabels::label(this, "bankNameLabel", 14, dark);
-    m_bankBranchLabel = OrderLabels::label(this, "bankBranchLabel", 14, dark);
-    m_bankNumber = OrderLabels::label(this, "bankNumber", 14, dark);
-    m_famliyInfoLabel = OrderLabels::label(this, "famliyInfoLabel", 14, dark);
-    m_familyPhotoLabel = OrderLabels::label(this, "familyPhotoLabel", 14, dark);
+    m_realNameLabel = Theme::label(this, "realNameLabel", 14, dark);
+    m_orderNumLabel = Theme::label(this, "orderNumLabel", 14, dark);
+    m_alipayNameLabel = Theme::label(this, "alipayNameLabel", 14, dark);
+    m_alipayLabbel = Theme::label(this, "alipayLabbel", 14, dark);
+    m_wxNumberLabel = Theme::label(this, "wxNumberLabel", 14, dark);
+    m_bankNameLabel = Theme::label(this, "bankNameLabel", 14, dark);
+    m_bankBranchLabel = Theme::label(this, "bankBranchLabel", 14, dark);
+    m_bankNumber = Theme::label(this, "bankNumber", 14, dark);
+    m_famliyInfoLabel = Theme::label(this, "famliyInfoLabel", 14, dark);
+    m_familyPhotoLabel = Theme::label(this, "familyPhotoLabel", 14, dark);
 
     const auto copy = [this](const char *name, int tag) {
         QPushButton *b = OrderLabels::button(this, name, QStringLiteral("复制"), Theme::orange(), false);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 class QLabel;
@@ -31,7 +31,7 @@ public:
 // number, the Alipay, WeChat and bank data to pay to (each with a copy
 // button), the counterpart's parent with a call button, and the complaint
 // and state buttons.
-class VLMAOrderOfferCell : public QXConfigCell
+class VLMAOrderOfferCell : public ClassNamedCell<VLMAOrderOfferCell>
 {
     Q_OBJECT
 public:
@@ -47,11 +47,6 @@ public:
 
     explicit VLMAOrderOfferCell(QWidget *parent = nullptr);
 
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAOrderOfferCell"); }
-    static Factory nib()
-    {
-        return [] { return new VLMAOrderOfferCell; };
-    }
     static qreal rowHeight() { return 337; }
 
     QLabel *realNameLabel() const { return m_realNameLabel; }

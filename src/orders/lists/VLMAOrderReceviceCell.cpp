@@ -7,12 +7,12 @@
 #include <QPushButton>
 
 VLMAOrderReceviceCell::VLMAOrderReceviceCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     const QColor dark = Theme::bodyText();
-    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, dark);
-    m_familyInfoLabel = OrderLabels::label(this, "familyInfoLabel", 14, dark);
-    m_familyPhotoLabel = OrderLabels::label(this, "familyPhotoLabel", 14, dark);
+    m_orderNumberLabel = Theme::label(this, "orderNumberLabel", 14, dark);
+    m_familyInfoLabel = Theme::label(this, "familyInfoLabel", 14, dark);
+    m_familyPhotoLabel = Theme::label(this, "familyPhotoLabel", 14, dark);
     m_callButton = OrderLabels::button(this, "callButton", QStringLiteral("拨打"), Theme::orange(), false);
     connect(m_callButton, &QPushButton::clicked, this, [this] {
         if (VLMAOrderReceviceCellDelegate *delegate = m_delegate.get())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 class QLabel;
@@ -23,7 +23,7 @@ public:
 
 // A child order on the receiving side: the order number, the counterpart's
 // parent with a call button, and the complaint and state buttons.
-class VLMAOrderReceviceCell : public QXConfigCell
+class VLMAOrderReceviceCell : public ClassNamedCell<VLMAOrderReceviceCell>
 {
     Q_OBJECT
 public:
@@ -34,11 +34,6 @@ public:
 
     explicit VLMAOrderReceviceCell(QWidget *parent = nullptr);
 
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAOrderReceviceCell"); }
-    static Factory nib()
-    {
-        return [] { return new VLMAOrderReceviceCell; };
-    }
     static qreal rowHeight() { return 140; }
 
     QLabel *orderNumberLabel() const { return m_orderNumberLabel; }

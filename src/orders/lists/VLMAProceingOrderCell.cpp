@@ -6,18 +6,18 @@
 #include <QLabel>
 
 VLMAProceingOrderCell::VLMAProceingOrderCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, Theme::bodyText());
-    m_startTimeLabel = OrderLabels::label(this, "startTimeLabel", 12, Theme::hintText());
-    m_endTimeLabel = OrderLabels::label(this, "endTimeLabel", 12, Theme::hintText());
-    m_priceLabel = OrderLabels::label(this, "priceLabel", 14, Theme::orange());
+    m_orderNumberLabel = Theme::label(this, "orderNumberLabel", 14, Theme::bodyText());
+    m_startTimeLabel = Theme::label(this, "startTimeLabel", 12, Theme::hintText());
+    m_endTimeLabel = Theme::label(this, "endTimeLabel", 12, Theme::hintText());
+    m_priceLabel = Theme::label(this, "priceLabel", 14, Theme::orange());
     m_priceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_stateLabel = OrderLabels::label(this, "stateLabel", 14, Theme::orange());
+    m_stateLabel = Theme::label(this, "stateLabel", 14, Theme::orange());
     m_stateLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeCaption = OrderLabels::label(this, "timeCaption", 12, Theme::hintText());
+    m_timeCaption = Theme::label(this, "timeCaption", 12, Theme::hintText());
     m_timeCaption->setText(QStringLiteral("剩余时间"));
-    m_timerLabel = OrderLabels::label(this, "timerLabel", 16, Theme::orange());
+    m_timerLabel = Theme::label(this, "timerLabel", 16, Theme::orange());
     m_timerLabel->setText(layoutTimeText());
     awakeFromNib();
     layoutContent();

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A matched order of the account lists: order number, placing and matching
 // times, matched part against the amount, and the countdown to its deadline.
-class VLMAProceingOrderCell : public QXConfigCell
+class VLMAProceingOrderCell : public ClassNamedCell<VLMAProceingOrderCell>
 {
     Q_OBJECT
 public:
     explicit VLMAProceingOrderCell(QWidget *parent = nullptr);
 
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAProceingOrderCell"); }
-    static Factory nib()
-    {
-        return [] { return new VLMAProceingOrderCell; };
-    }
     static qreal rowHeight() { return 111; }
     // The countdown label's text as the layout holds it, before any tick.
     static QString layoutTimeText() { return QStringLiteral("--:--:--"); }

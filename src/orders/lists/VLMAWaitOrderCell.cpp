@@ -6,11 +6,11 @@
 #include <QLabel>
 
 VLMAWaitOrderCell::VLMAWaitOrderCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
-    m_orderNumberLabel = OrderLabels::label(this, "orderNumberLabel", 14, Theme::bodyText());
-    m_startTimeLabel = OrderLabels::label(this, "startTimeLabel", 12, Theme::hintText());
-    m_priceLabel = OrderLabels::label(this, "priceLabel", 14, Theme::orange());
+    m_orderNumberLabel = Theme::label(this, "orderNumberLabel", 14, Theme::bodyText());
+    m_startTimeLabel = Theme::label(this, "startTimeLabel", 12, Theme::hintText());
+    m_priceLabel = Theme::label(this, "priceLabel", 14, Theme::orange());
     awakeFromNib();
     layoutContent();
 }

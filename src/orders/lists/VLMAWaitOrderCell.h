@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A waiting order of the account lists: order number, placing time and amount.
-class VLMAWaitOrderCell : public QXConfigCell
+class VLMAWaitOrderCell : public ClassNamedCell<VLMAWaitOrderCell>
 {
     Q_OBJECT
 public:
     explicit VLMAWaitOrderCell(QWidget *parent = nullptr);
 
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAWaitOrderCell"); }
-    static Factory nib()
-    {
-        return [] { return new VLMAWaitOrderCell; };
-    }
     static qreal rowHeight() { return 80; }
 
     QLabel *orderNumberLabel() const { return m_orderNumberLabel; }

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 VLMAXPayInfoCell::VLMAXPayInfoCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_photoImage = new ImageView(this);
     m_photoImage->setObjectName(QStringLiteral("photoImage"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 #include "WeakDelegate.h"
 
 class ImageView;
@@ -18,17 +18,12 @@ public:
 
 // The proof section of the payment page: who paid (avatar, name, phone with
 // a call button) and the proof photo, which answers a tap.
-class VLMAXPayInfoCell : public QXConfigCell
+class VLMAXPayInfoCell : public ClassNamedCell<VLMAXPayInfoCell>
 {
     Q_OBJECT
 public:
     explicit VLMAXPayInfoCell(QWidget *parent = nullptr);
 
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAXPayInfoCell"); }
-    static Factory nib()
-    {
-        return [] { return new VLMAXPayInfoCell; };
-    }
     static qreal rowHeight() { return 172.0; }
     // What the proof photo shows until a photo is picked or loaded.
     static QImage layoutProofImage();

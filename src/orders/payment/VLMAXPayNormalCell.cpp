@@ -5,7 +5,7 @@
 #include <QLabel>
 
 VLMAXPayNormalCell::VLMAXPayNormalCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));

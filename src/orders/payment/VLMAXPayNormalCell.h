@@ -1,21 +1,16 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 class QLabel;
 
 // A row of the payment page: a title on the left, its content on the right.
-class VLMAXPayNormalCell : public QXConfigCell
+class VLMAXPayNormalCell : public ClassNamedCell<VLMAXPayNormalCell>
 {
     Q_OBJECT
 public:
     explicit VLMAXPayNormalCell(QWidget *parent = nullptr);
 
-    static QString reuseableIdentifier() { return QStringLiteral("VLMAXPayNormalCell"); }
-    static Factory nib()
-    {
-        return [] { return new VLMAXPayNormalCell; };
-    }
     static qreal rowHeight() { return 44.0; }
 
     QLabel *titleLabel() const { return m_titleLabel; }

@@ -1,6 +1,7 @@
 #include "AlertController.h"
 
 #include "PhoneWindow.h"
+#include "PlatformColors.h"
 #include "ProgressHUD.h"
 #include "ViewController.h"
 
@@ -16,17 +17,22 @@
 namespace {
 QList<QPointer<AlertController>> s_alerts;
 
-const char *kPanelStyle =
-    "#alertPanel, #alertCancelPanel { background: #ffffff; border-radius: 13px; }"
-    "#alertTitle { color: #000000; }"
-    "#alertMessage { color: #333333; }"
-    "QLineEdit { border: 1px solid #c8c7cc; border-radius: 4px; padding: 4px 6px; background: #ffffff; }"
-    "QPushButton { border: none; border-top: 1px solid #dbdbdf; background: transparent;"
-    "  color: #007aff; min-height: 44px; max-height: 44px; font-size: 17px; }"
-    "QPushButton:pressed { background: #e5e5ea; }"
-    "QPushButton[alertStyle=\"cancel\"] { font-weight: bold; }"
-    "QPushButton[alertStyle=\"destructive\"] { color: #ff3b30; }"
-    "QPushButton[sideBySide=\"right\"] { border-left: 1px solid #dbdbdf; }";
+QString panelStyle()
+{
+    using namespace PlatformColors;
+    return QStringLiteral("#alertPanel, #alertCancelPanel { background: %1; border-radius: 13px; }"
+                          "#alertTitle { color: %2; }"
+                          "#alertMessage { color: %3; }"
+                          "QLineEdit { border: 1px solid %4; border-radius: 4px; padding: 4px 6px; background: %1; }"
+                          "QPushButton { border: none; border-top: 1px solid %5; background: transparent;"
+                          "  color: %6; min-height: 44px; max-height: 44px; font-size: 17px; }"
+                          "QPushButton:pressed { background: %7; }"
+                          "QPushButton[alertStyle=\"cancel\"] { font-weight: bold; }"
+                          "QPushButton[alertStyle=\"destructive\"] { color: %8; }"
+                          "QPushButton[sideBySide=\"right\"] { border-left: 1px solid %5; }")
+        .arg(alertPanel().name(), alertTitle().name(), alertMessage().name(), alertFieldBorder().name(),
+             alertRule().name(), alertButton().name(), alertButtonPressed().name(), alertDestructive().name());
+}
 } // namespace
 
 AlertController *AlertController::alert(const QString &title, const QString &message)
@@ -126,7 +132,7 @@ void AlertController::build()
     if (m_built)
         return;
     m_built = true;
-    setStyleSheet(QString::fromLatin1(kPanelStyle));
+    setStyleSheet(panelStyle());
 
     m_panel = new QWidget(this);
     m_panel->setObjectName(QStringLiteral("alertContainer"));
@@ -339,7 +345,7 @@ bool AlertController::eventFilter(QObject *watched, QEvent *event)
 void AlertController::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, 102));
+    p.fillRect(rect(), PlatformColors::alertDimming());
 }
 
 void AlertController::keyPressEvent(QKeyEvent *event)

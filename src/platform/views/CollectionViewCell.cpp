@@ -1,5 +1,7 @@
 #include "CollectionViewCell.h"
 
+#include "PlatformColors.h"
+
 #include <QPainter>
 
 CollectionViewCell::CollectionViewCell(const QString &reuseIdentifier, QWidget *parent)
@@ -13,5 +15,5 @@ void CollectionViewCell::paintEvent(QPaintEvent *)
     if (backgroundColor().alpha() > 0)
         p.fillRect(rect(), backgroundColor());
     if (isHighlighted())
-        p.fillRect(rect(), QColor(0, 0, 0, 30));
+        p.fillRect(rect(), PlatformColors::itemHighlight());
 }

@@ -1,5 +1,7 @@
 #include "EditMenu.h"
 
+#include "PlatformColors.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -134,5 +136,5 @@ void EditMenu::paintEvent(QPaintEvent *)
     path.moveTo(tip - kArrow, kHeight);
     path.lineTo(tip, kHeight + kArrow);
     path.lineTo(tip + kArrow, kHeight);
-    painter.fillPath(path.simplified(), QColor(0, 0, 0, 217));
+    painter.fillPath(path.simplified(), PlatformColors::editMenu());
 }

@@ -2,6 +2,7 @@
 
 #include "AlertController.h"
 #include "PhoneWindow.h"
+#include "PlatformColors.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -339,9 +340,9 @@ void ProgressHUD::setForegroundColor(const QColor &color)
 QColor ProgressHUD::backgroundColor()
 {
     switch (hudState().style) {
-    case HUDStyle::Light: return QColor(255, 255, 255, 242);
+    case HUDStyle::Light: return PlatformColors::hudLightPanel();
     // Nearly opaque: what lies beneath must not show through the white text.
-    case HUDStyle::Dark: return QColor(43, 43, 43, 242);
+    case HUDStyle::Dark: return PlatformColors::hudDarkPanel();
     case HUDStyle::Custom: break;
     }
     return hudState().customBackground;
@@ -350,14 +351,14 @@ QColor ProgressHUD::backgroundColor()
 QColor ProgressHUD::edgeColor()
 {
     const QColor background = backgroundColor();
-    return background.lightness() >= 200 ? QColor(200, 200, 200) : QColor();
+    return background.lightness() >= 200 ? PlatformColors::hudEdge() : QColor();
 }
 
 QColor ProgressHUD::foregroundColor()
 {
     switch (hudState().style) {
-    case HUDStyle::Light: return QColor(0, 0, 0);
-    case HUDStyle::Dark: return QColor(255, 255, 255);
+    case HUDStyle::Light: return PlatformColors::hudLightText();
+    case HUDStyle::Dark: return PlatformColors::hudDarkText();
     case HUDStyle::Custom: break;
     }
     return hudState().customForeground;

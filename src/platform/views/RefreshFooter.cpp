@@ -1,5 +1,6 @@
 #include "RefreshFooter.h"
 
+#include "PlatformColors.h"
 #include "ScrollView.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ RefreshFooter::RefreshFooter(std::function<void()> action, QWidget *parent)
     f.setPixelSize(14);
     m_text->setFont(f);
     QPalette pal = m_text->palette();
-    pal.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    pal.setColor(QPalette::WindowText, PlatformColors::refreshText());
     m_text->setPalette(pal);
     layout->addWidget(m_text);
     m_text->setText(stateText());

@@ -1,5 +1,6 @@
 #include "RefreshHeader.h"
 
+#include "PlatformColors.h"
 #include "ScrollView.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ RefreshHeader::RefreshHeader(std::function<void()> action, QWidget *parent)
         f.setBold(label == m_text);
         label->setFont(f);
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, QColor(90, 90, 90));
+        pal.setColor(QPalette::WindowText, PlatformColors::refreshText());
         label->setPalette(pal);
     }
     layout->addStretch();
@@ -121,7 +122,7 @@ void RefreshHeader::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const int textW = m_text->fontMetrics().horizontalAdvance(m_text->text());
     const QPointF c(width() / 2.0 - textW / 2.0 - 24, height() / 2.0);
-    QPen pen(QColor(120, 120, 120), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    QPen pen(PlatformColors::refreshArrow(), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     if (m_state == State::Refreshing) {
         p.drawArc(QRectF(c.x() - 9, c.y() - 9, 18, 18), (90 - m_spin) * 16, 270 * 16);

@@ -1,5 +1,6 @@
 #include "ScrollView.h"
 
+#include "PlatformColors.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
 #include "ViewController.h"
@@ -28,7 +29,7 @@ ScrollView::ScrollView(QWidget *parent)
     m_indicator->setBackgroundRole(QPalette::Window);
     m_indicator->setAutoFillBackground(true);
     QPalette pal = m_indicator->palette();
-    pal.setColor(QPalette::Window, QColor(0, 0, 0, 90));
+    pal.setColor(QPalette::Window, PlatformColors::scrollIndicator());
     m_indicator->setPalette(pal);
     m_indicator->hide();
     // Like the phone, the indicator shows only while the list moves.

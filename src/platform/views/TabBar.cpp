@@ -1,5 +1,7 @@
 #include "TabBar.h"
 
+#include "PlatformColors.h"
+
 #include <QAbstractButton>
 #include <QPainter>
 #include <QPointer>
@@ -70,7 +72,7 @@ protected:
             const int bw = qMax(18, textW + 10);
             const QRect bubble(imageRect.right() - 6, 2, bw, 18);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 59, 48));
+            p.setBrush(PlatformColors::badge());
             p.drawRoundedRect(bubble, 9, 9);
             p.setPen(Qt::white);
             p.drawText(bubble, Qt::AlignCenter, badge);
@@ -177,7 +179,7 @@ void TabBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), m_barColor);
-    p.fillRect(QRect(0, 0, width(), 1), QColor(0, 0, 0, 50));
+    p.fillRect(QRect(0, 0, width(), 1), PlatformColors::tabBarHairline());
 }
 
 void TabBar::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #include "TableView.h"
 
 #include "Dispatch.h"
+#include "PlatformColors.h"
 #include "TableViewCell.h"
 #include "TableViewDataSource.h"
 #include "TableViewDelegate.h"
@@ -16,7 +17,7 @@ TableView::TableView(Style style, QWidget *parent)
 {
     setObjectName(QStringLiteral("tableView"));
     if (style == Style::Grouped)
-        setBackgroundColor(QColor(239, 239, 244));
+        setBackgroundColor(PlatformColors::groupedBackground());
     connect(this, &ScrollView::contentOffsetChanged, this, [this] {
         if (m_delegate)
             m_delegate->didScroll(this);

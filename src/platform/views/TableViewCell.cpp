@@ -1,5 +1,7 @@
 #include "TableViewCell.h"
 
+#include "PlatformColors.h"
+
 #include <QPainter>
 
 TableViewCell::TableViewCell(const QString &reuseIdentifier, QWidget *parent)
@@ -26,9 +28,9 @@ void TableViewCell::paintEvent(QPaintEvent *)
     QPainter p(this);
     QColor fill = backgroundColor();
     if (m_selectionStyle != SelectionStyle::None && (isSelected() || isHighlighted()))
-        fill = QColor(217, 217, 217);
+        fill = PlatformColors::rowHighlight();
     if (fill.alpha() > 0)
         p.fillRect(rect(), fill);
     if (m_separator)
-        p.fillRect(QRect(m_separatorInset, height() - 1, width() - m_separatorInset, 1), QColor(200, 199, 204));
+        p.fillRect(QRect(m_separatorInset, height() - 1, width() - m_separatorInset, 1), PlatformColors::separator());
 }

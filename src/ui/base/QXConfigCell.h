@@ -12,6 +12,8 @@ class TableView;
 // them with its own (same names), and screens call them on the concrete class:
 //   table->registerCell(MyCell::reuseableIdentifier(), MyCell::nib());
 //   ... MyCell::rowHeight()
+// A cell derives from ClassNamedCell<MyCell> (ClassNamedCell.h), which gives
+// it the identifier and the factory from its class name.
 class QXConfigCell : public TableViewCell
 {
     Q_OBJECT
@@ -34,7 +36,7 @@ public:
         Q_UNUSED(indexPath)
         return nullptr;
     }
-    // Subclasses return their class name.
+    // Subclasses return their class name (ClassNamedCell does).
     static QString reuseableIdentifier() { return {}; }
     static qreal rowHeight() { return 44.0; }
 

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 
 VLMHLAnounceCell::VLMHLAnounceCell(QWidget *parent)
-    : QXConfigCell(reuseableIdentifier(), parent)
+    : ClassNamedCell(parent)
 {
     setObjectName(QStringLiteral("anounceCell"));
     m_scrollView = new QScrollArea(this);

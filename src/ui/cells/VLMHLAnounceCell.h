@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QXConfigCell.h"
+#include "ClassNamedCell.h"
 
 #include <QPointer>
 
@@ -10,7 +10,7 @@ class QScrollArea;
 // A row of three announcement panels in a scroll view, one under the other
 // 44 points apart, so scrolling by 44 brings the next one up. Each panel
 // takes taps.
-class VLMHLAnounceCell : public QXConfigCell
+class VLMHLAnounceCell : public ClassNamedCell<VLMHLAnounceCell>
 {
     Q_OBJECT
 public:
@@ -19,11 +19,6 @@ public:
 
     explicit VLMHLAnounceCell(QWidget *parent = nullptr);
 
-    static Factory nib()
-    {
-        return [] { return new VLMHLAnounceCell; };
-    }
-    static QString reuseableIdentifier() { return QStringLiteral("VLMHLAnounceCell"); }
     static qreal rowHeight() { return 121.0; }
 
     QWidget *view1() const { return m_panels.at(0); }

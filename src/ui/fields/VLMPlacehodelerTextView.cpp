@@ -1,6 +1,7 @@
 #include "VLMPlacehodelerTextView.h"
 
 #include "NotificationCenter.h"
+#include "Theme.h"
 
 #include <QPainter>
 
@@ -26,7 +27,7 @@ void VLMPlacehodelerTextView::setPlaceholder(const QString &placeholder)
 
 QColor VLMPlacehodelerTextView::placeholderColor() const
 {
-    return m_placeholderColor.isValid() ? m_placeholderColor : QColor(Qt::lightGray);
+    return m_placeholderColor.isValid() ? m_placeholderColor : Theme::placeholderText();
 }
 
 void VLMPlacehodelerTextView::setPlaceholderColor(const QColor &color)

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 VLMNewVersionCell::VLMNewVersionCell(QWidget *parent)
-    : QXConfigCollectionCell(QString(), parent)
+    : ClassNamedCell(parent)
 {
     new QLabel(this);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "QXConfigCollectionCell.h"
+#include "ClassNamedCell.h"
 
 // A second page cell for the guide, holding an empty picture; the guide does
 // not use it.
-class VLMNewVersionCell : public QXConfigCollectionCell
+class VLMNewVersionCell : public ClassNamedCell<VLMNewVersionCell, QXConfigCollectionCell>
 {
     Q_OBJECT
 public:

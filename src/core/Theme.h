@@ -4,16 +4,22 @@
 #include <QFont>
 #include <QString>
 
-// The application's one look: every colour and font a screen uses comes from
-// here, by its role, never as numbers at the call site.
+class QLabel;
+class QWidget;
+
+// How a new screen looks: every colour, font and plain label comes from here,
+// by its role, never as numbers at the call site.
 //
-// How a new screen uses it:
 //   table->setBackgroundColor(Theme::greyBackground());
-//   label->setFont(Theme::systemFont(16));
-//   button->setStyleSheet(QStringLiteral("QPushButton { background: %1; }")
-//                             .arg(Theme::css(Theme::theme())));
+//   m_title = Theme::label(this, "titleLabel", 15, Theme::bodyText());
+//   m_amount = Theme::label(this, "amountLabel", 16, Theme::orange(), Qt::AlignRight | Qt::AlignVCenter);
+//   button->setStyleSheet(Theme::styleSheet(QStringLiteral("QPushButton { background: @theme; }")));
+//
 // A colour a new screen needs that is not here yet is added here, named by
-// what it is for.
+// what it is for; a colour already here under another role is used by that
+// name. Cells take their reuse identifier from their class (ClassNamedCell.h).
+// The phone platform's own controls (alerts, bars, the HUD, table chrome)
+// draw with the platform's colours, in PlatformColors.h.
 namespace Theme {
 
 // Bars, selected tab titles, filled reload buttons, the share editor.
@@ -62,10 +68,16 @@ inline QColor hintText()
 {
     return QColor(136, 136, 136);
 }
+// Text that steps back in a row: times, states, a title beside its value;
+// and the outline of a button on a coloured band while it cannot be used.
+inline QColor faintText()
+{
+    return QColor(153, 153, 153);
+}
 // Tab titles that are not selected.
 inline QColor tabTitle()
 {
-    return QColor(153, 153, 153);
+    return faintText();
 }
 // The time above a message.
 inline QColor timeText()
@@ -111,41 +123,11 @@ inline QFont boldSystemFont(int pixelSize)
     return systemFont(pixelSize, true);
 }
 
-// A colour as a style sheet writes it: "rgb(r, g, b)", or "rgba(...)" when
-// it is not opaque.
-inline QString css(const QColor &c)
-{
-    if (c.alpha() == 255)
-        return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
-// A style sheet with colours named by role: "@theme", "@grey", "@orange",
-// "@red", "@body", "@secondary", "@hint", "@disabled", "@separator", "@light",
-// "@emptyButton" stand for the colours above.
-inline QString styleSheet(QString sheet)
-{
-    const struct
-    {
-        const char *token;
-        QColor colour;
-    } roles[] = {
-        {"@theme", theme()},
-        {"@grey", greyBackground()},
-        {"@orange", orange()},
-        {"@red", red()},
-        {"@body", bodyText()},
-        {"@secondary", secondaryText()},
-        {"@hint", hintText()},
-        {"@disabled", disabledButton()},
-        {"@separator", separator()},
-        {"@light", lightBackground()},
-        {"@emptyButton", emptyCellButton()},
-    };
-    for (const auto &role : roles)
-        sheet.replace(QLatin1String(role.token), css(role.colour));
-    return sheet;
-}
+// A label of one line of plain text (never read as markup, since it mostly
+// shows what the service sent), named `name` for tests, in the system font at
+// `pixelSize` and in `colour`.
+QLabel *label(QWidget *parent, const QString &name, int pixelSize, const QColor &colour,
+              Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false);
 
 // Behind the sign-in calendar's day grid.
 inline QColor calendarBackground()
@@ -174,6 +156,74 @@ inline QColor sheetButtonTitle()
 inline QColor pageDot()
 {
     return QColor(211, 211, 211);
+}
+// A pale rule or track: under the order detail's head, behind a progress bar's fill.
+inline QColor paleLine()
+{
+    return QColor(230, 230, 230);
+}
+// The password form's last confirming button.
+inline QColor confirmButton()
+{
+    return QColor(254, 145, 0);
+}
+// A text that opens a page, as the agreement link.
+inline QColor linkText()
+{
+    return QColor(0, 122, 255);
+}
+// The shade over a list while a sheet above it is out, at a part of its opacity.
+inline QColor dimming()
+{
+    return darkText();
+}
+// A text view's placeholder unless the screen gives another.
+inline QColor placeholderText()
+{
+    return QColor(Qt::lightGray);
+}
+// The line ViewExtension draws between two points.
+inline QColor guideLine()
+{
+    return QColor::fromRgbF(1, 0, 0, 1);
+}
+
+// A colour as a style sheet writes it: "rgb(r, g, b)", or "rgba(...)" when
+// it is not opaque.
+inline QString css(const QColor &c)
+{
+    if (c.alpha() == 255)
+        return QStringLiteral("rgb(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+// A style sheet with colours named by role: "@theme", "@grey", "@orange",
+// "@red", "@body", "@secondary", "@hint", "@disabled", "@separator", "@light",
+// "@emptyButton", "@faint", "@pale" stand for the colours of those roles.
+inline QString styleSheet(QString sheet)
+{
+    const struct
+    {
+        const char *token;
+        QColor colour;
+    } roles[] = {
+        {"@theme", theme()},
+        {"@grey", greyBackground()},
+        {"@orange", orange()},
+        {"@red", red()},
+        {"@body", bodyText()},
+        {"@secondary", secondaryText()},
+        {"@hint", hintText()},
+        {"@disabled", disabledButton()},
+        {"@separator", separator()},
+        {"@light", lightBackground()},
+        {"@emptyButton", emptyCellButton()},
+        {"@faint", faintText()},
+        {"@pale", paleLine()},
+    };
+    for (const auto &role : roles)
+        sheet.replace(QLatin1String(role.token), css(role.colour));
+    return sheet;
 }
 
 } // namespace Theme
