@@ -25,7 +25,7 @@
 #include "Clock.h"
 #include "OfflineClient.h"
 #include "PhoneWindow.h"
-#include "QXCountdown.h"
+#include "Countdown.h"
 #include "QXNavigationController.h"
 #include "TableView.h"
 #include "VLMHCompetitionOrderCell.h"

@@ -16,7 +16,7 @@
 // decodes (the longest event the main thread handles; the longest gap between
 // ticks is shown beside the idle one, as it also holds the machine's noise).
 
-#include "QXImageExtension.h"
+#include "ImageExtension.h"
 #include "QXWebImageDownloader.h"
 
 #include <QApplication>
@@ -160,9 +160,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        const QImage decoded = QXImageExtension::imageWithData(photo);
+        const QImage decoded = ImageExtension::imageWithData(photo);
         const QSizeF target(375, 375.0 * decoded.height() / decoded.width());
-        const QByteArray prepared = QXImageExtension::imageByScalingAndCroppingForSize(decoded, target, 600);
+        const QByteArray prepared = ImageExtension::imageByScalingAndCroppingForSize(decoded, target, 600);
         times.append(timer.nsecsElapsed() / 1e6);
         bytes = prepared.size();
     }

@@ -27,7 +27,7 @@
 #include "LocalService.h"
 #include "QXConfig.h"
 #include "QXNetworkingApi.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -301,7 +301,7 @@ bool seedOpenOrders(const QString &databasePath, int count)
 
 QString digest(const QString &typed)
 {
-    return QXStringExtension::md5String16(typed);
+    return StringExtension::md5String16(typed);
 }
 // The first column of the first row; -1 when the statement gives none.
 qint64 scalar(QSqlDatabase &db, const QString &sql)

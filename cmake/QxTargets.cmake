@@ -1,12 +1,23 @@
 # qx_add_library(<target> DEPS <libs...>)
-#   A static library from every .cpp/.h in the calling folder (recursively), so
-#   adding a class pair needs no edit here.
+#   A static library from every .cpp/.h in the calling folder and its
+#   subfolders, so adding a class pair, or a feature folder, needs no edit here.
 function(qx_add_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  # A feature's files live in a subfolder of their library, and are included
+  # by their bare names from anywhere: every folder holding a header is on the
+  # library's include path.
+  set(include_dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(file ${sources})
+    if(file MATCHES "\\.h$")
+      get_filename_component(dir ${file} DIRECTORY)
+      list(APPEND include_dirs ${dir})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES include_dirs)
+  target_include_directories(${target} PUBLIC ${include_dirs})
   target_link_libraries(${target} PUBLIC qx_build_config ${ARG_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   qx_precompile_headers(${target})

@@ -1,6 +1,6 @@
 #include "ProfileRequests.h"
 
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
 #include "Sql.h"
@@ -28,10 +28,10 @@ QString refusalFor(const QString &field, const QString &value)
         return field == QLatin1String("bankCode") ? QStringLiteral("请输入银行预留手机号")
                                                   : QStringLiteral("请输入昵称");
     if (field == QLatin1String("bankCode"))
-        return QXStringExtension::phoneIs11Numbers(value) ? QString() : QStringLiteral("请输入11位有效的手机号");
-    if (QXStringExtension::stringContainsEmoji(value))
+        return StringExtension::phoneIs11Numbers(value) ? QString() : QStringLiteral("请输入11位有效的手机号");
+    if (StringExtension::stringContainsEmoji(value))
         return QStringLiteral("暂不支持表情");
-    const bool chinese = QXStringExtension::isChineseString(value);
+    const bool chinese = StringExtension::isChineseString(value);
     if (field == QLatin1String("nickName"))
         return value.size() > (chinese ? 8 : 16) ? QStringLiteral("昵称只能是8位汉字或16位字母") : QString();
     return value.size() > (chinese ? 50 : 100) ? QStringLiteral("支付宝昵称只能是50位汉字或100位字母") : QString();

@@ -2,10 +2,10 @@
 #include "PhoneWindow.h"
 #include "PlatformClients.h"
 #include "ProcessMemory.h"
-#include "QXAppScreens.h"
+#include "AppScreens.h"
 #include "QXConfig.h"
-#include "QXServiceSmsClient.h"
-#include "QXStartupProbe.h"
+#include "ServiceSmsClient.h"
+#include "StartupProbe.h"
 #include "ViewController.h"
 #include "VLMAppDelegate.h"
 #include "VLMXWebViewController.h"
@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
 
     // QX_STARTUP_PROBE=1 (set by bench_startup): report the first screen's paint.
     if (qEnvironmentVariableIsSet("QX_STARTUP_PROBE")) {
-        app.installEventFilter(new QXStartupProbe(
+        app.installEventFilter(new StartupProbe(
             [](QObject *watched) {
                 // A screen whose own views cover it is never painted itself:
                 // any paint inside it counts.
@@ -43,11 +43,11 @@ int main(int argc, char *argv[])
             &app));
     }
 
-    QXAppScreens::registerAll();
+    AppScreens::registerAll();
     // Notifications travel over the local service's push channel.
     PlatformClients::setPush(new WebSocketPushClient(QUrl(QXConfig::pushUrl())));
     // Codes come from the service; the platform's own client stays for runs without one.
-    PlatformClients::setSms(new QXServiceSmsClient);
+    PlatformClients::setSms(new ServiceSmsClient);
 
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});

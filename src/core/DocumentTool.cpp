@@ -1,6 +1,6 @@
 #include "DocumentTool.h"
 
-#include "QXPropertyList.h"
+#include "PropertyList.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ std::optional<QVariant> readValue(const QString &path)
     QFile file(path);
     if (path.isEmpty() || !QFileInfo(path).isFile() || file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return QXPropertyList::value(file.readAll());
+    return PropertyList::value(file.readAll());
 }
 
 bool isCollection(const QVariant &object)
@@ -63,7 +63,7 @@ DocumentTool::ListRead DocumentTool::readList(const QString &path, QVariantList 
 
 bool DocumentTool::writeFile(const QString &path, const QVariant &value)
 {
-    const auto xml = QXPropertyList::xmlData(value);
+    const auto xml = PropertyList::xmlData(value);
     if (!xml || path.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -77,7 +77,7 @@ bool DocumentTool::writeFile(const QString &path, const QVariant &value)
 bool DocumentTool::putAt(const QString &path, const QVariant &object, std::optional<qint64> index)
 {
     m_path = path;
-    if (path.isEmpty() || !QXPropertyList::xmlData(object))
+    if (path.isEmpty() || !PropertyList::xmlData(object))
         return false;
     QVariantList list;
     // A file that holds something other than a list is someone's data: it is

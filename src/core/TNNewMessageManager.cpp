@@ -1,5 +1,5 @@
 #include "TNNewMessageManager.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
@@ -31,7 +31,7 @@ void TNNewMessageManager::getNewMessageCount(std::function<void()> finished)
 
 void TNNewMessageManager::store(const QJsonObject &reply)
 {
-    const qint64 status = VLMReplyEnvelope::status(reply);
+    const qint64 status = ReplyEnvelope::status(reply);
     if (status < 1)
         return;
     // A count that is no number (null, a word, an object) would only wipe the

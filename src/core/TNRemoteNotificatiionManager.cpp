@@ -10,14 +10,14 @@
 #include "PaySide.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "TabBarController.h"
 #include "UserDefaults.h"
 #include "ViewController.h"
 
 namespace {
-// The mark a presented target's back action (QXBackAction) finds and clears.
+// The mark a presented target's back action (BackAction) finds and clears.
 const QString kPushKey = QStringLiteral("push");
 
 ViewController *keyRoot()
@@ -74,8 +74,8 @@ ViewController *TNRemoteNotificatiionManager::findTopViewController(ViewControll
 
 QVariantMap TNRemoteNotificatiionManager::provideDetailViewModelWithTaskId(qint64 taskId, qint64 type)
 {
-    return {{QXScreenArg::orderId, taskId},
-            {QXScreenArg::type, type == MessageTypeGetOrder ? OrderListTypeGet : OrderListTypeProvide}};
+    return {{ScreenArg::orderId, taskId},
+            {ScreenArg::type, type == MessageTypeGetOrder ? OrderListTypeGet : OrderListTypeProvide}};
 }
 
 TNRemoteNotificatiionManager::Target TNRemoteNotificatiionManager::targetFor(qint64 type, qint64 taskId)
@@ -83,33 +83,33 @@ TNRemoteNotificatiionManager::Target TNRemoteNotificatiionManager::targetFor(qin
     Target target;
     switch (type) {
     case MessageTypeSystem:
-        target.screen = QXScreen::MessageList;
+        target.screen = ScreenName::MessageList;
         target.reloadNotification = QStringLiteral("kDidReceiveSystemMessageRemoteNotification");
         break;
     case MessageTypeProvideOrder:
     case MessageTypeGetOrder:
-        target.screen = QXScreen::OrderDetail;
+        target.screen = ScreenName::OrderDetail;
         target.args = provideDetailViewModelWithTaskId(taskId, type);
-        target.args.insert(QXScreenArg::title,
+        target.args.insert(ScreenArg::title,
                            type == MessageTypeProvideOrder ? QStringLiteral("提供详情") : QStringLiteral("获取详情"));
-        target.recordKey = QXScreenArg::orderId;
+        target.recordKey = ScreenArg::orderId;
         target.reloadNotification = QStringLiteral("kDidReceiveOrderRemoteNotification");
         break;
     case MessageTypeWallet:
-        target.screen = QXScreen::BillDetail;
-        target.args = {{QXScreenArg::billId, taskId}};
-        target.recordKey = QXScreenArg::billId;
+        target.screen = ScreenName::BillDetail;
+        target.args = {{ScreenArg::billId, taskId}};
+        target.recordKey = ScreenArg::billId;
         target.reloadNotification = QStringLiteral("kDidReceiveWalletRemoteNotification");
         break;
     case MessageTypePayment:
     case MessageTypeReceipt:
-        target.screen = QXScreen::PaymentPage;
+        target.screen = ScreenName::PaymentPage;
         // A payment notice goes to the payee, a receipt notice to the payer.
-        target.args = {{QXScreenArg::orderChildId, taskId},
-                       {QXScreenArg::type, type == MessageTypePayment ? PaySidePayee : PaySidePayer},
-                       {QXScreenArg::title, type == MessageTypePayment ? QStringLiteral("获取-打款详情")
+        target.args = {{ScreenArg::orderChildId, taskId},
+                       {ScreenArg::type, type == MessageTypePayment ? PaySidePayee : PaySidePayer},
+                       {ScreenArg::title, type == MessageTypePayment ? QStringLiteral("获取-打款详情")
                                                                        : QStringLiteral("提供-打款详情")}};
-        target.recordKey = QXScreenArg::orderChildId;
+        target.recordKey = ScreenArg::orderChildId;
         target.reloadNotification = QStringLiteral("kDidReceiveAmountRemoteNotification");
         break;
     default: break;
@@ -173,5 +173,5 @@ void TNRemoteNotificatiionManager::returnToLogin()
         return;
     ScreenRegistry *screens = ScreenRegistry::shared();
     window->setRootViewController(
-        screens->createNavigation(screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, LoginEnterFromDefault}})));
+        screens->createNavigation(screens->create(ScreenName::Login, {{ScreenArg::enterFrom, LoginEnterFromDefault}})));
 }

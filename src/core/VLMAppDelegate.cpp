@@ -19,7 +19,7 @@
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "PushClient.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "Reachability.h"
 #include "ScreenRegistry.h"
 #include "ShareClient.h"
@@ -82,7 +82,7 @@ bool VLMAppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOpti
     m_window->setPalette(palette);
     m_window->setAutoFillBackground(true);
     ScreenRegistry *screens = ScreenRegistry::shared();
-    m_window->setRootViewController(screens->createNavigation(screens->create(QXScreen::Login)));
+    m_window->setRootViewController(screens->createNavigation(screens->create(ScreenName::Login)));
     m_window->makeKeyAndVisible();
     // The reachability monitor runs from step 4 on; only its platform plugin,
     // which the login screen does not need, loads once that screen is painted.
@@ -153,7 +153,7 @@ void VLMAppDelegate::pushSessionDidEnd(const QString &credential, const QString 
     // and a login sent from it, whose reply is not in yet, ends the very
     // session this channel carried: no alert may cut into that login.
     if (m_window
-        && TNRemoteNotificatiionManager::screenClassName(m_window->topViewController()) == QXScreen::Login)
+        && TNRemoteNotificatiionManager::screenClassName(m_window->topViewController()) == ScreenName::Login)
         return;
     const QVariantMap payload{{QStringLiteral("aps"), QVariantMap{{QStringLiteral("alert"), reason}}},
                               {QStringLiteral("type"), qint64(MessageTypeForcedLogout)},
@@ -317,9 +317,9 @@ void VLMAppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, bo
         } else if (m_window) {
             ScreenRegistry *screens = ScreenRegistry::shared();
             m_window->setRootViewController(screens->createNavigation(
-                screens->create(QXScreen::Login, {{QXScreenArg::enterFrom, LoginEnterFromNotification},
-                                                  {QXScreenArg::msgType, type},
-                                                  {QXScreenArg::taskId, taskId}})));
+                screens->create(ScreenName::Login, {{ScreenArg::enterFrom, LoginEnterFromNotification},
+                                                  {ScreenArg::msgType, type},
+                                                  {ScreenArg::taskId, taskId}})));
         }
         return;
     }

@@ -1,9 +1,9 @@
 #include "VLMDBHelper.h"
 
 #include "QXDBMaster.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 
 bool VLMDBHelper::openDataBaseWithDBName(const QString &name)
 {
-    return QXDBMaster::sharedDBMaster()->openDataBaseWithDBName(QXStringExtension::md5String16(name));
+    return QXDBMaster::sharedDBMaster()->openDataBaseWithDBName(StringExtension::md5String16(name));
 }

@@ -3,10 +3,10 @@
 #include "NavigationController.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "ViewController.h"
-#include "VLMReplyEnvelope.h"
+#include "ReplyEnvelope.h"
 #include "VLMUser.h"
 #include "VLMUserManager.h"
 
@@ -29,7 +29,7 @@ bool VLMLoginHelper::switchToLoginVc(ViewController *screen)
     if (!screen)
         return false;
     ScreenRegistry *screens = ScreenRegistry::shared();
-    screen->presentViewController(screens->createNavigation(screens->create(QXScreen::Login)), true);
+    screen->presentViewController(screens->createNavigation(screens->create(ScreenName::Login)), true);
     return false;
 }
 
@@ -48,7 +48,7 @@ void VLMLoginHelper::loginWithPhone(const QString &phone, MessageBlock success, 
     QXNetworkingApi::GET(
         QStringLiteral("user/login?code=%1").arg(phone),
         [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            const bool accepted = VLMReplyEnvelope::status(reply) >= 1;
+            const bool accepted = ReplyEnvelope::status(reply) >= 1;
             if (accepted) {
                 VLMUser user;
                 QXJsonRecord::fill(user, reply.value(QStringLiteral("result")).toObject());
@@ -60,9 +60,9 @@ void VLMLoginHelper::loginWithPhone(const QString &phone, MessageBlock success, 
             if (!success)
                 return;
             if (accepted)
-                success(VLMReplyEnvelope::msg(reply));
+                success(ReplyEnvelope::msg(reply));
             else if (failure)
-                failure(VLMReplyEnvelope::msg(reply));
+                failure(ReplyEnvelope::msg(reply));
         },
         [failure](QNetworkReply *, const QString &message) {
             if (failure)

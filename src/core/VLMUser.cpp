@@ -1,8 +1,8 @@
 #include "VLMUser.h"
 
 #include "QXJsonRecord.h"
-#include "QXKeyedArchiver.h"
-#include "QXKeyedUnarchiver.h"
+#include "KeyedArchiver.h"
+#include "KeyedUnarchiver.h"
 
 #include <QMetaProperty>
 
@@ -20,9 +20,9 @@ bool isNeverStored(const char *field)
 QByteArray VLMUser::archivedData(const std::optional<VLMUser> &user)
 {
     if (!user)
-        return QXKeyedArchiver::nullRootData();
+        return KeyedArchiver::nullRootData();
 
-    QXKeyedArchiver archiver;
+    KeyedArchiver archiver;
     const QMetaObject &meta = staticMetaObject;
     for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
         const QMetaProperty property = meta.property(i);
@@ -50,7 +50,7 @@ QByteArray VLMUser::archivedData(const std::optional<VLMUser> &user)
 
 std::optional<VLMUser> VLMUser::unarchive(const QByteArray &data)
 {
-    const QXKeyedUnarchiver unarchiver(data);
+    const KeyedUnarchiver unarchiver(data);
     if (!unarchiver.isValid() || unarchiver.isNullRoot() || unarchiver.className() != QLatin1String(kClassName))
         return std::nullopt;
 

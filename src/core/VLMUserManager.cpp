@@ -1,7 +1,7 @@
 #include "VLMUserManager.h"
 
 #include "QXJsonRecord.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "UserDefaults.h"
 
 #include <QDir>
@@ -174,7 +174,7 @@ VLMUserManager *VLMUserManager::defaultUserManager()
 
 QString VLMUserManager::archivePath()
 {
-    static const QString fileName = QXStringExtension::md5String16(QStringLiteral("account.data"));
+    static const QString fileName = StringExtension::md5String16(QStringLiteral("account.data"));
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/' + fileName;
 }
 

@@ -15,7 +15,7 @@
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
 #include "QXNavigationController.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "QXTabBarController.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
@@ -23,10 +23,10 @@
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMABaseInfoCell.h"
-#include "VLMAccountScreens.h"
+#include "AccountScreens.h"
 #include "VLMArchiveViewController.h"
 #include "VLMAUserInfoCell.h"
-#include "VLMProfileChecks.h"
+#include "ProfileChecks.h"
 #include "VLMUserManager.h"
 
 #include <QJsonDocument>
@@ -103,12 +103,12 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        VLMAccountScreens::registerScreens();
+        AccountScreens::registerScreens();
         // The web page as its arguments, without starting a web engine.
-        ScreenRegistry::shared()->registerScreen(QXScreen::WebPage, [this](const QVariantMap &args) {
+        ScreenRegistry::shared()->registerScreen(ScreenName::WebPage, [this](const QVariantMap &args) {
             m_webPageArgs = args;
-            auto *page = new PlaceholderViewController(args.value(QXScreenArg::title).toString());
-            page->setObjectName(QString::fromLatin1(QXScreen::WebPage));
+            auto *page = new PlaceholderViewController(args.value(ScreenArg::title).toString());
+            page->setObjectName(QString::fromLatin1(ScreenName::WebPage));
             return page;
         });
         m_phone.open();
@@ -183,9 +183,9 @@ private slots:
                 QCoreApplication::processEvents();
                 if (expected.section == 1) {
                     auto *nav = screen->navigationController();
-                    QCOMPARE(nav->topViewController()->objectName(), QString::fromLatin1(QXScreen::WebPage));
-                    QCOMPARE(m_webPageArgs.value(QXScreenArg::title).toString(), QStringLiteral("会员规则"));
-                    QCOMPARE(m_webPageArgs.value(QXScreenArg::articleId).toLongLong(), 8);
+                    QCOMPARE(nav->topViewController()->objectName(), QString::fromLatin1(ScreenName::WebPage));
+                    QCOMPARE(m_webPageArgs.value(ScreenArg::title).toString(), QStringLiteral("会员规则"));
+                    QCOMPARE(m_webPageArgs.value(ScreenArg::articleId).toLongLong(), 8);
                     nav->popViewController(false);
                     QCoreApplication::processEvents();
                 } else {
@@ -282,7 +282,7 @@ private slots:
     {
         QFETCH(QString, number);
         QFETCH(QString, shown);
-        QCOMPARE(VLMProfileChecks::groupedCardNumber(number), shown);
+        QCOMPARE(ProfileChecks::groupedCardNumber(number), shown);
     }
 
     // The checks in their order, as the member types; only an entry that
@@ -450,9 +450,9 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("settings") << "settingBtn" << QString::fromLatin1(QXScreen::Settings);
-        QTest::newRow("messages") << "msgBtn" << QString::fromLatin1(QXScreen::MessageList);
-        QTest::newRow("profile edit") << "editInfoBtn" << QString::fromLatin1(QXScreen::ProfileEdit);
+        QTest::newRow("settings") << "settingBtn" << QString::fromLatin1(ScreenName::Settings);
+        QTest::newRow("messages") << "msgBtn" << QString::fromLatin1(ScreenName::MessageList);
+        QTest::newRow("profile edit") << "editInfoBtn" << QString::fromLatin1(ScreenName::ProfileEdit);
     }
     void barButtonsOpenTheirScreens()
     {

@@ -19,7 +19,7 @@
 #include "VLMAEditBaseInfoCell.h"
 #include "VLMAEditUserInfoViewController.h"
 #include "VLMANormalCell.h"
-#include "VLMProfileChecks.h"
+#include "ProfileChecks.h"
 #include "VLMUserManager.h"
 
 #include <QFileDialog>
@@ -332,7 +332,7 @@ private slots:
         connect(&field, &QLineEdit::textEdited, screen, [screen, &field] { screen->textFieldEditingChanged(&field); });
         ScreenDriver::type(&field, typed);
         QCOMPARE(field.text(), shown);
-        QCOMPARE(screen->nickName(), VLMProfileChecks::trimmed(shown));
+        QCOMPARE(screen->nickName(), ProfileChecks::trimmed(shown));
     }
 
     // A refusal shows "msg" and changes nothing; offline sends nothing.

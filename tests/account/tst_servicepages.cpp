@@ -8,12 +8,12 @@
 #include "ProgressHUD.h"
 #include "QXConfig.h"
 #include "QXNavigationController.h"
-#include "QXScreenNames.h"
-#include "QXUIScreens.h"
+#include "ScreenNames.h"
+#include "UiScreens.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
 #include "UrlOpener.h"
-#include "VLMAccountScreens.h"
+#include "AccountScreens.h"
 #include "VLMAOnlineServerceCell.h"
 #include "VLMAOnlineServiceViewController.h"
 #include "VLMAVipRuleViewController.h"
@@ -41,7 +41,7 @@ class TestServicePages : public QObject
     VLMAOnlineServiceViewController *showShop(qint64 shopId)
     {
         m_screen = qobject_cast<VLMAOnlineServiceViewController *>(
-            ScreenRegistry::shared()->create(QXScreen::CustomerService, {{QXScreenArg::shopId, shopId}}));
+            ScreenRegistry::shared()->create(ScreenName::CustomerService, {{ScreenArg::shopId, shopId}}));
         m_nav = new QXNavigationController(m_screen);
         m_phone.window()->setRootViewController(m_nav);
         QCoreApplication::processEvents();
@@ -79,8 +79,8 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        QXUIScreens::registerScreens();
-        VLMAccountScreens::registerScreens();
+        UiScreens::registerScreens();
+        AccountScreens::registerScreens();
         m_phone.open();
         UrlOpener::setTelephoneHandlerOverride(1);
         UrlOpener::setSystemOpener([](const QUrl &) { return true; });
@@ -252,7 +252,7 @@ private slots:
     void aboutShowsTheVersion()
     {
         auto *about =
-            qobject_cast<VLMPAboutMarketViewController *>(ScreenRegistry::shared()->create(QXScreen::AboutMarket));
+            qobject_cast<VLMPAboutMarketViewController *>(ScreenRegistry::shared()->create(ScreenName::AboutMarket));
         QVERIFY(about);
         m_phone.window()->setRootViewController(new QXNavigationController(about));
         QCoreApplication::processEvents();
@@ -264,7 +264,7 @@ private slots:
     void memberRulesStandStill()
     {
         auto *rules =
-            qobject_cast<VLMAVipRuleViewController *>(ScreenRegistry::shared()->create(QXScreen::MemberRules));
+            qobject_cast<VLMAVipRuleViewController *>(ScreenRegistry::shared()->create(ScreenName::MemberRules));
         QVERIFY(rules);
         m_phone.window()->setRootViewController(new QXNavigationController(rules));
         QCoreApplication::processEvents();

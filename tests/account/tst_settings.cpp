@@ -15,17 +15,17 @@
 #include "ProgressHUD.h"
 #include "QXConfig.h"
 #include "QXNavigationController.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "QXWebImageDownloader.h"
 #include "RecordingPushClient.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
 #include "UserDefaults.h"
-#include "VLMAccountScreens.h"
+#include "AccountScreens.h"
 #include "VLMAppDelegate.h"
 #include "VLMBaseInfoCell.h"
-#include "VLMCacheFolders.h"
+#include "CacheFolders.h"
 #include "VLMLoginViewController.h"
 #include "VLMPSettingViewController.h"
 #include "VLMUserManager.h"
@@ -98,11 +98,11 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
-        VLMAccountScreens::registerScreens();
-        for (const char *name : {QXScreen::WebPage, QXScreen::PasswordForm}) {
+        AccountScreens::registerScreens();
+        for (const char *name : {ScreenName::WebPage, ScreenName::PasswordForm}) {
             ScreenRegistry::shared()->registerScreen(QString::fromLatin1(name), [this, name](const QVariantMap &args) {
                 m_opened.append(args);
-                auto *page = new PlaceholderViewController(args.value(QXScreenArg::title).toString());
+                auto *page = new PlaceholderViewController(args.value(ScreenArg::title).toString());
                 page->setObjectName(QString::fromLatin1(name));
                 return page;
             });
@@ -145,7 +145,7 @@ private slots:
     {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
-        QCOMPARE(VLMCacheFolders::sizeText(VLMCacheFolders::sizeInMiB(bytes)), text);
+        QCOMPARE(CacheFolders::sizeText(CacheFolders::sizeInMiB(bytes)), text);
     }
 
     void rows_data()
@@ -154,15 +154,15 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("opened"); // screen name, empty: nothing
         QTest::addColumn<QVariantMap>("args");
-        QTest::newRow("password") << 0 << "修改密码" << QString::fromLatin1(QXScreen::PasswordForm)
-                                  << QVariantMap{{QXScreenArg::type, 1},
-                                                 {QXScreenArg::title, QStringLiteral("修改密码")}};
-        QTest::newRow("service") << 2 << "联系客服" << QString::fromLatin1(QXScreen::WebPage)
-                                 << QVariantMap{{QXScreenArg::articleId, 4},
-                                                {QXScreenArg::title, QStringLiteral("客服")}};
-        QTest::newRow("about") << 3 << "关于我们" << QString::fromLatin1(QXScreen::WebPage)
-                               << QVariantMap{{QXScreenArg::articleId, 3},
-                                              {QXScreenArg::title, QStringLiteral("关于我们")}};
+        QTest::newRow("password") << 0 << "修改密码" << QString::fromLatin1(ScreenName::PasswordForm)
+                                  << QVariantMap{{ScreenArg::type, 1},
+                                                 {ScreenArg::title, QStringLiteral("修改密码")}};
+        QTest::newRow("service") << 2 << "联系客服" << QString::fromLatin1(ScreenName::WebPage)
+                                 << QVariantMap{{ScreenArg::articleId, 4},
+                                                {ScreenArg::title, QStringLiteral("客服")}};
+        QTest::newRow("about") << 3 << "关于我们" << QString::fromLatin1(ScreenName::WebPage)
+                               << QVariantMap{{ScreenArg::articleId, 3},
+                                              {ScreenArg::title, QStringLiteral("关于我们")}};
         QTest::newRow("version") << 4 << "当前版本" << QString() << QVariantMap();
     }
     void rows()
@@ -196,7 +196,7 @@ private slots:
     // outside the location is neither counted nor touched.
     void clearsTheCacheLocation()
     {
-        QCOMPARE(VLMCacheFolders::folders(), QStringList{cacheRoot()});
+        QCOMPARE(CacheFolders::folders(), QStringList{cacheRoot()});
         fillOwnCaches();
         for (const QString &path : othersFiles())
             QVERIFY(writeFile(path, 5 * MiB));
@@ -219,7 +219,7 @@ private slots:
         QCOMPARE(alert->message(), QStringLiteral("你确定要清除缓存吗?"));
         QVERIFY(alert->triggerAction(QStringLiteral("取消")));
         QTest::qWait(50);
-        QCOMPARE(VLMCacheFolders::sizeInBytes(VLMCacheFolders::folders()) >= MiB * 3 / 2, true);
+        QCOMPARE(CacheFolders::sizeInBytes(CacheFolders::folders()) >= MiB * 3 / 2, true);
 
         screen->tableView()->tapRow({0, 1});
         QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
@@ -251,11 +251,11 @@ private slots:
     {
         const QString outside = QFileInfo(cacheRoot()).absolutePath() + "/other-app/linked";
         QVERIFY(writeFile(outside + "/photo.jpg", 3 * MiB));
-        const QString folder = VLMCacheFolders::folders().at(0);
+        const QString folder = CacheFolders::folders().at(0);
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::link(outside, folder + "/link"));
-        QVERIFY(VLMCacheFolders::sizeInBytes({folder}) < MiB);
-        VLMCacheFolders::clear({folder});
+        QVERIFY(CacheFolders::sizeInBytes({folder}) < MiB);
+        CacheFolders::clear({folder});
         QVERIFY(!QFileInfo::exists(folder + "/link"));
         QCOMPARE(QFileInfo(outside + "/photo.jpg").size(), 3 * MiB);
     }

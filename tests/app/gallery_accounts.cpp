@@ -1,14 +1,14 @@
 // Gallery entries of the account tab's three lists and of order detail on
 // both sides of the payment, filled by the local service for the first demo
 // member.
-#include "QXGallery.h"
-#include "QXScreenNames.h"
+#include "Gallery.h"
+#include "ScreenNames.h"
 
 #include "KMVRSelectView.h"
 #include "LocalService.h"
 #include "MaskTitleType.h"
 #include "NavigationController.h"
-#include "QXCountdown.h"
+#include "Countdown.h"
 #include "QXMaskView.h"
 #include "QXNetworkingApi.h"
 #include "QXTabBarController.h"
@@ -56,19 +56,19 @@ void showList(ViewController *root, int tag)
     VLMAccountViewController *tab = accountTab(root, tag);
     if (!tab)
         return;
-    QXGallery::waitFor([tab] { return listLoaded(tab->currentVc()); });
+    Gallery::waitFor([tab] { return listLoaded(tab->currentVc()); });
     tab->currentVc()->allTime()->refreshLessTime();
 }
 
 // The list of `tag` refused by the service: its overlay's load-failed state.
 void showRefusedList(ViewController *root, int tag)
 {
-    QXGallery::service()->scriptReply(VLMAOfferViewModel::requestPath(tag - 1), {{"status", 0}, {"msg", "维护中"}}, 200,
+    Gallery::service()->scriptReply(VLMAOfferViewModel::requestPath(tag - 1), {{"status", 0}, {"msg", "维护中"}}, 200,
                                       1);
     VLMAccountViewController *tab = accountTab(root, tag);
     if (!tab)
         return;
-    QXGallery::waitFor([tab] { return tab->currentVc()->makView()->titleLab() != nullptr; });
+    Gallery::waitFor([tab] { return tab->currentVc()->makView()->titleLab() != nullptr; });
 }
 
 // The list of `tag` while the network is down: its overlay's no-network
@@ -77,7 +77,7 @@ void showRefusedList(ViewController *root, int tag)
 // list's offline start shows it.
 void showOfflineList(ViewController *root, int tag)
 {
-    QXGallery::service()->scriptReply(VLMAOfferViewModel::requestPath(tag - 1), {{"status", 0}, {"msg", ""}}, 200, 1,
+    Gallery::service()->scriptReply(VLMAOfferViewModel::requestPath(tag - 1), {{"status", 0}, {"msg", ""}}, 200, 1,
                                       3000);
     VLMAccountViewController *tab = accountTab(root, tag);
     if (!tab)
@@ -104,28 +104,28 @@ qint64 demoOrder(int type, int state)
             done = true;
         },
         [&](QNetworkReply *, const QString &) { done = true; });
-    QXGallery::waitFor([&done] { return done; });
+    Gallery::waitFor([&done] { return done; });
     return found;
 }
 
 ViewController *detail(int type, int state, const QString &title)
 {
-    QXGallery::serveMember();
-    return QXGallery::inNavigation(ScreenRegistry::shared()->create(
-        QXScreen::OrderDetail,
-        {{QXScreenArg::orderId, demoOrder(type, state)}, {QXScreenArg::type, type}, {QXScreenArg::title, title}}));
+    Gallery::serveMember();
+    return Gallery::inNavigation(ScreenRegistry::shared()->create(
+        ScreenName::OrderDetail,
+        {{ScreenArg::orderId, demoOrder(type, state)}, {ScreenArg::type, type}, {ScreenArg::title, title}}));
 }
 
 void waitForDetail(ViewController *root)
 {
     auto *nav = qobject_cast<NavigationController *>(root);
     auto *screen = nav ? qobject_cast<VLMAXOrderInfoViewController *>(nav->topViewController()) : nullptr;
-    QXGallery::waitFor([screen] { return loaded(screen); });
+    Gallery::waitFor([screen] { return loaded(screen); });
 }
 
 ViewController *shell()
 {
-    QXGallery::serveMember();
+    Gallery::serveMember();
     return new QXTabBarController;
 }
 } // namespace

@@ -1,7 +1,7 @@
 // Gallery entries of the archive tab, the profile edit and settings, for a
 // demo member logged in against the local service (the avatar is the
 // service's).
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "LocalService.h"
 #include "MemberSession.h"
@@ -66,13 +66,13 @@ Screen *topOf(ViewController *root)
 ViewController *profileEdit()
 {
     serveMember();
-    return QXGallery::inNavigation(new VLMAEditUserInfoViewController);
+    return Gallery::inNavigation(new VLMAEditUserInfoViewController);
 }
 
 ViewController *settings()
 {
     serveMember();
-    return QXGallery::inNavigation(new VLMPSettingViewController);
+    return Gallery::inNavigation(new VLMPSettingViewController);
 }
 } // namespace
 

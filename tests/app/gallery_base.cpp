@@ -1,6 +1,6 @@
 // Gallery entries of the base screens: the loading and error overlays and the
 // empty-list row.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "PhoneWindow.h"
 #include "QXBasicTableViewController.h"
@@ -93,12 +93,12 @@ public:
 
 } // namespace
 
-QX_GALLERY_SCREEN("base-screen-loading", [] { return QXGallery::inNavigation(new OverlayScreen(-1)); });
+QX_GALLERY_SCREEN("base-screen-loading", [] { return Gallery::inNavigation(new OverlayScreen(-1)); });
 QX_GALLERY_SCREEN("base-screen-no-network",
-                  [] { return QXGallery::inNavigation(new OverlayScreen(MaskTitleTypeNoNetwork)); });
+                  [] { return Gallery::inNavigation(new OverlayScreen(MaskTitleTypeNoNetwork)); });
 QX_GALLERY_SCREEN("base-screen-load-failed",
-                  [] { return QXGallery::inNavigation(new OverlayScreen(MaskTitleTypeLoadFailed)); });
-QX_GALLERY_SCREEN("base-form-mask-loading", [] { return QXGallery::inNavigation(new FormScreen(-1)); });
-QX_GALLERY_SCREEN("base-form-mask-no-network", [] { return QXGallery::inNavigation(new FormScreen(0)); });
-QX_GALLERY_SCREEN("base-form-mask-load-failed", [] { return QXGallery::inNavigation(new FormScreen(1)); });
-QX_GALLERY_SCREEN("base-empty-list", [] { return QXGallery::inNavigation(new EmptyListScreen); });
+                  [] { return Gallery::inNavigation(new OverlayScreen(MaskTitleTypeLoadFailed)); });
+QX_GALLERY_SCREEN("base-form-mask-loading", [] { return Gallery::inNavigation(new FormScreen(-1)); });
+QX_GALLERY_SCREEN("base-form-mask-no-network", [] { return Gallery::inNavigation(new FormScreen(0)); });
+QX_GALLERY_SCREEN("base-form-mask-load-failed", [] { return Gallery::inNavigation(new FormScreen(1)); });
+QX_GALLERY_SCREEN("base-empty-list", [] { return Gallery::inNavigation(new EmptyListScreen); });

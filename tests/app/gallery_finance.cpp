@@ -1,5 +1,5 @@
 // Gallery entries of the finance tab, the bills and the stocks.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "KRSTLBillDetailViewController.h"
 #include "NavigationController.h"
@@ -47,7 +47,7 @@ QJsonArray bills()
 } // namespace
 
 QX_GALLERY_SCREEN(
-    "finance-tab", [] { return QXGallery::inNavigation(new VLMFinanceViewController); },
+    "finance-tab", [] { return Gallery::inNavigation(new VLMFinanceViewController); },
     [](ViewController *root) {
         auto *tab = screenOf<VLMFinanceViewController>(root);
         tab->applyReply(
@@ -62,7 +62,7 @@ QX_GALLERY_SCREEN(
     });
 
 QX_GALLERY_SCREEN(
-    "finance-bills", [] { return QXGallery::inNavigation(VLMFBillViewController::initWithBillType(4)); },
+    "finance-bills", [] { return Gallery::inNavigation(VLMFBillViewController::initWithBillType(4)); },
     [](ViewController *root) {
         auto *list = screenOf<VLMFBillViewController>(root);
         list->viewModel()->applyReply({{"status", 1}, {"result", bills()}}, 4);
@@ -70,7 +70,7 @@ QX_GALLERY_SCREEN(
     });
 
 QX_GALLERY_SCREEN(
-    "finance-bills-filter", [] { return QXGallery::inNavigation(VLMFBillViewController::initWithBillType(1)); },
+    "finance-bills-filter", [] { return Gallery::inNavigation(VLMFBillViewController::initWithBillType(1)); },
     [](ViewController *root) {
         auto *list = screenOf<VLMFBillViewController>(root);
         list->viewModel()->applyReply({{"status", 1}, {"result", bills()}}, 1);
@@ -79,7 +79,7 @@ QX_GALLERY_SCREEN(
     });
 
 QX_GALLERY_SCREEN(
-    "finance-bills-empty", [] { return QXGallery::inNavigation(VLMFBillViewController::initWithBillType(2)); },
+    "finance-bills-empty", [] { return Gallery::inNavigation(VLMFBillViewController::initWithBillType(2)); },
     [](ViewController *root) {
         auto *list = screenOf<VLMFBillViewController>(root);
         list->viewModel()->applyReply({{"status", 1}, {"result", QJsonArray{}}}, 2);
@@ -91,7 +91,7 @@ QX_GALLERY_SCREEN(
     [] {
         auto *detail = new KRSTLBillDetailViewController;
         detail->setBillId(1);
-        return QXGallery::inNavigation(detail);
+        return Gallery::inNavigation(detail);
     },
     [](ViewController *root) {
         auto *detail = screenOf<KRSTLBillDetailViewController>(root);
@@ -108,7 +108,7 @@ QX_GALLERY_SCREEN(
     });
 
 QX_GALLERY_SCREEN(
-    "finance-coupon-stock", [] { return QXGallery::inNavigation(new VLMFinanceStockViewController(0)); },
+    "finance-coupon-stock", [] { return Gallery::inNavigation(new VLMFinanceStockViewController(0)); },
     [](ViewController *root) {
         auto *stock = screenOf<VLMFinanceStockViewController>(root);
         stock->setTitle(QStringLiteral("提供券"));
@@ -126,7 +126,7 @@ QX_GALLERY_SCREEN(
     });
 
 QX_GALLERY_SCREEN(
-    "finance-code-stock", [] { return QXGallery::inNavigation(new VLMFinanceStockViewController(1)); },
+    "finance-code-stock", [] { return Gallery::inNavigation(new VLMFinanceStockViewController(1)); },
     [](ViewController *root) {
         auto *stock = screenOf<VLMFinanceStockViewController>(root);
         stock->setTitle(QStringLiteral("激活码"));
@@ -142,4 +142,4 @@ QX_GALLERY_SCREEN(
     });
 
 QX_GALLERY_SCREEN("finance-transfer",
-                  [] { return QXGallery::inNavigation(new VLMFinanceOfferStockViewController(0, 5)); });
+                  [] { return Gallery::inNavigation(new VLMFinanceOfferStockViewController(0, 5)); });

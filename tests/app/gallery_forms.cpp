@@ -1,6 +1,6 @@
 // Gallery entries of the two money forms, filled by the local service for a
 // logged-in demo member.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "NavigationController.h"
 #include "VLMHOfferViewController.h"
@@ -18,25 +18,25 @@ Form *topForm(ViewController *root)
 QX_GALLERY_SCREEN(
     "orders-provide-form",
     [] {
-        QXGallery::serveMember();
+        Gallery::serveMember();
         auto *screen = new VLMHReceviceViewController;
         screen->setTitle(QStringLiteral("提供帮助"));
-        return QXGallery::inNavigation(screen);
+        return Gallery::inNavigation(screen);
     },
     [](ViewController *root) {
         if (auto *form = topForm<VLMHReceviceViewController>(root))
-            QXGallery::waitFor([form] { return form->countLabel()->text().startsWith(QStringLiteral("提供券：")); });
+            Gallery::waitFor([form] { return form->countLabel()->text().startsWith(QStringLiteral("提供券：")); });
     });
 
 QX_GALLERY_SCREEN(
     "orders-get-form",
     [] {
-        QXGallery::serveMember();
+        Gallery::serveMember();
         auto *screen = new VLMHOfferViewController;
         screen->setTitle(QStringLiteral("获取帮助"));
-        return QXGallery::inNavigation(screen);
+        return Gallery::inNavigation(screen);
     },
     [](ViewController *root) {
         if (auto *form = topForm<VLMHOfferViewController>(root))
-            QXGallery::waitFor([form] { return form->principalLabel()->text().endsWith(QStringLiteral("元")); });
+            Gallery::waitFor([form] { return form->principalLabel()->text().endsWith(QStringLiteral("元")); });
     });

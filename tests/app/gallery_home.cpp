@@ -1,5 +1,5 @@
 // Gallery entries of the home tab.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "NavigationController.h"
 #include "QXTabBarController.h"

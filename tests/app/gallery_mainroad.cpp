@@ -1,8 +1,8 @@
 // Gallery entries of the login screen, the grab area and the home entries.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "NavigationController.h"
-#include "QXCountdown.h"
+#include "Countdown.h"
 #include "VLMHKnockViewController.h"
 #include "VLMHKnockViewModel.h"
 #include "VLMLoginViewController.h"
@@ -35,14 +35,14 @@ void fillGrabList(ViewController *root, int rows)
 }
 } // namespace
 
-QX_GALLERY_SCREEN("account-login", [] { return QXGallery::inNavigation(new VLMLoginViewController); });
+QX_GALLERY_SCREEN("account-login", [] { return Gallery::inNavigation(new VLMLoginViewController); });
 
 QX_GALLERY_SCREEN(
     "orders-grab-list",
     [] {
         auto *screen = new VLMHKnockViewController;
         screen->setTitle(QStringLiteral("抢单区"));
-        return QXGallery::inNavigation(screen);
+        return Gallery::inNavigation(screen);
     },
     [](ViewController *root) { fillGrabList(root, 6); });
 
@@ -51,6 +51,6 @@ QX_GALLERY_SCREEN(
     [] {
         auto *screen = new VLMHKnockViewController;
         screen->setTitle(QStringLiteral("抢单区"));
-        return QXGallery::inNavigation(screen);
+        return Gallery::inNavigation(screen);
     },
     [](ViewController *root) { fillGrabList(root, 0); });

@@ -1,5 +1,5 @@
 // Gallery entries of the message list.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "QXNavigationController.h"
 #include "VLMAMsgViewController.h"

@@ -1,6 +1,6 @@
 // Gallery entries of the password form (its modes, typed and counting down)
 // and the first-login form (its warning, and filled in).
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "AlertController.h"
 #include "NavigationController.h"
@@ -28,7 +28,7 @@ void storeMember(const QString &phone)
 ViewController *passwordForm(qint64 type)
 {
     storeMember(QStringLiteral("13800000005"));
-    return QXGallery::inNavigation(VLMPSetPasswordViewController::initWithType(type));
+    return Gallery::inNavigation(VLMPSetPasswordViewController::initWithType(type));
 }
 
 template <typename Screen>
@@ -77,7 +77,7 @@ QX_GALLERY_SCREEN(
     "account-first-login-warning",
     [] {
         storeMember(QStringLiteral("13800000004"));
-        return QXGallery::inNavigation(new VLMAPefectUserInfoViewController);
+        return Gallery::inNavigation(new VLMAPefectUserInfoViewController);
     },
     [](ViewController *) {
         for (int i = 0; i < 5 && !AlertController::current(); ++i)
@@ -88,7 +88,7 @@ QX_GALLERY_SCREEN(
     "account-first-login-filled",
     [] {
         storeMember(QStringLiteral("13800000004"));
-        return QXGallery::inNavigation(new VLMAPefectUserInfoViewController);
+        return Gallery::inNavigation(new VLMAPefectUserInfoViewController);
     },
     [](ViewController *root) {
         QCoreApplication::processEvents();

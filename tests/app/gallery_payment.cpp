@@ -1,7 +1,7 @@
 // Gallery entries of the payment page in each state of both sides, the photo
 // browser over a proof, and the complaint form, filled by the local service
 // for a logged-in demo member.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "ImageView.h"
 #include "LocalService.h"
@@ -59,7 +59,7 @@ ViewController *paymentPage(int state, PaySide side)
     page->setOrderChildId(child(state, side == PaySidePayer));
     page->setType(side);
     page->setTitle(VLMAPayInfoViewController::titleForSide(side));
-    return QXGallery::inNavigation(page);
+    return Gallery::inNavigation(page);
 }
 
 VLMAPayInfoViewController *topPage(ViewController *root)
@@ -119,7 +119,7 @@ QX_GALLERY_SCREEN(
         servePaymentMember();
         auto *form = new VLMAComplaintViewController;
         form->setOrderInfo({child(0, true), 0, 0});
-        return QXGallery::inNavigation(form);
+        return Gallery::inNavigation(form);
     },
     [](ViewController *root) {
         auto *nav = qobject_cast<NavigationController *>(root);

@@ -1,7 +1,7 @@
 // Gallery entries of the pieces no flow opens: the service pages, the amount
 // keypad, the date picker sheet, the video view, the what's-new guide, the
 // small spare views and the spare order and complaint cells.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "Images.h"
 #include "ImageView.h"
@@ -9,7 +9,7 @@
 #include "QXDatePickerView.h"
 #include "QXNavigationController.h"
 #include "QXNumberKeyboard.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "QXVideoPlayer.h"
 #include "VLMALComplaintCell.h"
 #include "VLMAOnlineServiceViewController.h"
@@ -35,10 +35,10 @@ ViewController *host(const QString &title)
     auto *screen = new ViewController;
     screen->setTitle(title);
     QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, QXTheme::greyBackground());
+    palette.setColor(QPalette::Window, Theme::greyBackground());
     screen->setPalette(palette);
     screen->setAutoFillBackground(true);
-    return QXGallery::inNavigation(screen);
+    return Gallery::inNavigation(screen);
 }
 
 ViewController *topOf(ViewController *root)
@@ -55,7 +55,7 @@ ViewController *keypadScreen()
     auto *field = new QLineEdit(screen);
     field->setObjectName(QStringLiteral("amountField"));
     field->setPlaceholderText(QStringLiteral("请输入金额"));
-    field->setFont(QXTheme::systemFont(18));
+    field->setFont(Theme::systemFont(18));
     field->setGeometry(15, 20, 345, 44);
     QXNumberKeyboard::numberKeyboardWithTextField(field);
     return root;
@@ -64,7 +64,7 @@ ViewController *keypadScreen()
 
 QX_GALLERY_SCREEN(
     "account-customer-service",
-    [] { return QXGallery::inNavigation(VLMAOnlineServiceViewController::initWithShopId(1)); },
+    [] { return Gallery::inNavigation(VLMAOnlineServiceViewController::initWithShopId(1)); },
     [](ViewController *root) {
         if (auto *screen = qobject_cast<VLMAOnlineServiceViewController *>(topOf(root)))
             screen->applyShopReply(
@@ -74,9 +74,9 @@ QX_GALLERY_SCREEN(
         QCoreApplication::processEvents();
     });
 
-QX_GALLERY_SCREEN("account-about", [] { return QXGallery::inNavigation(new VLMPAboutMarketViewController); });
+QX_GALLERY_SCREEN("account-about", [] { return Gallery::inNavigation(new VLMPAboutMarketViewController); });
 
-QX_GALLERY_SCREEN("account-member-rules", [] { return QXGallery::inNavigation(new VLMAVipRuleViewController); });
+QX_GALLERY_SCREEN("account-member-rules", [] { return Gallery::inNavigation(new VLMAVipRuleViewController); });
 
 QX_GALLERY_SCREEN("ui-number-keyboard", keypadScreen, [](ViewController *root) {
     ViewController *screen = topOf(root);
@@ -131,7 +131,7 @@ QX_GALLERY_SCREEN(
         ViewController *screen = topOf(root);
         auto *text = new VLMPlacehodelerTextView(screen);
         text->setPlaceholder(QStringLiteral("请输入投诉内容，我们会尽快处理"));
-        text->setFont(QXTheme::systemFont(15));
+        text->setFont(Theme::systemFont(15));
         text->setGeometry(15, 20, 345, 140);
         text->show();
         VLMQRCodeView *sign = VLMQRCodeView::createSignView();

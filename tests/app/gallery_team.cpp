@@ -1,5 +1,5 @@
 // Gallery entries of the daily sign-in, the team and the invitation.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "AlertController.h"
 #include "NavigationController.h"
@@ -28,7 +28,7 @@ ViewController *titled(const QString &title)
 {
     auto *screen = new Screen;
     screen->setTitle(title);
-    return QXGallery::inNavigation(screen);
+    return Gallery::inNavigation(screen);
 }
 
 // Signed days of the current month (whatever month the gallery runs in).

@@ -1,5 +1,5 @@
 // Gallery entries of the base UI layer: navigation and tab shell.
-#include "QXGallery.h"
+#include "Gallery.h"
 
 #include "AlertController.h"
 #include "NavigationController.h"
@@ -7,8 +7,8 @@
 #include "ProgressHUD.h"
 #include "QXNavgationBar.h"
 #include "QXTabBarController.h"
-#include "QXTheme.h"
-#include "QXWebPageView.h"
+#include "Theme.h"
+#include "WebPageView.h"
 #include "ScreenRegistry.h"
 #include "TabBarController.h"
 #include "UserDefaults.h"
@@ -78,7 +78,7 @@ QX_GALLERY_SCREEN(
     },
     [](ViewController *) {
         ProgressHUD::setDefaultStyle(HUDStyle::Custom);
-        ProgressHUD::setBackgroundColor(QXTheme::darkPanel());
+        ProgressHUD::setBackgroundColor(Theme::darkPanel());
         ProgressHUD::setForegroundColor(Qt::white);
         ProgressHUD::showErrorWithStatus(QStringLiteral("密码错误，还可以再试4次"));
     });
@@ -115,7 +115,7 @@ QX_GALLERY_SCREEN(
             QUrl(QStringLiteral("data:text/html;charset=utf-8,<body style='font-family:sans-serif;padding:12px'>"
                                 "<h2>关于我们</h2><p>互助平台文章页面示例。</p></body>")));
         page->setTitle(QStringLiteral("关于我们"));
-        return QXGallery::inNavigation(page);
+        return Gallery::inNavigation(page);
     },
     [](ViewController *root) {
         auto *nav = qobject_cast<NavigationController *>(root);

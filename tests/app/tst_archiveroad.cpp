@@ -2,7 +2,7 @@
 #include "LocalService.h"
 #include "NavigationController.h"
 #include "PhoneWindow.h"
-#include "QXAppScreens.h"
+#include "AppScreens.h"
 #include "QXTabBarController.h"
 #include "TableView.h"
 #include "UserDefaults.h"
@@ -58,7 +58,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         ViewController::setAnimationsEnabled(false);
-        QXAppScreens::registerAll();
+        AppScreens::registerAll();
     }
 
     void logoutAndAnotherMember()

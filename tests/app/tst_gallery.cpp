@@ -1,5 +1,5 @@
-#include "QXAppScreens.h"
-#include "QXGallery.h"
+#include "AppScreens.h"
+#include "Gallery.h"
 
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
@@ -30,8 +30,8 @@ void TestGallery::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     ViewController::setAnimationsEnabled(false);
-    QXAppScreens::registerAll();
-    QVERIFY(!QXGallery::screens().isEmpty());
+    AppScreens::registerAll();
+    QVERIFY(!Gallery::screens().isEmpty());
     const QString dir = qEnvironmentVariable("QX_GALLERY_DIR");
     if (!dir.isEmpty())
         QVERIFY(QDir().mkpath(dir));
@@ -41,8 +41,8 @@ void TestGallery::render_data()
 {
     QTest::addColumn<int>("index");
     QStringList seen;
-    for (int i = 0; i < QXGallery::screens().size(); ++i) {
-        const QString name = QXGallery::screens().at(i).name;
+    for (int i = 0; i < Gallery::screens().size(); ++i) {
+        const QString name = Gallery::screens().at(i).name;
         QVERIFY2(!seen.contains(name), qPrintable(QStringLiteral("two gallery screens named ") + name));
         seen << name;
         QTest::newRow(qPrintable(name)) << i;
@@ -52,7 +52,7 @@ void TestGallery::render_data()
 void TestGallery::render()
 {
     QFETCH(int, index);
-    const QXGalleryScreen &entry = QXGallery::screens().at(index);
+    const GalleryScreen &entry = Gallery::screens().at(index);
     // Every entry starts without the popups and their style of the one before.
     ProgressHUD::dismiss();
     ProgressHUD::setDefaultStyle(HUDStyle::Light);

@@ -3,7 +3,7 @@
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXAppScreens.h"
+#include "AppScreens.h"
 #include "QXMaskView.h"
 #include "QXTabBarController.h"
 #include "TableView.h"
@@ -41,7 +41,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         ViewController::setAnimationsEnabled(false);
-        QXAppScreens::registerAll();
+        AppScreens::registerAll();
     }
 
     void launchLogInAndOpenTheMainScreens()

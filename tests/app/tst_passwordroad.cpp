@@ -7,9 +7,9 @@
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
-#include "QXAppScreens.h"
+#include "AppScreens.h"
 #include "QXMaskView.h"
-#include "QXServiceSmsClient.h"
+#include "ServiceSmsClient.h"
 #include "QXTabBarController.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
@@ -93,8 +93,8 @@ private slots:
         // The roads ask one number for codes within seconds of each other;
         // the minute between two codes is the service tests' concern.
         QVERIFY(m_service.setSetting(QStringLiteral("sms_send_interval_seconds"), 0));
-        QXAppScreens::registerAll();
-        PlatformClients::setSms(new QXServiceSmsClient);
+        AppScreens::registerAll();
+        PlatformClients::setSms(new ServiceSmsClient);
         m_phone.open();
     }
 

@@ -1,8 +1,8 @@
 // The payment page and the complaint form as other screens open them: by
 // name through the screen registry, with the arguments they read.
 
-#include "QXAppScreens.h"
-#include "QXScreenNames.h"
+#include "AppScreens.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "VLMAComplaintViewController.h"
 #include "VLMAPayInfoViewController.h"
@@ -14,7 +14,7 @@ class TestPaymentScreens : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QXAppScreens::registerAll(); }
+    void initTestCase() { AppScreens::registerAll(); }
 
     void paymentPage_data()
     {
@@ -28,7 +28,7 @@ private slots:
         QFETCH(int, side);
         QFETCH(QString, title);
         std::unique_ptr<ViewController> screen(ScreenRegistry::shared()->create(
-            QXScreen::PaymentPage, {{QXScreenArg::orderChildId, 42}, {QXScreenArg::type, side}}));
+            ScreenName::PaymentPage, {{ScreenArg::orderChildId, 42}, {ScreenArg::type, side}}));
         auto *page = qobject_cast<VLMAPayInfoViewController *>(screen.get());
         QVERIFY(page);
         QCOMPARE(page->orderChildId(), 42);
@@ -39,8 +39,8 @@ private slots:
     void complaintForm()
     {
         std::unique_ptr<ViewController> screen(ScreenRegistry::shared()->create(
-            QXScreen::Complaint,
-            {{QXScreenArg::orderChildId, 7}, {QXScreenArg::childState, 1}, {QXScreenArg::type, 3}}));
+            ScreenName::Complaint,
+            {{ScreenArg::orderChildId, 7}, {ScreenArg::childState, 1}, {ScreenArg::type, 3}}));
         auto *form = qobject_cast<VLMAComplaintViewController *>(screen.get());
         QVERIFY(form);
         QCOMPARE(form->orderInfo().orderChildId, 7);

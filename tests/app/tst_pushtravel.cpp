@@ -14,11 +14,11 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
-#include "QXAppScreens.h"
+#include "AppScreens.h"
 #include "QXConfig.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
-#include "QXStringExtension.h"
+#include "ScreenNames.h"
+#include "StringExtension.h"
 #include "QXTabBarController.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
@@ -120,7 +120,7 @@ class TestPushTravel : public QObject
     {
         // A member logs in from the login screen, as in the program.
         ScreenRegistry *screens = ScreenRegistry::shared();
-        m_delegate->window()->setRootViewController(screens->createNavigation(screens->create(QXScreen::Login)));
+        m_delegate->window()->setRootViewController(screens->createNavigation(screens->create(ScreenName::Login)));
         if (!MemberSession::logIn(kMemberB))
             return false;
         m_delegate->window()->setRootViewController(new QXTabBarController);
@@ -140,7 +140,7 @@ class TestPushTravel : public QObject
         bool done = false;
         QXNetworkingApi::POST(
             QStringLiteral("user/judgeUserBycp"),
-            {{QStringLiteral("code"), kMemberB}, {QStringLiteral("pwd"), QXStringExtension::md5String16("abc123")}},
+            {{QStringLiteral("code"), kMemberB}, {QStringLiteral("pwd"), StringExtension::md5String16("abc123")}},
             [&](QNetworkReply *, const QJsonObject &reply) {
                 token = reply.value("token").toString();
                 done = true;
@@ -156,7 +156,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         ViewController::setAnimationsEnabled(false);
-        QXAppScreens::registerAll();
+        AppScreens::registerAll();
         m_push = new WebSocketPushClient(QUrl(QXConfig::pushUrl()));
         PlatformClients::setPush(m_push);
         UserDefaults::standard()->setObject(kMemberB, QStringLiteral("code"));

@@ -3,7 +3,7 @@
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
 #include "PlatformDoubles.h"
-#include "QXAppScreens.h"
+#include "AppScreens.h"
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
 #include "Reachability.h"
@@ -65,7 +65,7 @@ void TestStartup::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     ViewController::setAnimationsEnabled(false);
     PlatformDoubles::install();
-    QXAppScreens::registerAll();
+    AppScreens::registerAll();
 }
 
 void TestStartup::cleanup()
@@ -109,7 +109,7 @@ void TestStartup::registeredScreens()
     // Made, not shown: still no web engine.
     QVERIFY(!web->hasWebView());
 
-    for (const QString &name : QXAppScreens::registeredClassNames())
+    for (const QString &name : AppScreens::registeredClassNames())
         QVERIFY2(screens->isRegistered(name), qPrintable(name));
 }
 

@@ -1,7 +1,7 @@
 #include "DocumentTool.h"
 #include "QXDBMaster.h"
-#include "QXPropertyList.h"
-#include "QXStringExtension.h"
+#include "PropertyList.h"
+#include "StringExtension.h"
 #include "VLMDBHelper.h"
 
 #include <QDir>
@@ -61,10 +61,10 @@ private slots:
     void valuesRoundTrip()
     {
         QFETCH(QVariant, value);
-        const auto xml = QXPropertyList::xmlData(value);
+        const auto xml = PropertyList::xmlData(value);
         QVERIFY(xml);
         QVERIFY(xml->startsWith("<?xml"));
-        const auto back = QXPropertyList::value(*xml);
+        const auto back = PropertyList::value(*xml);
         QVERIFY(back);
         if (value.typeId() == QMetaType::QDateTime)
             QCOMPARE(back->toDateTime().toMSecsSinceEpoch(), value.toDateTime().toMSecsSinceEpoch());
@@ -76,11 +76,11 @@ private slots:
 
     void valuesWithoutAPropertyListForm()
     {
-        QVERIFY(!QXPropertyList::xmlData(QVariant()));
-        QVERIFY(!QXPropertyList::xmlData(QVariant(QSize(1, 2))));
-        QVERIFY(!QXPropertyList::xmlData(QVariantList{1, QVariant(QSize(1, 2))}));
-        QVERIFY(!QXPropertyList::value("not a plist"));
-        QVERIFY(!QXPropertyList::value(QByteArray()));
+        QVERIFY(!PropertyList::xmlData(QVariant()));
+        QVERIFY(!PropertyList::xmlData(QVariant(QSize(1, 2))));
+        QVERIFY(!PropertyList::xmlData(QVariantList{1, QVariant(QSize(1, 2))}));
+        QVERIFY(!PropertyList::value("not a plist"));
+        QVERIFY(!PropertyList::value(QByteArray()));
     }
 
     // ---- list files ----
@@ -174,8 +174,8 @@ private slots:
         QTest::newRow("garbage") << QByteArray("this is not a property list\n");
         QTest::newRow("truncated xml") << QByteArray(
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>a</str");
-        QTest::newRow("a dictionary") << *QXPropertyList::xmlData(QVariantMap{{"keep", "me"}});
-        QTest::newRow("a single text") << *QXPropertyList::xmlData(QStringLiteral("keep"));
+        QTest::newRow("a dictionary") << *PropertyList::xmlData(QVariantMap{{"keep", "me"}});
+        QTest::newRow("a single text") << *PropertyList::xmlData(QStringLiteral("keep"));
         QTest::newRow("empty file") << QByteArray();
     }
     void damagedFilesAreLeftIntact()
@@ -275,7 +275,7 @@ private slots:
         // A second database closes the first.
         const QString firstPath = db->databasePath();
         QVERIFY(VLMDBHelper::openDataBaseWithDBName(QStringLiteral("13800000001/../x")));
-        QCOMPARE(QFileInfo(db->databasePath()).dir().dirName(), QXStringExtension::md5String16("13800000001/../x"));
+        QCOMPARE(QFileInfo(db->databasePath()).dir().dirName(), StringExtension::md5String16("13800000001/../x"));
         QVERIFY(db->databasePath() != firstPath);
         QVERIFY(!db->tableExists("notes"));
         QVERIFY(QFile::exists(firstPath));

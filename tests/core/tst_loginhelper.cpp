@@ -3,8 +3,8 @@
 #include "NavigationController.h"
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
-#include "QXScreenNames.h"
-#include "QXWindowExtension.h"
+#include "ScreenNames.h"
+#include "WindowExtension.h"
 #include "ScreenRegistry.h"
 #include "UserDefaults.h"
 #include "ViewController.h"
@@ -151,19 +151,19 @@ private slots:
     {
         logIn();
         UserDefaults *defaults = UserDefaults::standard();
-        defaults->removeObjectForKey(QString::fromLatin1(QXWindowExtension::kBuildVersionKey));
+        defaults->removeObjectForKey(QString::fromLatin1(WindowExtension::kBuildVersionKey));
         QSignalSpy written(defaults, &UserDefaults::valueChanged);
-        QXWindowExtension::switchRootViewController(m_phone.window());
+        WindowExtension::switchRootViewController(m_phone.window());
         QVERIFY(!VLMUserManager::account());
         auto *nav = qobject_cast<NavigationController *>(m_phone.window()->rootViewController());
         QVERIFY(nav);
         QVERIFY(nav->topViewController());
-        QCOMPARE(defaults->stringForKey(QString::fromLatin1(QXWindowExtension::kBuildVersionKey)),
-                 QXWindowExtension::buildVersion());
+        QCOMPARE(defaults->stringForKey(QString::fromLatin1(WindowExtension::kBuildVersionKey)),
+                 WindowExtension::buildVersion());
         QCOMPARE(written.count(), 1);
 
         // The second time the version is known: nothing is written.
-        QXWindowExtension::switchRootViewController(m_phone.window());
+        WindowExtension::switchRootViewController(m_phone.window());
         QCOMPARE(written.count(), 1);
         QVERIFY(m_phone.window()->rootViewController() != nav);
     }

@@ -1,5 +1,5 @@
 #include "QXJsonRecord.h"
-#include "QXKeyedUnarchiver.h"
+#include "KeyedUnarchiver.h"
 #include "UserDefaults.h"
 #include "VLMAccountManager.h"
 #include "VLMUserManager.h"
@@ -429,16 +429,16 @@ private slots:
     // The parser is never handed what the limits refuse, yet every real archive passes.
     void limitsKeepRealArchives()
     {
-        QVERIFY(QXKeyedUnarchiver::isWithinLimits(VLMUser::archivedData(fullUser())));
-        QVERIFY(QXKeyedUnarchiver::isWithinLimits(VLMUser::archivedData(std::nullopt)));
-        QVERIFY(QXKeyedUnarchiver::isWithinLimits(nestedArrays(QXKeyedUnarchiver::kMaxDepth)));
-        QVERIFY(!QXKeyedUnarchiver::isWithinLimits(nestedArrays(QXKeyedUnarchiver::kMaxDepth + 1)));
+        QVERIFY(KeyedUnarchiver::isWithinLimits(VLMUser::archivedData(fullUser())));
+        QVERIFY(KeyedUnarchiver::isWithinLimits(VLMUser::archivedData(std::nullopt)));
+        QVERIFY(KeyedUnarchiver::isWithinLimits(nestedArrays(KeyedUnarchiver::kMaxDepth)));
+        QVERIFY(!KeyedUnarchiver::isWithinLimits(nestedArrays(KeyedUnarchiver::kMaxDepth + 1)));
         // A container that holds itself.
         QByteArray loop = nestedArrays(1);
         loop[8] = char(0xA1);
         loop.insert(9, QByteArray("\0\0\0\0", 4));
         loop[loop.size() - 1] = char(13); // the offset table moved by the four bytes
-        QVERIFY(!QXKeyedUnarchiver::isWithinLimits(loop));
+        QVERIFY(!KeyedUnarchiver::isWithinLimits(loop));
     }
 
     // A record the reader would refuse is never written: the previous session stays.

@@ -1,4 +1,4 @@
-#include "QXStringDate.h"
+#include "StringDate.h"
 #include "ZCCalendarTool.h"
 
 #include <QtTest>
@@ -73,7 +73,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         const QDateTime now(QDate(2026, 3, 2), QTime(10, 0));
-        QCOMPARE(QXStringDate::formatDateString(text, now), expected);
+        QCOMPARE(StringDate::formatDateString(text, now), expected);
     }
 };
 

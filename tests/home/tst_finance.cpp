@@ -11,10 +11,10 @@
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXActivityIndicatorView.h"
-#include "QXAppScreens.h"
+#include "ActivityIndicatorView.h"
+#include "AppScreens.h"
 #include "QXMaskView.h"
-#include "QXMoneyText.h"
+#include "MoneyText.h"
 #include "QXNavigationController.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
@@ -28,7 +28,7 @@
 #include "VLMFinanceOfferStockViewController.h"
 #include "VLMFinanceStockViewController.h"
 #include "VLMFinanceStockViewModel.h"
-#include "VLMFinanceTexts.h"
+#include "FinanceTexts.h"
 #include "VLMFinanceViewController.h"
 
 #include <QAbstractButton>
@@ -94,7 +94,7 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         m_phone.open();
-        QXAppScreens::registerAll();
+        AppScreens::registerAll();
         QVERIFY(logIn("13800000001"));
     }
 
@@ -152,9 +152,9 @@ private slots:
         QFETCH(QString, plain);
         QFETCH(QString, list);
         QFETCH(QString, detail);
-        QCOMPARE(QXMoneyText::yuan(money), plain);
-        QCOMPARE(VLMFinanceTexts::listAmount(symbol, money), list);
-        QCOMPARE(VLMFinanceTexts::detailAmount(symbol, money), detail);
+        QCOMPARE(MoneyText::yuan(money), plain);
+        QCOMPARE(FinanceTexts::listAmount(symbol, money), list);
+        QCOMPARE(FinanceTexts::detailAmount(symbol, money), detail);
     }
 
     // The transfer form's checks, in order, before anything is sent.

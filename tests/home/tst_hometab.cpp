@@ -10,7 +10,7 @@
 #include "PlatformClients.h"
 #include "PlatformDoubles.h"
 #include "ProgressHUD.h"
-#include "QXAppScreens.h"
+#include "AppScreens.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
@@ -133,7 +133,7 @@ private slots:
         QVERIFY2(m_service.start(), qPrintable(m_service.errorString()));
         ViewController::setAnimationsEnabled(false);
         PlatformDoubles::install();
-        QXAppScreens::registerAll();
+        AppScreens::registerAll();
     }
 
     void init()
@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(page->screenClassName(), QStringLiteral("VLMXWebViewController"));
         QCOMPARE(page->arguments().value("articleId").toLongLong(), articleId);
         QCOMPARE(page->title(), title);
-        QXAppScreens::registerAll(); // the real web page screen again
+        AppScreens::registerAll(); // the real web page screen again
     }
 
     void badgeOnEveryAppearance_data()

@@ -14,7 +14,7 @@
 #include "QXConfig.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "ScreenDriver.h"
 #include "TableView.h"
 #include "UrlOpener.h"
@@ -377,7 +377,7 @@ private slots:
         const QString path = screen->viewModel()->registPath(screen->phoneNumberStr(), screen->pwdStr());
         QCOMPARE(path, QStringLiteral("user/inviteUser?userId=%1&ownCode=%2&code=13912345678&pwd=%3")
                            .arg(m_userId)
-                           .arg(friendNumber, QXStringExtension::md5String16(QStringLiteral("friend1"))));
+                           .arg(friendNumber, StringExtension::md5String16(QStringLiteral("friend1"))));
         QVERIFY(!path.contains(QStringLiteral("friend1")));
 
         Clock::setFixedNow(QDateTime::currentDateTime());

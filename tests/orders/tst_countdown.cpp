@@ -1,9 +1,9 @@
 #include "Clock.h"
-#include "QXCountdown.h"
+#include "Countdown.h"
 #include "QXJsonRecord.h"
 #include "VLMAXOrderList.h"
 #include "VLMHXRobBill.h"
-#include "VLMOrderListTables.h"
+#include "OrderListRules.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -21,11 +21,11 @@ private:
     {
         QHash<int, QString> last;
         int calls = 0;
-        explicit Recorder(QXCountdown &c)
+        explicit Recorder(Countdown &c)
         {
             c.setTickHandler([this, &c] {
-                for (const QXCountdownEntry &e : c.entries())
-                    last[e.indexPath] = QXCountdown::lessSecondToDay(quint64(e.lastTime));
+                for (const CountdownEntry &e : c.entries())
+                    last[e.indexPath] = Countdown::lessSecondToDay(quint64(e.lastTime));
                 ++calls;
             });
         }
@@ -54,7 +54,7 @@ private slots:
     {
         QFETCH(quint64, seconds);
         QFETCH(QString, text);
-        QCOMPARE(QXCountdown::lessSecondToDay(seconds), text);
+        QCOMPARE(Countdown::lessSecondToDay(seconds), text);
     }
 
     // The first tick shows one second less than the whole seconds left at the
@@ -80,7 +80,7 @@ private slots:
         // Deadlines are whole seconds: move the clock instead of the deadline.
         const qint64 deadline = base().toSecsSinceEpoch() + 100'000;
         Clock::setFixedNow(QDateTime::fromMSecsSinceEpoch(deadline * 1000 - ahead, Qt::UTC));
-        QXCountdown c;
+        Countdown c;
         Recorder r(c);
         c.start({deadline});
         QVERIFY(c.isRunning());
@@ -93,7 +93,7 @@ private slots:
     void entriesStartFromTheDeadline()
     {
         const qint64 now = base().toSecsSinceEpoch();
-        QXCountdown c;
+        Countdown c;
         c.start({now + 30, now - 30, 0});
         QCOMPARE(c.entries().size(), 3);
         QCOMPARE(c.entries().at(0).indexPath, 0);
@@ -105,7 +105,7 @@ private slots:
 
     void noEntriesNoTimer()
     {
-        QXCountdown c;
+        Countdown c;
         c.start({});
         QVERIFY(!c.isRunning());
         QCOMPARE(Clock::scheduledCount(), 0);
@@ -115,7 +115,7 @@ private slots:
     void stoodStillCatchesUp()
     {
         const qint64 now = base().toSecsSinceEpoch();
-        QXCountdown c;
+        Countdown c;
         Recorder r(c);
         c.start({now + 100});
         Clock::advance(1000);
@@ -134,7 +134,7 @@ private slots:
     void lateTickShowsTheRealTime()
     {
         const qint64 now = base().toSecsSinceEpoch();
-        QXCountdown c;
+        Countdown c;
         Recorder r(c);
         c.start({now + 100});
         Clock::setFixedNow(base().addSecs(7)); // the loop was blocked for 7 s
@@ -145,7 +145,7 @@ private slots:
     void restartReplacesEntries()
     {
         const qint64 now = base().toSecsSinceEpoch();
-        QXCountdown c;
+        Countdown c;
         Recorder r(c);
         c.start({now + 10, now + 20});
         Clock::advance(1000);
@@ -226,10 +226,10 @@ private slots:
     void stateTable()
     {
         QFETCH(qint64, state);
-        QTEST(VLMOrderListTables::rowHeight(state), "height");
-        QTEST(VLMOrderListTables::countsForBadge(state), "badge");
-        QTEST(VLMOrderListTables::opensDetail(state), "opens");
-        QTEST(VLMOrderListTables::stateText(state), "text");
+        QTEST(OrderListRules::rowHeight(state), "height");
+        QTEST(OrderListRules::countsForBadge(state), "badge");
+        QTEST(OrderListRules::opensDetail(state), "opens");
+        QTEST(OrderListRules::stateText(state), "text");
     }
 };
 

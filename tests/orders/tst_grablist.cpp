@@ -5,7 +5,7 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
-#include "QXCountdown.h"
+#include "Countdown.h"
 #include "QXEmptyCell.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"

@@ -10,11 +10,11 @@
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "ScreenDriver.h"
 #include "VLMHOfferViewController.h"
 #include "VLMHReceviceViewController.h"
-#include "VLMPayPasswordFlow.h"
+#include "PayPasswordFlow.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -580,10 +580,10 @@ private slots:
 
     void digestOfTheTrimmedEntry()
     {
-        QCOMPARE(VLMPayPasswordFlow::payPwdDigest(QStringLiteral(" \t123456 ")),
+        QCOMPARE(PayPasswordFlow::payPwdDigest(QStringLiteral(" \t123456 ")),
                  QStringLiteral("E10ADC3949BA59ABBE56E057F20F883E"));
-        QCOMPARE(VLMPayPasswordFlow::payPwdDigest(QStringLiteral("12 34")), QXStringExtension::md5String16("12 34"));
-        QVERIFY(VLMPayPasswordFlow::payPwdDigest(QStringLiteral(" \t ")).isEmpty());
+        QCOMPARE(PayPasswordFlow::payPwdDigest(QStringLiteral("12 34")), StringExtension::md5String16("12 34"));
+        QVERIFY(PayPasswordFlow::payPwdDigest(QStringLiteral(" \t ")).isEmpty());
     }
 };
 

@@ -11,7 +11,7 @@
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
 #include "TableView.h"
@@ -26,7 +26,7 @@
 #include "VLMAXOrderInfo.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
-#include "VLMOrderScreens.h"
+#include "OrderScreens.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
@@ -91,9 +91,9 @@ class TestOrderDetail : public QObject
         m_phone.window()->setRootViewController(m_nav);
         QCoreApplication::processEvents();
         m_detail = qobject_cast<VLMAXOrderInfoViewController *>(ScreenRegistry::shared()->create(
-            QXScreen::OrderDetail, {{QXScreenArg::orderId, orderId},
-                                    {QXScreenArg::type, type},
-                                    {QXScreenArg::title, QStringLiteral("提供详情")}}));
+            ScreenName::OrderDetail, {{ScreenArg::orderId, orderId},
+                                    {ScreenArg::type, type},
+                                    {ScreenArg::title, QStringLiteral("提供详情")}}));
         if (presented)
             root->presentViewController(ScreenRegistry::shared()->createNavigation(m_detail), false);
         else
@@ -145,7 +145,7 @@ private slots:
         m_phone.open();
         ScreenRegistry::shared()->registerNavigationFactory(
             [](ViewController *root) { return new QXNavigationController(root); });
-        VLMOrderScreens::registerScreens();
+        OrderScreens::registerScreens();
         QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
         UrlOpener::setSystemOpener([](const QUrl &) { return true; });
         UrlOpener::setTelephoneHandlerOverride(1);

@@ -9,12 +9,12 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
-#include "QXBarButtonItemExtension.h"
-#include "QXCountdown.h"
+#include "BarButtonItemExtension.h"
+#include "Countdown.h"
 #include "QXEmptyCell.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
-#include "QXScreenNames.h"
+#include "ScreenNames.h"
 #include "QXTabBarController.h"
 #include "RefreshHeader.h"
 #include "ScreenRegistry.h"
@@ -32,7 +32,7 @@
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
 #include "VLMMaskView.h"
-#include "VLMOrderScreens.h"
+#include "OrderScreens.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
@@ -113,7 +113,7 @@ private slots:
         m_phone.open();
         ScreenRegistry::shared()->registerNavigationFactory(
             [](ViewController *root) { return new QXNavigationController(root); });
-        VLMOrderScreens::registerScreens();
+        OrderScreens::registerScreens();
         QVERIFY(MemberSession::logIn(QStringLiteral("13800000001")));
     }
 
@@ -413,14 +413,14 @@ private slots:
         QVERIFY(tab);
         BarButtonItem *item = tab->navigationItem()->rightBarButtonItem();
         QVERIFY(item);
-        auto *button = qobject_cast<QXImageButton *>(item->customView());
+        auto *button = qobject_cast<ImageButton *>(item->customView());
         QVERIFY(button);
         QCOMPARE(button->image(), Images::named(image));
         QCOMPARE(shell->tabBar()->badgeText(3), badge);
         item->trigger();
         auto *messages = qobject_cast<PlaceholderViewController *>(nav->topViewController());
         QVERIFY(messages);
-        QCOMPARE(messages->screenClassName(), QLatin1String(QXScreen::MessageList));
+        QCOMPARE(messages->screenClassName(), QLatin1String(ScreenName::MessageList));
     }
 
     // A reply that lands after the list was switched away keeps the

@@ -14,7 +14,7 @@
 #include "PhotoPicker.h"
 #include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
-#include "QXCountdown.h"
+#include "Countdown.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "QXPhotoBrowser.h"

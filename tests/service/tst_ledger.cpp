@@ -3,7 +3,7 @@
 
 #include "InProcessService.h"
 #include "Ledger.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "ServiceApp.h"
 #include "Sql.h"
 
@@ -26,7 +26,7 @@ public:
 
     QString login(const QString &code)
     {
-        return postJson("user/judgeUserBycp", {{"code", code}, {"pwd", QXStringExtension::md5String16("abc123")}})
+        return postJson("user/judgeUserBycp", {{"code", code}, {"pwd", StringExtension::md5String16("abc123")}})
             .value("token")
             .toString();
     }
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(service.moneyMismatch(), QString());
         const qint64 billsBefore = service.scalar("SELECT COUNT(*) FROM bills");
         const QString token = service.login("13800000001");
-        const QString payPwd = QXStringExtension::md5String16("123456");
+        const QString payPwd = StringExtension::md5String16("123456");
         if (movement == "obtain") {
             const QJsonObject r = service.postJson("order/addObtainOrder", {{"userId", "1"},
                                                                             {"balance", "1000"},
@@ -404,7 +404,7 @@ private slots:
                       {"code", code},
                       {"count", count},
                       {"token", service.login("13800000001")},
-                      {"payPwd", QXStringExtension::md5String16(payPassword)}};
+                      {"payPwd", StringExtension::md5String16(payPassword)}};
         if (type == "1")
             fields.append(qMakePair(QStringLiteral("type"), QStringLiteral("1")));
         if (ownCode != "-")
@@ -445,7 +445,7 @@ private slots:
                       {"code", "13800000002"},
                       {"count", "2"},
                       {"token", service.login("13800000001")},
-                      {"payPwd", QXStringExtension::md5String16("123456")}};
+                      {"payPwd", StringExtension::md5String16("123456")}};
         if (type == "1")
             fields.append(qMakePair(QStringLiteral("type"), QStringLiteral("1")));
         if (ownCode != "-")
@@ -489,7 +489,7 @@ private slots:
                                                         {"code", "13800000002"},
                                                         {"count", "1"},
                                                         {"token", "stale"},
-                                                        {"payPwd", QXStringExtension::md5String16("123456")}});
+                                                        {"payPwd", StringExtension::md5String16("123456")}});
         QCOMPARE(ledgerStatus(reply), -1);
         QCOMPARE(service.scalar("SELECT ticket_count FROM users WHERE id = 1"), 5);
     }

@@ -5,7 +5,7 @@
 #include "LocalService.h"
 #include "QXConfig.h"
 #include "QXNetworkingApi.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "ServiceServer.h"
 
 #include <QDir>
@@ -118,7 +118,7 @@ bool serviceRuns(qint64 pid)
 
 QString digest(const QString &typed)
 {
-    return QXStringExtension::md5String16(typed);
+    return StringExtension::md5String16(typed);
 }
 
 qint64 Client::logIn(const DemoData::Member &member)

@@ -4,7 +4,7 @@
 #include "DemoData.h"
 #include "InProcessService.h"
 #include "MemberGuard.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "ServiceApp.h"
 #include "Sql.h"
 
@@ -65,7 +65,7 @@ private slots:
         const QString stale = service.tokenFor(1);
         service.post("user/judgeUserBycp",
                      {{"code", DemoData::members().at(0).code},
-                      {"pwd", QXStringExtension::md5String16(DemoData::members().at(0).password)}});
+                      {"pwd", StringExtension::md5String16(DemoData::members().at(0).password)}});
         const QString other = service.tokenFor(2);
         int guarded = 0;
         for (const ServiceRouter::Route &route : service.app->router().routes()) {
@@ -180,7 +180,7 @@ private slots:
         const auto login = [&] {
             return service
                 .post("user/judgeUserBycp",
-                      {{"code", member.code}, {"pwd", QXStringExtension::md5String16(member.password)}})
+                      {{"code", member.code}, {"pwd", StringExtension::md5String16(member.password)}})
                 .json()
                 .value("token")
                 .toString();
@@ -213,7 +213,7 @@ private slots:
         service.exec("UPDATE settings SET value = 10 WHERE name = 'provide_max_per_month'");
         const QString locked = QStringLiteral("二级密码错误次数过多，请15分钟后再试");
         const auto ask = [&](const QString &path, const Fields &extra, const QString &typed) {
-            Fields all{{"userId", "1"}, {"token", service.tokenFor(1)}, {"payPwd", QXStringExtension::md5String16(typed)}};
+            Fields all{{"userId", "1"}, {"token", service.tokenFor(1)}, {"payPwd", StringExtension::md5String16(typed)}};
             all += extra;
             return service.post(path, all).json();
         };
@@ -233,7 +233,7 @@ private slots:
         QCOMPARE(service
                      .post("user/shareTickettoUser", {{"userId", "2"},
                                                       {"token", service.tokenFor(2)},
-                                                      {"payPwd", QXStringExtension::md5String16("123456")},
+                                                      {"payPwd", StringExtension::md5String16("123456")},
                                                       {"code", "13800000001"},
                                                       {"count", "1"}})
                      .json()

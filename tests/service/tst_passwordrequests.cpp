@@ -6,7 +6,7 @@
 
 #include "DemoData.h"
 #include "InProcessService.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "SmsRequests.h"
 #include "Sql.h"
 
@@ -41,11 +41,11 @@ public:
     }
     QJsonObject forget(const QString &phone, const QString &typed)
     {
-        return asGuest("team/ForgetPwd", {{"code", phone}, {"pwd", QXStringExtension::md5String16(typed)}});
+        return asGuest("team/ForgetPwd", {{"code", phone}, {"pwd", StringExtension::md5String16(typed)}});
     }
     bool logsIn(const QString &phone, const QString &typed)
     {
-        return asGuest("user/judgeUserBycp", {{"code", phone}, {"pwd", QXStringExtension::md5String16(typed)}})
+        return asGuest("user/judgeUserBycp", {{"code", phone}, {"pwd", StringExtension::md5String16(typed)}})
                    .value("status")
                    .toInt()
                == 1;
@@ -177,7 +177,7 @@ private slots:
     {
         PasswordService service;
         const QString phone = QStringLiteral("13900000009");
-        const Fields fields{{"code", phone}, {"pwd", QXStringExtension::md5String16("start1")}};
+        const Fields fields{{"code", phone}, {"pwd", StringExtension::md5String16("start1")}};
         QCOMPARE(passwordMsg(service.asGuest("user/register", fields)), SmsRequests::notVerifiedText());
         QCOMPARE(passwordStatus(service.commit(phone, service.sendCode(phone))), 1);
         QCOMPARE(passwordStatus(service.asGuest("user/register", fields)), 1);
@@ -201,7 +201,7 @@ private slots:
     {
         PasswordService service;
         const qint64 id = service.idOf(kPhone);
-        const QString digest = QXStringExtension::md5String16("654321");
+        const QString digest = StringExtension::md5String16("654321");
         const Fields second{{"code", kPhone}, {"pwd", digest}, {"userId", QString::number(id)}, {"type", "1"}};
         const auto storedPay = [&] {
             QSqlDatabase db = service.app->database().connection();
@@ -224,7 +224,7 @@ private slots:
         // The proof is spent: the session alone changes neither password.
         const QString paySet = storedPay();
         const Fields login{
-            {"code", kPhone}, {"pwd", QXStringExtension::md5String16("fresh99")}, {"userId", QString::number(id)}};
+            {"code", kPhone}, {"pwd", StringExtension::md5String16("fresh99")}, {"userId", QString::number(id)}};
         QCOMPARE(passwordMsg(service.post("user/UpdateUserPwd", second).json()), SmsRequests::notVerifiedText());
         QCOMPARE(passwordMsg(service.post("user/UpdateUserPwd", login).json()), SmsRequests::notVerifiedText());
         QCOMPARE(storedPay(), paySet);

@@ -9,7 +9,7 @@
 #include "LocalService.h"
 #include "Messages.h"
 #include "PushHub.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,7 +86,7 @@ QStringList alerts(const QList<QJsonObject> &payloads)
 QString logIn(InProcessService &service, int member)
 {
     const DemoData::Member m = DemoData::members().at(member);
-    return service.post("user/judgeUserBycp", {{"code", m.code}, {"pwd", QXStringExtension::md5String16(m.password)}})
+    return service.post("user/judgeUserBycp", {{"code", m.code}, {"pwd", StringExtension::md5String16(m.password)}})
         .json()
         .value("token")
         .toString();
@@ -188,7 +188,7 @@ private slots:
                      1);
             QCOMPARE(service
                          .postAs(0, "team/ForgetPwd",
-                                 {{"code", member.code}, {"pwd", QXStringExtension::md5String16("new123")}})
+                                 {{"code", member.code}, {"pwd", StringExtension::md5String16("new123")}})
                          .json()
                          .value("status")
                          .toInt(),

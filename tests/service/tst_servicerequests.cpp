@@ -4,7 +4,7 @@
 
 #include "DemoData.h"
 #include "InProcessService.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "ServiceApp.h"
 #include "Sql.h"
 #include "UploadStore.h"
@@ -28,7 +28,7 @@ using Fields = InProcessService::Fields;
 // The password digest as the client sends it.
 QString requestDigest(const QString &typed)
 {
-    return QXStringExtension::md5String16(typed);
+    return StringExtension::md5String16(typed);
 }
 
 // A service over a fresh demo database and a fixed clock, driven without sockets.

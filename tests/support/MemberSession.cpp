@@ -3,7 +3,7 @@
 #include "DemoData.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "UserDefaults.h"
 #include "VLMUserManager.h"
 
@@ -23,7 +23,7 @@ std::optional<VLMUser> MemberSession::logIn(const QString &phone, const QString 
     QEventLoop loop;
     QXNetworkingApi::POST(
         QStringLiteral("user/judgeUserBycp"),
-        {{QStringLiteral("code"), phone}, {QStringLiteral("pwd"), QXStringExtension::md5String16(typed)}},
+        {{QStringLiteral("code"), phone}, {QStringLiteral("pwd"), StringExtension::md5String16(typed)}},
         [&](QNetworkReply *, const QJsonObject &reply) {
             answer = reply;
             done = true;

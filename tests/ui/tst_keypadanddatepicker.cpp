@@ -1,7 +1,7 @@
 #include "PhoneWindow.h"
 #include "QXDatePickerView.h"
 #include "QXNumberKeyboard.h"
-#include "QXTheme.h"
+#include "Theme.h"
 #include "ViewController.h"
 
 #include <QDateTimeEdit>
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(sheet->cancleBtn()->text(), QStringLiteral("取消"));
         QCOMPARE(sheet->confirmBtn()->text(), QStringLiteral("确定"));
         QCOMPARE(sheet->datePicker()->geometry().top(), 44);
-        QVERIFY(sheet->cancleBtn()->styleSheet().contains(QXTheme::css(QXTheme::sheetButtonTitle())));
+        QVERIFY(sheet->cancleBtn()->styleSheet().contains(Theme::css(Theme::sheetButtonTitle())));
 
         // A layout pass while up slides to the same place.
         sheet->layoutSubviews();

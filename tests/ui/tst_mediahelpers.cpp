@@ -1,8 +1,8 @@
 #include "Clock.h"
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
-#include "QXAudioRecorder.h"
-#include "QXStringExtension.h"
+#include "AudioRecorder.h"
+#include "StringExtension.h"
 #include "QXVideoPlayer.h"
 #include "VLMAudioHelper.h"
 
@@ -218,7 +218,7 @@ class TestMediaHelpers : public QObject
     // The CAF file's parts: header fields and the samples.
     static void checkCaf(const QByteArray &file, const QByteArray &samples)
     {
-        const QByteArray header = QXAudioRecorder::cafHeader();
+        const QByteArray header = AudioRecorder::cafHeader();
         QCOMPARE(file.size(), header.size() + samples.size());
         QCOMPARE(file.left(4), QByteArray("caff"));
         QCOMPARE(file.mid(8, 4), QByteArray("desc"));
@@ -232,7 +232,7 @@ class TestMediaHelpers : public QObject
         QCOMPARE(qFromBigEndian<quint32>(file.constData() + 48), 8u); // eight bits
         QCOMPARE(file.mid(52, 4), QByteArray("data"));
         QCOMPARE(qFromBigEndian<quint64>(file.constData() + 56), quint64(samples.size() + 4));
-        QCOMPARE(file.mid(header.size()), QXAudioRecorder::signedSamples(samples));
+        QCOMPARE(file.mid(header.size()), AudioRecorder::signedSamples(samples));
     }
 
     void writeWav(const QString &name, int ms)
@@ -315,7 +315,7 @@ private slots:
         helper.setRecordingInput(&mic);
         helper.record();
         const QString expected = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
-                                     .filePath(QXStringExtension::md5String16("record") + ".caf");
+                                     .filePath(StringExtension::md5String16("record") + ".caf");
         QCOMPARE(helper.url(), QUrl::fromLocalFile(expected));
         helper.stopRecording();
         QVERIFY(QFile::exists(expected));
@@ -427,7 +427,7 @@ private slots:
         mic->stopRecording();
         QCOMPARE(recorded, QList<bool>{true});
         const QByteArray file = bytesOf(mic->url());
-        const QByteArray header = QXAudioRecorder::cafHeader();
+        const QByteArray header = AudioRecorder::cafHeader();
         QCOMPARE(file.left(52), header.left(52));
         const qint64 sampleBytes = qFromBigEndian<qint64>(file.constData() + 56) - 4;
         QCOMPARE(sampleBytes, file.size() - header.size());

@@ -3,9 +3,9 @@
 #include "NavigationItem.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
-#include "QXBackAction.h"
-#include "QXBarButtonItemExtension.h"
-#include "QXNavigationBarExtension.h"
+#include "BackAction.h"
+#include "BarButtonItemExtension.h"
+#include "NavigationBarExtension.h"
 #include "QXNavigationController.h"
 #include "QXTabBarController.h"
 #include "ScreenRegistry.h"
@@ -346,15 +346,15 @@ void TestNavigation::barLook()
     showInWindow(nav);
     NavigationBar *bar = nav->navigationBar();
     QCOMPARE(bar->barColor(), QColor(177, 51, 200));
-    QWidget *overlay = QXNavigationBarExtension::overlay(bar);
+    QWidget *overlay = NavigationBarExtension::overlay(bar);
     QVERIFY(overlay);
     QCOMPARE(overlay->palette().color(QPalette::Window), QColor(177, 51, 200));
     // The colour also fills the status strip, across the whole bar.
     QCOMPARE(overlay->geometry(), QRect(0, 0, bar->width(), 64));
 
     // A second call recolours the same overlay.
-    QXNavigationBarExtension::qx_setBackgroundColor(bar, Qt::black);
-    QCOMPARE(QXNavigationBarExtension::overlay(bar), overlay);
+    NavigationBarExtension::qx_setBackgroundColor(bar, Qt::black);
+    QCOMPARE(NavigationBarExtension::overlay(bar), overlay);
     QCOMPARE(overlay->palette().color(QPalette::Window), QColor(Qt::black));
 
     QLabel *title = bar->findChild<QLabel *>(QStringLiteral("navigationTitle"));
@@ -429,21 +429,21 @@ void TestNavigation::barButtonItems()
 {
     QObject target;
     int fired = 0;
-    BarButtonItem *left = QXBarButtonItemExtension::leftItemWithTarget(
+    BarButtonItem *left = BarButtonItemExtension::leftItemWithTarget(
         &target, [&] { ++fired; }, QStringLiteral("nav_back"), QStringLiteral("nav_back"));
-    auto *leftButton = qobject_cast<QXImageButton *>(left->customView());
+    auto *leftButton = qobject_cast<ImageButton *>(left->customView());
     QVERIFY(leftButton);
     QCOMPARE(leftButton->size(), QSize(60, 40));
     QVERIFY(leftButton->contentAlignment() & Qt::AlignLeft);
     QTest::mouseClick(leftButton, Qt::LeftButton);
     QCOMPARE(fired, 1);
 
-    BarButtonItem *right = QXBarButtonItemExtension::rightItemWithTarget(
+    BarButtonItem *right = BarButtonItemExtension::rightItemWithTarget(
         &target, [&] { ++fired; }, QStringLiteral("a"), QStringLiteral("b"));
-    auto *rightButton = qobject_cast<QXImageButton *>(right->customView());
+    auto *rightButton = qobject_cast<ImageButton *>(right->customView());
     QVERIFY(rightButton->contentAlignment() & Qt::AlignRight);
 
-    BarButtonItem *titled = QXBarButtonItemExtension::itemWithTarget(
+    BarButtonItem *titled = BarButtonItemExtension::itemWithTarget(
         &target, [&] { ++fired; }, QStringLiteral("筛选"));
     QVERIFY(!titled->customView());
     QCOMPARE(titled->title(), QStringLiteral("筛选"));
@@ -453,7 +453,7 @@ void TestNavigation::barButtonItems()
     // Once the target is gone the actions no longer run.
     {
         auto *shortLived = new QObject;
-        BarButtonItem *orphan = QXBarButtonItemExtension::itemWithTarget(
+        BarButtonItem *orphan = BarButtonItemExtension::itemWithTarget(
             shortLived, [&] { ++fired; }, QStringLiteral("x"), QStringLiteral("x"));
         delete shortLived;
         QTest::mouseClick(orphan->customView(), Qt::LeftButton);
@@ -512,7 +512,7 @@ void TestNavigation::backAction()
     if (!presented && pushed)
         top = QStringLiteral("below");
 
-    QXBackAction::backFromNotification(screen);
+    BackAction::backFromNotification(screen);
     ViewController::finishRunningTransitions();
 
     QCOMPARE(m_window->topViewController()->objectName(), top);

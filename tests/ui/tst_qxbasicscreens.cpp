@@ -5,7 +5,7 @@
 #include "PhoneUnderTest.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXActivityIndicatorView.h"
+#include "ActivityIndicatorView.h"
 #include "QXBasicTableViewController.h"
 #include "QXBasicViewController.h"
 #include "QXMaskView.h"
@@ -341,12 +341,12 @@ private slots:
         for (const bool reload : {false, true}) {
             const char *when = reload ? "reload" : "first load";
             QTest::addRow("%s, offline", when) << false << reload << -1 << (reload ? "" : "offline_0");
-            QTest::addRow("%s, loaded", when) << true << reload << int(QXLoadOutcome::Loaded) << "";
+            QTest::addRow("%s, loaded", when) << true << reload << int(LoadOutcome::Loaded) << "";
             // Once gone the overlay stays gone: a failed reload keeps what the screen shows.
             QTest::addRow("%s, refused", when)
-                << true << reload << int(QXLoadOutcome::Refused) << (reload ? "" : "offline_1");
+                << true << reload << int(LoadOutcome::Refused) << (reload ? "" : "offline_1");
             QTest::addRow("%s, failed", when)
-                << true << reload << int(QXLoadOutcome::Failed) << (reload ? "" : "offline_1");
+                << true << reload << int(LoadOutcome::Failed) << (reload ? "" : "offline_1");
         }
     }
 
@@ -366,7 +366,7 @@ private slots:
         screen.loadViewIfNeeded();
         QXMaskView *mask = screen.maskView();
         if (reload) {
-            screen.endLoad(QXLoadOutcome::loaded());
+            screen.endLoad(LoadOutcome::loaded());
             screen.refreshHeader()->beginRefreshing();
             screen.refreshFooter()->beginRefreshing();
         }
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(sent, online);
         if (sent) {
             QVERIFY(app->networkActivityIndicatorVisible());
-            screen.endLoad({QXLoadOutcome::Kind(outcome), QStringLiteral("msg")});
+            screen.endLoad({LoadOutcome::Kind(outcome), QStringLiteral("msg")});
         } else {
             QVERIFY(!ProgressHUD::isVisible());
         }
@@ -399,7 +399,7 @@ private slots:
         LoadingScreen screen;
         screen.loadViewIfNeeded();
         screen.refreshFooter()->endRefreshingWithNoMoreData();
-        screen.endLoad(QXLoadOutcome::loaded());
+        screen.endLoad(LoadOutcome::loaded());
         QCOMPARE(screen.refreshFooter()->state(), RefreshFooter::State::NoMoreData);
     }
 
@@ -418,11 +418,11 @@ private slots:
         const int idle = int(RefreshFooter::State::Idle);
         QTest::newRow("offline") << false << 0 << -1 << false << idle << "网络不给力啊";
         QTest::newRow("offline, notice later") << false << 10000 << -1 << false << idle << "网络不给力啊";
-        QTest::newRow("loaded rows") << true << 0 << int(QXLoadOutcome::Loaded) << false << idle << "";
+        QTest::newRow("loaded rows") << true << 0 << int(LoadOutcome::Loaded) << false << idle << "";
         QTest::newRow("loaded, empty page")
-            << true << 0 << int(QXLoadOutcome::Loaded) << true << int(RefreshFooter::State::NoMoreData) << "";
-        QTest::newRow("refused") << true << 0 << int(QXLoadOutcome::Refused) << false << idle << "";
-        QTest::newRow("failed") << true << 0 << int(QXLoadOutcome::Failed) << false << idle << "";
+            << true << 0 << int(LoadOutcome::Loaded) << true << int(RefreshFooter::State::NoMoreData) << "";
+        QTest::newRow("refused") << true << 0 << int(LoadOutcome::Refused) << false << idle << "";
+        QTest::newRow("failed") << true << 0 << int(LoadOutcome::Failed) << false << idle << "";
     }
 
     void loadMoreBeginsAndEnds()
@@ -452,7 +452,7 @@ private slots:
         if (sent) {
             QVERIFY(app->networkActivityIndicatorVisible());
             QVERIFY(footer->isRefreshing());
-            screen.endLoadMore({QXLoadOutcome::Kind(outcome), QStringLiteral("msg")}, emptyPage);
+            screen.endLoadMore({LoadOutcome::Kind(outcome), QStringLiteral("msg")}, emptyPage);
         } else {
             // The footer stops at once; the notice waits if asked to.
             QVERIFY(!footer->isRefreshing());

@@ -61,7 +61,7 @@ class ListViewModel : public QXBasicViewModel
     Q_OBJECT
 public:
     QList<Row> rows;
-    QList<QXLoadOutcome> failures;
+    QList<LoadOutcome> failures;
     Accept accept = Accept::NonZero;
 
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override
@@ -74,7 +74,7 @@ public:
                 if (success)
                     success(this);
             },
-            [this, failure](const QXLoadOutcome &outcome) {
+            [this, failure](const LoadOutcome &outcome) {
                 failures << outcome;
                 if (failure)
                     failure(outcome.msg);
@@ -149,15 +149,15 @@ private slots:
         for (const bool reload : {false, true}) {
             const char *when = reload ? "reload" : "first load";
             const int kept = reload ? 3 : 0; // a failed fetch leaves the rows as they were
-            QTest::addRow("%s, loaded", when) << reload << 1 << 200 << false << int(QXLoadOutcome::Loaded) << "" << 2;
+            QTest::addRow("%s, loaded", when) << reload << 1 << 200 << false << int(LoadOutcome::Loaded) << "" << 2;
             QTest::addRow("%s, refused", when)
-                << reload << 0 << 200 << false << int(QXLoadOutcome::Refused) << "没有权限" << kept;
+                << reload << 0 << 200 << false << int(LoadOutcome::Refused) << "没有权限" << kept;
             QTest::addRow("%s, negative accepted", when)
-                << reload << -1 << 200 << false << int(QXLoadOutcome::Loaded) << "" << 2;
+                << reload << -1 << 200 << false << int(LoadOutcome::Loaded) << "" << 2;
             QTest::addRow("%s, negative refused", when)
-                << reload << -1 << 200 << true << int(QXLoadOutcome::Refused) << "没有权限" << kept;
+                << reload << -1 << 200 << true << int(LoadOutcome::Refused) << "没有权限" << kept;
             QTest::addRow("%s, failed", when)
-                << reload << 1 << 500 << false << int(QXLoadOutcome::Failed) << "网络不给力哦" << kept;
+                << reload << 1 << 500 << false << int(LoadOutcome::Failed) << "网络不给力哦" << kept;
         }
     }
 
@@ -190,7 +190,7 @@ private slots:
             model.fetchDataSuccess([&](QXBasicViewModel *) { ++succeeded; }, [&](const QString &m) { failed << m; });
 
         QTRY_COMPARE(succeeded + failed.size(), 1);
-        if (outcome == QXLoadOutcome::Loaded) {
+        if (outcome == LoadOutcome::Loaded) {
             QCOMPARE(succeeded, 1);
             QCOMPARE(model.rows.at(1).orderId, 2);
             QCOMPARE(model.rows.at(1).orderNo, QStringLiteral("NO2"));

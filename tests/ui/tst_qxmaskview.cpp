@@ -1,5 +1,5 @@
 #include "ImageView.h"
-#include "QXActivityIndicatorView.h"
+#include "ActivityIndicatorView.h"
 #include "QXMaskView.h"
 #include "VLMMaskView.h"
 
@@ -163,7 +163,7 @@ private slots:
         QFETCH(int, titleType);
         QFETCH(QString, text);
         std::unique_ptr<VLMMaskView> mask(VLMMaskView::maskViewWithType(1));
-        QPointer<QXActivityIndicatorView> spinner = mask->activityIndicatorView();
+        QPointer<ActivityIndicatorView> spinner = mask->activityIndicatorView();
         mask->stopAnimating();
         mask->setTitleTpye(titleType);
         QCOMPARE(mask->titleTpye(), qint64(titleType));

@@ -2,10 +2,10 @@
 #include "PhoneWindow.h"
 #include "QXLocalizationApi.h"
 #include "QXNavigationController.h"
-#include "QXPageControl.h"
-#include "QXScreenNames.h"
-#include "QXTheme.h"
-#include "QXUIScreens.h"
+#include "PageControl.h"
+#include "ScreenNames.h"
+#include "Theme.h"
+#include "UiScreens.h"
 #include "ScreenRegistry.h"
 #include "VLMAShareMenuView.h"
 #include "VLMHImageCell.h"
@@ -81,7 +81,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QXUIScreens::registerScreens();
+        UiScreens::registerScreens();
         m_phone.open();
     }
     void cleanupTestCase() { m_phone.close(); }
@@ -227,7 +227,7 @@ private slots:
             QCOMPARE(guide->startButton()->geometry(), QRect(375 / 2 - 50, 667 - 80 - 20, 100, 40));
         }
         QCOMPARE(guide->pageControl()->numberOfPages(), 4);
-        QCOMPARE(guide->pageControl()->currentPageIndicatorTintColor(), QXTheme::theme());
+        QCOMPARE(guide->pageControl()->currentPageIndicatorTintColor(), Theme::theme());
     }
 
     // The dots follow once a swipe has passed the middle of a page.

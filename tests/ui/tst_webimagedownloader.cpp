@@ -7,7 +7,7 @@
 #include "NotificationCenter.h"
 #include "PhoneApplication.h"
 #include "QXNetworkingApi.h"
-#include "QXStringExtension.h"
+#include "StringExtension.h"
 #include "QXWebImage.h"
 #include "QXWebImageDownloader.h"
 #include "QXWebImageDownloadOperation.h"
@@ -81,7 +81,7 @@ private slots:
         const QUrl url(QStringLiteral("https://example.com/upload/proof/a b.jpg"));
         const QString key = QXWebImageDownloader::cacheKeyForURL(url);
         QCOMPARE(key, QStringLiteral("https://example.com/upload/proof/a%20b.jpg"));
-        QCOMPARE(QFileInfo(m_downloader->cacheFileForKey(key)).fileName(), QXStringExtension::md5String16(key));
+        QCOMPARE(QFileInfo(m_downloader->cacheFileForKey(key)).fileName(), StringExtension::md5String16(key));
         QVERIFY(QFileInfo(cacheDir()).isDir());
         QCOMPARE(QFileInfo(QXWebImageDownloader::sharedInstance()->defaultCahePath()).fileName(),
                  QStringLiteral("com.qxwebimagedownloader"));

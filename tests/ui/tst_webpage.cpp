@@ -6,12 +6,12 @@
 #include "QXConfig.h"
 #include "QXNavigationController.h"
 #include "QXShareManager.h"
-#include "QXWebCertificatePolicy.h"
+#include "WebCertificatePolicy.h"
 #include "RecordingShareClient.h"
 #include "VLMXWebViewController.h"
 
-#include "QXWebEngineModule.h"
-#include "QXWebPageView.h"
+#include "WebEngineModule.h"
+#include "WebPageView.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -196,7 +196,7 @@ void TestWebPage::webViewIsMadeOnlyWhenTheScreenLoads()
     auto *screen = new VLMXWebViewController(VLMXWebViewController::articleURL(3));
     QVERIFY(!screen->hasWebView());
     // The engine's libraries are not even loaded yet.
-    QVERIFY(!QXWebEngineModule::isLoaded());
+    QVERIFY(!WebEngineModule::isLoaded());
     QVERIFY(!webEngineMapped());
     delete screen;
 }
@@ -216,7 +216,7 @@ void TestWebPage::openingAnArticleLoadsItAndEndsTheOverlay()
     auto *page = new VLMXWebViewController(url);
     page->setTitle(QStringLiteral("会员规则"));
     nav->pushViewController(page, true);
-    QVERIFY2(page->hasWebView(), qPrintable(QXWebEngineModule::errorString()));
+    QVERIFY2(page->hasWebView(), qPrintable(WebEngineModule::errorString()));
     QVERIFY(webEngineMapped());
     QCOMPARE(page->webView()->geometry(), page->rect());
     QCOMPARE(ProgressHUD::lastKind(), HUDKind::Spinner);
@@ -297,7 +297,7 @@ void TestWebPage::certificatePolicy_data()
     const auto server = certs(QStringLiteral("server.pem"));
     const auto ca = certs(QStringLiteral("ca.pem"));
     const auto impostor = certs(QStringLiteral("impostor-server.pem"));
-    const int unknownAuthority = QXWebCertificatePolicy::kCertificateAuthorityInvalid;
+    const int unknownAuthority = WebCertificatePolicy::kCertificateAuthorityInvalid;
     // The web engine's codes of other certificate errors.
     const int dateInvalid = -201;
     const int nameInvalid = -200;
@@ -320,7 +320,7 @@ void TestWebPage::certificatePolicy()
     QFETCH(QList<QSslCertificate>, chain);
     QFETCH(QString, host);
     QFETCH(bool, accepted);
-    QCOMPARE(QXWebCertificatePolicy::shouldAccept(errorType, chain, host), accepted);
+    QCOMPARE(WebCertificatePolicy::shouldAccept(errorType, chain, host), accepted);
 }
 
 void TestWebPage::noConfiguredAuthorityAcceptsNothing()
@@ -328,7 +328,7 @@ void TestWebPage::noConfiguredAuthorityAcceptsNothing()
     const QByteArray saved = qgetenv("QX_CA_CERTIFICATE");
     qputenv("QX_CA_CERTIFICATE", fixture(QStringLiteral("missing.pem")).toLocal8Bit());
     const bool accepted =
-        QXWebCertificatePolicy::shouldAccept(QXWebCertificatePolicy::kCertificateAuthorityInvalid,
+        WebCertificatePolicy::shouldAccept(WebCertificatePolicy::kCertificateAuthorityInvalid,
                                              certs(QStringLiteral("server.pem")), QStringLiteral("127.0.0.1"));
     qputenv("QX_CA_CERTIFICATE", saved);
     QVERIFY(!accepted);

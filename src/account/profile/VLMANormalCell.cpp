@@ -1,0 +1,54 @@
+#include "VLMANormalCell.h"
+
+#include "Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+VLMANormalCell::VLMANormalCell(QWidget *parent)
+    : QXConfigCell(reuseableIdentifier(), parent)
+{
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    m_descLabel = new QLabel(this);
+    m_descLabel->setObjectName(QStringLiteral("descLabel"));
+    m_descLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_disclosure = new QLabel(QStringLiteral("›"), this);
+    m_disclosure->setObjectName(QStringLiteral("disclosure"));
+    const struct
+    {
+        QLabel *label;
+        QColor colour;
+        int size;
+    } looks[] = {{m_titleLabel, Theme::bodyText(), 15},
+                 {m_descLabel, Theme::secondaryText(), 15},
+                 {m_disclosure, Theme::separator(), 22}};
+    for (const auto &look : looks) {
+        look.label->setFont(Theme::systemFont(look.size));
+        QPalette p = look.label->palette();
+        p.setColor(QPalette::WindowText, look.colour);
+        look.label->setPalette(p);
+    }
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(15, 0, 15, 0);
+    row->setSpacing(0);
+    row->addWidget(m_titleLabel);
+    row->addWidget(m_descLabel, 1);
+    row->addWidget(m_disclosure);
+    setDescLabRightMargin(0);
+}
+
+void VLMANormalCell::setDescLabRightMargin(int margin)
+{
+    m_descLabel->setContentsMargins(0, 0, margin, 0);
+}
+
+void VLMANormalCell::setDisclosureVisible(bool visible)
+{
+    m_disclosure->setVisible(visible);
+}
+
+bool VLMANormalCell::isDisclosureVisible() const
+{
+    return !m_disclosure->isHidden();
+}

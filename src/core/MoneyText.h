@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The one way an amount of money reads on screen.
+class MoneyText
+{
+public:
+    // Yuan with two decimals ("3000.00"); an amount that is not a number reads
+    // "0.00", and one that rounds to zero never reads "-0.00".
+    static QString yuan(double amount);
+
+    MoneyText() = delete;
+};

@@ -1,0 +1,124 @@
+#include "VLMFBillViewModel.h"
+
+#include "QXJsonRecord.h"
+#include "QXNetworkingApi.h"
+#include "FinanceTexts.h"
+#include "ReplyEnvelope.h"
+#include "VLMUserManager.h"
+
+#include <QJsonArray>
+
+VLMFBillViewModel::VLMFBillViewModel(qint64 type, QObject *parent)
+    : QXBasicViewModel(QVariant(), parent)
+    , m_type(type)
+{
+}
+
+void VLMFBillViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
+{
+    QXBasicViewModel::fetchDataSuccess(success, failure);
+    const qint64 filter = m_type;
+    const QVariantMap fields{
+        {QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId()},
+        {QStringLiteral("billType"), filter},
+        {QStringLiteral("payStyle"), filter},
+    };
+    // Owned by this view model: no callback runs once it is gone.
+    QXNetworkingApi::POST(
+        QStringLiteral("bill/selectBill"), fields,
+        [this, filter, success, failure](QNetworkReply *, const QJsonObject &reply) {
+            QString msg;
+            switch (applyReply(reply, filter, &msg)) {
+            case Outcome::Taken:
+                if (success)
+                    success(this);
+                break;
+            case Outcome::Refused:
+                if (failure)
+                    failure(msg);
+                break;
+            case Outcome::Stale: break;
+            }
+        },
+        // A failure of a filter no longer chosen is not this list's.
+        [this, filter, failure](QNetworkReply *, const QString &message) {
+            if (filter == m_type && failure)
+                failure(message);
+        },
+        this);
+}
+
+void VLMFBillViewModel::loadMoreDataSuccess(SuccessBlock success, FailedBlock failure)
+{
+    const quint64 generation = m_listGeneration;
+    const QVariantMap fields{
+        {QStringLiteral("currentPage"), nextPage()},
+        {QStringLiteral("pageSize"), kPageSize},
+        {QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId()},
+    };
+    QXNetworkingApi::POST(
+        QStringLiteral("user/findBillByUserId"), fields,
+        [this, generation, success = std::move(success)](QNetworkReply *, const QJsonObject &reply) {
+            if (generation != m_listGeneration)
+                return;
+            applyMoreReply(reply);
+            if (success)
+                success(this);
+        },
+        [failure = std::move(failure)](QNetworkReply *, const QString &message) {
+            if (failure)
+                failure(message);
+        },
+        this);
+}
+
+void VLMFBillViewModel::cancel()
+{
+    QXNetworkingApi::cancel(this);
+}
+
+VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &reply, qint64 filter, QString *msg)
+{
+    if (filter != m_type)
+        return Outcome::Stale;
+    if (ReplyEnvelope::status(reply) < 1) {
+        if (msg)
+            *msg = ReplyEnvelope::msg(reply);
+        return Outcome::Refused;
+    }
+    m_dataArray = QXJsonRecord::fillList<VLMFBill>(reply.value(QStringLiteral("result")).toArray());
+    m_noData = false;
+    ++m_listGeneration;
+    return Outcome::Taken;
+}
+
+qsizetype VLMFBillViewModel::applyMoreReply(const QJsonObject &reply)
+{
+    const QList<VLMFBill> rows = QXJsonRecord::fillList<VLMFBill>(reply.value(QStringLiteral("result")).toArray());
+    if (rows.isEmpty())
+        m_noData = true;
+    else
+        m_dataArray.append(rows);
+    return rows.size();
+}
+
+QString VLMFBillViewModel::fromForCellAtRow(int row) const
+{
+    return FinanceTexts::typeListText(billForCellAtRow(row).type);
+}
+
+QString VLMFBillViewModel::timeForCellAtRow(int row) const
+{
+    return FinanceTexts::timeText(billForCellAtRow(row).time);
+}
+
+QString VLMFBillViewModel::amountForCellAtRow(int row) const
+{
+    const VLMFBill bill = billForCellAtRow(row);
+    return FinanceTexts::listAmount(bill.symbol, bill.money);
+}
+
+QString VLMFBillViewModel::stateForCellAtRow(int row) const
+{
+    return FinanceTexts::stateText(billForCellAtRow(row).state);
+}

@@ -1,0 +1,298 @@
+#include "VLMFinanceViewController.h"
+
+#include "Dispatch.h"
+#include "NavigationController.h"
+#include "NavigationItem.h"
+#include "ProgressHUD.h"
+#include "BarButtonItemExtension.h"
+#include "QXJsonRecord.h"
+#include "MoneyText.h"
+#include "NetworkActivity.h"
+#include "QXNetworkingApi.h"
+#include "ScreenNames.h"
+#include "QXTabBarController.h"
+#include "ScreenRegistry.h"
+#include "FinanceTexts.h"
+#include "ReplyEnvelope.h"
+#include "VLMUserManager.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QLabel *label(const QString &name, QWidget *parent, int pixelSize, const QColor &color, bool bold = false)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    return l;
+}
+
+QWidget *panel(QWidget *parent, const QColor &background)
+{
+    auto *w = new QWidget(parent);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, background);
+    w->setPalette(p);
+    return w;
+}
+} // namespace
+
+VLMFinanceViewController::VLMFinanceViewController(QWidget *parent)
+    : QXBasicViewController(parent)
+{
+    setObjectName(QStringLiteral("VLMFinanceViewController"));
+}
+
+VLMFinanceViewController::~VLMFinanceViewController()
+{
+    QXNetworkingApi::cancel(this);
+}
+
+void VLMFinanceViewController::viewDidLoad()
+{
+    QXBasicViewController::viewDidLoad();
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(238, 238, 243));
+    setPalette(p);
+    BarButtonItem *bills = BarButtonItemExtension::itemWithTarget(
+        this, [this] { viewBillsAction(); }, QStringLiteral("账单"));
+    bills->setObjectName(QStringLiteral("billsItem"));
+    navigationItem()->setRightBarButtonItem(bills);
+    buildLayout();
+    m_offerStockView->installEventFilter(this);
+    m_activityCodeView->installEventFilter(this);
+    didLoadSubViews();
+    // The coupon area (and the other entries) open their screens while the
+    // figures are still on their way.
+    if (maskView())
+        maskView()->setPassesTouchesWhileLoading(true);
+}
+
+void VLMFinanceViewController::buildLayout()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    // The month at a glance, on the theme colour.
+    QWidget *month = panel(this, QColor(177, 51, 200));
+    auto *monthGrid = new QGridLayout(month);
+    monthGrid->setContentsMargins(15, 20, 15, 20);
+    monthGrid->addWidget(label(QStringLiteral("incomeCaption"), month, 13, Qt::white), 0, 0, Qt::AlignHCenter);
+    monthGrid->addWidget(label(QStringLiteral("outputCaption"), month, 13, Qt::white), 0, 1, Qt::AlignHCenter);
+    month->findChild<QLabel *>(QStringLiteral("incomeCaption"))->setText(QStringLiteral("本月收入(元)"));
+    month->findChild<QLabel *>(QStringLiteral("outputCaption"))->setText(QStringLiteral("本月支出(元)"));
+    m_currentMonthIncomeLabel = label(QStringLiteral("currentMonthIncomeLabel"), month, 24, Qt::white, true);
+    m_currentMonthOutputLabel = label(QStringLiteral("currentMonthOutputLabel"), month, 24, Qt::white, true);
+    monthGrid->addWidget(m_currentMonthIncomeLabel, 1, 0, Qt::AlignHCenter);
+    monthGrid->addWidget(m_currentMonthOutputLabel, 1, 1, Qt::AlignHCenter);
+    layout->addWidget(month);
+
+    // The three balances; each row opens the bills of its balance.
+    QWidget *balances = panel(this, Qt::white);
+    auto *rows = new QVBoxLayout(balances);
+    rows->setContentsMargins(15, 0, 15, 0);
+    rows->setSpacing(0);
+    const struct
+    {
+        int tag;
+        const char *caption;
+        QPointer<QLabel> *value;
+        const char *name;
+    } entries[] = {
+        {1, "本金余额", &m_benjinLabel, "benjinLabel"},
+        {2, "利息余额", &m_lixiLabel, "lixiLabel"},
+        {3, "奖金余额", &m_jiangjinLabel, "jiangjinLabel"},
+    };
+    for (const auto &entry : entries) {
+        auto *button = new QPushButton(balances);
+        button->setObjectName(QStringLiteral("balanceButton%1").arg(entry.tag));
+        button->setFlat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumHeight(50);
+        button->setCursor(Qt::PointingHandCursor);
+        auto *row = new QHBoxLayout(button);
+        row->setContentsMargins(0, 0, 0, 0);
+        QLabel *caption = label(QString(), button, 15, QColor(51, 51, 51));
+        caption->setText(QString::fromUtf8(entry.caption));
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        *entry.value = label(QString::fromLatin1(entry.name), button, 15, QColor(255, 81, 1));
+        (*entry.value)->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(caption, 1);
+        row->addWidget(*entry.value);
+        const int tag = entry.tag;
+        connect(button, &QPushButton::clicked, this, [this, tag] { buttonClicked(tag); });
+        rows->addWidget(button);
+    }
+    layout->addWidget(balances);
+
+    // The two stocks side by side, each a tappable area.
+    auto *stockRow = new QHBoxLayout;
+    stockRow->setContentsMargins(0, 0, 0, 0);
+    stockRow->setSpacing(10);
+    m_offerStockView = panel(this, Qt::white);
+    m_offerStockView->setObjectName(QStringLiteral("offerStockView"));
+    m_activityCodeView = panel(this, Qt::white);
+    m_activityCodeView->setObjectName(QStringLiteral("activityCodeView"));
+    m_stockCountLabel = label(QStringLiteral("stockCountLabel"), m_offerStockView, 15, QColor(51, 51, 51));
+    m_activityCodeCount = label(QStringLiteral("activityCodeCount"), m_activityCodeView, 15, QColor(51, 51, 51));
+    for (auto [area, value] : {std::pair{m_offerStockView.data(), m_stockCountLabel.data()},
+                               std::pair{m_activityCodeView.data(), m_activityCodeCount.data()}}) {
+        area->setMinimumHeight(70);
+        area->setCursor(Qt::PointingHandCursor);
+        auto *box = new QVBoxLayout(area);
+        box->addWidget(value, 0, Qt::AlignCenter);
+        stockRow->addWidget(area, 1);
+    }
+    layout->addLayout(stockRow);
+    layout->addStretch(1);
+
+    m_stockCountLabel->setText(QStringLiteral("提供券x0"));
+    m_activityCodeCount->setText(QStringLiteral("激活码x0"));
+}
+
+bool VLMFinanceViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_offerStockView) {
+            stcok();
+            return true;
+        }
+        if (watched == m_activityCodeView) {
+            activityCode();
+            return true;
+        }
+    }
+    return QXBasicViewController::eventFilter(watched, event);
+}
+
+void VLMFinanceViewController::viewWillAppear(bool animated)
+{
+    QXBasicViewController::viewWillAppear(animated);
+    QXTabBarController::applyMessageBadge(this);
+    startRequest();
+}
+
+void VLMFinanceViewController::viewWillDisappear(bool animated)
+{
+    QXBasicViewController::viewWillDisappear(animated);
+    NetworkActivity::setIndicatorVisible(false);
+    ProgressHUD::dismiss();
+}
+
+void VLMFinanceViewController::startRequest()
+{
+    NetworkActivity::setIndicatorVisible(true);
+    QPointer<VLMFinanceViewController> self(this);
+    if (!NetworkActivity::isReachable()) {
+        Dispatch::after(2000, this, [self] {
+            if (!self)
+                return;
+            NetworkActivity::setIndicatorVisible(false);
+            ProgressHUD::dismiss();
+            self->maskStopAnimating();
+            self->maskSetTitleType(0);
+        });
+        return;
+    }
+    QXNetworkingApi::GET(
+        QStringLiteral("Wallet/financePage?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
+        [self](QNetworkReply *, const QJsonObject &reply) {
+            if (!self)
+                return;
+            NetworkActivity::setIndicatorVisible(false);
+            if (!self->applyReply(reply)) {
+                self->failed(ReplyEnvelope::msg(reply));
+                return;
+            }
+            ProgressHUD::dismiss();
+            self->maskStopAnimating();
+            self->maskRemoveFromSuperview();
+        },
+        [self](QNetworkReply *, const QString &text) {
+            if (!self)
+                return;
+            NetworkActivity::setIndicatorVisible(false);
+            self->failed(text);
+        },
+        this);
+}
+
+void VLMFinanceViewController::failed(const QString &text)
+{
+    ProgressHUD::showInfoWithStatus(text);
+    maskStopAnimating();
+    // The network is up: this is a failed load, not a missing network.
+    maskSetTitleType(NetworkActivity::isReachable() ? 1 : 0);
+}
+
+bool VLMFinanceViewController::applyReply(const QJsonObject &reply)
+{
+    if (ReplyEnvelope::status(reply) < 1)
+        return false;
+    const auto money = &MoneyText::yuan;
+    const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
+    const QJsonObject wallet = result.value(QStringLiteral("wallet")).toObject();
+    const auto number = [](const QJsonObject &o, const char *key) {
+        return QXJsonRecord::valueAs<double>(o.value(QLatin1String(key)));
+    };
+    m_currentMonthIncomeLabel->setText(money(number(result, "obtainSum")));
+    m_currentMonthOutputLabel->setText(money(number(result, "provideSum")));
+    m_benjinLabel->setText(money(number(wallet, "balance")) + QStringLiteral("元"));
+    m_lixiLabel->setText(money(number(wallet, "interest")) + QStringLiteral("元"));
+    m_jiangjinLabel->setText(money(number(wallet, "bonus")) + QStringLiteral("元"));
+    m_stockCountLabel->setText(
+        QStringLiteral("提供券x%1").arg(QXJsonRecord::valueAs<qint64>(wallet.value(QStringLiteral("ticketCount")))));
+    m_activityCodeCount->setText(
+        QStringLiteral("激活码x%1").arg(QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("codeSum")))));
+    return true;
+}
+
+void VLMFinanceViewController::pushBills(qint64 filter)
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(ScreenRegistry::shared()->create(ScreenName::BillList, {{ScreenArg::type, filter}}),
+                                true);
+}
+
+void VLMFinanceViewController::viewBillsAction()
+{
+    pushBills(FinanceTexts::kFilterAll);
+}
+
+void VLMFinanceViewController::buttonClicked(int tag)
+{
+    if (tag >= 1 && tag <= 3)
+        pushBills(tag - 1);
+}
+
+void VLMFinanceViewController::stcok()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(ScreenName::Stock,
+                                             {{ScreenArg::type, 0}, {ScreenArg::title, QStringLiteral("提供券")}}),
+            true);
+}
+
+void VLMFinanceViewController::activityCode()
+{
+    if (NavigationController *nav = navigationController())
+        nav->pushViewController(
+            ScreenRegistry::shared()->create(ScreenName::Stock,
+                                             {{ScreenArg::type, 1}, {ScreenArg::title, QStringLiteral("激活码")}}),
+            true);
+}

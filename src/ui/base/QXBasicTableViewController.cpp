@@ -1,0 +1,64 @@
+#include "QXBasicTableViewController.h"
+
+#include "PhoneWindow.h"
+#include "QXMaskView.h"
+#include "TableView.h"
+#include "TableViewCell.h"
+
+#include <QVBoxLayout>
+
+QXBasicTableViewController::QXBasicTableViewController(QWidget *parent)
+    : LoadingViewController(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_tableView = new TableView(TableView::Style::Plain, this);
+    m_tableView->setObjectName(QStringLiteral("tableView"));
+    layout->addWidget(m_tableView);
+    m_tableView->setDataSource(this);
+    m_tableView->setDelegate(this);
+}
+
+QXBasicTableViewController::QXBasicTableViewController(QXBasicViewModel *viewModel, QWidget *parent)
+    : QXBasicTableViewController(parent)
+{
+    Q_UNUSED(viewModel)
+}
+
+void QXBasicTableViewController::viewDidLoad()
+{
+    LoadingViewController::viewDidLoad();
+
+    m_tableView->setRefreshHeader(makeRefreshHeader());
+    m_tableView->setRefreshFooter(makeRefreshFooter(QStringLiteral("没有更多数据了")));
+
+    // The overlay lies inside the table, over its rows, at the screen's size.
+    installMaskView(m_tableView, PhoneWindow::mainScreenBounds());
+    // No request here: the first one comes with the first appearance.
+}
+
+void QXBasicTableViewController::viewDidAppear(bool animated)
+{
+    LoadingViewController::viewDidAppear(animated);
+    if (maskView())
+        maskView()->addFreshTarget(this, "startRequest");
+}
+
+int QXBasicTableViewController::numberOfRows(int section)
+{
+    Q_UNUSED(section)
+    return 0;
+}
+
+TableViewCell *QXBasicTableViewController::cellForRow(TableView *tableView, IndexPath indexPath)
+{
+    Q_UNUSED(tableView)
+    Q_UNUSED(indexPath)
+    return new TableViewCell;
+}
+
+void QXBasicTableViewController::didSelectRow(TableView *tableView, IndexPath indexPath)
+{
+    Q_UNUSED(tableView)
+    Q_UNUSED(indexPath)
+}

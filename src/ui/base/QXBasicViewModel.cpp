@@ -1,0 +1,187 @@
+#include "QXBasicViewModel.h"
+
+#include "QXNetworkingApi.h"
+#include "ReplyEnvelope.h"
+
+#include <QPointer>
+#include <QScopedValueRollback>
+
+QXBasicViewModel::QXBasicViewModel(const QVariant &model, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+{
+}
+
+QXBasicViewModel::~QXBasicViewModel() = default;
+
+void QXBasicViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
+{
+    if (!m_successBlock && success)
+        m_successBlock = std::move(success);
+    if (!m_failedBlock && failure && !m_failurePlaceholder)
+        m_failedBlock = std::move(failure);
+}
+
+void QXBasicViewModel::fetchData()
+{
+    QPointer<QXBasicViewModel> self(this);
+    fetchDataSuccess(
+        [self](QXBasicViewModel *viewModel) {
+            if (!self)
+                return;
+            if (QXBasicViewModelDelegate *d = self->delegate())
+                d->viewModelDidFetchDataSucceed(viewModel);
+        },
+        [self](const QString &errorMsg) {
+            if (!self)
+                return;
+            if (QXBasicViewModelDelegate *d = self->delegate())
+                d->viewModel(self, errorMsg);
+        });
+}
+
+void QXBasicViewModel::setLoadType(qint64 loadType)
+{
+    m_loadType = loadType;
+    emit loadTypeChanged(loadType);
+    loadTypeAssigned();
+}
+
+void QXBasicViewModel::loadTypeAssigned()
+{
+    if (!m_successBlock) {
+        fetchData();
+        return;
+    }
+    // A first fetch may have kept no failure callback: the subclass still
+    // gets a callable one, so a failed re-fetch is dropped instead of crashing.
+    // The stand-in is never kept, so a later fetch may still give the real one.
+    if (m_failedBlock) {
+        fetchDataSuccess(m_successBlock, m_failedBlock);
+        return;
+    }
+    QScopedValueRollback<bool> placeholder(m_failurePlaceholder, true);
+    fetchDataSuccess(m_successBlock, [](const QString &) {});
+}
+
+void QXBasicViewModel::setDelegate(QXBasicViewModelDelegate *delegate)
+{
+    m_delegate.set(delegate);
+}
+
+QXBasicViewModelDelegate *QXBasicViewModel::delegate() const
+{
+    return m_delegate.get();
+}
+
+void QXBasicViewModel::fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept)
+{
+    send({path, {}, false}, std::move(loaded), std::move(failed), accept);
+}
+
+void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed, Accept accept)
+{
+    // Owned by this view model: no callback runs once it is gone.
+    auto judged = [loaded = std::move(loaded), failed, accept](QNetworkReply *, const QJsonObject &reply) {
+        if (accepts(reply, accept)) {
+            if (loaded)
+                loaded(reply);
+        } else if (failed) {
+            failed(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
+        }
+    };
+    auto transport = [failed](QNetworkReply *, const QString &message) {
+        if (failed)
+            failed(LoadOutcome::failed(message));
+    };
+    if (request.post)
+        QXNetworkingApi::POST(request.path, request.fields, std::move(judged), std::move(transport), this);
+    else
+        QXNetworkingApi::GET(request.path, std::move(judged), std::move(transport), this);
+}
+
+void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
+                                 std::function<qsizetype(const QJsonObject &reply)> take, SuccessBlock loaded,
+                                 FailedBlock failed, Accept accept)
+{
+    if (page <= 1)
+        ++m_pageGeneration;
+    const quint64 generation = m_pageGeneration;
+    send(
+        request,
+        [this, page, generation, take = std::move(take), loaded = std::move(loaded)](const QJsonObject &reply) {
+            if (generation != m_pageGeneration)
+                return;
+            const qsizetype rows = take ? take(reply) : 0;
+            if (rows < 0)
+                return;
+            if (page <= 1) {
+                m_page = 1;
+                m_noMoreData = false;
+            } else {
+                m_noMoreData = rows == 0;
+                if (rows > 0)
+                    m_page = page;
+            }
+            if (loaded)
+                loaded(this);
+        },
+        [this, generation, failed = std::move(failed)](const LoadOutcome &outcome) {
+            if (generation == m_pageGeneration && failed)
+                failed(outcome.msg);
+        },
+        accept);
+}
+
+void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBlock success, FailedBlock failure)
+{
+    fetchReply(
+        path,
+        [this, take = std::move(take), success, failure](const QJsonObject &reply) {
+            if (m_sessionEnded && ReplyEnvelope::status(reply) < 0) {
+                // Nothing was loaded: no empty data shown as the member's.
+                const MessageBlock ended = m_sessionEnded;
+                if (failure)
+                    failure(ReplyEnvelope::msg(reply));
+                ended(ReplyEnvelope::msg(reply));
+                return;
+            }
+            if (take)
+                take(reply);
+            if (success)
+                success(this);
+        },
+        [failure](const LoadOutcome &outcome) {
+            if (failure)
+                failure(outcome.msg);
+        });
+}
+
+void QXBasicViewModel::sendAction(const QString &path, MessageBlock done, MessageBlock refused, MessageBlock failed)
+{
+    QXNetworkingApi::GET(
+        path,
+        [done, refused, ended = m_sessionEnded](QNetworkReply *, const QJsonObject &reply) {
+            const qint64 status = ReplyEnvelope::status(reply);
+            const MessageBlock &report = status < 0 && ended ? ended : status != 0 ? done : refused;
+            if (report)
+                report(ReplyEnvelope::msg(reply));
+        },
+        [failed](QNetworkReply *, const QString &message) {
+            if (failed)
+                failed(message);
+        },
+        this);
+}
+
+bool QXBasicViewModel::accepts(const QJsonObject &reply, Accept accept)
+{
+    const qint64 status = ReplyEnvelope::status(reply);
+    return accept == Accept::NonZero ? status != 0 : status >= 1;
+}
+
+QJsonArray QXBasicViewModel::rowsOf(const QJsonObject &reply, const QString &listKey)
+{
+    const QJsonValue result = reply.value(QStringLiteral("result"));
+    return (listKey.isEmpty() ? result : result.toObject().value(listKey)).toArray();
+}

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "QXJsonRecord.h"
+#include "LoadOutcome.h"
+#include "WeakDelegate.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class QXBasicViewModel;
+
+// Told the outcome of fetches started through fetchData(). Both optional.
+class QXBasicViewModelDelegate
+{
+public:
+    virtual ~QXBasicViewModelDelegate() = default;
+    virtual void viewModelDidFetchDataSucceed(QXBasicViewModel *viewModel) { Q_UNUSED(viewModel) }
+    virtual void viewModel(QXBasicViewModel *viewModel, const QString &didFailedWithErrorMsg)
+    {
+        Q_UNUSED(viewModel)
+        Q_UNUSED(didFailedWithErrorMsg)
+    }
+};
+
+// Base of the screens' view models. It keeps the callbacks of the first fetch
+// and fetches again, reporting to them, at every assignment of loadType; and
+// it sends the screens' loads in one way.
+//
+// How a new view model loads its list (the whole of a typical fetch):
+//
+//   void VLMXyzViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failure)
+//   {
+//       QXBasicViewModel::fetchDataSuccess(success, failure);
+//       fetchList<VLMXyzRecord>(
+//           QStringLiteral("xyz/list?userId=%1").arg(userId), QStringLiteral("list"),
+//           [this, success](QList<VLMXyzRecord> rows, const QJsonObject &) {
+//               m_dataArray = std::move(rows);
+//               if (success) success(this);
+//           },
+//           [failure](const LoadOutcome &outcome) { if (failure) failure(outcome.msg); });
+//   }
+//
+// The request belongs to the view model: it is cancelled when the view model
+// goes (with its screen), and its callbacks never run after that, so they may
+// use `this` without a guard.
+class QXBasicViewModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qint64 loadType READ loadType WRITE setLoadType NOTIFY loadTypeChanged)
+    Q_PROPERTY(QVariant model READ model WRITE setModel)
+    Q_PROPERTY(bool networkingReachable READ networkingReachable WRITE setNetworkingReachable)
+public:
+    using SuccessBlock = std::function<void(QXBasicViewModel *viewModel)>;
+    using FailedBlock = std::function<void(const QString &errorMsg)>;
+    template <typename Row>
+    using RowsBlock = std::function<void(QList<Row> rows, const QJsonObject &reply)>;
+    using ReplyBlock = std::function<void(const QJsonObject &reply)>;
+    using OutcomeBlock = std::function<void(const LoadOutcome &outcome)>;
+
+    // How a reply's "status" is judged: every value but 0 accepts, or only
+    // 1 and above (negative values refuse too).
+    enum class Accept {
+        NonZero,
+        AtLeastOne
+    };
+
+    // The record the view model works on (a record value or a QObject*); null for most.
+    explicit QXBasicViewModel(const QVariant &model = {}, QObject *parent = nullptr);
+    ~QXBasicViewModel() override;
+
+    // Keeps copies of the callbacks where none is kept yet (each one on its
+    // own) and sends nothing. Subclasses call this first, then send their
+    // request and report through the callbacks they were given.
+    virtual void fetchDataSuccess(SuccessBlock success, FailedBlock failure);
+    // fetchDataSuccess with callbacks that report to the delegate.
+    void fetchData();
+    // Subclasses cancel their running requests.
+    virtual void cancel() {}
+
+    // GET `path` (query filled with raw values), owned by this view model. An
+    // accepted reply's rows, the array "result" (or "result"."<listKey>"),
+    // filled by QXJsonRecord, go to `loaded` with the whole reply; a refusal
+    // goes to `failed` with its "msg", a transport failure with its text.
+    template <typename Row>
+    void fetchList(const QString &path, const QString &listKey, RowsBlock<Row> loaded, OutcomeBlock failed,
+                   Accept accept = Accept::NonZero)
+    {
+        fetchReply(
+            path,
+            [listKey, loaded = std::move(loaded)](const QJsonObject &reply) {
+                if (loaded)
+                    loaded(QXJsonRecord::fillList<Row>(rowsOf(reply, listKey)), reply);
+            },
+            std::move(failed), accept);
+    }
+    // The same for a reply that holds no list: `loaded` gets the accepted reply.
+    void fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept = Accept::NonZero);
+    // A screen's load through fetchReply: an accepted reply goes to `take`,
+    // then `success` gets this view model; a refusal or a transport failure
+    // gives `failure` its text.
+    void fetchInto(const QString &path, ReplyBlock take, SuccessBlock success, FailedBlock failure);
+    // GET of something the member does, owned by this view model: a non-zero
+    // "status" goes to `done`, 0 to `refused`, both with "msg"; a transport
+    // failure gives `failed` its text.
+    using MessageBlock = std::function<void(const QString &msg)>;
+    void sendAction(const QString &path, MessageBlock done, MessageBlock refused, MessageBlock failed);
+    // Where fetchInto and sendAction hand a negative "status" (the service
+    // ended the session) with its "msg", instead of counting it as accepted:
+    // a load then also reports a failure, an action nothing else. Unset, a
+    // negative status counts as any non-zero one.
+    void setSessionEndedBlock(MessageBlock ended) { m_sessionEnded = std::move(ended); }
+
+    // A list loaded page by page (the load-more footer asks for the next).
+    // The page the next load-more asks for: the count moves on only when a
+    // later page came with rows, so a page that failed is asked again.
+    qint64 nextPage() const { return m_page + 1; }
+    // Whether the last later page came without rows.
+    bool isNoMoreData() const { return m_noMoreData; }
+    // How one page is asked for: a GET of `path`, or a POST of `fields` to it.
+    struct PageRequest
+    {
+        QString path;
+        QVariantMap fields;
+        bool post = false;
+    };
+    // One page, owned by this view model. Page 1 starts the list anew: the
+    // answers of pages asked before it are dropped. An accepted reply goes to
+    // `take`, which keeps its rows and answers how many came, or -1 when the
+    // reply no longer applies (then nothing else runs); the count moves and
+    // `loaded` runs. A refusal goes to `failed` with its "msg", a transport
+    // failure with its text; the count stays.
+    void fetchPage(qint64 page, const PageRequest &request, std::function<qsizetype(const QJsonObject &reply)> take,
+                   SuccessBlock loaded, FailedBlock failed, Accept accept = Accept::AtLeastOne);
+
+    // Whether a reply's status accepts it.
+    static bool accepts(const QJsonObject &reply, Accept accept);
+    // The array of rows: "result" itself when `listKey` is empty, else
+    // "result"."<listKey>"; empty when it is no array.
+    static QJsonArray rowsOf(const QJsonObject &reply, const QString &listKey);
+
+    qint64 loadType() const { return m_loadType; }
+    // Every assignment, also of the value held, fetches again: with the kept
+    // callbacks when a success callback is kept, else through fetchData().
+    void setLoadType(qint64 loadType);
+
+    QVariant model() const { return m_model; }
+    void setModel(const QVariant &model) { m_model = model; }
+    template <typename T>
+    T modelAs() const
+    {
+        return m_model.value<T>();
+    }
+
+    bool networkingReachable() const { return m_networkingReachable; }
+    void setNetworkingReachable(bool reachable) { m_networkingReachable = reachable; }
+
+    SuccessBlock successBlock() const { return m_successBlock; }
+    FailedBlock failedBlock() const { return m_failedBlock; }
+
+    // Not owned; held weakly when it is a QObject.
+    void setDelegate(QXBasicViewModelDelegate *delegate);
+    QXBasicViewModelDelegate *delegate() const;
+
+signals:
+    void loadTypeChanged(qint64 loadType);
+
+private:
+    void loadTypeAssigned();
+    void send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed, Accept accept);
+
+    QVariant m_model;
+    SuccessBlock m_successBlock;
+    FailedBlock m_failedBlock;
+    MessageBlock m_sessionEnded;
+    WeakDelegate<QXBasicViewModelDelegate> m_delegate;
+    qint64 m_loadType = 0;
+    bool m_networkingReachable = true;
+    bool m_failurePlaceholder = false;
+    qint64 m_page = 0;
+    bool m_noMoreData = false;
+    quint64 m_pageGeneration = 0;
+};

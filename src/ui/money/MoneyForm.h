@@ -1,0 +1,57 @@
+#pragma once
+
+#include "PayPasswordFlow.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class ViewController;
+
+// What the provide-help and get-help forms do alike around their own fields
+// and checks: loading what they show, reading an amount field, their buttons
+// and help texts, and sending through the second-level password. Owned by the
+// form it serves.
+class MoneyForm : public QObject
+{
+    Q_OBJECT
+public:
+    using Loaded = std::function<void(const QJsonObject &reply)>;
+    using Failed = std::function<void(const QString &message)>;
+
+    MoneyForm(ViewController *form, const QString &successText);
+    ~MoneyForm() override;
+
+    PayPasswordFlow *passwordFlow() const { return m_flow; }
+
+    // GETs what the form shows (the form begins and ends the load). The
+    // request belongs to this helper, so neither callback runs once the form
+    // is gone: `loaded` gets the reply whatever its status (the status overlay
+    // dismissed first), `failed` the transport's text.
+    void load(const QString &path, Loaded loaded, Failed failed);
+
+    // The send button: nothing while a request is on its way; a check's
+    // failure is shown; else the password prompt, which sends with `send`.
+    void submit(const QString &failure, PayPasswordFlow::Sender send);
+    // POSTs the form's request; the password flow judges the answer.
+    void post(const QString &path, const QVariantMap &fields, QObject *owner);
+
+    // Pushes the help article with the given id under the title.
+    void showArticle(int articleId, const QString &title);
+
+    // The orange send button (filled) or a flat text button; neither takes focus.
+    static QPushButton *button(const QString &title, const char *name, QWidget *parent, bool filled);
+    // The amount in a field: the text trimmed and cut to `maxDigits`, written
+    // back once the member typed more, and its value.
+    static qint64 amountOf(QLineEdit *field, int maxDigits);
+
+private:
+    ViewController *m_form;
+    PayPasswordFlow *m_flow;
+};

@@ -1,0 +1,168 @@
+#include "PayPasswordFlow.h"
+
+#include "AlertController.h"
+#include "Dispatch.h"
+#include "NavigationController.h"
+#include "PasswordFormType.h"
+#include "PhoneWindow.h"
+#include "ProgressHUD.h"
+#include "ScreenNames.h"
+#include "StringExtension.h"
+#include "TypedText.h"
+#include "ScreenRegistry.h"
+#include "ViewController.h"
+#include "VLMAppDelegate.h"
+#include "ReplyEnvelope.h"
+#include "VLMUserManager.h"
+
+#include <QLineEdit>
+
+const QString PayPasswordFlow::kAlertTitle = QStringLiteral("请输入二级密码");
+
+PayPasswordFlow::PayPasswordFlow(ViewController *form, const QString &successText)
+    : QObject(form)
+    , m_form(form)
+    , m_successText(successText)
+{
+}
+
+PayPasswordFlow::~PayPasswordFlow() = default;
+
+QString PayPasswordFlow::payPwdDigest(const QString &typed)
+{
+    QString entry = TypedText::trimSpacesAndTabs(typed);
+    if (entry.isEmpty())
+        return QString();
+    const QString digest = StringExtension::md5String16(entry);
+    entry.fill(QLatin1Char('\0')); // the entry itself is not kept
+    return digest;
+}
+
+void PayPasswordFlow::requestPassword(Sender send)
+{
+    if (m_sending || !m_form)
+        return;
+    m_send = std::move(send);
+    if (!VLMUserManager::defaultUserManager()->isSetPwd()) {
+        if (NavigationController *nav = m_form->navigationController())
+            nav->pushViewController(ScreenRegistry::shared()->create(
+                                        ScreenName::PasswordForm, {{ScreenArg::type, PasswordFormTypeSecondLevel},
+                                                                 {ScreenArg::title, QStringLiteral("设置二级密码")}}),
+                                    true);
+        return;
+    }
+    AlertController *alert = AlertController::alert(kAlertTitle, QString());
+    alert->setObjectName(QStringLiteral("payPasswordAlert"));
+    QLineEdit *field = alert->addTextField(true);
+    field->setObjectName(QStringLiteral("payPasswordField"));
+    alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
+    QPointer<PayPasswordFlow> self(this);
+    QPointer<AlertController> guard(alert);
+    alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self, guard] {
+        if (self && guard)
+            self->confirm(guard);
+    });
+    alert->show(m_form);
+}
+
+void PayPasswordFlow::confirm(AlertController *alert)
+{
+    QLineEdit *field = alert->textFields().value(0);
+    const QString digest = payPwdDigest(field ? field->text() : QString());
+    if (field)
+        field->clear();
+    if (digest.isEmpty()) {
+        ProgressHUD::showInfoWithStatus(kAlertTitle);
+        return;
+    }
+    if (m_sending || !m_send)
+        return;
+    m_sending = true;
+    m_awaitingAnswer = true;
+    ProgressHUD::show();
+    m_send(digest);
+}
+
+void PayPasswordFlow::outliveForm()
+{
+    // Only an answer still to come needs the flow; one already shown leaves
+    // nothing to wait for, and the flow goes with its form.
+    if (!m_awaitingAnswer)
+        return;
+    m_orphaned = true;
+    setParent(nullptr);
+}
+
+void PayPasswordFlow::doneIfOrphaned()
+{
+    if (m_orphaned)
+        deleteLater();
+}
+
+void PayPasswordFlow::finished(const QJsonObject &reply)
+{
+    m_awaitingAnswer = false;
+    const qint64 status = ReplyEnvelope::status(reply);
+    const QString msg = ReplyEnvelope::msg(reply);
+    if (status == 1) {
+        // Stays "sending" while the form is on its way out; a form that could
+        // not close (it was not on top) is usable again.
+        ProgressHUD::showInfoWithStatus(m_successText.isEmpty() ? msg : m_successText);
+        if (ViewController *form = m_form) {
+            QPointer<PayPasswordFlow> self(this);
+            Dispatch::after(1000, form, [self, form] {
+                NavigationController *nav = form->navigationController();
+                if (nav && nav->topViewController() == form)
+                    nav->popViewController(true);
+                else if (self)
+                    self->m_sending = false;
+            });
+        } else {
+            m_sending = false;
+            doneIfOrphaned();
+        }
+        return;
+    }
+    m_sending = false;
+    if (status == 0) {
+        ProgressHUD::showInfoWithStatus(msg);
+        doneIfOrphaned();
+        return;
+    }
+    // The form, or once it is gone, whatever the member has on screen.
+    ViewController *host = m_form;
+    if (!host && m_orphaned && PhoneWindow::keyWindow())
+        host = PhoneWindow::keyWindow()->topViewController();
+    leadToLogin(host, msg);
+    doneIfOrphaned();
+}
+
+void PayPasswordFlow::leadToLogin(ViewController *screen, const QString &msg)
+{
+    ProgressHUD::dismiss();
+    if (!screen)
+        return;
+    QPointer<ViewController> guard(screen);
+    Dispatch::after(1000, screen, [guard, msg] {
+        if (!guard)
+            return;
+        AlertController *alert = AlertController::alert(msg, QString());
+        alert->setObjectName(QStringLiteral("reLoginAlert"));
+        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [guard] {
+            // The session is over: a notification must not open screens over the
+            // login screen with it.
+            VLMAppDelegate::endSession();
+            if (guard)
+                guard->presentViewController(ScreenRegistry::shared()->create(ScreenName::Login), true, [] {});
+        });
+        alert->show(guard);
+    });
+}
+
+void PayPasswordFlow::failed(const QString &message)
+{
+    m_awaitingAnswer = false;
+    m_sending = false;
+    ProgressHUD::showInfoWithStatus(message);
+    doneIfOrphaned();
+}
