@@ -41,19 +41,41 @@ function(qx_set_test_environment test)
 endfunction()
 
 # qx_add_tests(LIBS <libs...> [LABELS <labels...>] [TIMEOUT <s>])
-#   One QtTest executable and CTest test per tst_*.cpp in the calling folder.
+#   One test program per folder, tests_<folder>, made of every tst_*.cpp in the
+#   calling folder: one link and one moc step instead of one per file. Each file
+#   is a suite of its own and a CTest test of its own name that runs only that
+#   suite, in a process of its own (`tests_orders tst_grablist`; further
+#   arguments go to QTest, e.g. test function names). The files are compiled in
+#   unity batches of QX_UNITY_BATCH_SIZE (1 when QX_UNITY_BUILD is off),
+#   which put cmake/QxTestSuite.h before each file, so a name local to a file
+#   (anonymous namespace, static) must not repeat within its folder.
+#   Sets QX_TEST_PROGRAM in the caller to the program's target.
 function(qx_add_tests)
   cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  if(NOT tests)
+    return()
+  endif()
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(program tests_${folder})
+  add_executable(${program} ${CMAKE_SOURCE_DIR}/cmake/QxTestMain.cpp ${tests})
+  target_include_directories(${program} PRIVATE ${CMAKE_SOURCE_DIR}/cmake)
+  target_link_libraries(${program} PRIVATE Qt6::Test ${ARG_LIBS})
+  qx_use_test_precompiled_headers(${program})
+  if(QX_UNITY_BUILD)
+    set(batch ${QX_UNITY_BATCH_SIZE})
+  else()
+    set(batch 1)
+  endif()
+  set_target_properties(${program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch}
+    UNITY_BUILD_CODE_BEFORE_INCLUDE "#include \"QxTestSuite.h\"")
+  set(QX_TEST_PROGRAM ${program} PARENT_SCOPE)
   foreach(src ${tests})
     get_filename_component(name ${src} NAME_WE)
-    add_executable(${name} ${src})
-    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
-    qx_use_test_precompiled_headers(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${program} ${name})
     qx_set_test_environment(${name})
     set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT})
     if(ARG_LABELS)

@@ -45,6 +45,7 @@ public:
 #define QX_GALLERY_CONCAT(a, b) QX_GALLERY_CONCAT_(a, b)
 // QX_GALLERY_SCREEN("ui-tab-shell", [] { return new QXTabBarController; });
 // QX_GALLERY_SCREEN("ui-x", makeFn, [](ViewController *root) { ... });
+// (__COUNTER__, not __LINE__: gallery files share unity batches.)
 #define QX_GALLERY_SCREEN(name, ...)                                                                                   \
-    static const bool QX_GALLERY_CONCAT(qx_gallery_entry_, __LINE__) =                                                 \
+    static const bool QX_GALLERY_CONCAT(qx_gallery_entry_, __COUNTER__) =                                              \
         Gallery::add(GalleryScreen{name, __VA_ARGS__})

@@ -27,7 +27,7 @@ LocalService &service()
     return instance;
 }
 
-bool serveMember()
+bool servePaymentMember()
 {
     if (!service().isRunning() && !service().start())
         return false;
@@ -54,7 +54,7 @@ void waitFor(const std::function<bool()> &done)
 
 ViewController *paymentPage(int state, PaySide side)
 {
-    serveMember();
+    servePaymentMember();
     auto *page = new VLMAPayInfoViewController;
     page->setOrderChildId(child(state, side == PaySidePayer));
     page->setType(side);
@@ -116,7 +116,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "orders-complaint",
     [] {
-        serveMember();
+        servePaymentMember();
         auto *form = new VLMAComplaintViewController;
         form->setOrderInfo({child(0, true), 0, 0});
         return Gallery::inNavigation(form);

@@ -17,7 +17,7 @@
 
 namespace {
 template <typename Screen>
-Screen *screenOf(ViewController *root)
+Screen *teamScreenOf(ViewController *root)
 {
     auto *nav = qobject_cast<NavigationController *>(root);
     return nav ? qobject_cast<Screen *>(nav->topViewController()) : nullptr;
@@ -63,7 +63,7 @@ QJsonObject teamReply(bool withMembers)
 
 void showInvitation(ViewController *root, bool keepWarning)
 {
-    auto *screen = screenOf<VLMHRegistViewController>(root);
+    auto *screen = teamScreenOf<VLMHRegistViewController>(root);
     if (!keepWarning) {
         while (AlertController *alert = AlertController::current())
             alert->dismiss();
@@ -79,7 +79,7 @@ void showInvitation(ViewController *root, bool keepWarning)
 QX_GALLERY_SCREEN(
     "home-signin", [] { return titled<VLMHSignInViewController>(QStringLiteral("签到")); },
     [](ViewController *root) {
-        auto *screen = screenOf<VLMHSignInViewController>(root);
+        auto *screen = teamScreenOf<VLMHSignInViewController>(root);
         screen->viewModel()->applyReply(signReply(true));
         screen->fetchDidSucceed();
     });
@@ -87,7 +87,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "home-signin-signed", [] { return titled<VLMHSignInViewController>(QStringLiteral("签到")); },
     [](ViewController *root) {
-        auto *screen = screenOf<VLMHSignInViewController>(root);
+        auto *screen = teamScreenOf<VLMHSignInViewController>(root);
         screen->viewModel()->applyReply(signReply(false));
         screen->fetchDidSucceed();
     });
@@ -95,7 +95,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "home-team", [] { return titled<VLMHTeamViewController>(QStringLiteral("我的团队")); },
     [](ViewController *root) {
-        auto *screen = screenOf<VLMHTeamViewController>(root);
+        auto *screen = teamScreenOf<VLMHTeamViewController>(root);
         screen->viewModel()->applyReply(teamReply(true));
         screen->fetchDidSucceed();
     });
@@ -103,7 +103,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "home-team-empty", [] { return titled<VLMHTeamViewController>(QStringLiteral("我的团队")); },
     [](ViewController *root) {
-        auto *screen = screenOf<VLMHTeamViewController>(root);
+        auto *screen = teamScreenOf<VLMHTeamViewController>(root);
         screen->viewModel()->applyReply(teamReply(false));
         screen->fetchDidSucceed();
     });

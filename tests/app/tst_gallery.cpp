@@ -84,7 +84,7 @@ void TestGallery::render()
         QVERIFY(picture.save(QDir(dir).filePath(entry.name + QStringLiteral(".png"))));
 }
 
-int main(int argc, char *argv[])
+QX_TEST_SUITE_MAIN(TestGallery)
 {
     VLMXWebViewController::prepareProcess();
     QApplication app(argc, argv);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kFailure = QStringLiteral("网络不给力哦");
+const QString kLimitFailure = QStringLiteral("网络不给力哦");
 
 // A loopback HTTP server that answers each request head by running its script on
 // the connection: the script writes what it likes, when it likes.
@@ -52,7 +52,7 @@ private:
     QHash<QTcpSocket *, QByteArray> m_heads;
 };
 
-struct Outcome
+struct LimitOutcome
 {
     int successes = 0;
     QStringList failures;
@@ -60,7 +60,7 @@ struct Outcome
 };
 
 // Sends one request of the kind named: "GET", "POST" or "upload".
-void send(const QString &kind, Outcome &outcome)
+void send(const QString &kind, LimitOutcome &outcome)
 {
     const auto success = [&outcome](QNetworkReply *, const QJsonObject &) { ++outcome.successes; };
     const auto failure = [&outcome](QNetworkReply *, const QString &text) { outcome.failures << text; };
@@ -122,7 +122,7 @@ private slots:
             drip->start(10);
         };
         Clock::setFixedNow(QDateTime::currentDateTimeUtc());
-        Outcome outcome;
+        LimitOutcome outcome;
         send(kind, outcome);
         QTRY_VERIFY(*dripped >= 5);
         Clock::advance(deadlineMs - 1);
@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(outcome.calls(), 0); // still receiving, still in time
         Clock::advance(1);
         QTRY_COMPARE(outcome.calls(), 1);
-        QCOMPARE(outcome.failures, QStringList{kFailure});
+        QCOMPARE(outcome.failures, QStringList{kLimitFailure});
     }
 
     // Refused as it arrives, whether announced or not; exactly the limit passes.
@@ -169,7 +169,7 @@ private slots:
             }
             socket->write(response);
         };
-        Outcome outcome;
+        LimitOutcome outcome;
         QElapsedTimer timer;
         timer.start();
         send("GET", outcome);
@@ -179,7 +179,7 @@ private slots:
             QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(outcome.successes, accepted ? 1 : 0);
         if (!accepted)
-            QCOMPARE(outcome.failures, QStringList{kFailure});
+            QCOMPARE(outcome.failures, QStringList{kLimitFailure});
     }
 
     // The signature, "intruder" and the member's id never reach another origin.
@@ -217,7 +217,7 @@ private slots:
             socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
         };
 
-        Outcome outcome;
+        LimitOutcome outcome;
         send("GET", outcome);
         QTRY_COMPARE(outcome.calls(), 1);
         QTest::qWait(30);

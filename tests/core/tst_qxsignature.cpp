@@ -4,10 +4,10 @@
 #include <QtTest>
 
 namespace {
-const QString kKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+const QString kSignatureKey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
 
 // Digest of the literal text the service is expected to sign.
-QString md5Upper(const QString &text)
+QString signatureMd5(const QString &text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
@@ -34,23 +34,23 @@ private slots:
         QTest::newRow("no query: the path itself, unhashed") << "artical/selectTopArticle"
                                                              << "artical/selectTopArticle";
         QTest::newRow("grab request") << "order/gainOrder?userId=12&orderId=34"
-                                      << md5Upper("orderId=34&userId=12&privateKey=" + kKey);
+                                      << signatureMd5("orderId=34&userId=12&privateKey=" + kSignatureKey);
         QTest::newRow("trailing ?: one empty piece")
-            << "order/selectProvideDetailList?" << md5Upper("&privateKey=" + kKey);
-        QTest::newRow("two ?: only the first query") << "a/b?x=2&w=1?z=0" << md5Upper("w=1&x=2&privateKey=" + kKey);
-        QTest::newRow("upper case before lower case") << "a?b=1&B=2&a=3" << md5Upper("B=2&a=3&b=1&privateKey=" + kKey);
+            << "order/selectProvideDetailList?" << signatureMd5("&privateKey=" + kSignatureKey);
+        QTest::newRow("two ?: only the first query") << "a/b?x=2&w=1?z=0" << signatureMd5("w=1&x=2&privateKey=" + kSignatureKey);
+        QTest::newRow("upper case before lower case") << "a?b=1&B=2&a=3" << signatureMd5("B=2&a=3&b=1&privateKey=" + kSignatureKey);
         QTest::newRow("whole pieces sort: digit before =")
-            << "a?type=1&type1=2" << md5Upper("type1=2&type=1&privateKey=" + kKey);
+            << "a?type=1&type1=2" << signatureMd5("type1=2&type=1&privateKey=" + kSignatureKey);
         QTest::newRow("& and = in a value split like any piece")
-            << "user/inviteUser?userId=5&code=a&b=c=d" << md5Upper("b=c=d&code=a&userId=5&privateKey=" + kKey);
+            << "user/inviteUser?userId=5&code=a&b=c=d" << signatureMd5("b=c=d&code=a&userId=5&privateKey=" + kSignatureKey);
         QTest::newRow("raw Chinese, spaces and reserved characters")
-            << "x?name=张 三&v=a%2B+#[]" << md5Upper(QStringLiteral("name=张 三&v=a%2B+#[]&privateKey=") + kKey);
+            << "x?name=张 三&v=a%2B+#[]" << signatureMd5(QStringLiteral("name=张 三&v=a%2B+#[]&privateKey=") + kSignatureKey);
     }
     void getSignature()
     {
         QFETCH(QString, path);
         QFETCH(QString, expected);
-        QCOMPARE(QXNetworkingApi::signatureWithString(path, kKey), expected);
+        QCOMPARE(QXNetworkingApi::signatureWithString(path, kSignatureKey), expected);
     }
 
     void postSignature_data()
@@ -58,23 +58,23 @@ private slots:
         QTest::addColumn<QVariantMap>("parameters");
         QTest::addColumn<QString>("expected");
         QTest::newRow("numbers in decimal, sorted by name") << QVariantMap{{"userId", 12}, {"orderChildId", 7}}
-                                                            << md5Upper("orderChildId=7&userId=12&privateKey=" + kKey);
+                                                            << signatureMd5("orderChildId=7&userId=12&privateKey=" + kSignatureKey);
         QTest::newRow("shorter name first")
-            << QVariantMap{{"type1", 2}, {"type", 1}} << md5Upper("type=1&type1=2&privateKey=" + kKey);
+            << QVariantMap{{"type1", 2}, {"type", 1}} << signatureMd5("type=1&type1=2&privateKey=" + kSignatureKey);
         QTest::newRow("upper case before lower case")
-            << QVariantMap{{"b", 1}, {"B", 2}, {"a", "x"}} << md5Upper("B=2&a=x&b=1&privateKey=" + kKey);
+            << QVariantMap{{"b", 1}, {"B", 2}, {"a", "x"}} << signatureMd5("B=2&a=x&b=1&privateKey=" + kSignatureKey);
         QTest::newRow("texts unchanged") << QVariantMap{{"note", QStringLiteral("张 三+a&b=c%")}}
-                                         << md5Upper(QStringLiteral("note=张 三+a&b=c%&privateKey=") + kKey);
+                                         << signatureMd5(QStringLiteral("note=张 三+a&b=c%&privateKey=") + kSignatureKey);
         QTest::newRow("bool, long, double")
             << QVariantMap{{"f", true}, {"g", false}, {"n", qlonglong(12345678901)}, {"x", 1.5}, {"y", 2.0}, {"z", 0.1}}
-            << md5Upper("f=1&g=0&n=12345678901&x=1.5&y=2&z=0.1&privateKey=" + kKey);
-        QTest::newRow("no fields") << QVariantMap{} << md5Upper("&privateKey=" + kKey);
+            << signatureMd5("f=1&g=0&n=12345678901&x=1.5&y=2&z=0.1&privateKey=" + kSignatureKey);
+        QTest::newRow("no fields") << QVariantMap{} << signatureMd5("&privateKey=" + kSignatureKey);
     }
     void postSignature()
     {
         QFETCH(QVariantMap, parameters);
         QFETCH(QString, expected);
-        QCOMPARE(QXNetworkingApi::signatureWithPramaters(parameters, kKey), expected);
+        QCOMPARE(QXNetworkingApi::signatureWithPramaters(parameters, kSignatureKey), expected);
     }
 
     void largeAmountsStayDecimal()

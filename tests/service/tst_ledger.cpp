@@ -13,10 +13,10 @@
 namespace {
 using Fields = InProcessService::Fields;
 
-class Service : public InProcessService
+class LedgerService : public InProcessService
 {
 public:
-    Service()
+    LedgerService()
         : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
     {
     }
@@ -61,7 +61,7 @@ public:
     }
 };
 
-int status(const QJsonObject &reply)
+int ledgerStatus(const QJsonObject &reply)
 {
     return reply.value("status").toInt(-99);
 }
@@ -86,7 +86,7 @@ private slots:
     void movementsWriteBills()
     {
         QFETCH(QString, movement);
-        Service service;
+        LedgerService service;
         QCOMPARE(service.moneyMismatch(), QString());
         const qint64 billsBefore = service.scalar("SELECT COUNT(*) FROM bills");
         const QString token = service.login("13800000001");
@@ -99,7 +99,7 @@ private slots:
                                                                             {"type1", "0"},
                                                                             {"token", token},
                                                                             {"payPwd", payPwd}});
-            QCOMPARE(status(r), 1);
+            QCOMPARE(ledgerStatus(r), 1);
             QCOMPARE(r.value("msg").toString(), QStringLiteral("获取成功"));
             // One withdrawal per balance, pending until the order is paid.
             QCOMPARE(
@@ -115,7 +115,7 @@ private slots:
             service.exec("UPDATE settings SET value = 10 WHERE name = 'provide_max_per_month'");
             const QJsonObject r = service.postJson(
                 "order/addProvideOrder", {{"userId", "1"}, {"sum", "3000"}, {"token", token}, {"payPwd", payPwd}});
-            QCOMPARE(status(r), 1);
+            QCOMPARE(ledgerStatus(r), 1);
             const qint64 orderId = service.scalar("SELECT MAX(id) FROM orders");
             QCOMPARE(service.scalar(
                          "SELECT COUNT(*) FROM bills WHERE order_id = ? AND symbol = 1 AND state = 0 AND money = 3000",
@@ -132,7 +132,7 @@ private slots:
                 service.scalar("SELECT id FROM orders WHERE user_id = 5 AND type = 1 AND money = 5000");
             const qint64 interestBefore = service.scalar("SELECT interest FROM wallets WHERE user_id = 1");
             const qint64 balanceBefore = service.scalar("SELECT balance FROM wallets WHERE user_id = 1");
-            QCOMPARE(status(service.getJson(QStringLiteral("order/gainOrder?userId=1&orderId=%1").arg(offered))), 1);
+            QCOMPARE(ledgerStatus(service.getJson(QStringLiteral("order/gainOrder?userId=1&orderId=%1").arg(offered))), 1);
             const qint64 grabId = service.scalar("SELECT MAX(id) FROM orders");
             QCOMPARE(
                 service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND order_id = ? AND state = 0", {grabId}),
@@ -161,10 +161,10 @@ private slots:
     // An invited member's settled order earns the inviter the team bonus.
     void teamBonusOnSettlement()
     {
-        Service service;
+        LedgerService service;
         const qint64 bonusBefore = service.scalar("SELECT bonus FROM wallets WHERE user_id = 1");
         const qint64 offered = service.scalar("SELECT id FROM orders WHERE user_id = 5 AND type = 1 AND money = 8000");
-        QCOMPARE(status(service.getJson(QStringLiteral("order/gainOrder?userId=2&orderId=%1").arg(offered))), 1);
+        QCOMPARE(ledgerStatus(service.getJson(QStringLiteral("order/gainOrder?userId=2&orderId=%1").arg(offered))), 1);
         const qint64 child = service.scalar("SELECT MAX(id) FROM order_children");
         service.pairConfirmed(child);
         QCOMPARE(service.scalar("SELECT bonus FROM wallets WHERE user_id = 1"), bonusBefore + 400);
@@ -175,7 +175,7 @@ private slots:
     // A withdrawal larger than the balance rolls the whole transaction back.
     void overdraftRollsBack()
     {
-        Service service;
+        LedgerService service;
         const qint64 bills = service.scalar("SELECT COUNT(*) FROM bills");
         const qint64 interest = service.scalar("SELECT interest FROM wallets WHERE user_id = 2");
         QVERIFY_THROWS_EXCEPTION(SqlError, service.app->database().write([](QSqlDatabase &db) {
@@ -200,7 +200,7 @@ private slots:
     void billListByFilter()
     {
         QFETCH(int, filter);
-        Service service;
+        LedgerService service;
         const qint64 expected =
             filter == 4 ? service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1")
                         : service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND payStyle = ?", {filter});
@@ -238,11 +238,11 @@ private slots:
 
     void billDetailAndRefusals()
     {
-        Service service;
+        LedgerService service;
         const qint64 billId = service.scalar("SELECT MAX(id) FROM bills WHERE user_id = 1");
         const QString path = QStringLiteral("bill/billDetail?billId=%1").arg(billId);
         const QJsonObject detail = service.getAs(1, path).json();
-        QCOMPARE(status(detail), 1);
+        QCOMPARE(ledgerStatus(detail), 1);
         const QJsonObject bill = detail.value("result").toObject();
         for (const char *key : {"billNo", "money", "payStyle", "type", "time", "symbol", "state"})
             QVERIFY2(bill.contains(key), key);
@@ -259,9 +259,9 @@ private slots:
 
     void financePage()
     {
-        Service service;
+        LedgerService service;
         const QJsonObject page = service.getJson("Wallet/financePage?userId=1");
-        QCOMPARE(status(page), 1);
+        QCOMPARE(ledgerStatus(page), 1);
         const QJsonObject result = page.value("result").toObject();
         const QJsonObject wallet = result.value("wallet").toObject();
         QCOMPARE(wallet.value("balance").toInteger(), 50000);
@@ -280,14 +280,14 @@ private slots:
         QVERIFY(result.value("provideSum").toInteger() > 0);
         QVERIFY(result.value("obtainSum").toInteger() > 0);
         // Nobody is logged in as an unknown member: the client is asked to log in.
-        QCOMPARE(status(service.getJson("Wallet/financePage?userId=99")), -1);
+        QCOMPARE(ledgerStatus(service.getJson("Wallet/financePage?userId=99")), -1);
     }
 
     // Both stocks page by page: the records carry their kind and counterpart,
     // the codes their times and state.
     void stockPages()
     {
-        Service service;
+        LedgerService service;
         int records = 0;
         for (int page = 1;; ++page) {
             const QJsonObject result =
@@ -399,7 +399,7 @@ private slots:
         QFETCH(QString, ownCode);
         QFETCH(QString, payPassword);
         QFETCH(QString, msg);
-        Service service;
+        LedgerService service;
         Fields fields{{"userId", "1"},
                       {"code", code},
                       {"count", count},
@@ -410,7 +410,7 @@ private slots:
         if (ownCode != "-")
             fields.append(qMakePair(QStringLiteral("ownCode"), ownCode));
         const QJsonObject reply = service.postJson("user/shareTickettoUser", fields);
-        QCOMPARE(status(reply), 0);
+        QCOMPARE(ledgerStatus(reply), 0);
         QCOMPARE(reply.value("msg").toString(), msg);
         QCOMPARE(service.scalar("SELECT ticket_count FROM users WHERE id = 1"), 5);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM activation_codes WHERE user_id = 1 AND state = 0"), 3);
@@ -436,7 +436,7 @@ private slots:
     {
         QFETCH(QString, type);
         QFETCH(QString, ownCode);
-        Service service;
+        LedgerService service;
         const QString stock = type == "1" ? "SELECT COUNT(*) FROM activation_codes WHERE user_id = ? AND state = 0"
                                           : "SELECT ticket_count FROM users WHERE id = ?";
         const qint64 mine = service.scalar(stock, {1});
@@ -451,7 +451,7 @@ private slots:
         if (ownCode != "-")
             fields.append(qMakePair(QStringLiteral("ownCode"), ownCode));
         const QJsonObject reply = service.postJson("user/shareTickettoUser", fields);
-        QCOMPARE(status(reply), 1);
+        QCOMPARE(ledgerStatus(reply), 1);
         QCOMPARE(reply.value("msg").toString(), QStringLiteral("转出成功"));
         QCOMPARE(service.scalar(stock, {1}), mine - 2);
         QCOMPARE(service.scalar(stock, {2}), theirs + 2);
@@ -482,7 +482,7 @@ private slots:
     // A stale session cannot transfer: the form leads back to login.
     void transferNeedsTheSession()
     {
-        Service service;
+        LedgerService service;
         service.login("13800000001");
         const QJsonObject reply =
             service.postJson("user/shareTickettoUser", {{"userId", "1"},
@@ -490,7 +490,7 @@ private slots:
                                                         {"count", "1"},
                                                         {"token", "stale"},
                                                         {"payPwd", StringExtension::md5String16("123456")}});
-        QCOMPARE(status(reply), -1);
+        QCOMPARE(ledgerStatus(reply), -1);
         QCOMPARE(service.scalar("SELECT ticket_count FROM users WHERE id = 1"), 5);
     }
 };

@@ -412,7 +412,7 @@ int runFixtureChild(int argc, char *argv[])
     return 0;
 }
 
-int main(int argc, char *argv[])
+QX_TEST_SUITE_MAIN(TestLocalService)
 {
     if (qEnvironmentVariableIsSet("QX_LOCAL_SERVICE_CHILD"))
         return runFixtureChild(argc, argv);

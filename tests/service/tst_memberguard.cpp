@@ -15,10 +15,10 @@ namespace {
 using Fields = InProcessService::Fields;
 
 // A fixed clock, and the sums a refused request must leave as they were.
-class Service : public InProcessService
+class GuardService : public InProcessService
 {
 public:
-    Service()
+    GuardService()
         : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
     {
     }
@@ -46,7 +46,7 @@ public:
     }
 };
 
-int status(const ServiceReply &reply)
+int guardStatus(const ServiceReply &reply)
 {
     return reply.json().value("status").toInt(-99);
 }
@@ -60,7 +60,7 @@ private slots:
     // refuses a request without the named member's session and changes nothing.
     void everyGuardedRouteRefusesAnotherMembersRequest()
     {
-        Service service;
+        GuardService service;
         const QString before = service.state();
         const QString stale = service.tokenFor(1);
         service.post("user/judgeUserBycp",
@@ -80,11 +80,11 @@ private slots:
                 fields.append({party.field, "1"});
             for (const QString &token : {QString(), stale, QStringLiteral("0123456789ABCDEF0123456789ABCDEF")}) {
                 const ServiceReply reply = service.send(route.method, route.path, fields, token);
-                QVERIFY2(status(reply) == -1, qPrintable(name + ": " + reply.body));
+                QVERIFY2(guardStatus(reply) == -1, qPrintable(name + ": " + reply.body));
             }
             if (!route.who.memberField.isEmpty()) {
                 const ServiceReply reply = service.send(route.method, route.path, fields, other);
-                QVERIFY2(reply.httpStatus == 403 && status(reply) == 0, qPrintable(name + ": " + reply.body));
+                QVERIFY2(reply.httpStatus == 403 && guardStatus(reply) == 0, qPrintable(name + ": " + reply.body));
             }
         }
         QVERIFY(guarded >= 8);
@@ -113,16 +113,16 @@ private slots:
         QFETCH(QString, path);
         QFETCH(Fields, fields);
         QFETCH(qint64, owner);
-        Service service;
+        GuardService service;
         const QString before = service.state();
         const ServiceReply foreign = service.send(method, path, fields, service.tokenFor(owner == 1 ? 2 : 1));
         QCOMPARE(foreign.httpStatus, 403);
-        QCOMPARE(status(foreign), 0);
+        QCOMPARE(guardStatus(foreign), 0);
         QVERIFY(foreign.json().value("result").isNull());
         QCOMPARE(service.state(), before);
         const ServiceReply own = service.send(method, path, fields, service.tokenFor(owner));
         QCOMPARE(own.httpStatus, 200);
-        QCOMPARE(status(own), 1);
+        QCOMPARE(guardStatus(own), 1);
     }
 
     // A request that names only a record is for the parties to it.
@@ -145,7 +145,7 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, parties);
         QFETCH(QString, recordId);
-        Service service;
+        GuardService service;
         qint64 seenMember = -1;
         service.app->router().get(
             "test/record",
@@ -164,10 +164,10 @@ private slots:
             const bool party = partyIds.contains(QString::number(member));
             seenMember = -1;
             const ServiceReply reply = service.getAs(member, address);
-            QCOMPARE(status(reply), party ? 1 : 0);
+            QCOMPARE(guardStatus(reply), party ? 1 : 0);
             QCOMPARE(seenMember, party ? member : -1);
         }
-        QCOMPARE(status(service.getAs(0, address)), -1);
+        QCOMPARE(guardStatus(service.getAs(0, address)), -1);
         QCOMPARE(service.getAs(partyIds.first().toLongLong(), "test/record?" + field + "=999999").httpStatus, 403);
         QCOMPARE(service.getAs(partyIds.first().toLongLong(), "test/record?" + field + "=x").httpStatus, 400);
     }
@@ -175,7 +175,7 @@ private slots:
     // A newer login ends the older session everywhere, not only in the money forms.
     void newLoginEndsTheOlderSession()
     {
-        Service service;
+        GuardService service;
         const DemoData::Member member = DemoData::members().at(1);
         const auto login = [&] {
             return service
@@ -186,10 +186,10 @@ private slots:
                 .toString();
         };
         const QString first = login();
-        QCOMPARE(status(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, first)), 1);
+        QCOMPARE(guardStatus(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, first)), 1);
         const QString second = login();
-        QCOMPARE(status(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, first)), -1);
-        QCOMPARE(status(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, second)), 1);
+        QCOMPARE(guardStatus(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, first)), -1);
+        QCOMPARE(guardStatus(service.send("GET", "Wallet/selectByPrimaryKey", {{"userId", "2"}}, second)), 1);
     }
 
     // Five wrong second-level passwords within 15 minutes lock the member's
@@ -208,7 +208,7 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(Fields, fields);
-        Service service;
+        GuardService service;
         // The first member has used this month's provide orders up.
         service.exec("UPDATE settings SET value = 10 WHERE name = 'provide_max_per_month'");
         const QString locked = QStringLiteral("二级密码错误次数过多，请15分钟后再试");

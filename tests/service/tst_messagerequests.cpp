@@ -46,7 +46,7 @@ QJsonObject json(const ServiceReply &reply)
 }
 
 // The password digest as the client sends it.
-QString digest(const QString &typed)
+QString messageDigest(const QString &typed)
 {
     return QString::fromLatin1(QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
@@ -324,7 +324,7 @@ private slots:
                               {{"userId", QString::number(li)},
                                {"sum", "1000"},
                                {"token", service.tokenFor(li)},
-                               {"payPwd", digest("123456")}}));
+                               {"payPwd", messageDigest("123456")}}));
         QCOMPARE(placed.value("status").toInt(), 1);
         QCOMPARE(outlet.deliveries.size(), 1);
         QCOMPARE(outlet.deliveries.first().payload.value("type").toInt(), 0);
@@ -374,7 +374,7 @@ private slots:
                                                                                  {"bonus", "0"},
                                                                                  {"type1", "0"},
                                                                                  {"token", service.tokenFor(li)},
-                                                                                 {"payPwd", digest("123456")}}));
+                                                                                 {"payPwd", messageDigest("123456")}}));
         QCOMPARE(obtained.value("status").toInt(), 1);
         QCOMPARE(walletPushes(1).size(), 1);
         QVERIFY(namesAWalletMessage(walletPushes(1).first(), li));

@@ -17,10 +17,10 @@ using Fields = InProcessService::Fields;
 
 const QString kPhone = QStringLiteral("13800000002");
 
-class Service : public InProcessService
+class PasswordService : public InProcessService
 {
 public:
-    Service()
+    PasswordService()
         : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
     {
         // Most cases ask for several codes at one moment; the interval
@@ -60,11 +60,11 @@ QString wrongFor(const QString &code)
     return code == QLatin1String("000000") ? QStringLiteral("111111") : QStringLiteral("000000");
 }
 
-int status(const QJsonObject &reply)
+int passwordStatus(const QJsonObject &reply)
 {
     return reply.value("status").toInt();
 }
-QString msg(const QJsonObject &reply)
+QString passwordMsg(const QJsonObject &reply)
 {
     return reply.value("msg").toString();
 }
@@ -77,7 +77,7 @@ class TestPasswordRequests : public QObject
 private slots:
     void codesAreSixRandomDigitsPerNumber()
     {
-        Service service;
+        PasswordService service;
         const QString first = service.sendCode(kPhone);
         QVERIFY(QRegularExpression("^\\d{6}$").match(first).hasMatch());
         QString other;
@@ -86,8 +86,8 @@ private slots:
         QVERIFY(other != first);
         QCOMPARE(service.app->pendingSmsCode("13800000003"), QString());
         // A number of another form, or another zone, gets nothing.
-        QCOMPARE(status(service.asGuest("sms/sendCode", {{"code", "1380000000"}, {"zone", "86"}})), 0);
-        QCOMPARE(status(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "1"}})), 0);
+        QCOMPARE(passwordStatus(service.asGuest("sms/sendCode", {{"code", "1380000000"}, {"zone", "86"}})), 0);
+        QCOMPARE(passwordStatus(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "1"}})), 0);
     }
 
     void checkingACode_data()
@@ -105,82 +105,82 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(qint64, secondsLater);
         QFETCH(QString, refusal);
-        Service service;
+        PasswordService service;
         const QString code = service.sendCode(kPhone);
         service.now = service.now.addSecs(secondsLater);
         const QJsonObject reply = service.commit(kPhone, typed.isNull() ? code : typed);
-        QCOMPARE(msg(reply), refusal.isEmpty() ? QStringLiteral("验证成功") : refusal);
-        QCOMPARE(status(reply), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(passwordMsg(reply), refusal.isEmpty() ? QStringLiteral("验证成功") : refusal);
+        QCOMPARE(passwordStatus(reply), refusal.isEmpty() ? 1 : 0);
         // A code proves a number once.
         if (refusal.isEmpty())
-            QCOMPARE(msg(service.commit(kPhone, code)), QStringLiteral("请先获取验证码"));
+            QCOMPARE(passwordMsg(service.commit(kPhone, code)), QStringLiteral("请先获取验证码"));
     }
 
     void aFewWrongTriesDropTheCode()
     {
-        Service service;
+        PasswordService service;
         const QString code = service.sendCode(kPhone);
         for (int i = 1; i < SmsRequests::MaxWrongTries; ++i)
-            QCOMPARE(msg(service.commit(kPhone, "1234567")), QStringLiteral("验证码错误"));
-        QCOMPARE(msg(service.commit(kPhone, "1234567")), QStringLiteral("验证码错误次数过多，请重新获取"));
-        QCOMPARE(msg(service.commit(kPhone, code)), QStringLiteral("请先获取验证码"));
+            QCOMPARE(passwordMsg(service.commit(kPhone, "1234567")), QStringLiteral("验证码错误"));
+        QCOMPARE(passwordMsg(service.commit(kPhone, "1234567")), QStringLiteral("验证码错误次数过多，请重新获取"));
+        QCOMPARE(passwordMsg(service.commit(kPhone, code)), QStringLiteral("请先获取验证码"));
         QCOMPARE(service.app->pendingSmsCode(kPhone), QString());
     }
 
     void aFoundPasswordNeedsAFreshProofOnce()
     {
-        Service service;
+        PasswordService service;
         // No proof: refused, and the old password still works.
-        QCOMPARE(msg(service.forget(kPhone, "newpass1")), SmsRequests::notVerifiedText());
+        QCOMPARE(passwordMsg(service.forget(kPhone, "newpass1")), SmsRequests::notVerifiedText());
         // A code sent but not checked is no proof either.
         const QString code = service.sendCode(kPhone);
-        QCOMPARE(status(service.forget(kPhone, "newpass1")), 0);
+        QCOMPARE(passwordStatus(service.forget(kPhone, "newpass1")), 0);
         QVERIFY(service.logsIn(kPhone, "abc123"));
 
-        QCOMPARE(status(service.commit(kPhone, code)), 1);
+        QCOMPARE(passwordStatus(service.commit(kPhone, code)), 1);
         // Another number's proof does not count.
-        QCOMPARE(status(service.forget("13800000003", "newpass1")), 0);
+        QCOMPARE(passwordStatus(service.forget("13800000003", "newpass1")), 0);
         const QJsonObject done = service.forget(kPhone, "newpass1");
-        QCOMPARE(status(done), 1);
+        QCOMPARE(passwordStatus(done), 1);
         QVERIFY(service.logsIn(kPhone, "newpass1"));
         QVERIFY(!service.logsIn(kPhone, "abc123"));
         // Spent: a second reset needs a new code.
-        QCOMPARE(status(service.forget(kPhone, "newpass2")), 0);
+        QCOMPARE(passwordStatus(service.forget(kPhone, "newpass2")), 0);
         QVERIFY(service.logsIn(kPhone, "newpass1"));
 
         // A proof older than five minutes is spent by time.
-        QCOMPARE(status(service.commit(kPhone, service.sendCode(kPhone))), 1);
+        QCOMPARE(passwordStatus(service.commit(kPhone, service.sendCode(kPhone))), 1);
         service.now = service.now.addSecs(SmsRequests::VerifiedLifetimeSecs + 1);
-        QCOMPARE(status(service.forget(kPhone, "newpass2")), 0);
+        QCOMPARE(passwordStatus(service.forget(kPhone, "newpass2")), 0);
     }
 
     void aFoundPasswordEndsTheOldSession()
     {
-        Service service;
+        PasswordService service;
         const qint64 id = service.idOf(kPhone);
         QVERIFY(!service.tokenFor(id).isEmpty());
         QCOMPARE(service.scalar("SELECT token_hash IS NOT NULL FROM users WHERE id = ?", {id}), 1);
-        QCOMPARE(status(service.commit(kPhone, service.sendCode(kPhone))), 1);
-        QCOMPARE(status(service.forget(kPhone, "newpass1")), 1);
+        QCOMPARE(passwordStatus(service.commit(kPhone, service.sendCode(kPhone))), 1);
+        QCOMPARE(passwordStatus(service.forget(kPhone, "newpass1")), 1);
         QCOMPARE(service.scalar("SELECT token_hash IS NULL FROM users WHERE id = ?", {id}), 1);
     }
 
     void anUnknownNumberFindsNothing()
     {
-        Service service;
+        PasswordService service;
         const QString stranger = QStringLiteral("13900000009");
-        QCOMPARE(status(service.commit(stranger, service.sendCode(stranger))), 1);
-        QCOMPARE(msg(service.forget(stranger, "newpass1")), QStringLiteral("该手机号尚未注册"));
+        QCOMPARE(passwordStatus(service.commit(stranger, service.sendCode(stranger))), 1);
+        QCOMPARE(passwordMsg(service.forget(stranger, "newpass1")), QStringLiteral("该手机号尚未注册"));
     }
 
     void registration()
     {
-        Service service;
+        PasswordService service;
         const QString phone = QStringLiteral("13900000009");
         const Fields fields{{"code", phone}, {"pwd", StringExtension::md5String16("start1")}};
-        QCOMPARE(msg(service.asGuest("user/register", fields)), SmsRequests::notVerifiedText());
-        QCOMPARE(status(service.commit(phone, service.sendCode(phone))), 1);
-        QCOMPARE(status(service.asGuest("user/register", fields)), 1);
+        QCOMPARE(passwordMsg(service.asGuest("user/register", fields)), SmsRequests::notVerifiedText());
+        QCOMPARE(passwordStatus(service.commit(phone, service.sendCode(phone))), 1);
+        QCOMPARE(passwordStatus(service.asGuest("user/register", fields)), 1);
         const qint64 id = service.idOf(phone);
         QVERIFY(id > 0);
         QCOMPARE(service.scalar("SELECT state FROM users WHERE id = ?", {id}), 0);
@@ -189,9 +189,9 @@ private slots:
                  service.scalar("SELECT COUNT(*) FROM users"));
         QVERIFY(service.logsIn(phone, "start1"));
         // A registered number registers once.
-        QCOMPARE(status(service.commit(phone, service.sendCode(phone))), 1);
-        QCOMPARE(msg(service.asGuest("user/register", fields)), QStringLiteral("该手机号已注册"));
-        QCOMPARE(status(service.asGuest("user/register", {{"code", phone}, {"pwd", "plain"}})), 0);
+        QCOMPARE(passwordStatus(service.commit(phone, service.sendCode(phone))), 1);
+        QCOMPARE(passwordMsg(service.asGuest("user/register", fields)), QStringLiteral("该手机号已注册"));
+        QCOMPARE(passwordStatus(service.asGuest("user/register", {{"code", phone}, {"pwd", "plain"}})), 0);
     }
 
     // A change of either password needs the member's session, the member's
@@ -199,7 +199,7 @@ private slots:
     // changes nothing, and a change leaves no proof for a stranger's reset.
     void changingAPassword()
     {
-        Service service;
+        PasswordService service;
         const qint64 id = service.idOf(kPhone);
         const QString digest = StringExtension::md5String16("654321");
         const Fields second{{"code", kPhone}, {"pwd", digest}, {"userId", QString::number(id)}, {"type", "1"}};
@@ -216,27 +216,27 @@ private slots:
         Fields foreign = second;
         foreign[0].second = QStringLiteral("13800000001");
         QVERIFY(service.prove("13800000001"));
-        QCOMPARE(status(service.post("user/UpdateUserPwd", foreign).json()), 0);
+        QCOMPARE(passwordStatus(service.post("user/UpdateUserPwd", foreign).json()), 0);
 
-        QCOMPARE(status(service.post("user/UpdateUserPwd", second).json()), 1);
+        QCOMPARE(passwordStatus(service.post("user/UpdateUserPwd", second).json()), 1);
         QVERIFY(storedPay() != payBefore);
         QVERIFY(service.logsIn(kPhone, "abc123"));
         // The proof is spent: the session alone changes neither password.
         const QString paySet = storedPay();
         const Fields login{
             {"code", kPhone}, {"pwd", StringExtension::md5String16("fresh99")}, {"userId", QString::number(id)}};
-        QCOMPARE(msg(service.post("user/UpdateUserPwd", second).json()), SmsRequests::notVerifiedText());
-        QCOMPARE(msg(service.post("user/UpdateUserPwd", login).json()), SmsRequests::notVerifiedText());
+        QCOMPARE(passwordMsg(service.post("user/UpdateUserPwd", second).json()), SmsRequests::notVerifiedText());
+        QCOMPARE(passwordMsg(service.post("user/UpdateUserPwd", login).json()), SmsRequests::notVerifiedText());
         QCOMPARE(storedPay(), paySet);
         QVERIFY(service.logsIn(kPhone, "abc123"));
 
         QVERIFY(service.prove(kPhone));
-        QCOMPARE(status(service.post("user/UpdateUserPwd", login).json()), 1);
+        QCOMPARE(passwordStatus(service.post("user/UpdateUserPwd", login).json()), 1);
         QVERIFY(service.logsIn(kPhone, "fresh99"));
         QVERIFY(!service.logsIn(kPhone, "abc123"));
         // Minutes later a stranger, without code or session, resets nothing.
         service.now = service.now.addSecs(120);
-        QCOMPARE(msg(service.forget(kPhone, "stolen1")), SmsRequests::notVerifiedText());
+        QCOMPARE(passwordMsg(service.forget(kPhone, "stolen1")), SmsRequests::notVerifiedText());
         QVERIFY(service.logsIn(kPhone, "fresh99"));
     }
 
@@ -244,15 +244,15 @@ private slots:
     // numbers are not held back.
     void sendingCodesIsLimitedPerNumber()
     {
-        Service service;
+        PasswordService service;
         service.exec("DELETE FROM settings WHERE name = 'sms_send_interval_seconds'"); // the default
         const QDateTime start = service.now;
         const QString first = service.sendCode(kPhone);
         QVERIFY(!first.isEmpty());
         service.now = service.now.addSecs(59);
         const QJsonObject early = service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}});
-        QCOMPARE(status(early), 0);
-        QCOMPARE(msg(early), QStringLiteral("验证码发送过于频繁，请1秒后再试"));
+        QCOMPARE(passwordStatus(early), 0);
+        QCOMPARE(passwordMsg(early), QStringLiteral("验证码发送过于频繁，请1秒后再试"));
         QCOMPARE(service.app->pendingSmsCode(kPhone), first);
         QVERIFY(!service.sendCode("13800000003").isEmpty());
 
@@ -261,7 +261,7 @@ private slots:
             QVERIFY2(!service.sendCode(kPhone).isEmpty(), qPrintable(QString::number(sent)));
         }
         service.now = service.now.addSecs(60);
-        QCOMPARE(msg(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}})),
+        QCOMPARE(passwordMsg(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}})),
                  QStringLiteral("该手机号今日获取验证码次数已达上限，请明天再试"));
         service.now = start.addDays(1);
         QVERIFY(!service.sendCode(kPhone).isEmpty());
@@ -271,7 +271,7 @@ private slots:
     // codes for the hour: asking for new ones does not start the count again.
     void wrongTriesAcrossCodesLockTheNumber()
     {
-        Service service;
+        PasswordService service;
         const QString locked = QStringLiteral("验证码错误次数过多，请60分钟后再试");
         QString code;
         for (int i = 0; i < 10; ++i) {
@@ -281,12 +281,12 @@ private slots:
             QVERIFY(!code.isEmpty());
             service.now = service.now.addSecs(60);
             const QJsonObject reply = service.commit(kPhone, wrongFor(code));
-            QCOMPARE(status(reply), 0);
-            QCOMPARE(msg(reply), i < 9 ? QStringLiteral("验证码错误") : locked);
+            QCOMPARE(passwordStatus(reply), 0);
+            QCOMPARE(passwordMsg(reply), i < 9 ? QStringLiteral("验证码错误") : locked);
         }
         // Locked: the right code of the moment is not taken, nor a new one sent.
-        QCOMPARE(msg(service.commit(kPhone, code)), locked);
-        QCOMPARE(msg(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}})), locked);
+        QCOMPARE(passwordMsg(service.commit(kPhone, code)), locked);
+        QCOMPARE(passwordMsg(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}})), locked);
         QCOMPARE(service.app->pendingSmsCode(kPhone), QString());
         // Another number is not held back.
         QVERIFY(service.prove("13800000003"));
@@ -298,16 +298,16 @@ private slots:
     // A new code, asked by another client, leaves a proof not yet spent in place.
     void aNewCodeKeepsAnUnspentProof()
     {
-        Service service;
+        PasswordService service;
         QVERIFY(service.prove(kPhone));
         QVERIFY(!service.sendCode(kPhone).isEmpty());
-        QCOMPARE(status(service.forget(kPhone, "newpass1")), 1);
+        QCOMPARE(passwordStatus(service.forget(kPhone, "newpass1")), 1);
         QVERIFY(service.logsIn(kPhone, "newpass1"));
     }
 
     void firstLoginDataAreGivenOnce()
     {
-        Service service;
+        PasswordService service;
         const qint64 id = service.idOf("13800000004");
         Fields fields{{"realName", "张三"},           {"bankName", "中国农业银行"},
                       {"bankBranch", "杭州下沙支行"}, {"bankNumber", "6228480010003344557"},
@@ -315,10 +315,10 @@ private slots:
                       {"userId", QString::number(id)}};
         Fields bare = fields;
         bare.removeAt(5);
-        QCOMPARE(msg(service.post("artical/UserCompleteInformation", bare).json()),
+        QCOMPARE(passwordMsg(service.post("artical/UserCompleteInformation", bare).json()),
                  QStringLiteral("支付宝信息和微信号至少填一个!"));
         const QJsonObject done = service.post("artical/UserCompleteInformation", fields).json();
-        QCOMPARE(status(done), 1);
+        QCOMPARE(passwordStatus(done), 1);
         const QJsonObject member = done.value("result").toObject();
         QCOMPARE(member.value("realName").toString(), QStringLiteral("张三"));
         QCOMPARE(member.value("bankNumber").toString(), QStringLiteral("6228480010003344557"));
@@ -326,7 +326,7 @@ private slots:
         QVERIFY(!member.contains("alipayName"));
         QCOMPARE(member.value("state").toInt(), 4);
         fields[0].second = QStringLiteral("李四");
-        QCOMPARE(msg(service.post("artical/UserCompleteInformation", fields).json()),
+        QCOMPARE(passwordMsg(service.post("artical/UserCompleteInformation", fields).json()),
                  QStringLiteral("个人信息已完善，无法修改"));
         QCOMPARE(service.scalar("SELECT realName = '张三' FROM users WHERE id = ?", {id}), 1);
     }

@@ -19,19 +19,19 @@
 namespace {
 using Fields = InProcessService::Fields;
 
-int status(const ServiceReply &reply)
+int paymentStatus(const ServiceReply &reply)
 {
     return reply.json().value("status").toInt(-99);
 }
-QString msg(const ServiceReply &reply)
+QString paymentMsg(const ServiceReply &reply)
 {
     return reply.json().value("msg").toString();
 }
 
-class Service : public InProcessService
+class PaymentService : public InProcessService
 {
 public:
-    Service()
+    PaymentService()
         : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
     {
     }
@@ -104,7 +104,7 @@ private slots:
     {
         QFETCH(int, state);
         QFETCH(bool, firstMemberPays);
-        Service service;
+        PaymentService service;
         const qint64 id = service.child(state, firstMemberPays);
         QVERIFY(id > 0);
         const QJsonObject page = service.page(id);
@@ -146,7 +146,7 @@ private slots:
         QFETCH(QString, request);
         QFETCH(bool, payer);
         QFETCH(bool, payee);
-        Service service;
+        PaymentService service;
         const qint64 id = service.child(1, true); // paid: every request has something to do
         const auto send = [&](qint64 as, qint64 child) {
             if (request == "page")
@@ -166,10 +166,10 @@ private slots:
             const ServiceReply reply = send(as, child);
             QCOMPARE(reply.httpStatus == 403, !allowed);
             if (!allowed)
-                QCOMPARE(msg(reply), QStringLiteral("无权操作他人的帐号或订单"));
+                QCOMPARE(paymentMsg(reply), QStringLiteral("无权操作他人的帐号或订单"));
         }
         // Without a session nobody is admitted.
-        QCOMPARE(status(send(0, id)), -1);
+        QCOMPARE(paymentStatus(send(0, id)), -1);
         QCOMPARE(service.getAs(service.payerOf(id), "order/payMoneyPage?orderChildId=abc").httpStatus, 400);
     }
 
@@ -178,7 +178,7 @@ private slots:
     // wallet still equals its bills.
     void payThenConfirm()
     {
-        Service service;
+        PaymentService service;
         const qint64 id = service.child(0, true);
         const qint64 payer = service.scalar("SELECT payer_id FROM order_children WHERE id = ?", {id});
         const qint64 payee = service.scalar("SELECT payee_id FROM order_children WHERE id = ?", {id});
@@ -189,12 +189,12 @@ private slots:
 
         // Not paid yet: nothing to confirm.
         ServiceReply early = service.confirm(id);
-        QCOMPARE(status(early), 0);
-        QCOMPARE(msg(early), QStringLiteral("对方还未打款"));
+        QCOMPARE(paymentStatus(early), 0);
+        QCOMPARE(paymentMsg(early), QStringLiteral("对方还未打款"));
 
         const ServiceReply uploaded = service.upload(id, DemoData::proof());
-        QCOMPARE(status(uploaded), 1);
-        QCOMPARE(msg(uploaded), QStringLiteral("上传成功"));
+        QCOMPARE(paymentStatus(uploaded), 1);
+        QCOMPARE(paymentMsg(uploaded), QStringLiteral("上传成功"));
         QJsonObject page = service.page(id);
         QCOMPARE(page.value("state").toInt(), 1);
         QCOMPARE(page.value("playTime").toString(), QStringLiteral("2026-06-15 10:00:00"));
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(
             service.scalar("SELECT COUNT(*) FROM messages WHERE user_id = ? AND type = 4 AND task_id = ?", {payee, id}),
             1);
-        QCOMPARE(msg(service.upload(id, DemoData::proof())), QStringLiteral("该订单已上传过凭证"));
+        QCOMPARE(paymentMsg(service.upload(id, DemoData::proof())), QStringLiteral("该订单已上传过凭证"));
         QCOMPARE(service.page(id).value("imgUrl").toString(), imgUrl);
 
         // What the payer's order holds back until it is settled.
@@ -218,7 +218,7 @@ private slots:
 
         service.now = service.now.addSecs(3600);
         const ServiceReply confirmed = service.confirm(id);
-        QCOMPARE(status(confirmed), 1);
+        QCOMPARE(paymentStatus(confirmed), 1);
         page = service.page(id);
         QCOMPARE(page.value("state").toInt(), 2);
         QCOMPARE(page.value("endTime").toString(), QStringLiteral("2026-06-15 11:00:00"));
@@ -233,7 +233,7 @@ private slots:
 
         const qint64 bills = service.scalar("SELECT COUNT(*) FROM bills");
         const ServiceReply again = service.confirm(id);
-        QCOMPARE(status(again), 0);
+        QCOMPARE(paymentStatus(again), 0);
         QCOMPARE(service.scalar("SELECT balance FROM wallets WHERE user_id = ?", {payer}), balance + principalDue);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills"), bills);
         QCOMPARE(service.moneyMismatch(), QString());
@@ -242,7 +242,7 @@ private slots:
     // A parent with another child still open stays in progress.
     void parentWithOpenChildStaysInProgress()
     {
-        Service service;
+        PaymentService service;
         const qint64 id = service.child(1, false);
         const qint64 payerOrder = service.scalar("SELECT payer_order_id FROM order_children WHERE id = ?", {id});
         const qint64 payeeOrder = service.scalar("SELECT payee_order_id FROM order_children WHERE id = ?", {id});
@@ -251,7 +251,7 @@ private slots:
             "created_at, deadline) SELECT payer_order_id, payee_order_id, payer_id, payee_id, 1, 0, created_at, "
             "deadline FROM order_children WHERE id = ?",
             {id});
-        QCOMPARE(status(service.confirm(id)), 1);
+        QCOMPARE(paymentStatus(service.confirm(id)), 1);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {payerOrder}), 5);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {payeeOrder}), 5);
     }
@@ -279,11 +279,11 @@ private slots:
         QFETCH(QString, part);
         QFETCH(QByteArray, image);
         QFETCH(QString, message);
-        Service service;
+        PaymentService service;
         const qint64 id = service.child(0, true);
         const ServiceReply reply = service.upload(id, image, path, part);
-        QCOMPARE(status(reply), 0);
-        QCOMPARE(msg(reply), message);
+        QCOMPARE(paymentStatus(reply), 0);
+        QCOMPARE(paymentMsg(reply), message);
         QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), 0);
         QCOMPARE(QDir(QDir(service.app->uploads().rootDir()).filePath("proof")).entryList(QDir::Files).size(),
                  1); // the demo children share one picture
@@ -292,10 +292,10 @@ private slots:
     // The upload path as some clients send it, with a trailing backspace.
     void uploadPathWithBackspace()
     {
-        Service service;
+        PaymentService service;
         const qint64 id = service.child(0, false);
         const ServiceReply reply = service.upload(id, DemoData::proof(), "artical/orderRefund\b");
-        QCOMPARE(status(reply), 1);
+        QCOMPARE(paymentStatus(reply), 1);
         QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), 1);
     }
 
@@ -314,15 +314,15 @@ private slots:
         QFETCH(int, state);
         QFETCH(int, status);
         QFETCH(QString, message);
-        Service service;
+        PaymentService service;
         const qint64 id = service.child(qMin(state, 2), true);
         service.exec("UPDATE order_children SET state = ? WHERE id = ?", {state, id});
         const QString remark = QStringLiteral("订单状态：未打款,举报原因：其他,补充说明：第一行\n第二行, "
                                               "举报时间:2026/06/15 10:00:00 ,投诉人手机号：13800000001");
         const ServiceReply reply =
             service.postAs(1, "order/odChRe", {{"childId", QString::number(id)}, {"remark", remark}});
-        QCOMPARE(::status(reply), status);
-        QCOMPARE(msg(reply), message);
+        QCOMPARE(paymentStatus(reply), status);
+        QCOMPARE(paymentMsg(reply), message);
         QCOMPARE(service.scalar("SELECT state FROM order_children WHERE id = ?", {id}), status == 1 ? 3 : state);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM complaints WHERE child_id = ? AND remark = ? AND child_state = ? "
                                 "AND user_id = 1",
@@ -332,7 +332,7 @@ private slots:
 
     void complaintBadInput()
     {
-        Service service;
+        PaymentService service;
         const qint64 id = service.child(0, true);
         QCOMPARE(service
                      .postAs(1, "order/odChRe",

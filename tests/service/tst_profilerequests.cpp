@@ -16,7 +16,7 @@
 namespace {
 using Fields = InProcessService::Fields;
 
-int status(const ServiceReply &reply)
+int profileStatus(const ServiceReply &reply)
 {
     return reply.json().value("status").toInt(-99);
 }
@@ -32,10 +32,10 @@ QByteArray jpeg(const QColor &colour)
     return bytes;
 }
 
-class Service : public InProcessService
+class ProfileService : public InProcessService
 {
 public:
-    Service()
+    ProfileService()
         : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
     {
     }
@@ -105,17 +105,17 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, value);
         QFETCH(QString, refusal);
-        Service service;
+        ProfileService service;
         const qint64 id = service.member("13800000002");
         const QString before = service.text(id, field);
         const ServiceReply reply =
             service.post("user/UpdateUserNickName", {{"userId", QString::number(id)}, {field, value}});
         if (refusal.isEmpty()) {
-            QCOMPARE(status(reply), 1);
+            QCOMPARE(profileStatus(reply), 1);
             QCOMPARE(reply.json().value("result").toObject().value(field).toString(), value);
             QCOMPARE(service.text(id, field), value);
         } else {
-            QCOMPARE(status(reply), 0);
+            QCOMPARE(profileStatus(reply), 0);
             QCOMPARE(reply.json().value("msg").toString(), refusal);
             QCOMPARE(service.text(id, field), before);
         }
@@ -124,7 +124,7 @@ private slots:
     // One field at a time, for the member the token belongs to only.
     void fieldChangeRefusesOddRequests()
     {
-        Service service;
+        ProfileService service;
         const qint64 li = service.member("13800000002");
         const qint64 zhang = service.member("13800000001");
         const QString id = QString::number(li);
@@ -137,13 +137,13 @@ private slots:
         QCOMPARE(service.post("user/UpdateUserNickName", {{"userId", id}, {"password", "x"}}).httpStatus, 400);
         const ServiceReply foreign =
             service.postAs(zhang, "user/UpdateUserNickName", {{"userId", id}, {"nickName", "乙"}});
-        QVERIFY(status(foreign) != 1);
+        QVERIFY(profileStatus(foreign) != 1);
         QCOMPARE(service.text(li, "nickName"), QStringLiteral("华仔"));
     }
 
     void avatarUpload()
     {
-        Service service;
+        ProfileService service;
         const qint64 zhang = service.member("13800000001");
         const QString demoAvatar = service.text(zhang, "headImg");
         QVERIFY(demoAvatar.startsWith("upload/head/"));
@@ -151,7 +151,7 @@ private slots:
 
         const QByteArray image = jpeg(Qt::red);
         const ServiceReply reply = service.upload(zhang, zhang, image);
-        QCOMPARE(status(reply), 1);
+        QCOMPARE(profileStatus(reply), 1);
         const QString path = reply.json().value("result").toString();
         // A name of the service's own, never the client's file name.
         QVERIFY(path.startsWith("upload/head/"));
@@ -179,13 +179,13 @@ private slots:
         QFETCH(QByteArray, image);
         QFETCH(QString, part);
         QFETCH(bool, foreign);
-        Service service;
+        ProfileService service;
         const qint64 zhang = service.member("13800000001");
         const qint64 li = service.member("13800000002");
         const QString before = service.text(li, "headImg");
         const QStringList filesBefore = QDir(service.app->uploads().rootDir() + "/head").entryList(QDir::Files);
         const ServiceReply reply = service.upload(foreign ? zhang : li, li, image, part);
-        QVERIFY(status(reply) != 1);
+        QVERIFY(profileStatus(reply) != 1);
         QCOMPARE(service.text(li, "headImg"), before);
         QCOMPARE(QDir(service.app->uploads().rootDir() + "/head").entryList(QDir::Files), filesBefore);
     }

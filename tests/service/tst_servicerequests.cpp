@@ -24,27 +24,27 @@
 #include <vector>
 
 namespace {
-const QString kKey = InProcessService::privateKey();
+const QString kRequestKey = InProcessService::privateKey();
 using Fields = InProcessService::Fields;
 
 // The password digest as the client sends it.
-QString digest(const QString &typed)
+QString requestDigest(const QString &typed)
 {
     return StringExtension::md5String16(typed);
 }
 
 // A service over a fresh demo database and a fixed clock, driven without sockets.
-class Service : public InProcessService
+class RequestService : public InProcessService
 {
 public:
-    Service()
+    RequestService()
         : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
     {
     }
 
     QString login(const QString &code, const QString &password = QStringLiteral("abc123"))
     {
-        return post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json().value("token").toString();
+        return post("user/judgeUserBycp", {{"code", code}, {"pwd", requestDigest(password)}}).json().value("token").toString();
     }
 
     QJsonArray grabList(int userId = 1)
@@ -58,7 +58,7 @@ public:
     }
 };
 
-int status(const ServiceReply &reply)
+int requestStatus(const ServiceReply &reply)
 {
     return reply.json().value("status").toInt(-99);
 }
@@ -68,10 +68,10 @@ int grabListStatus(InProcessService &service)
     const ServiceRequest request =
         InProcessService::signedGet("order/selectGainOrder?userId=1", true, service.tokenFor(1));
     int result = -99;
-    std::thread([&] { result = status(service.app->handle(request)); }).join();
+    std::thread([&] { result = requestStatus(service.app->handle(request)); }).join();
     return result;
 }
-QString msg(const ServiceReply &reply)
+QString requestMsg(const ServiceReply &reply)
 {
     return reply.json().value("msg").toString();
 }
@@ -110,9 +110,9 @@ private slots:
         QFETCH(QString, code);
         QFETCH(QString, password);
         QFETCH(int, expectedStatus);
-        Service service;
+        RequestService service;
         const QJsonObject reply =
-            service.post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json();
+            service.post("user/judgeUserBycp", {{"code", code}, {"pwd", requestDigest(password)}}).json();
         QCOMPARE(reply.value("status").toInt(), expectedStatus);
         QVERIFY(!reply.value("msg").toString().isEmpty());
         if (expectedStatus == 0) {
@@ -139,7 +139,7 @@ private slots:
     // can read, and hands out nothing.
     void loginByPhoneAloneIsRefused()
     {
-        Service service;
+        RequestService service;
         const auto answer = service.get("user/login?code=13800000001");
         QCOMPARE(answer.httpStatus, 200);
         const QJsonObject reply = answer.json();
@@ -154,10 +154,10 @@ private slots:
     // further apart never add up. On the service's clock.
     void loginGuessingLocksTheNumber()
     {
-        Service service;
+        RequestService service;
         service.exec("UPDATE settings SET value = 0 WHERE name = 'login_failure_delay_ms'");
         const auto login = [&](const QString &code, const QString &password) {
-            return service.post("user/judgeUserBycp", {{"code", code}, {"pwd", digest(password)}}).json();
+            return service.post("user/judgeUserBycp", {{"code", code}, {"pwd", requestDigest(password)}}).json();
         };
         const QString locked = QStringLiteral("该手机号登录失败次数过多，请%1分钟后再试");
         for (int i = 0; i < 4; ++i)
@@ -191,11 +191,11 @@ private slots:
 
     void failedLoginIsSlowed()
     {
-        Service service;
+        RequestService service;
         service.exec("UPDATE settings SET value = 150 WHERE name = 'login_failure_delay_ms'");
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(status(service.post("user/judgeUserBycp", {{"code", "13800000001"}, {"pwd", digest("wrong")}})), 0);
+        QCOMPARE(requestStatus(service.post("user/judgeUserBycp", {{"code", "13800000001"}, {"pwd", requestDigest("wrong")}})), 0);
         QVERIFY(timer.elapsed() >= 150);
 
         // Failed logins waiting out their delay, more of them than the
@@ -203,7 +203,7 @@ private slots:
         // leave the service free for everyone else.
         service.exec("UPDATE settings SET value = 1500 WHERE name = 'login_failure_delay_ms'");
         const ServiceRequest wrong =
-            InProcessService::signedPost("user/judgeUserBycp", {{"code", "13800000002"}, {"pwd", digest("wrong")}});
+            InProcessService::signedPost("user/judgeUserBycp", {{"code", "13800000002"}, {"pwd", requestDigest("wrong")}});
         std::vector<std::thread> held;
         for (int i = 0; i < 2 * QThread::idealThreadCount() + 1; ++i)
             held.emplace_back([&] { service.app->handle(wrong); });
@@ -218,7 +218,7 @@ private slots:
 
     void passwordDigestIsStoredSaltedNotAsSent()
     {
-        Service service;
+        RequestService service;
         QSqlDatabase db = service.app->database().connection();
         QSqlQuery rows = Sql::exec(db, "SELECT password FROM users");
         QStringList stored;
@@ -226,7 +226,7 @@ private slots:
             stored << rows.value(0).toString();
         QCOMPARE(stored.size(), DemoData::members().size());
         for (const QString &s : stored) {
-            QVERIFY(!s.contains(digest("abc123"), Qt::CaseInsensitive));
+            QVERIFY(!s.contains(requestDigest("abc123"), Qt::CaseInsensitive));
             QVERIFY(s.startsWith("pbkdf2-sha256$"));
         }
         // Same password, different salt.
@@ -235,23 +235,23 @@ private slots:
 
     void newLoginReplacesTheToken()
     {
-        Service service;
+        RequestService service;
         const QString first = service.login("13800000001");
         const QString second = service.login("13800000001");
         QVERIFY(first != second);
         const auto provide = [&](const QString &token) {
             return service.post("order/addProvideOrder",
-                                {{"userId", "1"}, {"sum", "1000"}, {"token", token}, {"payPwd", digest("123456")}});
+                                {{"userId", "1"}, {"sum", "1000"}, {"token", token}, {"payPwd", requestDigest("123456")}});
         };
-        QCOMPARE(status(provide(first)), -1);
-        QCOMPARE(status(provide("")), -1);
-        QCOMPARE(status(provide(service.login("13800000002"))), -1); // another member's token
-        QCOMPARE(status(provide(second)), 1);
+        QCOMPARE(requestStatus(provide(first)), -1);
+        QCOMPARE(requestStatus(provide("")), -1);
+        QCOMPARE(requestStatus(provide(service.login("13800000002"))), -1); // another member's token
+        QCOMPARE(requestStatus(provide(second)), 1);
     }
 
     void grabListOffersOpenOrdersOnly()
     {
-        Service service;
+        RequestService service;
         const QJsonArray rows = service.grabList();
         QCOMPARE(rows.size(), 5); // the sixth offer has expired
         qint64 previous = 0;
@@ -286,7 +286,7 @@ private slots:
     {
         QFETCH(qint64, stored);
         QFETCH(qint64, offered);
-        Service service;
+        RequestService service;
         if (stored >= 0)
             service.exec("UPDATE settings SET value = ? WHERE name = 'offer_seconds'", {stored});
         const ServiceReply reply = service.post("order/addObtainOrder", {{"userId", "2"},
@@ -295,8 +295,8 @@ private slots:
                                                                          {"bonus", "0"},
                                                                          {"type1", "0"},
                                                                          {"token", service.login("13800000002")},
-                                                                         {"payPwd", digest("123456")}});
-        QCOMPARE(status(reply), 1);
+                                                                         {"payPwd", requestDigest("123456")}});
+        QCOMPARE(requestStatus(reply), 1);
         const qint64 order = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = 2");
         QCOMPARE(service.scalar("SELECT offer_deadline FROM orders WHERE id = ?", {order})
                      - service.now.toSecsSinceEpoch(),
@@ -305,7 +305,7 @@ private slots:
 
     void grabMatchesTheOrderOnce()
     {
-        Service service;
+        RequestService service;
         const qint64 orderId = service.grabList().at(0).toObject().value("orderId").toInteger();
         const qint64 owner = service.grabList().at(0).toObject().value("userA").toInteger();
         const int grabber = owner == 1 ? 2 : 1;
@@ -314,12 +314,12 @@ private slots:
             service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber});
         const ServiceReply reply =
             service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(grabber).arg(orderId));
-        QCOMPARE(status(reply), 1);
-        QVERIFY(!msg(reply).isEmpty());
+        QCOMPARE(requestStatus(reply), 1);
+        QVERIFY(!requestMsg(reply).isEmpty());
         QVERIFY(!listed(service.grabList(), orderId));
         const ServiceReply again =
             service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(other).arg(orderId));
-        QCOMPARE(status(again), 0);
+        QCOMPARE(requestStatus(again), 0);
         QCOMPARE(service.scalar("SELECT state FROM orders WHERE id = ?", {orderId}), 1);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2 AND user_id = ?", {grabber}),
                  grabsBefore + 1);
@@ -345,29 +345,29 @@ private slots:
         QFETCH(int, userId);
         QFETCH(int, orderId);
         QFETCH(QString, message);
-        Service service;
+        RequestService service;
         const qint64 grabs = service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2");
         const ServiceReply reply =
             service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(userId).arg(orderId));
-        QCOMPARE(status(reply), 0);
-        QCOMPARE(msg(reply), message);
+        QCOMPARE(requestStatus(reply), 0);
+        QCOMPARE(requestMsg(reply), message);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE type = 2"), grabs);
     }
 
     void offerEndsAtItsDeadline()
     {
-        Service service;
+        RequestService service;
         const QJsonObject first = service.grabList().at(0).toObject(); // the earliest deadline
         service.now = QDateTime::fromSecsSinceEpoch(first.value("seconds").toInteger());
         QVERIFY(!listed(service.grabList(), first.value("orderId").toInteger()));
         const ServiceReply late =
             service.get(QStringLiteral("order/gainOrder?userId=1&orderId=%1").arg(first.value("orderId").toInteger()));
-        QCOMPARE(msg(late), QStringLiteral("该订单已过抢单时间"));
+        QCOMPARE(requestMsg(late), QStringLiteral("该订单已过抢单时间"));
     }
 
     void judgeFirstReportsLimitsFromTheDatabase()
     {
-        Service service;
+        RequestService service;
         const QJsonObject first = service.get("order/judgeFirst?userId=2").json().value("result").toObject();
         QCOMPARE(first.value("flag").toBool(), true);
         QCOMPARE(first.value("provideMin").toInt(), 5000);
@@ -421,16 +421,16 @@ private slots:
         QFETCH(QString, payPassword);
         QFETCH(int, expectedStatus);
         QFETCH(QString, message);
-        Service service;
+        RequestService service;
         const QString token = service.login(phone);
         const qint64 userId = service.scalar("SELECT id FROM users WHERE code = ?", {phone});
         const qint64 tickets = service.scalar("SELECT ticket_count FROM users WHERE id = ?", {userId});
         const qint64 orders = service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = ?", {userId});
         const ServiceReply reply = service.post(
             "order/addProvideOrder",
-            {{"userId", QString::number(userId)}, {"sum", sum}, {"token", token}, {"payPwd", digest(payPassword)}});
-        QCOMPARE(status(reply), expectedStatus);
-        QCOMPARE(msg(reply), message);
+            {{"userId", QString::number(userId)}, {"sum", sum}, {"token", token}, {"payPwd", requestDigest(payPassword)}});
+        QCOMPARE(requestStatus(reply), expectedStatus);
+        QCOMPARE(requestMsg(reply), message);
         const qint64 done = expectedStatus == 1 ? 1 : 0;
         QCOMPARE(service.scalar("SELECT ticket_count FROM users WHERE id = ?", {userId}), tickets - done);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM orders WHERE user_id = ?", {userId}), orders + done);
@@ -443,20 +443,20 @@ private slots:
 
     void provideCountAndCouponsRunOut()
     {
-        Service service;
+        RequestService service;
         const QString token = service.login("13800000001");
-        const Fields fields{{"userId", "1"}, {"sum", "2000"}, {"token", token}, {"payPwd", digest("123456")}};
-        QCOMPARE(status(service.post("order/addProvideOrder", fields)), 1);
-        QCOMPARE(msg(service.post("order/addProvideOrder", fields)), QStringLiteral("本月的提供数量已用完"));
+        const Fields fields{{"userId", "1"}, {"sum", "2000"}, {"token", token}, {"payPwd", requestDigest("123456")}};
+        QCOMPARE(requestStatus(service.post("order/addProvideOrder", fields)), 1);
+        QCOMPARE(requestMsg(service.post("order/addProvideOrder", fields)), QStringLiteral("本月的提供数量已用完"));
         service.now = service.now.addMonths(1);
         QSqlDatabase db = service.app->database().connection();
         Sql::exec(db, "UPDATE users SET ticket_count = 0 WHERE id = 1");
-        QCOMPARE(msg(service.post("order/addProvideOrder", fields)), QStringLiteral("您的提供券已不足"));
+        QCOMPARE(requestMsg(service.post("order/addProvideOrder", fields)), QStringLiteral("您的提供券已不足"));
     }
 
     void walletAndObtainOrder()
     {
-        Service service;
+        RequestService service;
         const QJsonObject wallet = service.get("Wallet/selectByPrimaryKey?userId=1").json().value("result").toObject();
         QCOMPARE(wallet.value("balance").toInt(), 50000);
         QCOMPARE(wallet.value("interest").toInt(), 3000);
@@ -469,9 +469,9 @@ private slots:
                                                                          {"bonus", "500"},
                                                                          {"type1", "0"},
                                                                          {"token", token},
-                                                                         {"payPwd", digest("123456")}});
-        QCOMPARE(status(reply), 1);
-        QCOMPARE(msg(reply), QStringLiteral("获取成功"));
+                                                                         {"payPwd", requestDigest("123456")}});
+        QCOMPARE(requestStatus(reply), 1);
+        QCOMPARE(requestMsg(reply), QStringLiteral("获取成功"));
         const QJsonObject after = service.get("Wallet/selectByPrimaryKey?userId=1").json().value("result").toObject();
         QCOMPARE(after.value("balance").toInt(), 40000);
         QCOMPARE(after.value("interest").toInt(), 2000);
@@ -486,17 +486,17 @@ private slots:
     // check and the debit of one withdrawal never interleave with another's.
     void concurrentWithdrawalsNeverOverdraw()
     {
-        Service service;
+        RequestService service;
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
         const QString token = service.login("13800000001");
         const Fields fields{{"userId", "1"}, {"balance", "1000"}, {"interest", "0"},           {"bonus", "0"},
-                            {"type1", "0"},  {"token", token},    {"payPwd", digest("123456")}};
+                            {"type1", "0"},  {"token", token},    {"payPwd", requestDigest("123456")}};
         std::atomic<int> done{0}, refused{0}, other{0};
         std::vector<std::thread> threads;
         for (int t = 0; t < 8; ++t) {
             threads.emplace_back([&] {
                 for (int i = 0; i < 10; ++i) {
-                    const int s = status(service.post("order/addObtainOrder", fields));
+                    const int s = requestStatus(service.post("order/addObtainOrder", fields));
                     (s == 1 ? done : s == 0 ? refused : other) += 1;
                 }
             });
@@ -536,28 +536,28 @@ private slots:
         QFETCH(QString, phone);
         QFETCH(Fields, amounts);
         QFETCH(QString, message);
-        Service service;
+        RequestService service;
         const QString token = service.login(phone);
         const qint64 userId = service.scalar("SELECT id FROM users WHERE code = ?", {phone});
         const qint64 before =
             service.scalar("SELECT balance + interest + bonus FROM wallets WHERE user_id = ?", {userId});
         Fields fields = amounts;
         fields << QPair<QString, QString>{"userId", QString::number(userId)} << QPair<QString, QString>{"type1", "0"}
-               << QPair<QString, QString>{"token", token} << QPair<QString, QString>{"payPwd", digest("123456")};
+               << QPair<QString, QString>{"token", token} << QPair<QString, QString>{"payPwd", requestDigest("123456")};
         if (phone == "13800000005") { // has no second-level password yet: give it the same as member 1
             QSqlDatabase db = service.app->database().connection();
             Sql::exec(db, "UPDATE users SET pay_password = (SELECT pay_password FROM users WHERE id = 1) WHERE id = ?",
                       {userId});
         }
         const ServiceReply reply = service.post("order/addObtainOrder", fields);
-        QCOMPARE(status(reply), 0);
-        QCOMPARE(msg(reply), message);
+        QCOMPARE(requestStatus(reply), 0);
+        QCOMPARE(requestMsg(reply), message);
         QCOMPARE(service.scalar("SELECT balance + interest + bonus FROM wallets WHERE user_id = ?", {userId}), before);
     }
 
     void messagesVersionAndAnnouncements()
     {
-        Service service;
+        RequestService service;
         const QJsonObject count = service.get("message/findNewsCount?userId=1").json();
         QCOMPARE(count.value("status").toInt(), 1);
         QVERIFY(count.value("result").isDouble());
@@ -582,7 +582,7 @@ private slots:
 
     void articlePagesArePublicHtml()
     {
-        Service service;
+        RequestService service;
         ServiceRequest plain; // as a web view sends it: no signing headers
         plain.method = "GET";
         plain.path = "artical/shareArticle";
@@ -608,17 +608,17 @@ private slots:
 
     void activation()
     {
-        Service service;
+        RequestService service;
         QCOMPARE(service.post("Wallet/findUserJcode", {{"userId", "3"}}).json().value("result").toInt(), 2);
         const ServiceReply done = service.post("user/judgeCodeByState", {{"userId", "3"}});
-        QCOMPARE(status(done), 1);
-        QCOMPARE(msg(done), QStringLiteral("帐号已激活"));
+        QCOMPARE(requestStatus(done), 1);
+        QCOMPARE(requestMsg(done), QStringLiteral("帐号已激活"));
         QCOMPARE(service.scalar("SELECT state FROM users WHERE id = 3"), 1);
         // The code that activated the account is the member's oldest, now marked used.
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM activation_codes WHERE user_id = 3 AND state = 0"), 1);
         QCOMPARE(service.scalar("SELECT state FROM activation_codes WHERE user_id = 3 ORDER BY id LIMIT 1"), 1);
         QVERIFY(service.scalar("SELECT used_at FROM activation_codes WHERE user_id = 3 ORDER BY id LIMIT 1") > 0);
-        QCOMPARE(status(service.post("user/judgeCodeByState", {{"userId", "3"}})), 0);
+        QCOMPARE(requestStatus(service.post("user/judgeCodeByState", {{"userId", "3"}})), 0);
     }
 
     void refusals_data()
@@ -670,7 +670,7 @@ private slots:
                                       << QByteArray("ios") << true << 400;
         QTest::newRow("over-long phone") << "POST"
                                          << "user/judgeUserBycp"
-                                         << Fields{{"code", QString(5000, '1')}, {"pwd", digest("abc123")}}
+                                         << Fields{{"code", QString(5000, '1')}, {"pwd", requestDigest("abc123")}}
                                          << QByteArray("ios") << true << 400;
     }
     void refusals()
@@ -681,7 +681,7 @@ private slots:
         QFETCH(QByteArray, intruder);
         QFETCH(bool, signIt);
         QFETCH(int, httpStatus);
-        Service service;
+        RequestService service;
         // As member 1's client sends them: these are refused for what they say, not for who sends them.
         const QString token = service.tokenFor(1);
         ServiceRequest request = method == "GET"
@@ -702,20 +702,20 @@ private slots:
 
     void scriptedReplyReplacesOneAnswer()
     {
-        Service service;
+        RequestService service;
         ReplyOverrides::Scripted scripted;
         scripted.reply = ServiceReply::envelope(2, QStringLiteral("请重新登录"));
         scripted.remaining = 1;
         service.app->overrides().set("order/gainOrder", scripted);
-        QCOMPARE(status(service.get("order/gainOrder?userId=1&orderId=4", false)), 0); // still signature-checked
-        QCOMPARE(status(service.get("order/gainOrder?userId=1&orderId=4")), 2);
-        QCOMPARE(msg(service.get("order/gainOrder?userId=1&orderId=4")), QStringLiteral("自己的订单，不能抢喔"));
+        QCOMPARE(requestStatus(service.get("order/gainOrder?userId=1&orderId=4", false)), 0); // still signature-checked
+        QCOMPARE(requestStatus(service.get("order/gainOrder?userId=1&orderId=4")), 2);
+        QCOMPARE(requestMsg(service.get("order/gainOrder?userId=1&orderId=4")), QStringLiteral("自己的订单，不能抢喔"));
     }
 
     void resetStartsFromTheDemoData()
     {
-        Service service;
-        QCOMPARE(status(service.get("order/gainOrder?userId=1&orderId=1")), 1);
+        RequestService service;
+        QCOMPARE(requestStatus(service.get("order/gainOrder?userId=1&orderId=1")), 1);
         const QString path = service.app->database().filePath();
         service.app.reset();
         QVERIFY(ServiceDatabase::removeFiles(path));
@@ -728,8 +728,8 @@ private slots:
     void filesAtRestArePrivate()
     {
         const mode_t previous = ::umask(0);
-        Service service;
-        QCOMPARE(status(service.post("user/judgeCodeByState", {{"userId", "3"}})), 1); // written through the WAL
+        RequestService service;
+        QCOMPARE(requestStatus(service.post("user/judgeCodeByState", {{"userId", "3"}})), 1); // written through the WAL
         const QString stored = service.app->uploads().store("proof", DemoData::avatar(), nullptr);
         ::umask(previous);
         QVERIFY(!stored.isEmpty());
@@ -756,7 +756,7 @@ private slots:
             db.close();
         }
         QSqlDatabase::removeDatabase("old");
-        ServiceApp app(path, dir.filePath("uploads"), kKey);
+        ServiceApp app(path, dir.filePath("uploads"), kRequestKey);
         QString error;
         QVERIFY(!app.open(&error));
         QVERIFY2(error.contains("--reset"), qPrintable(error));

@@ -13,10 +13,10 @@
 namespace {
 using Fields = InProcessService::Fields;
 
-class Service : public InProcessService
+class TeamService : public InProcessService
 {
 public:
-    Service()
+    TeamService()
         : InProcessService(QDateTime(QDate(2026, 6, 15), QTime(10, 0)))
     {
     }
@@ -24,12 +24,12 @@ public:
     QJsonObject post(const QString &path, const Fields &fields) { return InProcessService::post(path, fields).json(); }
 };
 
-int status(const QJsonObject &reply)
+int teamStatus(const QJsonObject &reply)
 {
     return reply.value("status").toInt();
 }
 
-QString digest(const QString &typed)
+QString teamDigest(const QString &typed)
 {
     return QString::fromLatin1(QCryptographicHash::hash(typed.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
@@ -51,10 +51,10 @@ private slots:
     // Once a day, with its bonus booked in the ledger; the next day again.
     void signInOncePerDay()
     {
-        Service service;
+        TeamService service;
         const qint64 billsBefore = service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND type = 4");
         const QJsonObject before = service.get("sign/userSignTime?userId=1");
-        QCOMPARE(status(before), 1);
+        QCOMPARE(teamStatus(before), 1);
         const QJsonObject result = before.value("result").toObject();
         QCOMPARE(result.value("signbonus").toInt(), 2);
         QCOMPARE(result.value("boolean").toBool(), true);
@@ -71,7 +71,7 @@ private slots:
                  service.scalar("SELECT COUNT(*) FROM sign_days WHERE user_id = 1"));
 
         const QJsonObject signedIn = service.get("sign//insertOneSign?userId=1");
-        QCOMPARE(status(signedIn), 1);
+        QCOMPARE(teamStatus(signedIn), 1);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND type = 4"), billsBefore + 1);
         QCOMPARE(service.scalar("SELECT money FROM bills WHERE id = (SELECT bill_id FROM sign_days WHERE user_id = 1 "
                                 "AND day = '2026-06-15')"),
@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(texts(after.value("list").toArray()), days + QStringList{"2026-06-15"});
 
         const QJsonObject again = service.get("sign//insertOneSign?userId=1");
-        QCOMPARE(status(again), 0);
+        QCOMPARE(teamStatus(again), 0);
         QCOMPARE(again.value("msg").toString(), QStringLiteral("今天已经签到过了，明天再来吧"));
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills WHERE user_id = 1 AND type = 4"), billsBefore + 1);
 
@@ -89,7 +89,7 @@ private slots:
         const QJsonObject nextMonth = service.get("sign/userSignTime?userId=1").value("result").toObject();
         QCOMPARE(nextMonth.value("boolean").toBool(), true);
         QVERIFY(nextMonth.value("list").toArray().isEmpty());
-        QCOMPARE(status(service.get("sign//insertOneSign?userId=1")), 1);
+        QCOMPARE(teamStatus(service.get("sign//insertOneSign?userId=1")), 1);
     }
 
     void signInRefused_data()
@@ -109,10 +109,10 @@ private slots:
         QFETCH(QString, address);
         QFETCH(int, status);
         QFETCH(QString, msg);
-        Service service;
+        TeamService service;
         const qint64 bills = service.scalar("SELECT COUNT(*) FROM bills");
         const QJsonObject reply = service.get(address);
-        QCOMPARE(::status(reply), status);
+        QCOMPARE(teamStatus(reply), status);
         QCOMPARE(reply.value("msg").toString(), msg);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM bills"), bills);
     }
@@ -120,21 +120,21 @@ private slots:
     // Another member's team or sign-in cannot be read or sent with one's own session.
     void othersAreRefused()
     {
-        Service service;
+        TeamService service;
         for (const QString &address :
              QStringList{"sign/userSignTime?userId=2", "sign//insertOneSign?userId=2", "team/selectTeam?userId=2",
                          "user/shareCode?userId=2",
-                         "user/inviteUser?userId=2&ownCode=QX100099&code=13912345678&pwd=" + digest("abc123")})
+                         "user/inviteUser?userId=2&ownCode=QX100099&code=13912345678&pwd=" + teamDigest("abc123")})
             QCOMPARE(service.getAs(1, address).httpStatus, 403);
     }
 
     void teamOfFirstAndDeeperLevels()
     {
-        Service service;
+        TeamService service;
         const qint64 first = service.scalar("SELECT COUNT(*) FROM users WHERE inviteMan = 1");
         QVERIFY(first >= 4);
         const QJsonObject team = service.get("team/selectTeam?userId=1");
-        QCOMPARE(status(team), 1);
+        QCOMPARE(teamStatus(team), 1);
         QJsonObject result = team.value("result").toObject();
         QCOMPARE(result.value("firstNumber").toInt(), first);
         const qint64 teamBefore = result.value("teamNumber").toInt();
@@ -154,8 +154,8 @@ private slots:
         // A friend of a first-level member counts in the team, not in the first level.
         const QString own =
             service.get("user/shareCode?userId=4").value("result").toObject().value("inviteCode").toString();
-        QCOMPARE(status(service.get(QStringLiteral("user/inviteUser?userId=4&ownCode=%1&code=13912345678&pwd=%2")
-                                        .arg(own, digest("abc123")))),
+        QCOMPARE(teamStatus(service.get(QStringLiteral("user/inviteUser?userId=4&ownCode=%1&code=13912345678&pwd=%2")
+                                        .arg(own, teamDigest("abc123")))),
                  1);
         result = service.get("team/selectTeam?userId=1").value("result").toObject();
         QCOMPARE(result.value("teamNumber").toInt(), teamBefore + 1);
@@ -171,7 +171,7 @@ private slots:
     // and logs in with the password the member typed.
     void registerAFriend()
     {
-        Service service;
+        TeamService service;
         const QJsonObject share = service.get("user/shareCode?userId=1").value("result").toObject();
         const QString own = share.value("inviteCode").toString();
         QCOMPARE(own, QStringLiteral("QX%1").arg(100000 + service.scalar("SELECT COUNT(*) FROM users") + 1));
@@ -179,8 +179,8 @@ private slots:
         QVERIFY(share.value("share_address").toString().contains("QX100001"));
 
         const QJsonObject done = service.get(
-            QStringLiteral("user/inviteUser?userId=1&ownCode=%1&code=13912345678&pwd=%2").arg(own, digest("friend1")));
-        QCOMPARE(status(done), 1);
+            QStringLiteral("user/inviteUser?userId=1&ownCode=%1&code=13912345678&pwd=%2").arg(own, teamDigest("friend1")));
+        QCOMPARE(teamStatus(done), 1);
         QCOMPARE(service.scalar("SELECT inviteMan FROM users WHERE code = '13912345678'"), 1);
         QCOMPARE(service.scalar("SELECT state FROM users WHERE code = '13912345678'"), 0);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM wallets w JOIN users u ON u.id = w.user_id "
@@ -191,8 +191,8 @@ private slots:
                  QStringLiteral("QX%1").arg(own.mid(2).toLongLong() + 1));
 
         const QJsonObject login =
-            service.post("user/judgeUserBycp", {{"code", "13912345678"}, {"pwd", digest("friend1")}});
-        QCOMPARE(status(login), 1);
+            service.post("user/judgeUserBycp", {{"code", "13912345678"}, {"pwd", teamDigest("friend1")}});
+        QCOMPARE(teamStatus(login), 1);
         const QJsonObject record = login.value("result").toObject();
         QCOMPARE(record.value("ownCode").toString(), own);
         QCOMPARE(record.value("inviteCode").toString(), QStringLiteral("QX100001"));
@@ -204,7 +204,7 @@ private slots:
     {
         QTest::addColumn<QString>("query"); // after "user/inviteUser?userId=1&"
         QTest::addColumn<QString>("msg");
-        const QString pwd = "&pwd=" + digest("abc123");
+        const QString pwd = "&pwd=" + teamDigest("abc123");
         QTest::newRow("phone registered") << "ownCode=QX100099&code=13800000002" + pwd << "该手机号已注册";
         QTest::newRow("member number taken")
             << "ownCode=QX100002&code=13912345678" + pwd << "好友编号已被使用，请重新进入本页";
@@ -226,14 +226,14 @@ private slots:
     {
         QFETCH(QString, query);
         QFETCH(QString, msg);
-        Service service;
+        TeamService service;
         const qint64 members = service.scalar("SELECT COUNT(*) FROM users");
         const auto next = [&] {
             return service.get("user/shareCode?userId=1").value("result").toObject().value("inviteCode").toString();
         };
         const QString nextBefore = next();
         const QJsonObject reply = service.get("user/inviteUser?userId=1&" + query);
-        QCOMPARE(status(reply), 0);
+        QCOMPARE(teamStatus(reply), 0);
         QCOMPARE(reply.value("msg").toString(), msg);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), members);
         QCOMPARE(next(), nextBefore);
@@ -242,10 +242,10 @@ private slots:
     // A piece smuggled into the phone number never reaches the registration.
     void extraPiecesAreRefused()
     {
-        Service service;
+        TeamService service;
         const qint64 members = service.scalar("SELECT COUNT(*) FROM users");
         const ServiceReply reply = service.InProcessService::get(
-            "user/inviteUser?userId=1&ownCode=QX100099&code=13912345678&code=13912345679&pwd=" + digest("abc123"));
+            "user/inviteUser?userId=1&ownCode=QX100099&code=13912345678&code=13912345679&pwd=" + teamDigest("abc123"));
         QCOMPARE(reply.httpStatus, 400);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), members);
     }

@@ -16,7 +16,7 @@ public:
     Q_INVOKABLE void startRequest() { ++requests; }
 };
 
-class Delegate : public QObject,
+class MaskDelegate : public QObject,
                  public RWMaskViewDelegate
 {
     Q_OBJECT
@@ -200,7 +200,7 @@ private slots:
         mask->setTitleTpye(0);
         QTest::mouseClick(mask->findChild<QPushButton *>("maskReloadButton"), Qt::LeftButton); // no delegate
         {
-            Delegate delegate;
+            MaskDelegate delegate;
             mask->setDelegate(&delegate);
             QTest::mouseClick(mask->findChild<QPushButton *>("maskReloadButton"), Qt::LeftButton);
             QCOMPARE(delegate.reloads, QList<VLMMaskView *>{mask.get()});
@@ -213,7 +213,7 @@ private slots:
     // The delegate may rebuild the layout from inside the button's click.
     void vlmRebuildFromReloadIsSafe()
     {
-        struct Rebuilder : Delegate
+        struct Rebuilder : MaskDelegate
         {
             void maskViewDidReloadData(VLMMaskView *m) override { m->setTitleTpye(1); }
         } delegate;

@@ -406,7 +406,7 @@ void TestWebPage::shareOutcome()
     }
 }
 
-int main(int argc, char *argv[])
+QX_TEST_SUITE_MAIN(TestWebPage)
 {
     VLMXWebViewController::prepareProcess();
     QApplication app(argc, argv);
