@@ -814,7 +814,7 @@ private slots:
 
         // Twice: the second open finds nothing left to do.
         for (int open = 0; open < 2; ++open) {
-            Service service;
+            RequestService service;
             QString error;
             QVERIFY2(service.open(path, &error), qPrintable(error));
             QCOMPARE(service.scalar("PRAGMA user_version"), Schema::version());
