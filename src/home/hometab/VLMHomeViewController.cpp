@@ -1,5 +1,4 @@
 #include "VLMHomeViewController.h"
-#include "ReplyEnvelope.h"
 
 #include "Action.h"
 #include "AlertController.h"
@@ -143,10 +142,6 @@ void VLMHomeViewController::startRequest()
 
 void VLMHomeViewController::showTopArticles(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) == 0) {
-        maskSetTitleType(MaskTitleTypeLoadFailed);
-        return;
-    }
     maskRemoveFromSuperview();
     m_count = QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("count")));
     m_dataArray = QXJsonRecord::fillList<VLMHome>(reply.value(QStringLiteral("result")).toArray());

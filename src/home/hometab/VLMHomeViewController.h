@@ -57,8 +57,8 @@ public:
     ~VLMHomeViewController() override;
 
     void startRequest() override;
-    // The rule for the "artical/selectTopArticle" reply: a non-zero "status"
-    // shows "count" and the announcements of "result"; 0 shows the load-failed mask.
+    // An accepted "artical/selectTopArticle" reply: shows "count" and the
+    // announcements of "result".
     void showTopArticles(const QJsonObject &reply);
 
     // TableViewDataSource / TableViewDelegate
