@@ -39,7 +39,7 @@ bool Action::upload(const QString &path, const QVariantMap &fields, const QByteA
 
 void Action::cancel()
 {
-    ++m_generation;
+    ++*m_generation;
     m_busy = false;
     QXNetworkingApi::cancel(this);
 }
@@ -58,7 +58,7 @@ bool Action::send(Verb verb, const QString &path, const QVariantMap &fields, con
     if (m_busy)
         return false;
     m_busy = true;
-    const quint64 generation = ++m_generation;
+    const quint64 generation = ++*m_generation;
     const bool detached = m_lifetime == Lifetime::Detached;
     QPointer<Action> self(this);
     QPointer<ViewController> screen(screenOf(parent()));
@@ -66,11 +66,11 @@ bool Action::send(Verb verb, const QString &path, const QVariantMap &fields, con
 
     // An answer counts once: for a cancelled request, none; while the action
     // lives it frees the guard first, so an ending may act again at once.
-    auto settles = [self, generation, detached] {
+    auto settles = [self, live = m_generation, generation, detached] {
+        if (generation != *live)
+            return false;
         if (!self)
             return detached;
-        if (generation != self->m_generation)
-            return false;
         self->m_busy = false;
         return true;
     };

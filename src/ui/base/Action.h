@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class ViewController;
 
@@ -106,5 +107,8 @@ private:
     ReplyRule m_rule;
     Lifetime m_lifetime;
     bool m_busy = false;
-    quint64 m_generation = 0;
+    // The number of the latest request; one cancelled or replaced counts no
+    // more. Shared with the requests, so a detached one still knows after the
+    // action has gone.
+    std::shared_ptr<quint64> m_generation = std::make_shared<quint64>(0);
 };
