@@ -341,31 +341,37 @@ private slots:
     }
 
     // Busy ends with a cancel or with the owner; an owned action's endings die
-    // with its owner, a detached one's still run.
+    // with its owner, a detached one's still run unless it was cancelled.
     void actionCancelledOrOutlivingItsOwner_data()
     {
-        QTest::addColumn<int>("how"); // 0 cancel(), 1 owner goes (owned), 2 owner goes (detached)
+        QTest::addColumn<bool>("detached");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("ownerGoes");
         QTest::addColumn<bool>("endingRuns");
-        QTest::newRow("cancelled") << 0 << false;
-        QTest::newRow("owned, owner gone") << 1 << false;
-        QTest::newRow("detached, owner gone") << 2 << true;
+        QTest::newRow("cancelled") << false << true << false << false;
+        QTest::newRow("owned, owner gone") << false << false << true << false;
+        QTest::newRow("detached, owner gone") << true << false << true << true;
+        QTest::newRow("detached, cancelled, owner gone") << true << true << true << false;
     }
     void actionCancelledOrOutlivingItsOwner()
     {
-        QFETCH(int, how);
+        QFETCH(bool, detached);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, ownerGoes);
         QFETCH(bool, endingRuns);
 
         QVERIFY(m_service.scriptReply(QStringLiteral("test/act"), {{QStringLiteral("status"), 1}}, 200, 1, 200));
         auto *screen = new QObject;
-        auto *action =
-            new Action(screen, ReplyRule::nonZero(), how == 2 ? Action::Lifetime::Detached : Action::Lifetime::Owned);
+        auto *action = new Action(screen, ReplyRule::nonZero(),
+                                  detached ? Action::Lifetime::Detached : Action::Lifetime::Owned);
         int ended = 0;
         const auto count = [&](const QString &) { ++ended; };
         QVERIFY(action->get(QStringLiteral("test/act"), {count, count, count, count}));
-        if (how == 0) {
+        if (cancelled) {
             action->cancel();
             QVERIFY(!action->isBusy());
-        } else {
+        }
+        if (ownerGoes) {
             delete screen;
             screen = nullptr;
         }
