@@ -2,6 +2,7 @@
 
 #include "QXNetworkingApi.h"
 #include "ReplyEnvelope.h"
+#include "ReplyRule.h"
 
 namespace {
 // Success (an empty text) when the service says done, otherwise its words.
@@ -9,7 +10,7 @@ void answer(const SmsClient::Callback &callback, const QJsonObject &reply)
 {
     if (!callback)
         return;
-    if (ReplyEnvelope::status(reply) >= 1) {
+    if (ReplyRule::atLeastOne().judge(reply) == ReplyRule::Verdict::Done) {
         callback(QString());
         return;
     }

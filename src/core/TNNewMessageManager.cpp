@@ -1,5 +1,5 @@
 #include "TNNewMessageManager.h"
-#include "ReplyEnvelope.h"
+#include "ReplyRule.h"
 
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
@@ -31,8 +31,7 @@ void TNNewMessageManager::getNewMessageCount(std::function<void()> finished)
 
 void TNNewMessageManager::store(const QJsonObject &reply)
 {
-    const qint64 status = ReplyEnvelope::status(reply);
-    if (status < 1)
+    if (ReplyRule::atLeastOne().judge(reply) != ReplyRule::Verdict::Done)
         return;
     // A count that is no number (null, a word, an object) would only wipe the
     // one the member saw last.

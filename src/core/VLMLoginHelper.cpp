@@ -7,6 +7,7 @@
 #include "ScreenRegistry.h"
 #include "ViewController.h"
 #include "ReplyEnvelope.h"
+#include "ReplyRule.h"
 #include "VLMUser.h"
 #include "VLMUserManager.h"
 
@@ -48,7 +49,7 @@ void VLMLoginHelper::loginWithPhone(const QString &phone, MessageBlock success, 
     QXNetworkingApi::GET(
         QStringLiteral("user/login?code=%1").arg(phone),
         [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            const bool accepted = ReplyEnvelope::status(reply) >= 1;
+            const bool accepted = ReplyRule::atLeastOne().judge(reply) == ReplyRule::Verdict::Done;
             if (accepted) {
                 VLMUser user;
                 QXJsonRecord::fill(user, reply.value(QStringLiteral("result")).toObject());

@@ -1,3 +1,4 @@
+#include "Action.h"
 #include "LocalService.h"
 #include "QXBasicViewModel.h"
 
@@ -274,6 +275,127 @@ private slots:
         QCOMPARE(model.loaded, 2);
         QCOMPARE(model.rows.size(), 1);
         QCOMPARE(model.nextPage(), 2);
+    }
+
+    // Something the member does: the rule picks exactly one ending, for a GET
+    // and a POST alike, and the action is busy from the send to that ending.
+    void actionEndings_data()
+    {
+        QTest::addColumn<int>("rule"); // 0 nonZero, 1 atLeastOne, 2 oneOrZero
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QString>("ending");
+
+        const char *names[] = {"non-zero", "at least one", "one or zero"};
+        for (int rule = 0; rule < 3; ++rule) {
+            QTest::addRow("%s, accepted", names[rule]) << rule << 1 << 200 << "done";
+            QTest::addRow("%s, refused", names[rule]) << rule << 0 << 200 << "refused";
+            QTest::addRow("%s, negative", names[rule]) << rule << -1 << 200 << (rule == 1 ? "refused" : "ended");
+            QTest::addRow("%s, transport failure", names[rule]) << rule << 1 << 500 << "failed";
+        }
+        QTest::addRow("non-zero, two") << 0 << 2 << 200 << "done";
+        QTest::addRow("one or zero, two") << 2 << 2 << 200 << "ended";
+        QTest::addRow("at least one, text status") << 1 << 3 << 200 << "done";
+    }
+    void actionEndings()
+    {
+        QFETCH(int, rule);
+        QFETCH(int, status);
+        QFETCH(int, httpStatus);
+        QFETCH(QString, ending);
+
+        const ReplyRule rules[] = {ReplyRule::nonZero(), ReplyRule::atLeastOne(), ReplyRule::oneOrZero()};
+        QObject screen;
+        Action action(&screen, rules[rule]);
+        for (const bool post : {false, true}) {
+            const QJsonValue sent = QTest::currentDataTag() == QByteArray("at least one, text status")
+                                        ? QJsonValue(QString::number(status))
+                                        : QJsonValue(status);
+            QVERIFY(m_service.scriptReply(
+                QStringLiteral("test/act"),
+                {{QStringLiteral("status"), sent}, {QStringLiteral("msg"), QStringLiteral("请重新登录")}}, httpStatus,
+                1, 100));
+            QStringList endings;
+            bool busyInEnding = true;
+            const auto note = [&](const char *name) {
+                return [&, name](const QString &msg) {
+                    endings << QString::fromLatin1(name) + ':' + msg;
+                    busyInEnding = action.isBusy();
+                };
+            };
+            const Action::Endings all{note("done"), note("refused"), note("failed"), note("ended")};
+            const auto send = [&] {
+                return post ? action.post(QStringLiteral("test/act"), {{QStringLiteral("orderId"), 7}}, all)
+                            : action.get(QStringLiteral("test/act?orderId=7"), all);
+            };
+            QVERIFY(send());
+            QVERIFY(action.isBusy());
+            QVERIFY(!send()); // a second tap while the first is on its way sends nothing
+            QTRY_COMPARE(endings.size(), 1);
+            QTest::qWait(150);
+            const QString msg = ending == "failed" ? QStringLiteral("网络不给力哦") : QStringLiteral("请重新登录");
+            QCOMPARE(endings, QStringList{ending + ':' + msg});
+            QVERIFY(!busyInEnding);
+            QVERIFY(!action.isBusy());
+        }
+    }
+
+    // Busy ends with a cancel or with the owner; an owned action's endings die
+    // with its owner, a detached one's still run unless it was cancelled.
+    void actionCancelledOrOutlivingItsOwner_data()
+    {
+        QTest::addColumn<bool>("detached");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("ownerGoes");
+        QTest::addColumn<bool>("endingRuns");
+        QTest::newRow("cancelled") << false << true << false << false;
+        QTest::newRow("owned, owner gone") << false << false << true << false;
+        QTest::newRow("detached, owner gone") << true << false << true << true;
+        QTest::newRow("detached, cancelled, owner gone") << true << true << true << false;
+    }
+    void actionCancelledOrOutlivingItsOwner()
+    {
+        QFETCH(bool, detached);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, ownerGoes);
+        QFETCH(bool, endingRuns);
+
+        QVERIFY(m_service.scriptReply(QStringLiteral("test/act"), {{QStringLiteral("status"), 1}}, 200, 1, 200));
+        auto *screen = new QObject;
+        auto *action = new Action(screen, ReplyRule::nonZero(),
+                                  detached ? Action::Lifetime::Detached : Action::Lifetime::Owned);
+        int ended = 0;
+        const auto count = [&](const QString &) { ++ended; };
+        QVERIFY(action->get(QStringLiteral("test/act"), {count, count, count, count}));
+        if (cancelled) {
+            action->cancel();
+            QVERIFY(!action->isBusy());
+        }
+        if (ownerGoes) {
+            delete screen;
+            screen = nullptr;
+        }
+        QTest::qWait(400);
+        QCOMPARE(ended, endingRuns ? 1 : 0);
+        delete screen;
+    }
+
+    // A screen on its way out after "done" stays busy until it lets go.
+    void actionHeldAfterDone()
+    {
+        QVERIFY(m_service.scriptReply(QStringLiteral("test/act"), {{QStringLiteral("status"), 1}}, 200, 1));
+        QObject screen;
+        Action action(&screen, ReplyRule::atLeastOne());
+        bool done = false;
+        QVERIFY(action.get(QStringLiteral("test/act"), {.done = [&](const QString &) {
+                               done = true;
+                               action.hold();
+                           }}));
+        QTRY_VERIFY(done);
+        QVERIFY(action.isBusy());
+        QVERIFY(!action.get(QStringLiteral("test/act"), {}));
+        action.release();
+        QVERIFY(!action.isBusy());
     }
 
     void rowsOfTakesTheResultOrAListInIt()

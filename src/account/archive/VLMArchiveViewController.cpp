@@ -1,5 +1,6 @@
 #include "VLMArchiveViewController.h"
 
+#include "Action.h"
 #include "AlertController.h"
 #include "BarButtonItem.h"
 #include "Images.h"
@@ -42,6 +43,8 @@ enum Section {
 
 VLMArchiveViewController::VLMArchiveViewController(QWidget *parent)
     : QXBasicViewController(parent)
+    // Detached: a change the member sent is stored even when the tab has gone.
+    , m_edit(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
 {
     setObjectName(QString::fromLatin1(ScreenName::ArchiveTab));
 }
@@ -329,15 +332,15 @@ void VLMArchiveViewController::commitEdit(EditTag tag, const QString &text)
         ProgressHUD::showInfoWithStatus(error);
         return;
     }
-    if (m_editing)
+    // An edit is on its way: a second one waits for its answer.
+    if (m_edit->isBusy())
         return;
-    m_editing = true;
     NetworkActivity::setIndicatorVisible(true);
     ProgressHUD::show();
     const QString field = tag == EditAlipayName ? QStringLiteral("alipayName") : QStringLiteral("bankCode");
     const int section = tag == EditAlipayName ? SectionPayment : SectionBank;
     QPointer<VLMArchiveViewController> self(this);
-    ProfileUpdate::updateField(field, entry, [self, section](bool accepted, const QString &text) {
+    ProfileUpdate::updateField(m_edit, field, entry, [self, section](bool accepted, const QString &text) {
         NetworkActivity::setIndicatorVisible(false);
         if (accepted)
             ProgressHUD::showSuccessWithStatus(text);
@@ -345,7 +348,6 @@ void VLMArchiveViewController::commitEdit(EditTag tag, const QString &text)
             ProgressHUD::showInfoWithStatus(text);
         if (!self)
             return;
-        self->m_editing = false;
         if (accepted && self->m_tableView) {
             QList<IndexPath> rows;
             for (int row = 0; row < self->numberOfRows(section); ++row)

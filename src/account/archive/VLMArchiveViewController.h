@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+class Action;
 class AlertController;
 class QLineEdit;
 class VLMABaseInfoCell;
@@ -77,5 +78,5 @@ private:
     QPointer<QPushButton> m_msgBtn;
     QPointer<QPushButton> m_settingBtn;
     QList<QStringList> m_titleArray;
-    bool m_editing = false; // an edit is on its way: a second one waits for its answer
+    Action *m_edit;
 };

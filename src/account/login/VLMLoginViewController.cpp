@@ -1,6 +1,6 @@
 #include "VLMLoginViewController.h"
-#include "ReplyEnvelope.h"
 
+#include "Action.h"
 #include "Dispatch.h"
 #include "MemberState.h"
 #include "NavigationController.h"
@@ -54,6 +54,9 @@ VLMLoginViewController::VLMLoginViewController(QWidget *parent)
 VLMLoginViewController::VLMLoginViewController(quint64 enterFrom, QWidget *parent)
     : ViewController(parent)
     , m_enterFrom(enterFrom)
+    // Detached: a login the service accepted is kept even when the screen
+    // went meanwhile.
+    , m_login(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
 {
     setObjectName(QStringLiteral("VLMLoginViewController"));
     setTitle(QStringLiteral("登录"));
@@ -241,7 +244,8 @@ void VLMLoginViewController::loginAction()
         problem = QStringLiteral("密码长度必须为6-16位");
     else if (!NetworkActivity::isReachable())
         problem = QStringLiteral("网络不给力啊");
-    if (m_loggingIn)
+    // A login on its way: the button sends no second one.
+    if (m_login->isBusy())
         return;
     if (!problem.isEmpty()) {
         ProgressHUD::showInfoWithStatus(problem);
@@ -254,32 +258,28 @@ void VLMLoginViewController::loginAction()
         {QStringLiteral("code"), m_phoneNumber},
         {QStringLiteral("pwd"), StringExtension::md5String16(m_password)},
     };
-    // Not tied to the screen: a login the service accepted is kept even when
-    // the screen went meanwhile.
-    m_loggingIn = true;
     QPointer<VLMLoginViewController> self(this);
     const QString phone = m_phoneNumber;
-    QXNetworkingApi::POST(
-        QStringLiteral("user/judgeUserBycp"), fields,
-        [self, phone](QNetworkReply *, const QJsonObject &reply) {
-            NetworkActivity::setIndicatorVisible(false);
-            if (self)
-                self->m_loggingIn = false;
-            if (ReplyEnvelope::status(reply) < 1) {
-                if (self)
-                    self->loginRefused(ReplyEnvelope::msg(reply));
-            } else if (self) {
-                self->loginSucceeded(reply);
-            } else if (storeSession(reply)) {
-                finishSession(phone);
-            }
-        },
-        [self](QNetworkReply *, const QString &message) {
-            NetworkActivity::setIndicatorVisible(false);
-            if (self)
-                self->m_loggingIn = false;
-            ProgressHUD::showInfoWithStatus(message);
-        });
+    m_login->post(QStringLiteral("user/judgeUserBycp"), fields,
+                  {.refused =
+                       [self](const QString &msg) {
+                           NetworkActivity::setIndicatorVisible(false);
+                           if (self)
+                               self->loginRefused(msg);
+                       },
+                   .failed =
+                       [](const QString &message) {
+                           NetworkActivity::setIndicatorVisible(false);
+                           ProgressHUD::showInfoWithStatus(message);
+                       },
+                   .accepted =
+                       [self, phone](const QJsonObject &reply) {
+                           NetworkActivity::setIndicatorVisible(false);
+                           if (self)
+                               self->loginSucceeded(reply);
+                           else if (storeSession(reply))
+                               finishSession(phone);
+                       }});
 }
 
 // A member id that is not exact would act for another member, and a session

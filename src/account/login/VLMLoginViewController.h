@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class Action;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
@@ -95,7 +96,7 @@ private:
     QString m_pwd;
     QString m_phoneNumber;
     QString m_password;
-    bool m_loggingIn = false; // a login is on its way: the button sends no second one
+    Action *m_login;
 
     QScrollArea *m_scrollView = nullptr;
     QLineEdit *m_phoneTf = nullptr;

@@ -288,9 +288,8 @@ void VLMAMsgViewController::deleteConfirmed(qint64 messageId)
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力啊"));
         return;
     }
-    if (m_deleting)
+    if (m_viewModel->isDeleting())
         return;
-    m_deleting = true;
     ProgressHUD::show();
     QPointer<VLMAMsgViewController> self(this);
     m_viewModel->deleteMessageWithId(
@@ -298,7 +297,6 @@ void VLMAMsgViewController::deleteConfirmed(qint64 messageId)
         [self](const QString &) {
             if (!self)
                 return;
-            self->m_deleting = false;
             NetworkActivity::setIndicatorVisible(false);
             ProgressHUD::dismiss();
             self->m_tableView->reloadData();
@@ -307,7 +305,6 @@ void VLMAMsgViewController::deleteConfirmed(qint64 messageId)
         [self](const QString &msg) {
             if (!self)
                 return;
-            self->m_deleting = false;
             ProgressHUD::showInfoWithStatus(msg);
         });
 }

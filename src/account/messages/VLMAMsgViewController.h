@@ -74,5 +74,4 @@ private:
 
     TableView *m_tableView = nullptr;
     VLMAMsgViewModel *m_viewModel = nullptr;
-    bool m_deleting = false;
 };

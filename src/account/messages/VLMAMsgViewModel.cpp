@@ -4,15 +4,14 @@
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "TNRemoteNotificatiionManager.h"
-#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
-#include <QPointer>
 #include <QSet>
 
 VLMAMsgViewModel::VLMAMsgViewModel(QObject *parent)
     : QXBasicViewModel(QVariant(), parent)
+    , m_delete(new Action(this, ReplyRule::nonZero()))
 {
 }
 
@@ -54,7 +53,7 @@ qint64 VLMAMsgViewModel::nextPage() const
 
 bool VLMAMsgViewModel::applyFirstPage(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) < 1)
+    if (!accepts(reply, Accept::AtLeastOne))
         return false;
     m_dataArray = QXJsonRecord::fillList<VLMAMessage>(reply.value(QStringLiteral("result")).toArray());
     m_noData = false;
@@ -64,7 +63,7 @@ bool VLMAMsgViewModel::applyFirstPage(const QJsonObject &reply)
 
 bool VLMAMsgViewModel::applyMorePage(qint64 page, const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) < 1)
+    if (!accepts(reply, Accept::AtLeastOne))
         return false;
     const QList<VLMAMessage> rows =
         QXJsonRecord::fillList<VLMAMessage>(reply.value(QStringLiteral("result")).toArray());
@@ -110,31 +109,22 @@ void VLMAMsgViewModel::fetchMessages(qint64 page, std::function<void(const QJson
 
 void VLMAMsgViewModel::deleteMessageWithId(qint64 messageId, MessageBlock succeed, MessageBlock failed)
 {
-    QPointer<VLMAMsgViewModel> self(this);
-    QXNetworkingApi::GET(
-        QStringLiteral("message/delMessById?messageId=%1").arg(messageId),
-        [self, messageId, succeed, failed](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            if (ReplyEnvelope::status(reply) == 0) {
-                if (failed)
-                    failed(ReplyEnvelope::msg(reply));
-                return;
-            }
-            self->m_dataArray.removeIf([messageId](const VLMAMessage &m) { return m.messageId == messageId; });
-            if (succeed)
-                succeed(ReplyEnvelope::msg(reply));
-        },
-        [self, failed](QNetworkReply *, const QString &message) {
-            if (self && failed)
-                failed(message);
-        },
-        this);
+    m_delete->get(QStringLiteral("message/delMessById?messageId=%1").arg(messageId),
+                  {.done =
+                       [this, messageId, succeed](const QString &msg) {
+                           m_dataArray.removeIf([messageId](const VLMAMessage &m) { return m.messageId == messageId; });
+                           if (succeed)
+                               succeed(msg);
+                       },
+                   .refused = failed,
+                   .failed = failed});
 }
 
 void VLMAMsgViewModel::cancel()
 {
     QXNetworkingApi::cancel(this);
+    // A delete on its way ends as failed, so the member hears of it.
+    QXNetworkingApi::cancel(m_delete);
 }
 
 QString VLMAMsgViewModel::msgTypeForCellInSection(int section) const

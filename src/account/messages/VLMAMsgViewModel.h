@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Action.h"
 #include "QXBasicViewModel.h"
 #include "TNRemoteNotificatiionManager.h"
 #include "VLMAMessage.h"
@@ -23,9 +24,11 @@ public:
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
     // The next page (nextPage()), appended without the messages already held.
     void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
-    // GET "message/delMessById?messageId=…"; on success the message with that
-    // id leaves the list, wherever it is by then.
+    // GET "message/delMessById?messageId=…", judged non-zero; on success the
+    // message with that id leaves the list, wherever it is by then. An ended
+    // session leads to the login screen. Nothing while a delete is on its way.
     void deleteMessageWithId(qint64 messageId, MessageBlock succeed, MessageBlock failed);
+    bool isDeleting() const { return m_delete->isBusy(); }
     // Cancels this view model's own requests, no other screen's.
     void cancel() override;
 
@@ -67,4 +70,5 @@ private:
     QList<VLMAMessage> m_dataArray;
     bool m_noData = false;
     qint64 m_exhaustedPage = 0; // the last further page that has given all it holds
+    Action *m_delete;
 };

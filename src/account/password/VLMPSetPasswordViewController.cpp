@@ -1,5 +1,6 @@
 #include "VLMPSetPasswordViewController.h"
 
+#include "Action.h"
 #include "Dispatch.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
@@ -8,7 +9,6 @@
 #include "QXConfig.h"
 #include "DigitsOnly.h"
 #include "NetworkActivity.h"
-#include "QXNetworkingApi.h"
 #include "ScreenNames.h"
 #include "StringExtension.h"
 #include "RepeatingTimer.h"
@@ -20,7 +20,6 @@
 #include "VLMAppDelegate.h"
 #include "VLMInputCell.h"
 #include "VLMRegisterCell.h"
-#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QEvent>
@@ -57,6 +56,9 @@ QPushButton *filledButton(const QString &title, const char *name, const QColor &
 VLMPSetPasswordViewController::VLMPSetPasswordViewController(qint64 type, QWidget *parent)
     : ViewController(parent)
     , m_type(type)
+    // Detached: a reply that arrives after the member left still shows, and a
+    // set second-level password is still recorded.
+    , m_setPassword(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
 {
     setObjectName(QStringLiteral("VLMPSetPasswordViewController"));
     setTitle(titleFor(type));
@@ -95,12 +97,6 @@ QString VLMPSetPasswordViewController::checkFailure(qint64 type, int filled, con
     if (pwd != confirmPwd)
         return QStringLiteral("两次输入的密码不一致");
     return QString();
-}
-
-bool VLMPSetPasswordViewController::isDone(const QJsonObject &reply)
-{
-    // A negative status is a refusal too (a session the service no longer knows).
-    return ReplyEnvelope::status(reply) >= 1;
 }
 
 bool VLMPSetPasswordViewController::phoneIsFixed() const
@@ -341,14 +337,15 @@ void VLMPSetPasswordViewController::changeTimer()
 void VLMPSetPasswordViewController::confirmAction()
 {
     endEditing();
-    if (m_sending)
+    if (m_setPassword->isBusy())
         return;
     const QString failure = checkFailure(m_type, int(m_params.size()), m_pwd, m_confirmPwd);
     if (!failure.isEmpty()) {
         ProgressHUD::showInfoWithStatus(failure);
         return;
     }
-    m_sending = true;
+    // Busy from the code check on, through the request, to the form's end.
+    m_setPassword->hold();
     ProgressHUD::show();
     commitVerificationCode();
 }
@@ -360,7 +357,7 @@ void VLMPSetPasswordViewController::commitVerificationCode()
         if (!self)
             return;
         if (!error.isEmpty()) {
-            self->m_sending = false;
+            self->m_setPassword->release();
             ProgressHUD::showInfoWithStatus(error);
             return;
         }
@@ -386,37 +383,31 @@ void VLMPSetPasswordViewController::startRequest()
         break;
     }
     QPointer<VLMPSetPasswordViewController> self(this);
-    // Not tied to the form: a reply that arrives after the member left still
-    // shows, and a set second-level password is still recorded.
-    QXNetworkingApi::POST(
-        path, fields,
-        [self, type](QNetworkReply *, const QJsonObject &reply) {
-            const QString msg = ReplyEnvelope::msg(reply);
-            if (!isDone(reply)) {
-                if (self)
-                    self->m_sending = false;
-                ProgressHUD::showInfoWithStatus(msg);
-                return;
-            }
-            if (type == PasswordFormTypeSecondLevel) {
-                if (auto user = VLMUserManager::defaultUserManager()->user()) {
-                    user->isSetPwd = true;
-                    VLMUserManager::saveUser(user);
-                }
-            }
-            ProgressHUD::showSuccessWithStatus(msg);
-            // Stays "sending": the form is on its way out.
-            if (self)
-                Dispatch::after(1000, self, [self] {
-                    if (self)
-                        self->finish();
-                });
-        },
-        [self](QNetworkReply *, const QString &message) {
-            if (self)
-                self->m_sending = false;
-            ProgressHUD::showInfoWithStatus(message);
-        });
+    const auto show = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); };
+    // The code check held the action; the request takes it over.
+    m_setPassword->release();
+    m_setPassword->post(path, fields,
+                        {.done =
+                             [self, type](const QString &msg) {
+                                 if (type == PasswordFormTypeSecondLevel) {
+                                     if (auto user = VLMUserManager::defaultUserManager()->user()) {
+                                         user->isSetPwd = true;
+                                         VLMUserManager::saveUser(user);
+                                     }
+                                 }
+                                 ProgressHUD::showSuccessWithStatus(msg);
+                                 if (!self)
+                                     return;
+                                 // Stays busy: the form is on its way out.
+                                 self->m_setPassword->hold();
+                                 Dispatch::after(1000, self, [self] {
+                                     if (self)
+                                         self->finish();
+                                 });
+                             },
+                         // A negative status is a refusal too (a session the service no longer knows).
+                         .refused = show,
+                         .failed = show});
 }
 
 void VLMPSetPasswordViewController::finish()

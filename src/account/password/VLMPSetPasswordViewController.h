@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+class Action;
 class QLineEdit;
 class QPushButton;
 class RepeatingTimer;
@@ -39,8 +40,6 @@ public:
     // The first failing check of a confirm, in order, or empty when all pass.
     // `filled`: how many of the four fields have been edited (the fixed phone counts).
     static QString checkFailure(qint64 type, int filled, const QString &pwd, const QString &confirmPwd);
-    // The reply says done: "status" 1 or more.
-    static bool isDone(const QJsonObject &reply);
 
     // Actions.
     void getCode();
@@ -89,7 +88,7 @@ private:
     QString m_pwd;
     QString m_confirmPwd;
     qint64 m_number = 30;
-    bool m_sending = false;
+    Action *m_setPassword;
 
     TableView *m_tableView = nullptr;
     RepeatingTimer *m_timer = nullptr;

@@ -1,6 +1,6 @@
 #include "ProfileUpdate.h"
 
-#include "QXNetworkingApi.h"
+#include "Action.h"
 #include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
@@ -9,7 +9,7 @@
 
 QString ProfileUpdate::applyFieldReply(const QJsonObject &reply, const QString &field, const QString &sent)
 {
-    if (ReplyEnvelope::status(reply) < 1)
+    if (ReplyRule::atLeastOne().judge(reply) != ReplyRule::Verdict::Done)
         return QString();
     const QJsonValue echoed = reply.value(QStringLiteral("result")).toObject().value(field);
     // A reply that does not say what it stored keeps what the member sent.
@@ -29,7 +29,7 @@ QString ProfileUpdate::applyFieldReply(const QJsonObject &reply, const QString &
 
 bool ProfileUpdate::applyAvatarReply(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) < 1)
+    if (ReplyRule::atLeastOne().judge(reply) != ReplyRule::Verdict::Done)
         return false;
     const QString path = reply.value(QStringLiteral("result")).toString();
     if (path.isEmpty())
@@ -41,33 +41,29 @@ bool ProfileUpdate::applyAvatarReply(const QJsonObject &reply)
     return VLMUserManager::saveUser(user);
 }
 
-void ProfileUpdate::updateField(const QString &field, const QString &value, Done done)
+bool ProfileUpdate::updateField(Action *action, const QString &field, const QString &value, Done done)
 {
     const QVariantMap parameters{
         {QStringLiteral("userId"), VLMUserManager::defaultUserManager()->requestUserId()},
         {field, value},
     };
-    QXNetworkingApi::POST(
+    const auto refused = [done](const QString &text) { done(false, text); };
+    return action->post(
         QStringLiteral("user/UpdateUserNickName"), parameters,
-        [field, value, done](QNetworkReply *, const QJsonObject &reply) {
-            if (ReplyEnvelope::status(reply) < 1) {
-                done(false, ReplyEnvelope::msg(reply));
-                return;
-            }
-            applyFieldReply(reply, field, value);
-            done(true, QStringLiteral("修改成功"));
-        },
-        [done](QNetworkReply *, const QString &message) { done(false, message); });
+        {.refused = refused, .failed = refused, .accepted = [field, value, done](const QJsonObject &reply) {
+             applyFieldReply(reply, field, value);
+             done(true, QStringLiteral("修改成功"));
+         }});
 }
 
-void ProfileUpdate::uploadAvatar(const QByteArray &jpeg, Done done)
+bool ProfileUpdate::uploadAvatar(Action *action, const QByteArray &jpeg, Done done)
 {
-    QXNetworkingApi::uploadWithPOST(
+    const auto refused = [done](const QString &text) { done(false, text); };
+    return action->upload(
         QStringLiteral("artical/updateUserImg"),
         QVariantMap{{QStringLiteral("userId"), VLMUserManager::defaultUserManager()->requestUserId()}}, jpeg,
-        [done](const QJsonObject &reply) {
-            const bool accepted = applyAvatarReply(reply);
-            done(accepted, ReplyEnvelope::msg(reply));
-        },
-        [done](const QString &message) { done(false, message); });
+        {.refused = refused, .failed = refused, .accepted = [done](const QJsonObject &reply) {
+             const bool accepted = applyAvatarReply(reply);
+             done(accepted, ReplyEnvelope::msg(reply));
+         }});
 }

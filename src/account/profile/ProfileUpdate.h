@@ -6,11 +6,15 @@
 
 #include <functional>
 
+class Action;
+
 // The member's profile changes as the archive tab and the profile edit send
-// them, and what an accepted reply writes into the stored member. A change
-// the member sent is not tied to the screen: its reply is stored even when
-// the screen has closed meanwhile (the screens' callbacks hold them weakly),
-// so the stored member never falls behind the service.
+// them, and what an accepted reply writes into the stored member. Each is sent
+// through the screen's action, which the screen makes detached and judged by
+// ReplyRule::atLeastOne(): a change the member sent is not tied to the screen,
+// its reply is stored even when the screen has closed meanwhile (the screens'
+// callbacks hold them weakly), so the stored member never falls behind the
+// service. Each answers whether it was sent (not while `action` is busy).
 class ProfileUpdate
 {
 public:
@@ -21,11 +25,11 @@ public:
     // "user/UpdateUserNickName" with "userId" and `field` ("nickName",
     // "alipayName" or "bankCode") = `value`. On acceptance the stored member's
     // field is written before `done` runs.
-    static void updateField(const QString &field, const QString &value, Done done);
+    static bool updateField(Action *action, const QString &field, const QString &value, Done done);
     // "artical/updateUserImg" with "userId" and the JPEG bytes. On acceptance
     // the stored `headImg` becomes "result"; `done` shows the service's "msg"
     // either way.
-    static void uploadAvatar(const QByteArray &jpeg, Done done);
+    static bool uploadAvatar(Action *action, const QByteArray &jpeg, Done done);
 
     // The reply rules. An accepted field reply stores the value under the key
     // in "result", or the value that was sent when the reply lacks it; answers

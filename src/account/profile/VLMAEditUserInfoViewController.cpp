@@ -1,5 +1,6 @@
 #include "VLMAEditUserInfoViewController.h"
 
+#include "Action.h"
 #include "AlertController.h"
 #include "ImageLoader.h"
 #include "ImageView.h"
@@ -26,6 +27,9 @@
 
 VLMAEditUserInfoViewController::VLMAEditUserInfoViewController(QWidget *parent)
     : ViewController(parent)
+    // Detached: a change the member sent is stored even when the screen has gone.
+    , m_upload(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
+    , m_rename(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
 {
     setObjectName(QString::fromLatin1(ScreenName::ProfileEdit));
 }
@@ -202,13 +206,12 @@ void VLMAEditUserInfoViewController::updateHeadImgWithImageData(const QByteArray
         ProgressHUD::showInfoWithStatus(QStringLiteral("图片无法读取，请换一张"));
         return;
     }
-    if (m_uploading)
+    if (m_upload->isBusy())
         return;
-    m_uploading = true;
     NetworkActivity::setIndicatorVisible(true);
     ProgressHUD::show();
     QPointer<VLMAEditUserInfoViewController> self(this);
-    ProfileUpdate::uploadAvatar(data, [self, data, image](bool accepted, const QString &text) {
+    ProfileUpdate::uploadAvatar(m_upload, data, [self, data, image](bool accepted, const QString &text) {
         NetworkActivity::setIndicatorVisible(false);
         if (accepted) {
             // Kept under its new address, so every screen shows it at once
@@ -221,7 +224,6 @@ void VLMAEditUserInfoViewController::updateHeadImgWithImageData(const QByteArray
         }
         if (!self)
             return;
-        self->m_uploading = false;
         if (!accepted)
             return;
         self->m_shownAvatar = image;
@@ -230,6 +232,11 @@ void VLMAEditUserInfoViewController::updateHeadImgWithImageData(const QByteArray
                              : nullptr)
             cell->headImageView()->setImage(image);
     });
+}
+
+bool VLMAEditUserInfoViewController::isBusy() const
+{
+    return m_upload->isBusy() || m_rename->isBusy();
 }
 
 void VLMAEditUserInfoViewController::showNickNameAlert()
@@ -262,24 +269,23 @@ void VLMAEditUserInfoViewController::commitNickName(const QString &text)
         ProgressHUD::showInfoWithStatus(error);
         return;
     }
-    if (m_sendingNickName)
+    if (m_rename->isBusy())
         return;
-    m_sendingNickName = true;
     NetworkActivity::setIndicatorVisible(true);
     ProgressHUD::show();
     QPointer<VLMAEditUserInfoViewController> self(this);
-    ProfileUpdate::updateField(QStringLiteral("nickName"), m_nickName, [self](bool accepted, const QString &text) {
-        NetworkActivity::setIndicatorVisible(false);
-        if (accepted)
-            ProgressHUD::showSuccessWithStatus(text);
-        else
-            ProgressHUD::showInfoWithStatus(text);
-        if (!self)
-            return;
-        self->m_sendingNickName = false;
-        if (accepted && self->m_tableView)
-            self->m_tableView->reloadRows({IndexPath{0, RowNickName}});
-    });
+    ProfileUpdate::updateField(m_rename, QStringLiteral("nickName"), m_nickName,
+                               [self](bool accepted, const QString &text) {
+                                   NetworkActivity::setIndicatorVisible(false);
+                                   if (accepted)
+                                       ProgressHUD::showSuccessWithStatus(text);
+                                   else
+                                       ProgressHUD::showInfoWithStatus(text);
+                                   if (!self)
+                                       return;
+                                   if (accepted && self->m_tableView)
+                                       self->m_tableView->reloadRows({IndexPath{0, RowNickName}});
+                               });
 }
 
 bool VLMAEditUserInfoViewController::isZhongWenFirst(QChar unit)

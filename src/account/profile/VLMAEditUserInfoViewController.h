@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPointer>
 
+class Action;
 class QLineEdit;
 
 // The profile edit, pushed by the archive tab's header: a new avatar from a
@@ -35,7 +36,7 @@ public:
     // The last trimmed entry of the nickname alert.
     QString nickName() const { return m_nickName; }
     // Whether an upload or a nickname change is on its way.
-    bool isBusy() const { return m_uploading || m_sendingNickName; }
+    bool isBusy() const;
 
     // The action sheet's choices, the picture picked and the nickname alert's "确定".
     void pickFromLibrary();
@@ -76,6 +77,6 @@ private:
     QString m_nickName;
     QImage m_shownAvatar; // the picture accepted by the service, until the table is drawn anew
     quint64 m_pickGeneration = 0;
-    bool m_uploading = false;
-    bool m_sendingNickName = false;
+    Action *m_upload;
+    Action *m_rename;
 };

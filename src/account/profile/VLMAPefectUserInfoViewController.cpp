@@ -1,5 +1,6 @@
 #include "VLMAPefectUserInfoViewController.h"
 
+#include "Action.h"
 #include "AlertController.h"
 #include "Dispatch.h"
 #include "NavigationController.h"
@@ -8,7 +9,6 @@
 #include "DigitsOnly.h"
 #include "QXJsonRecord.h"
 #include "NetworkActivity.h"
-#include "QXNetworkingApi.h"
 #include "StringExtension.h"
 #include "QXTabBarController.h"
 #include "Theme.h"
@@ -16,7 +16,6 @@
 #include "TableView.h"
 #include "UserDefaults.h"
 #include "VLMInputCell.h"
-#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QEvent>
@@ -60,6 +59,8 @@ int digitsBefore(const QString &text, int position)
 
 VLMAPefectUserInfoViewController::VLMAPefectUserInfoViewController(QWidget *parent)
     : ViewController(parent)
+    // Detached: data the service took are stored whether or not the form is still there.
+    , m_perfect(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
 {
     setObjectName(QStringLiteral("VLMAPefectUserInfoViewController"));
     setTitle(QStringLiteral("个人信息完善"));
@@ -327,7 +328,7 @@ QString VLMAPefectUserInfoViewController::checkFailure(const QVariantMap &params
 void VLMAPefectUserInfoViewController::commitAction()
 {
     endEditing();
-    if (m_sending)
+    if (m_perfect->isBusy())
         return;
     const QString failure = checkFailure(m_params);
     if (!failure.isEmpty()) {
@@ -348,7 +349,7 @@ void VLMAPefectUserInfoViewController::commitAction()
 
 void VLMAPefectUserInfoViewController::perfectActionRequest()
 {
-    if (m_sending)
+    if (m_perfect->isBusy())
         return;
     ProgressHUD::show();
     if (!NetworkActivity::isReachable()) {
@@ -356,38 +357,30 @@ void VLMAPefectUserInfoViewController::perfectActionRequest()
         return;
     }
     m_params.insert(QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId());
-    m_sending = true;
     QPointer<VLMAPefectUserInfoViewController> self(this);
     const QVariantMap sent = m_params;
-    QXNetworkingApi::POST(
-        QStringLiteral("artical/UserCompleteInformation"), sent,
-        [self, sent](QNetworkReply *, const QJsonObject &reply) {
-            if (ReplyEnvelope::status(reply) < 1) {
-                if (self)
-                    self->m_sending = false;
-                ProgressHUD::showErrorWithStatus(ReplyEnvelope::msg(reply));
-                return;
-            }
-            // The service took the data: the stored member has them whether or
-            // not the form is still there.
-            if (auto stored = VLMUserManager::defaultUserManager()->user()) {
-                VLMUserManager::saveUser(
-                    acceptedMember(*stored, sent, reply.value(QStringLiteral("result")).toObject()));
-            }
-            UserDefaults *defaults = UserDefaults::standard();
-            defaults->setBool(true, QStringLiteral("isFirstLogin"));
-            defaults->synchronize();
-            ProgressHUD::dismiss();
-            if (self) {
-                if (PhoneWindow *window = PhoneWindow::keyWindow())
-                    window->setRootViewController(new QXTabBarController);
-            }
-        },
-        [self](QNetworkReply *, const QString &message) {
-            if (self)
-                self->m_sending = false;
-            ProgressHUD::showInfoWithStatus(message);
-        });
+    m_perfect->post(QStringLiteral("artical/UserCompleteInformation"), sent,
+                    {.refused = [](const QString &msg) { ProgressHUD::showErrorWithStatus(msg); },
+                     .failed = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); },
+                     .accepted =
+                         [self, sent](const QJsonObject &reply) {
+                             // The service took the data: the stored member has them whether or
+                             // not the form is still there.
+                             if (auto stored = VLMUserManager::defaultUserManager()->user()) {
+                                 VLMUserManager::saveUser(
+                                     acceptedMember(*stored, sent, reply.value(QStringLiteral("result")).toObject()));
+                             }
+                             UserDefaults *defaults = UserDefaults::standard();
+                             defaults->setBool(true, QStringLiteral("isFirstLogin"));
+                             defaults->synchronize();
+                             ProgressHUD::dismiss();
+                             if (self) {
+                                 // Sent once: busy while the form gives way to the tabs.
+                                 self->m_perfect->hold();
+                                 if (PhoneWindow *window = PhoneWindow::keyWindow())
+                                     window->setRootViewController(new QXTabBarController);
+                             }
+                         }});
 }
 
 VLMUser VLMAPefectUserInfoViewController::acceptedMember(const VLMUser &stored, const QVariantMap &sent,

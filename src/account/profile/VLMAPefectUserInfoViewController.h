@@ -11,6 +11,7 @@
 
 #include "VLMUser.h"
 
+class Action;
 class QLineEdit;
 class TableView;
 
@@ -83,6 +84,6 @@ private:
 
     QList<QList<Row>> m_titleArray;
     QVariantMap m_params;
-    bool m_sending = false;
+    Action *m_perfect;
     TableView *m_tableView = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "VLMAOnlineServiceViewController.h"
 
 #include "AlertController.h"
-#include "Dispatch.h"
+#include "QXBasicViewModel.h"
 #include "EditMenu.h"
 #include "Images.h"
 #include "Pasteboard.h"
@@ -28,6 +28,8 @@ VLMAOnlineServiceViewController::VLMAOnlineServiceViewController(qint64 shopId, 
     : QXBasicViewController(parent)
     , m_shopId(shopId)
 {
+    // The screen's own notice of a missing network is a status (showLoadError).
+    setLoadKeepsStatus(true);
 }
 
 VLMAOnlineServiceViewController *VLMAOnlineServiceViewController::initWithShopId(qint64 shopId)
@@ -66,42 +68,42 @@ void VLMAOnlineServiceViewController::resizeEvent(QResizeEvent *event)
 void VLMAOnlineServiceViewController::startRequest()
 {
     loadViewIfNeeded();
+    // Asked once, until its answer (offline: until the no-network notice).
     if (m_loading)
         return;
-    NetworkActivity::setIndicatorVisible(true);
-    QPointer<VLMAOnlineServiceViewController> self(this);
-    if (!NetworkActivity::isReachable()) {
-        m_loading = true;
-        Dispatch::after(kOfflineDelayMs, this, [self] {
-            NetworkActivity::setIndicatorVisible(false);
-            ProgressHUD::dismiss();
-            self->m_loading = false;
-            // There is no overlay on this screen to show the state: say it.
-            ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力哦~"));
-        });
-        return;
-    }
     m_loading = true;
+    if (!beginLoad(kOfflineDelayMs))
+        return;
+    // Owned by this screen: no callback reaches a screen that is gone.
     QXNetworkingApi::GET(
         QStringLiteral("shop/findShopByShopId?shopId=%1").arg(m_shopId),
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            NetworkActivity::setIndicatorVisible(false);
-            self->m_loading = false;
-            self->applyShopReply(reply);
+        [this](QNetworkReply *, const QJsonObject &reply) {
+            m_loading = false;
+            endLoad(applyShopReply(reply) ? LoadOutcome::loaded() : LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         },
-        [self](QNetworkReply *, const QString &message) {
-            NetworkActivity::setIndicatorVisible(false);
-            self->m_loading = false;
+        [this](QNetworkReply *, const QString &message) {
+            m_loading = false;
+            endLoad(LoadOutcome::failed(message));
             ProgressHUD::showInfoWithStatus(message);
         },
         this);
 }
 
-void VLMAOnlineServiceViewController::applyShopReply(const QJsonObject &reply)
+void VLMAOnlineServiceViewController::showLoadError(MaskTitleType type)
 {
-    if (ReplyEnvelope::status(reply) < 1) {
-        ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
+    // There is no overlay on this screen to show the state: a refusal or a
+    // failure has said why already, a missing network is said here.
+    if (type != MaskTitleTypeNoNetwork)
         return;
+    m_loading = false;
+    ProgressHUD::showInfoWithStatus(QStringLiteral("网络不给力哦~"));
+}
+
+bool VLMAOnlineServiceViewController::applyShopReply(const QJsonObject &reply)
+{
+    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::AtLeastOne)) {
+        ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
+        return false;
     }
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     m_dataDic.clear();
@@ -112,6 +114,7 @@ void VLMAOnlineServiceViewController::applyShopReply(const QJsonObject &reply)
     }
     loadViewIfNeeded();
     m_tableView->reloadData();
+    return true;
 }
 
 QString VLMAOnlineServiceViewController::kindAt(int row) const

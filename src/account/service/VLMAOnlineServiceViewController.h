@@ -40,8 +40,9 @@ public:
     // A load is on its way (or waiting to say it is offline): another start sends nothing.
     bool isLoading() const { return m_loading; }
     // The reply rule: an accepted reply's present contacts become the rows; a
-    // refusal shows "msg" and leaves the list as it was.
-    void applyShopReply(const QJsonObject &reply);
+    // refusal shows "msg" and leaves the list as it was. Answers whether it
+    // was accepted.
+    bool applyShopReply(const QJsonObject &reply);
 
     // Shows the kind that belongs to the row.
     void configCell(VLMAOnlineServerceCell *cell, IndexPath indexPath) const;
@@ -59,6 +60,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void showLoadError(MaskTitleType type) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

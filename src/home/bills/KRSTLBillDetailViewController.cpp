@@ -9,6 +9,7 @@
 #include "ProgressHUD.h"
 #include "BackAction.h"
 #include "BarButtonItemExtension.h"
+#include "QXBasicViewModel.h"
 #include "QXJsonRecord.h"
 #include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
@@ -93,42 +94,34 @@ void KRSTLBillDetailViewController::customBackAction()
 
 void KRSTLBillDetailViewController::startRequest()
 {
-    NetworkActivity::setIndicatorVisible(true);
-    if (!NetworkActivity::isReachable()) {
-        NetworkActivity::setIndicatorVisible(false);
+    if (!beginLoad()) {
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络连接不太顺畅，请查看网络状态"));
-        maskSetTitleType(0);
         return;
     }
-    QPointer<KRSTLBillDetailViewController> self(this);
+    // Owned by this screen: no callback reaches a screen that is gone.
     QXNetworkingApi::GET(
         QStringLiteral("bill/billDetail?billId=%1").arg(m_billId),
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            NetworkActivity::setIndicatorVisible(false);
-            self->maskStopAnimating();
-            self->maskRemoveFromSuperview();
-            if (!self->applyReply(reply)) {
+        [this](QNetworkReply *, const QJsonObject &reply) {
+            if (!applyReply(reply)) {
+                // Any answer takes the overlay away; a refusal says why.
+                endLoad(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
+                hideLoadOverlay();
                 ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
                 return;
             }
-            self->m_tableView->reloadData();
+            endLoad(LoadOutcome::loaded());
+            m_tableView->reloadData();
         },
-        [self](QNetworkReply *, const QString &text) {
-            if (!self)
-                return;
+        [this](QNetworkReply *, const QString &text) {
             ProgressHUD::showInfoWithStatus(text);
-            NetworkActivity::setIndicatorVisible(false);
-            self->maskStopAnimating();
-            self->maskSetTitleType(1);
+            endLoad(LoadOutcome::failed(text));
         },
         this);
 }
 
 bool KRSTLBillDetailViewController::applyReply(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) < 1)
+    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::AtLeastOne))
         return false;
     m_bill = QXJsonRecord::fromJson<VLMBillDetail>(reply.value(QStringLiteral("result")).toObject());
     return true;

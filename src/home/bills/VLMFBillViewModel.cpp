@@ -81,7 +81,7 @@ VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &repl
 {
     if (filter != m_type)
         return Outcome::Stale;
-    if (ReplyEnvelope::status(reply) < 1) {
+    if (!accepts(reply, Accept::AtLeastOne)) {
         if (msg)
             *msg = ReplyEnvelope::msg(reply);
         return Outcome::Refused;

@@ -1,6 +1,6 @@
 #include "VLMFinanceViewController.h"
 
-#include "Dispatch.h"
+#include "QXBasicViewModel.h"
 #include "NavigationController.h"
 #include "NavigationItem.h"
 #include "ProgressHUD.h"
@@ -184,53 +184,35 @@ void VLMFinanceViewController::viewWillDisappear(bool animated)
 
 void VLMFinanceViewController::startRequest()
 {
-    NetworkActivity::setIndicatorVisible(true);
-    QPointer<VLMFinanceViewController> self(this);
-    if (!NetworkActivity::isReachable()) {
-        Dispatch::after(2000, this, [self] {
-            if (!self)
-                return;
-            NetworkActivity::setIndicatorVisible(false);
-            ProgressHUD::dismiss();
-            self->maskStopAnimating();
-            self->maskSetTitleType(0);
-        });
+    // Offline, the no-network state shows two seconds later.
+    if (!beginLoad(2000))
         return;
-    }
+    // Owned by this screen: no callback reaches a screen that is gone.
     QXNetworkingApi::GET(
         QStringLiteral("Wallet/financePage?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            if (!self)
-                return;
-            NetworkActivity::setIndicatorVisible(false);
-            if (!self->applyReply(reply)) {
-                self->failed(ReplyEnvelope::msg(reply));
+        [this](QNetworkReply *, const QJsonObject &reply) {
+            if (!applyReply(reply)) {
+                failed(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
                 return;
             }
             ProgressHUD::dismiss();
-            self->maskStopAnimating();
-            self->maskRemoveFromSuperview();
+            endLoad(LoadOutcome::loaded());
         },
-        [self](QNetworkReply *, const QString &text) {
-            if (!self)
-                return;
-            NetworkActivity::setIndicatorVisible(false);
-            self->failed(text);
-        },
-        this);
+        [this](QNetworkReply *, const QString &text) { failed(LoadOutcome::failed(text)); }, this);
 }
 
-void VLMFinanceViewController::failed(const QString &text)
+void VLMFinanceViewController::failed(const LoadOutcome &outcome)
 {
-    ProgressHUD::showInfoWithStatus(text);
-    maskStopAnimating();
-    // The network is up: this is a failed load, not a missing network.
-    maskSetTitleType(NetworkActivity::isReachable() ? 1 : 0);
+    endLoad(outcome);
+    ProgressHUD::showInfoWithStatus(outcome.msg);
+    // The network went meanwhile: a missing network, not a failed load.
+    if (!NetworkActivity::isReachable())
+        showLoadError(MaskTitleTypeNoNetwork);
 }
 
 bool VLMFinanceViewController::applyReply(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) < 1)
+    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::AtLeastOne))
         return false;
     const auto money = &MoneyText::yuan;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();

@@ -44,7 +44,8 @@ protected:
 
 private:
     void buildLayout();
-    void failed(const QString &text);
+    // A refused or failed load: its text, and the overlay's error state.
+    void failed(const LoadOutcome &outcome);
     void pushBills(qint64 filter);
 
     QPointer<QLabel> m_currentMonthIncomeLabel;

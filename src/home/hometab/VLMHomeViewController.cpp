@@ -1,6 +1,6 @@
 #include "VLMHomeViewController.h"
-#include "ReplyEnvelope.h"
 
+#include "Action.h"
 #include "AlertController.h"
 #include "Dispatch.h"
 #include "Images.h"
@@ -15,7 +15,6 @@
 #include "QXBasicViewModel.h"
 #include "QXJsonRecord.h"
 #include "NetworkActivity.h"
-#include "QXNetworkingApi.h"
 #include "ScreenNames.h"
 #include "QXTabBarController.h"
 #include "QXVersionHelper.h"
@@ -63,6 +62,9 @@ qint64 payloadInteger(const QVariantMap &payload, const QString &key)
 
 VLMHomeViewController::VLMHomeViewController(QWidget *parent)
     : QXBasicViewController(parent)
+    , m_checkCodes(new Action(this, ReplyRule::nonZero()))
+    // Detached: an activation the service made is kept and told.
+    , m_activate(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
     setObjectName(QStringLiteral("VLMHomeViewController"));
 }
@@ -140,10 +142,6 @@ void VLMHomeViewController::startRequest()
 
 void VLMHomeViewController::showTopArticles(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) == 0) {
-        maskSetTitleType(MaskTitleTypeLoadFailed);
-        return;
-    }
     maskRemoveFromSuperview();
     m_count = QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("count")));
     m_dataArray = QXJsonRecord::fillList<VLMHome>(reply.value(QStringLiteral("result")).toArray());
@@ -327,26 +325,15 @@ void VLMHomeViewController::announceCell(VLMHXAnnounceCell *cell, IndexPath inde
 
 void VLMHomeViewController::checkCodeCount()
 {
-    if (m_checkingCodes)
+    if (m_checkCodes->isBusy())
         return;
-    m_checkingCodes = true;
     const QVariant userId = VLMUserManager::defaultUserManager()->userId();
     // Owned by this screen: the reply never reaches a screen that is gone.
-    QXNetworkingApi::POST(
-        QStringLiteral("Wallet/findUserJcode"), {{QStringLiteral("userId"), userId}},
-        [this](QNetworkReply *, const QJsonObject &reply) {
-            m_checkingCodes = false;
-            if (ReplyEnvelope::status(reply) != 0) {
-                showActivationAlert(QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("result"))));
-            } else {
-                ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
-            }
-        },
-        [this](QNetworkReply *, const QString &message) {
-            m_checkingCodes = false;
-            ProgressHUD::showInfoWithStatus(message);
-        },
-        this);
+    const auto show = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); };
+    m_checkCodes->post(QStringLiteral("Wallet/findUserJcode"), {{QStringLiteral("userId"), userId}},
+                       {.refused = show, .failed = show, .accepted = [this](const QJsonObject &reply) {
+                            showActivationAlert(QXJsonRecord::valueAs<qint64>(reply.value(QStringLiteral("result"))));
+                        }});
 }
 
 void VLMHomeViewController::showActivationAlert(qint64 codeCount)
@@ -372,35 +359,25 @@ void VLMHomeViewController::activate()
         ProgressHUD::showInfoWithStatus(QStringLiteral("您还没有激活码"));
         return;
     }
-    if (m_activating)
+    if (m_activate->isBusy())
         return;
-    m_activating = true;
     ProgressHUD::show();
     const QVariant userId = VLMUserManager::defaultUserManager()->userId();
-    // Not tied to the screen: an activation the service made is kept.
-    QPointer<VLMHomeViewController> self(this);
-    QXNetworkingApi::POST(
-        QStringLiteral("user/judgeCodeByState"), {{QStringLiteral("userId"), userId}},
-        [self, userId](QNetworkReply *, const QJsonObject &reply) {
-            if (self)
-                self->m_activating = false;
-            if (ReplyEnvelope::status(reply) == 0) {
-                ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
-                return;
-            }
-            ProgressHUD::showInfoWithStatus(QStringLiteral("帐号已激活"));
-            // The grid opens every function from now on, also after a restart.
-            auto user = VLMUserManager::defaultUserManager()->user();
-            if (user && user->userId == userId) {
-                user->state = MemberStateActivated;
-                VLMUserManager::saveUser(user);
-            }
-        },
-        [self](QNetworkReply *, const QString &message) {
-            if (self)
-                self->m_activating = false;
-            ProgressHUD::showInfoWithStatus(message);
-        });
+    // Detached: an activation the service made is kept, the screen gone or not.
+    const auto show = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); };
+    m_activate->post(QStringLiteral("user/judgeCodeByState"), {{QStringLiteral("userId"), userId}},
+                     {.done =
+                          [userId](const QString &) {
+                              ProgressHUD::showInfoWithStatus(QStringLiteral("帐号已激活"));
+                              // The grid opens every function from now on, also after a restart.
+                              auto user = VLMUserManager::defaultUserManager()->user();
+                              if (user && user->userId == userId) {
+                                  user->state = MemberStateActivated;
+                                  VLMUserManager::saveUser(user);
+                              }
+                          },
+                      .refused = show,
+                      .failed = show});
 }
 
 void VLMHomeViewController::alertView(int tag, int buttonIndex)

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 
+class Action;
 class QXBasicViewModel;
 class TableView;
 
@@ -56,8 +57,8 @@ public:
     ~VLMHomeViewController() override;
 
     void startRequest() override;
-    // The rule for the "artical/selectTopArticle" reply: a non-zero "status"
-    // shows "count" and the announcements of "result"; 0 shows the load-failed mask.
+    // An accepted "artical/selectTopArticle" reply: shows "count" and the
+    // announcements of "result".
     void showTopArticles(const QJsonObject &reply);
 
     // TableViewDataSource / TableViewDelegate
@@ -122,8 +123,8 @@ private:
 
     TableView *m_tableView = nullptr;
     QXBasicViewModel *m_viewModel = nullptr;
-    bool m_checkingCodes = false; // the activation-code count is on its way
-    bool m_activating = false;    // an activation is on its way
+    Action *m_checkCodes; // the activation-code count
+    Action *m_activate;
     QList<VLMHome> m_dataArray;
     qint64 m_count = 0;
     qint64 m_codeCount = 0;

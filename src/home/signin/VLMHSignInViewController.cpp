@@ -35,10 +35,8 @@ void VLMHSignInViewController::viewDidLoad()
     // An ended session is no sign-in and no calendar: back to the login screen.
     QPointer<VLMHSignInViewController> self(this);
     m_viewModel->setSessionEndedBlock([self](const QString &msg) {
-        if (!self)
-            return;
-        self->m_signing = false;
-        PayPasswordFlow::leadToLogin(self, msg);
+        if (self)
+            PayPasswordFlow::leadToLogin(self, msg);
     });
     initView();
     didLoadSubViews();
@@ -127,34 +125,20 @@ void VLMHSignInViewController::signIn()
         return;
     }
     // The spinner lets taps through: one sign-in at a time.
-    if (m_signing)
+    if (m_viewModel->isSigningIn())
         return;
-    m_signing = true;
     ProgressHUD::show();
-    QPointer<VLMHSignInViewController> self(this);
-    m_viewModel->signIn(
-        [self](const QString &) {
-            if (!self)
-                return;
-            self->m_signing = false;
-            self->m_viewModel->setSign(true);
-            self->m_calendarView->markDay(self->m_today.day());
-            if (!self->m_dateArray.contains(self->m_today.day()))
-                self->m_dateArray << self->m_today.day();
-            self->m_signButton->setText(QStringLiteral("已签到"));
-            ProgressHUD::showInfoWithStatus(QStringLiteral("签到成功"));
-        },
-        [self](const QString &msg) {
-            if (!self)
-                return;
-            self->m_signing = false;
-            ProgressHUD::showInfoWithStatus(msg);
-        },
-        [self](const QString &msg) {
-            if (!self)
-                return;
-            self->m_signing = false;
-            // The sign-in may or may not have landed: say so rather than nothing.
-            ProgressHUD::showInfoWithStatus(msg);
-        });
+    // Owned by the view model: no ending runs once the screen is gone.
+    m_viewModel->signIn({.done =
+                             [this](const QString &) {
+                                 m_viewModel->setSign(true);
+                                 m_calendarView->markDay(m_today.day());
+                                 if (!m_dateArray.contains(m_today.day()))
+                                     m_dateArray << m_today.day();
+                                 m_signButton->setText(QStringLiteral("已签到"));
+                                 ProgressHUD::showInfoWithStatus(QStringLiteral("签到成功"));
+                             },
+                         .refused = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); },
+                         // The sign-in may or may not have landed: say so rather than nothing.
+                         .failed = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); }});
 }

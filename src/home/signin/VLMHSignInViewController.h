@@ -53,5 +53,4 @@ private:
     QPushButton *m_signButton = nullptr;
     VLMHSignInViewModel *m_viewModel = nullptr;
     QList<int> m_dateArray;
-    bool m_signing = false; // a sign-in is on its way
 };

@@ -6,6 +6,7 @@
 
 VLMHSignInViewModel::VLMHSignInViewModel(QObject *parent)
     : QXBasicViewModel(QVariant(), parent)
+    , m_signIn(new Action(this, ReplyRule::nonZero()))
 {
 }
 
@@ -31,11 +32,11 @@ bool VLMHSignInViewModel::applyReply(const QJsonObject &reply)
     return true;
 }
 
-void VLMHSignInViewModel::signIn(MessageBlock signedIn, MessageBlock refused, MessageBlock failed)
+bool VLMHSignInViewModel::signIn(Action::Endings endings)
 {
-    sendAction(
+    return m_signIn->get(
         QStringLiteral("sign//insertOneSign?userId=%1").arg(VLMUserManager::defaultUserManager()->requestUserId()),
-        std::move(signedIn), std::move(refused), std::move(failed));
+        std::move(endings));
 }
 
 QList<int> VLMHSignInViewModel::signedDaysIn(const QStringList &list, const QDate &month)

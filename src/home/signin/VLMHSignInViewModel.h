@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Action.h"
 #include "QXBasicViewModel.h"
 
 #include <QDate>
@@ -21,8 +22,11 @@ public:
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
     // Takes an accepted "sign/userSignTime" reply; answers whether it did.
     bool applyReply(const QJsonObject &reply);
-    // GET "sign//insertOneSign?userId=…" (see sendAction).
-    void signIn(MessageBlock signedIn, MessageBlock refused, MessageBlock failed);
+    // GET "sign//insertOneSign?userId=…", judged non-zero; answers whether it
+    // was sent (not while one is on its way). An ended session, unless
+    // `endings` says otherwise, leads to the login screen.
+    bool signIn(Action::Endings endings);
+    bool isSigningIn() const { return m_signIn->isBusy(); }
 
     // The days of `month` (its year and month) among "yyyy-MM-dd" texts, as
     // days of the month; other months' days and unreadable texts give none.
@@ -38,4 +42,5 @@ private:
     qint64 m_signbonus = 0;
     bool m_isSign = false;
     QStringList m_list;
+    Action *m_signIn;
 };

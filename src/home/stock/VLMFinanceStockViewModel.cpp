@@ -3,7 +3,6 @@
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "FinanceTexts.h"
-#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QJsonArray>
@@ -44,18 +43,14 @@ void VLMFinanceStockViewModel::fetchStock(qint64 page, SuccessBlock success, Fai
         page, {pathForPage(page), {}, false},
         [this, page](const QJsonObject &reply) -> qsizetype {
             const qsizetype before = page <= 1 ? 0 : dataCount();
-            return applyReply(reply, page) ? dataCount() - before : -1;
+            applyReply(reply, page);
+            return dataCount() - before;
         },
         std::move(success), std::move(failure));
 }
 
-bool VLMFinanceStockViewModel::applyReply(const QJsonObject &reply, qint64 page, QString *msg)
+void VLMFinanceStockViewModel::applyReply(const QJsonObject &reply, qint64 page)
 {
-    if (ReplyEnvelope::status(reply) < 1) {
-        if (msg)
-            *msg = ReplyEnvelope::msg(reply);
-        return false;
-    }
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     if (page <= 1) {
         if (m_type == 1) {
@@ -67,13 +62,12 @@ bool VLMFinanceStockViewModel::applyReply(const QJsonObject &reply, qint64 page,
             m_records = QXJsonRecord::fillList<VLMStock>(result.value(QStringLiteral("recordList")).toArray());
             m_count = QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("ticketCount")));
         }
-        return true;
+        return;
     }
     if (m_type == 1)
         m_codes.append(QXJsonRecord::fillList<VLMActivityCode>(result.value(QStringLiteral("codeList")).toArray()));
     else
         m_records.append(QXJsonRecord::fillList<VLMStock>(result.value(QStringLiteral("recordList")).toArray()));
-    return true;
 }
 
 QString VLMFinanceStockViewModel::nickNameForCellInRow(int row) const

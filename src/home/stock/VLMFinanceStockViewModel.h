@@ -25,8 +25,9 @@ public:
     void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
     QString pathForPage(qint64 page) const;
 
-    // The reply rule of a page: false (nothing changed, `msg` set) when refused.
-    bool applyReply(const QJsonObject &reply, qint64 page, QString *msg = nullptr);
+    // Takes the rows of a page reply that fetchPage accepted: the first page
+    // replaces the list, a later one adds to it.
+    void applyReply(const QJsonObject &reply, qint64 page);
 
     qint64 count() const { return m_count; }
     QString allCodeStr() const { return m_allCodeStr; }

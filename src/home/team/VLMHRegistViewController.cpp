@@ -77,10 +77,8 @@ void VLMHRegistViewController::viewDidLoad()
     // friend: back to the login screen.
     QPointer<VLMHRegistViewController> self(this);
     m_viewModel->setSessionEndedBlock([self](const QString &msg) {
-        if (!self)
-            return;
-        self->m_registering = false;
-        PayPasswordFlow::leadToLogin(self, msg);
+        if (self)
+            PayPasswordFlow::leadToLogin(self, msg);
     });
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
@@ -320,32 +318,26 @@ void VLMHRegistViewController::regist()
 void VLMHRegistViewController::registRequest()
 {
     // The spinner lets taps through: one registration at a time.
-    if (m_registering)
+    if (m_viewModel->registAction()->isBusy())
         return;
-    m_registering = true;
     ProgressHUD::show();
-    QPointer<VLMHRegistViewController> self(this);
-    const auto settle = [self](const QString &msg) {
-        if (!self)
-            return;
-        self->m_registering = false;
-        ProgressHUD::showInfoWithStatus(msg);
-    };
-    m_viewModel->regist(
-        m_phoneNumberStr, m_pwdStr,
-        [self](const QString &) {
-            if (!self)
-                return;
-            ProgressHUD::showInfoWithStatus(QStringLiteral("恭喜您，邀请成功！"));
-            // Stays in flight until the screen leaves: a friend is registered once.
-            Dispatch::after(1000, self, [self] {
-                if (self)
-                    BackAction::back(self);
-            });
-        },
-        settle,
-        // A transport failure says so: the friend may or may not be registered.
-        settle);
+    // Owned by the view model: no ending runs once the screen is gone.
+    const auto settle = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); };
+    m_viewModel->regist(m_phoneNumberStr, m_pwdStr,
+                        {.done =
+                             [this](const QString &) {
+                                 // Stays busy until the screen leaves: a friend is registered once.
+                                 m_viewModel->registAction()->hold();
+                                 ProgressHUD::showInfoWithStatus(QStringLiteral("恭喜您，邀请成功！"));
+                                 QPointer<VLMHRegistViewController> self(this);
+                                 Dispatch::after(1000, this, [self] {
+                                     if (self)
+                                         BackAction::back(self);
+                                 });
+                             },
+                         .refused = settle,
+                         // A transport failure says so: the friend may or may not be registered.
+                         .failed = settle});
 }
 
 void VLMHRegistViewController::share()

@@ -76,5 +76,4 @@ private:
     QString m_pwdStr;
     QString m_confirmPwd;
     bool m_appearedOnce = false;
-    bool m_registering = false; // a registration is on its way
 };

@@ -7,6 +7,7 @@
 
 VLMHRegistViewModel::VLMHRegistViewModel(QObject *parent)
     : QXBasicViewModel(QVariant(), parent)
+    , m_regist(new Action(this, ReplyRule::nonZero()))
 {
 }
 
@@ -52,8 +53,7 @@ QString VLMHRegistViewModel::registPath(const QString &phone, const QString &pwd
         .arg(m_inviteCodeStr, phone, StringExtension::md5String16(pwd));
 }
 
-void VLMHRegistViewModel::regist(const QString &phone, const QString &pwd, MessageBlock done, MessageBlock refused,
-                                 MessageBlock failed)
+bool VLMHRegistViewModel::regist(const QString &phone, const QString &pwd, Action::Endings endings)
 {
-    sendAction(registPath(phone, pwd), std::move(done), std::move(refused), std::move(failed));
+    return m_regist->get(registPath(phone, pwd), std::move(endings));
 }

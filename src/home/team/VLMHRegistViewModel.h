@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Action.h"
 #include "QXBasicViewModel.h"
 
 #include <QStringList>
@@ -25,8 +26,11 @@ public:
     static QString refusalFor(const QString &phone, const QString &pwd, const QString &confirmPwd);
     // The register request's address for a checked phone number and the typed password.
     QString registPath(const QString &phone, const QString &pwd) const;
-    // GET the register address (see sendAction).
-    void regist(const QString &phone, const QString &pwd, MessageBlock done, MessageBlock refused, MessageBlock failed);
+    // GET the register address, judged non-zero; answers whether it was sent
+    // (not while the register action is busy). An ended session, unless
+    // `endings` says otherwise, leads to the login screen.
+    bool regist(const QString &phone, const QString &pwd, Action::Endings endings);
+    Action *registAction() const { return m_regist; }
 
     // The information rows: the referrer "nickname(member number)" and the friend's number.
     QStringList contentArray() const { return m_contentArray; }
@@ -37,4 +41,5 @@ private:
     QStringList m_contentArray;
     QString m_inviteCodeStr;
     QString m_shareAddress;
+    Action *m_regist;
 };

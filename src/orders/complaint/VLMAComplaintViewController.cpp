@@ -1,12 +1,11 @@
 #include "VLMAComplaintViewController.h"
 
+#include "Action.h"
 #include "Clock.h"
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
-#include "QXNetworkingApi.h"
 #include "Theme.h"
-#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QGuiApplication>
@@ -21,6 +20,8 @@
 
 VLMAComplaintViewController::VLMAComplaintViewController(QWidget *parent)
     : QXBasicViewController(parent)
+    // Detached: a complaint sent is answered even when the form is gone.
+    , m_complain(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
     setObjectName(QStringLiteral("VLMAComplaintViewController"));
 }
@@ -187,31 +188,28 @@ void VLMAComplaintViewController::confirmComplainAction()
         ProgressHUD::showInfoWithStatus(QStringLiteral("请选择举报原因"));
         return;
     }
-    if (m_sending)
+    if (m_complain->isBusy())
         return;
     if (m_remark.isEmpty())
         m_remark = QStringLiteral("无");
     const QString phone = VLMUserManager::defaultUserManager()->code();
     const QString remark = composeRemark(m_orderInfo, m_type, m_remark, Clock::now(), phone);
-    m_sending = true;
     QPointer<VLMAComplaintViewController> self(this);
-    QXNetworkingApi::POST(
+    const auto show = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); };
+    m_complain->post(
         QStringLiteral("order/odChRe"),
         QVariantMap{{QStringLiteral("childId"), m_orderInfo.orderChildId}, {QStringLiteral("remark"), remark}},
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
-            if (!self)
-                return;
-            if (ReplyEnvelope::status(reply) == 0) {
-                self->m_sending = false; // the member may correct and send again
-                return;
-            }
-            if (NavigationController *nav = self->navigationController())
-                nav->popViewController(true);
-        },
-        [self](QNetworkReply *, const QString &message) {
-            ProgressHUD::showInfoWithStatus(message);
-            if (self)
-                self->m_sending = false;
-        });
+        {.done =
+             [self](const QString &msg) {
+                 ProgressHUD::showInfoWithStatus(msg);
+                 if (!self)
+                     return;
+                 // Sent once: busy until the form has gone.
+                 self->m_complain->hold();
+                 if (NavigationController *nav = self->navigationController())
+                     nav->popViewController(true);
+             },
+         // The member may correct and send again.
+         .refused = show,
+         .failed = show});
 }

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+class Action;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -67,7 +68,7 @@ private:
     OrderInfo m_orderInfo;
     qint64 m_type = 0;
     QString m_remark;
-    bool m_sending = false;
+    Action *m_complain;
     QScrollArea *m_scrollView = nullptr;
     QWidget *m_content = nullptr;
     VLMLSelectView *m_selectView = nullptr;

@@ -306,26 +306,24 @@ void VLMAXOrderInfoViewController::gotoPayInfoView(int section)
     nav->pushViewController(page, true);
 }
 
+bool VLMAXOrderInfoViewController::isConfirming() const
+{
+    return m_viewModel && m_viewModel->isConfirming();
+}
+
 void VLMAXOrderInfoViewController::surePay(int section)
 {
-    if (m_confirming || section < 0 || section >= m_viewModel->count())
+    if (m_viewModel->isConfirming() || section < 0 || section >= m_viewModel->count())
         return;
-    m_confirming = true;
     QPointer<VLMAXOrderInfoViewController> self(this);
     m_viewModel->surePayForSection(
         section,
         [self, section](const QString &msg) {
             ProgressHUD::showInfoWithStatus(msg);
-            if (!self)
-                return;
-            self->m_confirming = false;
-            self->gotoPayInfoView(section);
-        },
-        [self](const QString &msg) {
-            ProgressHUD::showInfoWithStatus(msg);
             if (self)
-                self->m_confirming = false;
-        });
+                self->gotoPayInfoView(section);
+        },
+        [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); });
 }
 
 void VLMAXOrderInfoViewController::openComplaint(int section)

@@ -60,7 +60,7 @@ public:
     // in the info popup, then, when it accepted, the child's payment page.
     // Sent once until the answer comes.
     void surePay(int section);
-    bool isConfirming() const { return m_confirming; }
+    bool isConfirming() const;
     bool respondsToCustomBackAction() const override { return true; }
     void customBackAction() override;
 
@@ -106,5 +106,4 @@ private:
     TableView *m_tableView = nullptr;
     QString m_phoneString;
     bool m_loading = false;
-    bool m_confirming = false;
 };

@@ -5,8 +5,6 @@
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
 #include "MoneyText.h"
-#include "QXNetworkingApi.h"
-#include "ReplyEnvelope.h"
 
 #include <QJsonArray>
 
@@ -23,6 +21,7 @@ VLMAXOrderInfoViewModel::VLMAXOrderInfoViewModel(const VLMAXOrderInfo &info, QOb
     : QXBasicViewModel(QVariant::fromValue(info), parent)
     , m_info(info)
     , m_type(info.type)
+    , m_surePay(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
 }
 
@@ -39,22 +38,13 @@ void VLMAXOrderInfoViewModel::surePayForSection(int section, MessageBlock succes
 {
     if (section < 0 || section >= count())
         return;
-    QXNetworkingApi::GET(
-        QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(orderChildIdForCell(section)),
-        [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            const MessageBlock &report = ReplyEnvelope::status(reply) != 0 ? success : failure;
-            if (report)
-                report(ReplyEnvelope::msg(reply));
-        },
-        [failure](QNetworkReply *, const QString &message) {
-            if (failure)
-                failure(message);
-        });
+    m_surePay->get(QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(orderChildIdForCell(section)),
+                   {.done = std::move(success), .refused = failure, .failed = failure});
 }
 
 bool VLMAXOrderInfoViewModel::applyDetailReply(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) == 0)
+    if (!accepts(reply, Accept::NonZero))
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     const double price = QXJsonRecord::valueAs<double>(result.value(QStringLiteral("chliderMoneySum")));

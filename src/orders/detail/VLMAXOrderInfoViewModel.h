@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Action.h"
 #include "QXBasicViewModel.h"
 #include "VLMAXOrderInfo.h"
 
@@ -35,13 +36,14 @@ public:
     // GET "order/selectProvideDetailList?orderId=…&type=…".
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
     // Confirms from the detail that the section's child was paid: GET
-    // "sign/receiveMoney?orderChildId=…". A non-zero status gives `success`
+    // "sign/receiveMoney?orderChildId=…". A positive status gives `success`
     // the reply's "msg", 0 gives `failure` its "msg", a transport failure
-    // gives `failure` the client's text. Not tied to the view model: a
-    // confirmation sent completes even when the detail closes meanwhile.
-    // Nothing is sent for a section the detail does not hold.
-    using MessageBlock = std::function<void(const QString &msg)>;
+    // gives `failure` the client's text, an ended session leads to the login
+    // screen. Detached: a confirmation sent completes even when the detail
+    // closes meanwhile. Nothing is sent for a section the detail does not
+    // hold, nor while a confirmation is on its way.
     void surePayForSection(int section, MessageBlock success, MessageBlock failure);
+    bool isConfirming() const { return m_surePay->isBusy(); }
 
     // Takes a detail reply when its status accepts it; answers whether it did.
     bool applyDetailReply(const QJsonObject &reply);
@@ -100,4 +102,5 @@ private:
     qint64 m_type = 0;
     double m_price = 0;
     QList<VLMAXOrderInfo> m_dataArray;
+    Action *m_surePay;
 };

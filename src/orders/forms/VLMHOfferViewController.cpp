@@ -3,6 +3,7 @@
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "DigitsOnly.h"
+#include "QXBasicViewModel.h"
 #include "QXJsonRecord.h"
 #include "NetworkActivity.h"
 #include "Theme.h"
@@ -224,7 +225,7 @@ void VLMHOfferViewController::hideLoadOverlay()
 void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
 {
     m_resultDic = reply.value(QStringLiteral("result")).toObject();
-    if (ReplyEnvelope::status(reply) == 0) {
+    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::NonZero)) {
         endLoad(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         return;
     }

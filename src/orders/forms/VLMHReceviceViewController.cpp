@@ -3,6 +3,7 @@
 #include "NavigationController.h"
 #include "ProgressHUD.h"
 #include "DigitsOnly.h"
+#include "QXBasicViewModel.h"
 #include "QXJsonRecord.h"
 #include "NetworkActivity.h"
 #include "QXNetworkingApi.h"
@@ -121,7 +122,7 @@ void VLMHReceviceViewController::startRequest()
 
 void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) == 0) {
+    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::NonZero)) {
         endLoad(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         return;
     }

@@ -222,9 +222,8 @@ void VLMHKnockViewController::robBillForCompetitionOrderCell(VLMHCompetitionOrde
         return;
     }
     // The spinner lets taps through: one grab at a time.
-    if (m_grabbing)
+    if (m_viewModel->isGrabbing())
         return;
-    m_grabbing = true;
     ProgressHUD::show();
     QPointer<VLMHKnockViewController> self(this);
     m_viewModel->robBillsection(
@@ -232,7 +231,6 @@ void VLMHKnockViewController::robBillForCompetitionOrderCell(VLMHCompetitionOrde
         [self](const QString &msg) {
             if (!self)
                 return;
-            self->m_grabbing = false;
             ProgressHUD::showInfoWithStatus(msg);
             self->cancleTimer();
             self->startRequest();
@@ -240,7 +238,6 @@ void VLMHKnockViewController::robBillForCompetitionOrderCell(VLMHCompetitionOrde
         [self](const QString &msg) {
             if (!self)
                 return;
-            self->m_grabbing = false;
             ProgressHUD::showInfoWithStatus(msg);
         });
 }

@@ -64,5 +64,4 @@ private:
     TableView *m_tableView = nullptr;
     VLMHKnockViewModel *m_viewModel = nullptr;
     Countdown *m_allTime = nullptr;
-    bool m_grabbing = false; // a grab is on its way
 };

@@ -2,9 +2,7 @@
 
 #include "QXJsonRecord.h"
 #include "MoneyText.h"
-#include "QXNetworkingApi.h"
 #include "OrderTexts.h"
-#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 namespace {
@@ -14,6 +12,7 @@ const QString kListKey = QStringLiteral("list2");
 
 VLMHKnockViewModel::VLMHKnockViewModel(QObject *parent)
     : QXBasicViewModel(QVariant(), parent)
+    , m_grab(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
 }
 
@@ -80,22 +79,8 @@ void VLMHKnockViewModel::fetchRows(const QString &path, std::function<void(QList
 void VLMHKnockViewModel::robBillsection(int section, MessageBlock success, MessageBlock failure)
 {
     const qint64 orderId = billAt(section).orderId;
-    // Not tied to the view model: a grab the member sent completes even when
-    // the screen is closed meanwhile (the screen's callbacks hold it weakly).
-    QXNetworkingApi::GET(
-        QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(sessionUserId()).arg(orderId),
-        [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (ReplyEnvelope::status(reply) != 0) {
-                if (success)
-                    success(ReplyEnvelope::msg(reply));
-            } else if (failure) {
-                failure(ReplyEnvelope::msg(reply));
-            }
-        },
-        [failure](QNetworkReply *, const QString &message) {
-            if (failure)
-                failure(message);
-        });
+    m_grab->get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(sessionUserId()).arg(orderId),
+                {.done = std::move(success), .refused = failure, .failed = failure});
 }
 
 QString VLMHKnockViewModel::orderNumForCell(int section) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Action.h"
 #include "QXBasicViewModel.h"
 #include "VLMHXRobBill.h"
 
@@ -24,8 +25,11 @@ public:
     bool applyListReply(const QJsonObject &reply);
     // The next page of ten, appended; an empty page sets noData.
     void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
-    // GET "order/gainOrder?userId=…&orderId=…" for the row at the position.
+    // GET "order/gainOrder?userId=…&orderId=…" for the row at the position,
+    // judged non-zero: done to `success`, refused or failed to `failure`, an
+    // ended session to the login screen. Nothing while a grab is on its way.
     void robBillsection(int section, MessageBlock success, MessageBlock failure);
+    bool isGrabbing() const { return m_grab->isBusy(); }
 
     const QList<VLMHXRobBill> &dataArray() const { return m_dataArray; }
     qint64 dataCount() const { return m_dataArray.size(); }
@@ -65,4 +69,7 @@ private:
     QList<VLMHXRobBill> m_dataArray;
     bool m_noData = false;
     qint64 m_page = 1;
+    // Detached: a grab the member sent completes even when the screen is
+    // closed meanwhile (the screen's endings hold it weakly).
+    Action *m_grab;
 };

@@ -4,6 +4,7 @@
 #include "NavigationItem.h"
 #include "ProgressHUD.h"
 #include "BarButtonItemExtension.h"
+#include "QXBasicViewModel.h"
 #include "QXJsonRecord.h"
 #include "QXNetworkingApi.h"
 #include "ScreenNames.h"
@@ -169,7 +170,7 @@ void VLMAccountViewController::startRequest()
 
 bool VLMAccountViewController::applyCountReply(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) == 0)
+    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::NonZero))
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     m_selectView->setOfferNum(QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("proCount"))));

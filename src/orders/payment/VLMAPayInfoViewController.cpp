@@ -270,7 +270,7 @@ void VLMAPayInfoViewController::submit(int tag)
 
 void VLMAPayInfoViewController::submitRequest()
 {
-    if (m_sending)
+    if (m_viewModel->payAction()->isBusy())
         return;
     if (m_preparing) {
         // The photo is still being prepared: the upload follows as soon as it is.
@@ -283,7 +283,6 @@ void VLMAPayInfoViewController::submitRequest()
         ProgressHUD::showInfoWithStatus(QStringLiteral("请上传凭证图片"));
         return;
     }
-    m_sending = true;
     ProgressHUD::show();
     QPointer<VLMAPayInfoViewController> self(this);
     m_viewModel->submitRequest(
@@ -294,18 +293,13 @@ void VLMAPayInfoViewController::submitRequest()
                 return;
             self->popAfterSuccess();
         },
-        [self](const QString &msg) {
-            ProgressHUD::showInfoWithStatus(msg);
-            if (self)
-                self->m_sending = false;
-        });
+        [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); });
 }
 
 void VLMAPayInfoViewController::surePayRequest()
 {
-    if (m_sending)
+    if (m_viewModel->payAction()->isBusy())
         return;
-    m_sending = true;
     ProgressHUD::show();
     QPointer<VLMAPayInfoViewController> self(this);
     m_viewModel->surePayRequest(
@@ -317,15 +311,13 @@ void VLMAPayInfoViewController::surePayRequest()
                 self->m_sumbitBtn->hide();
             self->popAfterSuccess();
         },
-        [self](const QString &msg) {
-            ProgressHUD::showInfoWithStatus(msg);
-            if (self)
-                self->m_sending = false;
-        });
+        [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); });
 }
 
 void VLMAPayInfoViewController::popAfterSuccess()
 {
+    // Busy until the page has moved on: what succeeded is sent once.
+    m_viewModel->payAction()->hold();
     stopTimer();
     QPointer<VLMAPayInfoViewController> self(this);
     Dispatch::after(1000, this, [self] {
@@ -337,7 +329,7 @@ void VLMAPayInfoViewController::popAfterSuccess()
             nav->popViewController(true);
         else
             self->startRequest(); // it shows the payment's new state instead
-        self->m_sending = false;
+        self->m_viewModel->payAction()->release();
     });
 }
 

@@ -109,7 +109,6 @@ private:
     quint64 m_pickGeneration = 0;
     bool m_preparing = false;
     bool m_submitWhenReady = false;
-    bool m_sending = false;
     // Whether the countdown row has been written since the last load.
     bool m_countdownWritten = false;
     bool m_countdownValid = false;

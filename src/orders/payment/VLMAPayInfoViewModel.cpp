@@ -3,8 +3,6 @@
 #include "QXConfig.h"
 #include "QXJsonRecord.h"
 #include "MoneyText.h"
-#include "QXNetworkingApi.h"
-#include "ReplyEnvelope.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -16,6 +14,7 @@ VLMAPayInfoViewModel::VLMAPayInfoViewModel(qint64 orderChildId, PaySide side, QO
     : QXBasicViewModel(QVariant(), parent)
     , m_orderChildId(orderChildId)
     , m_side(side)
+    , m_pay(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
 }
 
@@ -37,7 +36,7 @@ void VLMAPayInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fa
 
 bool VLMAPayInfoViewModel::applyPageReply(const QJsonObject &reply)
 {
-    if (ReplyEnvelope::status(reply) == 0)
+    if (!accepts(reply, Accept::NonZero))
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     m_payInfo = QXJsonRecord::fromJson<VLMAXPayInfo>(result.value(QStringLiteral("giveMoney")).toObject());
@@ -47,40 +46,14 @@ bool VLMAPayInfoViewModel::applyPageReply(const QJsonObject &reply)
 
 void VLMAPayInfoViewModel::submitRequest(const QByteArray &imageData, MessageBlock success, MessageBlock failure)
 {
-    // Not tied to the view model: an upload the member sent completes even
-    // when the page is closed meanwhile (the page's callbacks hold it weakly).
-    QXNetworkingApi::uploadWithPOST(
-        uploadPath(), QVariantMap{{QStringLiteral("orderChildId"), m_payInfo.orderChildId}}, imageData,
-        [success, failure](const QJsonObject &reply) {
-            if (ReplyEnvelope::status(reply) != 0) {
-                if (success)
-                    success(ReplyEnvelope::msg(reply));
-            } else if (failure) {
-                failure(ReplyEnvelope::msg(reply));
-            }
-        },
-        [failure](const QString &message) {
-            if (failure)
-                failure(message);
-        });
+    m_pay->upload(uploadPath(), QVariantMap{{QStringLiteral("orderChildId"), m_payInfo.orderChildId}}, imageData,
+                  {.done = std::move(success), .refused = failure, .failed = failure});
 }
 
 void VLMAPayInfoViewModel::surePayRequest(MessageBlock success, MessageBlock failure)
 {
-    QXNetworkingApi::GET(
-        QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(m_payInfo.orderChildId),
-        [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            if (ReplyEnvelope::status(reply) != 0) {
-                if (success)
-                    success(ReplyEnvelope::msg(reply));
-            } else if (failure) {
-                failure(ReplyEnvelope::msg(reply));
-            }
-        },
-        [failure](QNetworkReply *, const QString &message) {
-            if (failure)
-                failure(message);
-        });
+    m_pay->get(QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(m_payInfo.orderChildId),
+               {.done = std::move(success), .refused = failure, .failed = failure});
 }
 
 bool VLMAPayInfoViewModel::isOpenTimer() const

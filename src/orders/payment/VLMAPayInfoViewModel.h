@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Action.h"
 #include "PaySide.h"
 #include "QXBasicViewModel.h"
 #include "VLMAXPayInfo.h"
@@ -37,9 +38,13 @@ public:
     bool applyPageReply(const QJsonObject &reply);
 
     // The multipart upload of the prepared proof; the confirmation of receipt.
-    // Each reports the service's "msg" (or the client's transport text).
+    // One action for both, judged non-zero: each reports the service's "msg"
+    // (or the client's transport text); an ended session leads to the login
+    // screen. Nothing while either is on its way; the page that succeeded
+    // holds the action until it has moved on.
     void submitRequest(const QByteArray &imageData, MessageBlock success, MessageBlock failure);
     void surePayRequest(MessageBlock success, MessageBlock failure);
+    Action *payAction() const { return m_pay; }
 
     // Which actions the side and the state offer: the running countdown and
     // the footer button go together.
@@ -81,4 +86,7 @@ private:
     PaySide m_side = PaySidePayer;
     VLMAXPayInfo m_payInfo;
     bool m_hasPayInfo = false;
+    // Detached: what the member sent completes even when the page is closed
+    // meanwhile (the page's endings hold it weakly).
+    Action *m_pay;
 };

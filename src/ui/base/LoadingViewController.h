@@ -35,7 +35,9 @@ class QRect;
 // is needed around `this`. A screen whose overlay is not the base's maskView
 // (a VLMMaskView) overrides showLoadError() and hideLoadOverlay().
 //
-// How a screen goes back: see BackAction.h (one helper for every screen).
+// How a screen acts (something the member does that the service answers):
+// see Action.h. How a screen goes back: see BackAction.h (one helper for
+// every screen).
 class LoadingViewController : public ViewController
 {
     Q_OBJECT

@@ -157,23 +157,6 @@ void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBl
         });
 }
 
-void QXBasicViewModel::sendAction(const QString &path, MessageBlock done, MessageBlock refused, MessageBlock failed)
-{
-    QXNetworkingApi::GET(
-        path,
-        [done, refused, ended = m_sessionEnded](QNetworkReply *, const QJsonObject &reply) {
-            const qint64 status = ReplyEnvelope::status(reply);
-            const MessageBlock &report = status < 0 && ended ? ended : status != 0 ? done : refused;
-            if (report)
-                report(ReplyEnvelope::msg(reply));
-        },
-        [failed](QNetworkReply *, const QString &message) {
-            if (failed)
-                failed(message);
-        },
-        this);
-}
-
 bool QXBasicViewModel::accepts(const QJsonObject &reply, Accept accept)
 {
     const qint64 status = ReplyEnvelope::status(reply);

@@ -106,15 +106,11 @@ public:
     // then `success` gets this view model; a refusal or a transport failure
     // gives `failure` its text.
     void fetchInto(const QString &path, ReplyBlock take, SuccessBlock success, FailedBlock failure);
-    // GET of something the member does, owned by this view model: a non-zero
-    // "status" goes to `done`, 0 to `refused`, both with "msg"; a transport
-    // failure gives `failed` its text.
     using MessageBlock = std::function<void(const QString &msg)>;
-    void sendAction(const QString &path, MessageBlock done, MessageBlock refused, MessageBlock failed);
-    // Where fetchInto and sendAction hand a negative "status" (the service
-    // ended the session) with its "msg", instead of counting it as accepted:
-    // a load then also reports a failure, an action nothing else. Unset, a
-    // negative status counts as any non-zero one.
+    // Where fetchInto hands a negative "status" (the service ended the
+    // session) with its "msg", instead of counting it as accepted: the load
+    // then also reports a failure. Unset, a negative status counts as any
+    // non-zero one. (Something the member does goes through an Action.)
     void setSessionEndedBlock(MessageBlock ended) { m_sessionEnded = std::move(ended); }
 
     // A list loaded page by page (the load-more footer asks for the next).

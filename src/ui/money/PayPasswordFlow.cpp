@@ -1,5 +1,6 @@
 #include "PayPasswordFlow.h"
 
+#include "Action.h"
 #include "AlertController.h"
 #include "Dispatch.h"
 #include "NavigationController.h"
@@ -11,7 +12,6 @@
 #include "TypedText.h"
 #include "ScreenRegistry.h"
 #include "ViewController.h"
-#include "VLMAppDelegate.h"
 #include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
@@ -102,9 +102,9 @@ void PayPasswordFlow::doneIfOrphaned()
 void PayPasswordFlow::finished(const QJsonObject &reply)
 {
     m_awaitingAnswer = false;
-    const qint64 status = ReplyEnvelope::status(reply);
+    const ReplyRule::Verdict verdict = ReplyRule::oneOrZero().judge(reply);
     const QString msg = ReplyEnvelope::msg(reply);
-    if (status == 1) {
+    if (verdict == ReplyRule::Verdict::Done) {
         // Stays "sending" while the form is on its way out; a form that could
         // not close (it was not on top) is usable again.
         ProgressHUD::showInfoWithStatus(m_successText.isEmpty() ? msg : m_successText);
@@ -124,7 +124,7 @@ void PayPasswordFlow::finished(const QJsonObject &reply)
         return;
     }
     m_sending = false;
-    if (status == 0) {
+    if (verdict == ReplyRule::Verdict::Refused) {
         ProgressHUD::showInfoWithStatus(msg);
         doneIfOrphaned();
         return;
@@ -139,24 +139,7 @@ void PayPasswordFlow::finished(const QJsonObject &reply)
 
 void PayPasswordFlow::leadToLogin(ViewController *screen, const QString &msg)
 {
-    ProgressHUD::dismiss();
-    if (!screen)
-        return;
-    QPointer<ViewController> guard(screen);
-    Dispatch::after(1000, screen, [guard, msg] {
-        if (!guard)
-            return;
-        AlertController *alert = AlertController::alert(msg, QString());
-        alert->setObjectName(QStringLiteral("reLoginAlert"));
-        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [guard] {
-            // The session is over: a notification must not open screens over the
-            // login screen with it.
-            VLMAppDelegate::endSession();
-            if (guard)
-                guard->presentViewController(ScreenRegistry::shared()->create(ScreenName::Login), true, [] {});
-        });
-        alert->show(guard);
-    });
+    Action::leadToLogin(screen, msg);
 }
 
 void PayPasswordFlow::failed(const QString &message)

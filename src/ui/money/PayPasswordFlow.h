@@ -40,10 +40,10 @@ public:
     // this form is on its way.
     void requestPassword(Sender send);
 
-    // The reply rule: 1 done (the success text, or the service's "msg" when the
-    // flow was made without one; then the form closes after a
-    // second), 0 refused ("msg", the form stays), anything else: after a second
-    // an alert titled with "msg" whose "确定" opens the login screen.
+    // The reply, judged by ReplyRule::oneOrZero(): 1 done (the success text, or
+    // the service's "msg" when the flow was made without one; then the form
+    // closes after a second), 0 refused ("msg", the form stays), anything else:
+    // the ended session's way back to the login screen (leadToLogin).
     void finished(const QJsonObject &reply);
     // A transport failure: the client's text; the form stays.
     void failed(const QString &message);
@@ -64,10 +64,8 @@ public:
     static const QString kAlertTitle; // "请输入二级密码"
 
     // What a status that is neither 1 nor 0 leads to (the service ended the
-    // session, or answered what no form expects), on this and every other
-    // screen that meets one: the spinner goes, and a second later an alert
-    // titled with "msg" whose "确定" ends the session and presents the login
-    // screen over `screen`. Nothing once `screen` is gone.
+    // session, or answered what no form expects): Action::leadToLogin, the
+    // one way back to the login screen of every screen that meets one.
     static void leadToLogin(ViewController *screen, const QString &msg);
 
 private:

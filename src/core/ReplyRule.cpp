@@ -1,0 +1,18 @@
+#include "ReplyRule.h"
+
+#include "ReplyEnvelope.h"
+
+ReplyRule::Verdict ReplyRule::judge(const QJsonObject &reply) const
+{
+    return judgeStatus(ReplyEnvelope::status(reply));
+}
+
+ReplyRule::Verdict ReplyRule::judgeStatus(qint64 status) const
+{
+    switch (m_kind) {
+    case Kind::NonZero: return status > 0 ? Verdict::Done : status == 0 ? Verdict::Refused : Verdict::SessionEnded;
+    case Kind::AtLeastOne: return status >= 1 ? Verdict::Done : Verdict::Refused;
+    case Kind::OneOrZero: return status == 1 ? Verdict::Done : status == 0 ? Verdict::Refused : Verdict::SessionEnded;
+    }
+    return Verdict::Refused;
+}
