@@ -1,3 +1,4 @@
+#include "AlertController.h"
 #include "Clock.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
@@ -147,6 +148,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("该订单已被抢走了"), 5000);
         QCOMPARE(m_screen->viewModel()->numberOfSection(), 1);
         QVERIFY(m_screen->allTime()->isRunning());
+    }
+
+    // A grab answered with the status of a session the service ended is no
+    // grab: the re-login alert, never that answer shown as a success.
+    void grabInEndedSession()
+    {
+        const qint64 now = fixNow();
+        scriptList({bill(1, now + 600, 99)});
+        showGrabList();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        const QString msg = QStringLiteral("登录已失效，请重新登录");
+        QVERIFY(m_service.scriptReply(QStringLiteral("order/gainOrder"),
+                                      {{QStringLiteral("status"), -1}, {QStringLiteral("msg"), msg}}, 200, 1));
+        ProgressHUD::resetHistory();
+        QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
+        // The alert follows a second after the answer, on the screen's clock,
+        // which stands still here unless moved on.
+        const auto reLoginAlert = [&msg] {
+            Clock::advance(200);
+            return AlertController::current() && AlertController::current()->title() == msg;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(reLoginAlert(), 5000);
+        QCOMPARE(AlertController::current()->objectName(), QStringLiteral("reLoginAlert"));
+        for (const auto &entry : ProgressHUD::history())
+            QVERIFY(entry.second != msg);
+        QCOMPARE(m_screen->viewModel()->numberOfSection(), 1);
+        AlertController::current()->dismiss();
     }
 
     // While a grab is on its way (the spinner lets taps through) a second tap
