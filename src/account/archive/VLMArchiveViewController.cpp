@@ -341,11 +341,7 @@ void VLMArchiveViewController::commitEdit(EditTag tag, const QString &text)
     const int section = tag == EditAlipayName ? SectionPayment : SectionBank;
     QPointer<VLMArchiveViewController> self(this);
     ProfileUpdate::updateField(m_edit, field, entry, [self, section](bool accepted, const QString &text) {
-        NetworkActivity::setIndicatorVisible(false);
-        if (accepted)
-            ProgressHUD::showSuccessWithStatus(text);
-        else
-            ProgressHUD::showInfoWithStatus(text);
+        ProfileUpdate::showOutcome(accepted, text);
         if (!self)
             return;
         if (accepted && self->m_tableView) {

@@ -1,6 +1,8 @@
 #include "ProfileUpdate.h"
 
 #include "Action.h"
+#include "NetworkActivity.h"
+#include "ProgressHUD.h"
 #include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
@@ -66,4 +68,13 @@ bool ProfileUpdate::uploadAvatar(Action *action, const QByteArray &jpeg, Done do
              const bool accepted = applyAvatarReply(reply);
              done(accepted, ReplyEnvelope::msg(reply));
          }});
+}
+
+void ProfileUpdate::showOutcome(bool accepted, const QString &text)
+{
+    NetworkActivity::setIndicatorVisible(false);
+    if (accepted)
+        ProgressHUD::showSuccessWithStatus(text);
+    else
+        ProgressHUD::showInfoWithStatus(text);
 }

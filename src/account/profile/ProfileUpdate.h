@@ -39,5 +39,9 @@ public:
     // whether it did. A reply without a usable path changes nothing.
     static bool applyAvatarReply(const QJsonObject &reply);
 
+    // How a screen tells the member the outcome of a change: the status bar's
+    // indicator stops, and the text shows as a success or as a notice.
+    static void showOutcome(bool accepted, const QString &text);
+
     ProfileUpdate() = delete;
 };

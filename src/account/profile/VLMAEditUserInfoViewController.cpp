@@ -276,11 +276,7 @@ void VLMAEditUserInfoViewController::commitNickName(const QString &text)
     QPointer<VLMAEditUserInfoViewController> self(this);
     ProfileUpdate::updateField(m_rename, QStringLiteral("nickName"), m_nickName,
                                [self](bool accepted, const QString &text) {
-                                   NetworkActivity::setIndicatorVisible(false);
-                                   if (accepted)
-                                       ProgressHUD::showSuccessWithStatus(text);
-                                   else
-                                       ProgressHUD::showInfoWithStatus(text);
+                                   ProfileUpdate::showOutcome(accepted, text);
                                    if (!self)
                                        return;
                                    if (accepted && self->m_tableView)
