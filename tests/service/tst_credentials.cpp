@@ -1,12 +1,13 @@
 // Stored passwords: forms written by earlier versions of the service keep
 // verifying, and nothing malformed ever matches.
 
+#include "DemoMember.h"
 #include "Credentials.h"
 
 #include <QtTest>
 
 namespace {
-// MD5 of "abc123" as the client sends it.
+// MD5 of DemoMember::password as the client sends it.
 const QString kDigest = QStringLiteral("E99A18C428CB38D5F260853678922E03");
 // PBKDF2-HMAC-SHA256 of kDigest, 4000 rounds, salt 00112233...ff, computed
 // outside the program (Python's hashlib.pbkdf2_hmac).
@@ -32,7 +33,7 @@ private slots:
         QTest::newRow("short key") << kStored.chopped(2) << kDigest << false;
         QTest::newRow("other scheme") << QString(kStored).replace("sha256", "sha1") << kDigest << false;
         QTest::newRow("empty") << QString() << kDigest << false;
-        QTest::newRow("not a digest") << kStored << QStringLiteral("abc123") << false;
+        QTest::newRow("not a digest") << kStored << DemoMember::password << false;
     }
     void storedFormsVerify()
     {

@@ -1,6 +1,7 @@
 // The ledger behind every money movement, and the finance and stock requests
 // that read it, in-process over a fresh demo database and a fixed clock.
 
+#include "DemoMember.h"
 #include "InProcessService.h"
 #include "Ledger.h"
 #include "StringExtension.h"
@@ -26,7 +27,7 @@ public:
 
     QString login(const QString &code)
     {
-        return postJson("user/judgeUserBycp", {{"code", code}, {"pwd", StringExtension::md5String16("abc123")}})
+        return postJson("user/judgeUserBycp", {{"code", code}, {"pwd", StringExtension::md5String16(DemoMember::password)}})
             .value("token")
             .toString();
     }
@@ -89,7 +90,7 @@ private slots:
         LedgerService service;
         QCOMPARE(service.moneyMismatch(), QString());
         const qint64 billsBefore = service.scalar("SELECT COUNT(*) FROM bills");
-        const QString token = service.login("13800000001");
+        const QString token = service.login(DemoMember::active);
         const QString payPwd = StringExtension::md5String16("123456");
         if (movement == "obtain") {
             const QJsonObject r = service.postJson("order/addObtainOrder", {{"userId", "1"},
@@ -336,25 +337,25 @@ private slots:
         QTest::addColumn<QString>("ownCode");
         QTest::addColumn<QString>("payPassword");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("count 0") << "13800000002"
+        QTest::newRow("count 0") << DemoMember::second
                                  << "0"
                                  << "0"
                                  << "-"
                                  << "123456"
                                  << "转出数量至少为1";
-        QTest::newRow("count -5") << "13800000002"
+        QTest::newRow("count -5") << DemoMember::second
                                   << "-5"
                                   << "0"
                                   << "-"
                                   << "123456"
                                   << "转出数量至少为1";
-        QTest::newRow("more coupons than held") << "13800000002"
+        QTest::newRow("more coupons than held") << DemoMember::second
                                                 << "6"
                                                 << "0"
                                                 << "-"
                                                 << "123456"
                                                 << "您的提供券不足";
-        QTest::newRow("more codes than held") << "13800000002"
+        QTest::newRow("more codes than held") << DemoMember::second
                                               << "4"
                                               << "1"
                                               << "-"
@@ -366,25 +367,25 @@ private slots:
                                        << "-"
                                        << "123456"
                                        << "该手机号未注册";
-        QTest::newRow("own phone") << "13800000001"
+        QTest::newRow("own phone") << DemoMember::active
                                    << "1"
                                    << "0"
                                    << "-"
                                    << "123456"
                                    << "不能向自己转出提供券";
-        QTest::newRow("own phone, codes") << "13800000001"
+        QTest::newRow("own phone, codes") << DemoMember::active
                                           << "1"
                                           << "1"
                                           << "-"
                                           << "123456"
                                           << "不能向自己转出激活码";
-        QTest::newRow("member number of another") << "13800000002"
+        QTest::newRow("member number of another") << DemoMember::second
                                                   << "1"
                                                   << "0"
                                                   << "QX100005"
                                                   << "123456"
                                                   << "会员编号与手机号不符";
-        QTest::newRow("wrong second-level password") << "13800000002"
+        QTest::newRow("wrong second-level password") << DemoMember::second
                                                      << "1"
                                                      << "0"
                                                      << "-"
@@ -403,7 +404,7 @@ private slots:
         Fields fields{{"userId", "1"},
                       {"code", code},
                       {"count", count},
-                      {"token", service.login("13800000001")},
+                      {"token", service.login(DemoMember::active)},
                       {"payPwd", StringExtension::md5String16(payPassword)}};
         if (type == "1")
             fields.append(qMakePair(QStringLiteral("type"), QStringLiteral("1")));
@@ -442,9 +443,9 @@ private slots:
         const qint64 mine = service.scalar(stock, {1});
         const qint64 theirs = service.scalar(stock, {2});
         Fields fields{{"userId", "1"},
-                      {"code", "13800000002"},
+                      {"code", DemoMember::second},
                       {"count", "2"},
-                      {"token", service.login("13800000001")},
+                      {"token", service.login(DemoMember::active)},
                       {"payPwd", StringExtension::md5String16("123456")}};
         if (type == "1")
             fields.append(qMakePair(QStringLiteral("type"), QStringLiteral("1")));
@@ -465,7 +466,7 @@ private slots:
                                             .first()
                                             .toObject();
             QCOMPARE(mineNow.value("type").toInt(), 0);
-            QCOMPARE(mineNow.value("code").toString(), QStringLiteral("13800000002"));
+            QCOMPARE(mineNow.value("code").toString(), DemoMember::second);
             QCOMPARE(mineNow.value("count").toInt(), 2);
             const QJsonObject theirsNow = service.getJson("user/findUserShareTicket?userId=2&currentPage=1&pageSize=10")
                                               .value("result")
@@ -475,7 +476,7 @@ private slots:
                                               .first()
                                               .toObject();
             QCOMPARE(theirsNow.value("type").toInt(), 1);
-            QCOMPARE(theirsNow.value("code").toString(), QStringLiteral("13800000001"));
+            QCOMPARE(theirsNow.value("code").toString(), DemoMember::active);
         }
     }
 
@@ -483,10 +484,10 @@ private slots:
     void transferNeedsTheSession()
     {
         LedgerService service;
-        service.login("13800000001");
+        service.login(DemoMember::active);
         const QJsonObject reply =
             service.postJson("user/shareTickettoUser", {{"userId", "1"},
-                                                        {"code", "13800000002"},
+                                                        {"code", DemoMember::second},
                                                         {"count", "1"},
                                                         {"token", "stale"},
                                                         {"payPwd", StringExtension::md5String16("123456")}});

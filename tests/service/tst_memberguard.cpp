@@ -1,6 +1,7 @@
 // Who may act for a member: every route the service serves, by the rule it
 // registered with, before any handler runs.
 
+#include "DemoMember.h"
 #include "DemoData.h"
 #include "InProcessService.h"
 #include "MemberGuard.h"
@@ -202,7 +203,7 @@ private slots:
         QTest::newRow("provide") << "order/addProvideOrder" << Fields{{"sum", "1000"}};
         QTest::newRow("get") << "order/addObtainOrder"
                              << Fields{{"balance", "1000"}, {"interest", "0"}, {"bonus", "0"}, {"type1", "0"}};
-        QTest::newRow("transfer") << "user/shareTickettoUser" << Fields{{"code", "13800000002"}, {"count", "1"}};
+        QTest::newRow("transfer") << "user/shareTickettoUser" << Fields{{"code", DemoMember::second}, {"count", "1"}};
     }
     void secondLevelPasswordLocksPerMember()
     {
@@ -224,7 +225,7 @@ private slots:
         // Now even the right one is refused, here and on the other routes.
         QCOMPARE(ask(path, fields, "123456").value("msg").toString(), locked);
         QCOMPARE(ask("order/addProvideOrder", {{"sum", "1000"}}, "123456").value("msg").toString(), locked);
-        QCOMPARE(ask("user/shareTickettoUser", {{"code", "13800000002"}, {"count", "1"}}, "123456")
+        QCOMPARE(ask("user/shareTickettoUser", {{"code", DemoMember::second}, {"count", "1"}}, "123456")
                      .value("msg")
                      .toString(),
                  locked);
@@ -234,7 +235,7 @@ private slots:
                      .post("user/shareTickettoUser", {{"userId", "2"},
                                                       {"token", service.tokenFor(2)},
                                                       {"payPwd", StringExtension::md5String16("123456")},
-                                                      {"code", "13800000001"},
+                                                      {"code", DemoMember::active},
                                                       {"count", "1"}})
                      .json()
                      .value("msg")

@@ -2,6 +2,7 @@
 // data and a fixed clock: what each list holds, what the badges count, and
 // each child order seen from the owner's side of the payment.
 
+#include "DemoMember.h"
 #include "InProcessService.h"
 
 #include <QJsonArray>
@@ -108,17 +109,17 @@ private slots:
         QTest::addColumn<QString>("counterpart");
         QTest::addColumn<QString>("parentCode");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("provide, matched, pays 李华") << 0 << 1 << 0 << 1 << "13800000002"
-                                                     << "13800000001" << QStringList{};
+        QTest::newRow("provide, matched, pays 李华") << 0 << 1 << 0 << 1 << DemoMember::second
+                                                     << DemoMember::active << QStringList{};
         QTest::newRow("get, matched, paid by 周婷 (bank only)")
             << 1 << 1 << 1 << 1 << "13800000006"
-            << "13800000002"
+            << DemoMember::second
             << QStringList{"realName", "bankName",     "bankBranch", "bankNumber",
                            "alipayName", "alipayNumber", "wxnumber"};
         QTest::newRow("grab, pays 赵强") << 2 << 1 << 2 << 1 << "13800000005"
-                                         << "13800000001" << QStringList{};
+                                         << DemoMember::active << QStringList{};
         QTest::newRow("completed provide") << 0 << 2 << 0 << 2 << "13800000005"
-                                           << "13800000001" << QStringList{};
+                                           << DemoMember::active << QStringList{};
     }
     void detailSeesTheOtherParty()
     {

@@ -4,6 +4,7 @@
 // limited per number; the first-login data are given once. In-process over a
 // fresh demo database.
 
+#include "DemoMember.h"
 #include "DemoData.h"
 #include "InProcessService.h"
 #include "StringExtension.h"
@@ -15,7 +16,7 @@
 namespace {
 using Fields = InProcessService::Fields;
 
-const QString kPhone = QStringLiteral("13800000002");
+const QString kPhone = DemoMember::second;
 
 class PasswordService : public InProcessService
 {
@@ -135,7 +136,7 @@ private slots:
         // A code sent but not checked is no proof either.
         const QString code = service.sendCode(kPhone);
         QCOMPARE(passwordStatus(service.forget(kPhone, "newpass1")), 0);
-        QVERIFY(service.logsIn(kPhone, "abc123"));
+        QVERIFY(service.logsIn(kPhone, DemoMember::password));
 
         QCOMPARE(passwordStatus(service.commit(kPhone, code)), 1);
         // Another number's proof does not count.
@@ -143,7 +144,7 @@ private slots:
         const QJsonObject done = service.forget(kPhone, "newpass1");
         QCOMPARE(passwordStatus(done), 1);
         QVERIFY(service.logsIn(kPhone, "newpass1"));
-        QVERIFY(!service.logsIn(kPhone, "abc123"));
+        QVERIFY(!service.logsIn(kPhone, DemoMember::password));
         // Spent: a second reset needs a new code.
         QCOMPARE(passwordStatus(service.forget(kPhone, "newpass2")), 0);
         QVERIFY(service.logsIn(kPhone, "newpass1"));
@@ -211,16 +212,16 @@ private slots:
         QVERIFY(service.prove(kPhone));
         // Without the member's session: the client is asked to log in again.
         QCOMPARE(service.postAs(0, "user/UpdateUserPwd", second).json().value("status").toInt(), -1);
-        QCOMPARE(service.postAs(service.idOf("13800000001"), "user/UpdateUserPwd", second).httpStatus, 403);
+        QCOMPARE(service.postAs(service.idOf(DemoMember::active), "user/UpdateUserPwd", second).httpStatus, 403);
         // Only for the member's own number, even with that number proven.
         Fields foreign = second;
-        foreign[0].second = QStringLiteral("13800000001");
-        QVERIFY(service.prove("13800000001"));
+        foreign[0].second = DemoMember::active;
+        QVERIFY(service.prove(DemoMember::active));
         QCOMPARE(passwordStatus(service.post("user/UpdateUserPwd", foreign).json()), 0);
 
         QCOMPARE(passwordStatus(service.post("user/UpdateUserPwd", second).json()), 1);
         QVERIFY(storedPay() != payBefore);
-        QVERIFY(service.logsIn(kPhone, "abc123"));
+        QVERIFY(service.logsIn(kPhone, DemoMember::password));
         // The proof is spent: the session alone changes neither password.
         const QString paySet = storedPay();
         const Fields login{
@@ -228,12 +229,12 @@ private slots:
         QCOMPARE(passwordMsg(service.post("user/UpdateUserPwd", second).json()), SmsRequests::notVerifiedText());
         QCOMPARE(passwordMsg(service.post("user/UpdateUserPwd", login).json()), SmsRequests::notVerifiedText());
         QCOMPARE(storedPay(), paySet);
-        QVERIFY(service.logsIn(kPhone, "abc123"));
+        QVERIFY(service.logsIn(kPhone, DemoMember::password));
 
         QVERIFY(service.prove(kPhone));
         QCOMPARE(passwordStatus(service.post("user/UpdateUserPwd", login).json()), 1);
         QVERIFY(service.logsIn(kPhone, "fresh99"));
-        QVERIFY(!service.logsIn(kPhone, "abc123"));
+        QVERIFY(!service.logsIn(kPhone, DemoMember::password));
         // Minutes later a stranger, without code or session, resets nothing.
         service.now = service.now.addSecs(120);
         QCOMPARE(passwordMsg(service.forget(kPhone, "stolen1")), SmsRequests::notVerifiedText());

@@ -2,6 +2,7 @@
 // nickname, the Alipay nickname and the bank phone with the limits it keeps,
 // and the avatar upload stored under a name of the service's own.
 
+#include "DemoMember.h"
 #include "InProcessService.h"
 #include "UploadStore.h"
 
@@ -106,7 +107,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, refusal);
         ProfileService service;
-        const qint64 id = service.member("13800000002");
+        const qint64 id = service.member(DemoMember::second);
         const QString before = service.text(id, field);
         const ServiceReply reply =
             service.post("user/UpdateUserNickName", {{"userId", QString::number(id)}, {field, value}});
@@ -125,8 +126,8 @@ private slots:
     void fieldChangeRefusesOddRequests()
     {
         ProfileService service;
-        const qint64 li = service.member("13800000002");
-        const qint64 zhang = service.member("13800000001");
+        const qint64 li = service.member(DemoMember::second);
+        const qint64 zhang = service.member(DemoMember::active);
         const QString id = QString::number(li);
         QCOMPARE(service.post("user/UpdateUserNickName", {{"userId", id}}).httpStatus, 400);
         QCOMPARE(
@@ -144,7 +145,7 @@ private slots:
     void avatarUpload()
     {
         ProfileService service;
-        const qint64 zhang = service.member("13800000001");
+        const qint64 zhang = service.member(DemoMember::active);
         const QString demoAvatar = service.text(zhang, "headImg");
         QVERIFY(demoAvatar.startsWith("upload/head/"));
         QVERIFY(QFile::exists(service.fileOf(demoAvatar)));
@@ -180,8 +181,8 @@ private slots:
         QFETCH(QString, part);
         QFETCH(bool, foreign);
         ProfileService service;
-        const qint64 zhang = service.member("13800000001");
-        const qint64 li = service.member("13800000002");
+        const qint64 zhang = service.member(DemoMember::active);
+        const qint64 li = service.member(DemoMember::second);
         const QString before = service.text(li, "headImg");
         const QStringList filesBefore = QDir(service.app->uploads().rootDir() + "/head").entryList(QDir::Files);
         const ServiceReply reply = service.upload(foreign ? zhang : li, li, image, part);

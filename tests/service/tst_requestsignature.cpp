@@ -2,6 +2,7 @@
 // computed outside the program (md5sum over the literal texts), so a fault in
 // the checker cannot hide behind a matching fault in a signer.
 
+#include "DemoMember.h"
 #include "InProcessService.h"
 #include "RequestSignature.h"
 #include "RequestSigning.h"
@@ -70,7 +71,7 @@ private slots:
             << Fields{{"type1", "2"}, {"type", "1"}} << QByteArray("ADB0D974D2B03BB3D067F0DDCCD2A064");
         QTest::newRow("upper case before lower")
             << Fields{{"alpha", "2"}, {"Zeta", "1"}} << QByteArray("CC90293FF609926ACB23CEF6BED1E1A5");
-        QTest::newRow("login") << Fields{{"pwd", "E99A18C428CB38D5F260853678922E03"}, {"code", "13800000001"}}
+        QTest::newRow("login") << Fields{{"pwd", "E99A18C428CB38D5F260853678922E03"}, {"code", DemoMember::active}}
                                << QByteArray("037D6F3B58DA7E01B3F915DB041B364D");
         QTest::newRow("Chinese value") << Fields{{"userId", "3"}, {"nickName", QStringLiteral("小明")}}
                                        << QByteArray("306C8ACA5074ACFD65847F5A7077C287");

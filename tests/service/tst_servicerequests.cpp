@@ -2,6 +2,7 @@
 // them, the rules behind them, and the refusals of bad input, over a fresh
 // demo database and a fixed clock.
 
+#include "DemoMember.h"
 #include "DemoData.h"
 #include "InProcessService.h"
 #include "Schema.h"
@@ -42,7 +43,7 @@ public:
     {
     }
 
-    QString login(const QString &code, const QString &password = QStringLiteral("abc123"))
+    QString login(const QString &code, const QString &password = DemoMember::password)
     {
         return post("user/judgeUserBycp", {{"code", code}, {"pwd", requestDigest(password)}}).json().value("token").toString();
     }
@@ -98,12 +99,12 @@ private slots:
         for (const DemoData::Member &m : DemoData::members())
             QTest::newRow(qPrintable("member " + m.code))
                 << m.code << m.password << 1 << m.state << !m.payPassword.isEmpty();
-        QTest::newRow("wrong password") << "13800000001"
+        QTest::newRow("wrong password") << DemoMember::active
                                         << "abc124" << 0 << 0 << false;
         QTest::newRow("unknown number") << "13900000000"
-                                        << "abc123" << 0 << 0 << false;
+                                        << DemoMember::password << 0 << 0 << false;
         QTest::newRow("eleven non-digits") << "abcdefghijk"
-                                           << "abc123" << 0 << 0 << false;
+                                           << DemoMember::password << 0 << 0 << false;
     }
     void login()
     {
@@ -161,27 +162,27 @@ private slots:
         };
         const QString locked = QStringLiteral("该手机号登录失败次数过多，请%1分钟后再试");
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(login("13800000001", "wrong").value("msg").toString(), QStringLiteral("手机号或密码错误"));
+            QCOMPARE(login(DemoMember::active, "wrong").value("msg").toString(), QStringLiteral("手机号或密码错误"));
         service.now = service.now.addSecs(60);
-        QCOMPARE(login("13800000001", "wrong").value("msg").toString(), locked.arg(15));
-        const QJsonObject refused = login("13800000001", "abc123");
+        QCOMPARE(login(DemoMember::active, "wrong").value("msg").toString(), locked.arg(15));
+        const QJsonObject refused = login(DemoMember::active, DemoMember::password);
         QCOMPARE(refused.value("status").toInt(), 0);
         QCOMPARE(refused.value("msg").toString(), locked.arg(15));
         QVERIFY(!refused.contains("token"));
-        QCOMPARE(login("13800000002", "abc123").value("status").toInt(), 1);
+        QCOMPARE(login(DemoMember::second, DemoMember::password).value("status").toInt(), 1);
 
         service.now = service.now.addSecs(14 * 60 + 30);
-        QCOMPARE(login("13800000001", "abc123").value("msg").toString(), locked.arg(1));
+        QCOMPARE(login(DemoMember::active, DemoMember::password).value("msg").toString(), locked.arg(1));
         service.now = service.now.addSecs(30);
-        QCOMPARE(login("13800000001", "abc123").value("status").toInt(), 1);
+        QCOMPARE(login(DemoMember::active, DemoMember::password).value("status").toInt(), 1);
 
         // Four, a pause longer than the window, four more: no lock.
         for (int round = 0; round < 2; ++round) {
             for (int i = 0; i < 4; ++i)
-                QCOMPARE(login("13800000001", "wrong").value("msg").toString(), QStringLiteral("手机号或密码错误"));
+                QCOMPARE(login(DemoMember::active, "wrong").value("msg").toString(), QStringLiteral("手机号或密码错误"));
             service.now = service.now.addSecs(15 * 60);
         }
-        QCOMPARE(login("13800000001", "abc123").value("status").toInt(), 1);
+        QCOMPARE(login(DemoMember::active, DemoMember::password).value("status").toInt(), 1);
 
         // A number nobody has is locked like any other.
         for (int i = 0; i < 5; ++i)
@@ -195,7 +196,7 @@ private slots:
         service.exec("UPDATE settings SET value = 150 WHERE name = 'login_failure_delay_ms'");
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(requestStatus(service.post("user/judgeUserBycp", {{"code", "13800000001"}, {"pwd", requestDigest("wrong")}})), 0);
+        QCOMPARE(requestStatus(service.post("user/judgeUserBycp", {{"code", DemoMember::active}, {"pwd", requestDigest("wrong")}})), 0);
         QVERIFY(timer.elapsed() >= 150);
 
         // Failed logins waiting out their delay, more of them than the
@@ -203,7 +204,7 @@ private slots:
         // leave the service free for everyone else.
         service.exec("UPDATE settings SET value = 1500 WHERE name = 'login_failure_delay_ms'");
         const ServiceRequest wrong =
-            InProcessService::signedPost("user/judgeUserBycp", {{"code", "13800000002"}, {"pwd", requestDigest("wrong")}});
+            InProcessService::signedPost("user/judgeUserBycp", {{"code", DemoMember::second}, {"pwd", requestDigest("wrong")}});
         std::vector<std::thread> held;
         for (int i = 0; i < 2 * QThread::idealThreadCount() + 1; ++i)
             held.emplace_back([&] { service.app->handle(wrong); });
@@ -226,7 +227,7 @@ private slots:
             stored << rows.value(0).toString();
         QCOMPARE(stored.size(), DemoData::members().size());
         for (const QString &s : stored) {
-            QVERIFY(!s.contains(requestDigest("abc123"), Qt::CaseInsensitive));
+            QVERIFY(!s.contains(requestDigest(DemoMember::password), Qt::CaseInsensitive));
             QVERIFY(s.startsWith("pbkdf2-sha256$"));
         }
         // Same password, different salt.
@@ -236,8 +237,8 @@ private slots:
     void newLoginReplacesTheToken()
     {
         RequestService service;
-        const QString first = service.login("13800000001");
-        const QString second = service.login("13800000001");
+        const QString first = service.login(DemoMember::active);
+        const QString second = service.login(DemoMember::active);
         QVERIFY(first != second);
         const auto provide = [&](const QString &token) {
             return service.post("order/addProvideOrder",
@@ -245,7 +246,7 @@ private slots:
         };
         QCOMPARE(requestStatus(provide(first)), -1);
         QCOMPARE(requestStatus(provide("")), -1);
-        QCOMPARE(requestStatus(provide(service.login("13800000002"))), -1); // another member's token
+        QCOMPARE(requestStatus(provide(service.login(DemoMember::second))), -1); // another member's token
         QCOMPARE(requestStatus(provide(second)), 1);
     }
 
@@ -294,7 +295,7 @@ private slots:
                                                                          {"interest", "0"},
                                                                          {"bonus", "0"},
                                                                          {"type1", "0"},
-                                                                         {"token", service.login("13800000002")},
+                                                                         {"token", service.login(DemoMember::second)},
                                                                          {"payPwd", requestDigest("123456")}});
         QCOMPARE(requestStatus(reply), 1);
         const qint64 order = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = 2");
@@ -392,10 +393,10 @@ private slots:
         QTest::addColumn<QString>("payPassword");
         QTest::addColumn<int>("expectedStatus");
         QTest::addColumn<QString>("message");
-        QTest::newRow("done") << "13800000001"
+        QTest::newRow("done") << DemoMember::active
                               << "10000"
                               << "123456" << 1 << QStringLiteral("提供成功");
-        QTest::newRow("wrong second-level password") << "13800000001"
+        QTest::newRow("wrong second-level password") << DemoMember::active
                                                      << "10000"
                                                      << "654321" << 0 << QStringLiteral("二级密码错误");
         QTest::newRow("no second-level password") << "13800000005"
@@ -404,13 +405,13 @@ private slots:
         QTest::newRow("not activated") << "13800000003"
                                        << "1000"
                                        << "123456" << 0 << QStringLiteral("您的帐号未激活，请先激活");
-        QTest::newRow("not a thousand") << "13800000001"
+        QTest::newRow("not a thousand") << DemoMember::active
                                         << "1500"
                                         << "123456" << 0 << QStringLiteral("请输入1000倍数");
-        QTest::newRow("first one above its limit") << "13800000002"
+        QTest::newRow("first one above its limit") << DemoMember::second
                                                    << "6000"
                                                    << "123456" << 0 << QStringLiteral("输入金额应在1000到5000之间");
-        QTest::newRow("above the limit") << "13800000001"
+        QTest::newRow("above the limit") << DemoMember::active
                                          << "60000"
                                          << "123456" << 0 << QStringLiteral("输入金额应在1000到50000之间");
     }
@@ -444,7 +445,7 @@ private slots:
     void provideCountAndCouponsRunOut()
     {
         RequestService service;
-        const QString token = service.login("13800000001");
+        const QString token = service.login(DemoMember::active);
         const Fields fields{{"userId", "1"}, {"sum", "2000"}, {"token", token}, {"payPwd", requestDigest("123456")}};
         QCOMPARE(requestStatus(service.post("order/addProvideOrder", fields)), 1);
         QCOMPARE(requestMsg(service.post("order/addProvideOrder", fields)), QStringLiteral("本月的提供数量已用完"));
@@ -462,7 +463,7 @@ private slots:
         QCOMPARE(wallet.value("interest").toInt(), 3000);
         QCOMPARE(wallet.value("bonus").toInt(), 2000);
 
-        const QString token = service.login("13800000001");
+        const QString token = service.login(DemoMember::active);
         const ServiceReply reply = service.post("order/addObtainOrder", {{"userId", "1"},
                                                                          {"balance", "10000"},
                                                                          {"interest", "1000"},
@@ -488,7 +489,7 @@ private slots:
     {
         RequestService service;
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
-        const QString token = service.login("13800000001");
+        const QString token = service.login(DemoMember::active);
         const Fields fields{{"userId", "1"}, {"balance", "1000"}, {"interest", "0"},           {"bonus", "0"},
                             {"type1", "0"},  {"token", token},    {"payPwd", requestDigest("123456")}};
         std::atomic<int> done{0}, refused{0}, other{0};
@@ -516,18 +517,18 @@ private slots:
         QTest::addColumn<QString>("phone");
         QTest::addColumn<Fields>("amounts");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing asked") << "13800000001" << Fields{{"balance", "0"}, {"interest", "0"}, {"bonus", "0"}}
+        QTest::newRow("nothing asked") << DemoMember::active << Fields{{"balance", "0"}, {"interest", "0"}, {"bonus", "0"}}
                                        << QStringLiteral("获取金额不能为空，请输入金额");
-        QTest::newRow("interest step") << "13800000001"
+        QTest::newRow("interest step") << DemoMember::active
                                        << Fields{{"balance", "1000"}, {"interest", "300"}, {"bonus", "0"}}
                                        << QStringLiteral("利息获取输入的金额应为200的倍数");
-        QTest::newRow("principal cap") << "13800000001"
+        QTest::newRow("principal cap") << DemoMember::active
                                        << Fields{{"balance", "41000"}, {"interest", "0"}, {"bonus", "0"}}
                                        << QStringLiteral("本金获取金额不能超过40000");
         QTest::newRow("principal balance first")
             << "13800000005" << Fields{{"balance", "41000"}, {"interest", "0"}, {"bonus", "0"}}
             << QStringLiteral("本金余额不足");
-        QTest::newRow("bonus balance") << "13800000001"
+        QTest::newRow("bonus balance") << DemoMember::active
                                        << Fields{{"balance", "0"}, {"interest", "0"}, {"bonus", "2500"}}
                                        << QStringLiteral("奖金余额不足");
     }
@@ -670,7 +671,7 @@ private slots:
                                       << QByteArray("ios") << true << 400;
         QTest::newRow("over-long phone") << "POST"
                                          << "user/judgeUserBycp"
-                                         << Fields{{"code", QString(5000, '1')}, {"pwd", requestDigest("abc123")}}
+                                         << Fields{{"code", QString(5000, '1')}, {"pwd", requestDigest(DemoMember::password)}}
                                          << QByteArray("ios") << true << 400;
     }
     void refusals()

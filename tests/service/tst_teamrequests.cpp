@@ -1,6 +1,7 @@
 // The daily sign-in, the team and the registration of invited friends,
 // in-process over a fresh demo database on a fixed clock.
 
+#include "DemoMember.h"
 #include "InProcessService.h"
 #include "InviteRequests.h"
 #include "CheckInRequests.h"
@@ -124,7 +125,7 @@ private slots:
         for (const QString &address :
              QStringList{"sign/userSignTime?userId=2", "sign//insertOneSign?userId=2", "team/selectTeam?userId=2",
                          "user/shareCode?userId=2",
-                         "user/inviteUser?userId=2&ownCode=QX100099&code=13912345678&pwd=" + teamDigest("abc123")})
+                         "user/inviteUser?userId=2&ownCode=QX100099&code=13912345678&pwd=" + teamDigest(DemoMember::password)})
             QCOMPARE(service.getAs(1, address).httpStatus, 403);
     }
 
@@ -142,7 +143,7 @@ private slots:
         const QJsonArray list = result.value("list2").toArray();
         QCOMPARE(list.size(), first);
         const QJsonObject li = list.at(0).toObject();
-        QCOMPARE(li.value("code").toString(), QStringLiteral("13800000002"));
+        QCOMPARE(li.value("code").toString(), DemoMember::second);
         QCOMPARE(li.value("nickName").toString(), QStringLiteral("华仔"));
         QCOMPARE(li.value("ownCode").toString(), QStringLiteral("QX100002"));
         // The member without first-level members.
@@ -155,7 +156,7 @@ private slots:
         const QString own =
             service.get("user/shareCode?userId=4").value("result").toObject().value("inviteCode").toString();
         QCOMPARE(teamStatus(service.get(QStringLiteral("user/inviteUser?userId=4&ownCode=%1&code=13912345678&pwd=%2")
-                                        .arg(own, teamDigest("abc123")))),
+                                        .arg(own, teamDigest(DemoMember::password)))),
                  1);
         result = service.get("team/selectTeam?userId=1").value("result").toObject();
         QCOMPARE(result.value("teamNumber").toInt(), teamBefore + 1);
@@ -204,7 +205,7 @@ private slots:
     {
         QTest::addColumn<QString>("query"); // after "user/inviteUser?userId=1&"
         QTest::addColumn<QString>("msg");
-        const QString pwd = "&pwd=" + teamDigest("abc123");
+        const QString pwd = "&pwd=" + teamDigest(DemoMember::password);
         QTest::newRow("phone registered") << "ownCode=QX100099&code=13800000002" + pwd << "该手机号已注册";
         QTest::newRow("member number taken")
             << "ownCode=QX100002&code=13912345678" + pwd << "好友编号已被使用，请重新进入本页";
@@ -245,7 +246,7 @@ private slots:
         TeamService service;
         const qint64 members = service.scalar("SELECT COUNT(*) FROM users");
         const ServiceReply reply = service.InProcessService::get(
-            "user/inviteUser?userId=1&ownCode=QX100099&code=13912345678&code=13912345679&pwd=" + teamDigest("abc123"));
+            "user/inviteUser?userId=1&ownCode=QX100099&code=13912345678&code=13912345679&pwd=" + teamDigest(DemoMember::password));
         QCOMPARE(reply.httpStatus, 400);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM users"), members);
     }
