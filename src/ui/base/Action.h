@@ -46,7 +46,7 @@ class ViewController;
 // An Owned action (the default) is cancelled with its owner: no callback runs
 // once the owner is gone, so they may use the screen's `this` unguarded. A
 // Detached action's request goes on after the owner is gone and its endings
-// still run (the Part wants the answer shown): they hold the screen weakly.
+// still run (the member is still shown the answer): they hold the screen weakly.
 // The action object itself always goes with its owner.
 class Action : public QObject
 {
