@@ -147,16 +147,5 @@ void VLMFinanceOfferStockViewController::shareStock(const QString &payPwd)
         fields.insert(QStringLiteral("type"), 1);
     if (m_codeEdited)
         fields.insert(QStringLiteral("ownCode"), m_codeString);
-    QPointer<PayPasswordFlow> flow(m_flow);
-    QXNetworkingApi::POST(
-        QStringLiteral("user/shareTickettoUser"), fields,
-        [flow](QNetworkReply *, const QJsonObject &reply) {
-            if (flow)
-                flow->finished(reply);
-        },
-        [flow](QNetworkReply *, const QString &message) {
-            if (flow)
-                flow->failed(message);
-        },
-        m_flow);
+    m_flow->post(QStringLiteral("user/shareTickettoUser"), fields);
 }

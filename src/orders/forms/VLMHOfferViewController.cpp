@@ -306,7 +306,7 @@ void VLMHOfferViewController::receviceRequest(const QString &payPwd)
         {QStringLiteral("token"), session->token()},
         {QStringLiteral("payPwd"), payPwd},
     };
-    m_money->post(QStringLiteral("order/addObtainOrder"), fields, nullptr);
+    m_money->post(QStringLiteral("order/addObtainOrder"), fields, Action::Lifetime::Detached);
 }
 
 void VLMHOfferViewController::infoClick()

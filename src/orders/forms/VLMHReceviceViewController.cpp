@@ -177,7 +177,7 @@ void VLMHReceviceViewController::sendProvide(const QString &payPwd)
         {QStringLiteral("token"), session->token()},
         {QStringLiteral("payPwd"), payPwd},
     };
-    m_money->post(QStringLiteral("order/addProvideOrder"), fields, this);
+    m_money->post(QStringLiteral("order/addProvideOrder"), fields, Action::Lifetime::Owned);
 }
 
 void VLMHReceviceViewController::infoDetail()

@@ -45,20 +45,9 @@ void MoneyForm::submit(const QString &failure, PayPasswordFlow::Sender send)
     m_flow->requestPassword(std::move(send));
 }
 
-void MoneyForm::post(const QString &path, const QVariantMap &fields, QObject *owner)
+void MoneyForm::post(const QString &path, const QVariantMap &fields, Action::Lifetime lifetime)
 {
-    QPointer<PayPasswordFlow> flow(m_flow);
-    QXNetworkingApi::POST(
-        path, fields,
-        [flow](QNetworkReply *, const QJsonObject &reply) {
-            if (flow)
-                flow->finished(reply);
-        },
-        [flow](QNetworkReply *, const QString &message) {
-            if (flow)
-                flow->failed(message);
-        },
-        owner);
+    m_flow->post(path, fields, lifetime);
 }
 
 void MoneyForm::showArticle(int articleId, const QString &title)

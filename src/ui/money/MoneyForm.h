@@ -39,8 +39,9 @@ public:
     // The send button: nothing while a request is on its way; a check's
     // failure is shown; else the password prompt, which sends with `send`.
     void submit(const QString &failure, PayPasswordFlow::Sender send);
-    // POSTs the form's request; the password flow judges the answer.
-    void post(const QString &path, const QVariantMap &fields, QObject *owner);
+    // POSTs the form's request through the password flow, which judges the
+    // answer; an Owned request goes with the form, a Detached one goes on.
+    void post(const QString &path, const QVariantMap &fields, Action::Lifetime lifetime);
 
     // Pushes the help article with the given id under the title.
     void showArticle(int articleId, const QString &title);

@@ -40,7 +40,7 @@ QString PayPasswordFlow::payPwdDigest(const QString &typed)
 
 void PayPasswordFlow::requestPassword(Sender send)
 {
-    if (m_sending || !m_form)
+    if (isSending() || !m_form)
         return;
     m_send = std::move(send);
     if (!VLMUserManager::defaultUserManager()->isSetPwd()) {
@@ -75,9 +75,8 @@ void PayPasswordFlow::confirm(AlertController *alert)
         ProgressHUD::showInfoWithStatus(kAlertTitle);
         return;
     }
-    if (m_sending || !m_send)
+    if (isSending() || !m_send)
         return;
-    m_sending = true;
     m_awaitingAnswer = true;
     ProgressHUD::show();
     m_send(digest);
@@ -99,36 +98,52 @@ void PayPasswordFlow::doneIfOrphaned()
         deleteLater();
 }
 
-void PayPasswordFlow::finished(const QJsonObject &reply)
+void PayPasswordFlow::post(const QString &path, const QVariantMap &fields, Action::Lifetime lifetime)
+{
+    if (!m_action || (m_action->lifetime() != lifetime && !m_action->isBusy())) {
+        delete m_action;
+        m_action = new Action(this, ReplyRule::oneOrZero(), lifetime);
+    }
+    QPointer<PayPasswordFlow> self(this);
+    m_action->post(path, fields,
+                   {.done = [self](const QString &msg) { if (self) self->succeeded(msg); },
+                    .refused = [self](const QString &msg) { if (self) self->refused(msg); },
+                    .failed = [self](const QString &message) { if (self) self->failed(message); },
+                    .ended = [self](const QString &msg) { if (self) self->sessionEnded(msg); }});
+}
+
+void PayPasswordFlow::succeeded(const QString &msg)
 {
     m_awaitingAnswer = false;
-    const ReplyRule::Verdict verdict = ReplyRule::oneOrZero().judge(reply);
-    const QString msg = ReplyEnvelope::msg(reply);
-    if (verdict == ReplyRule::Verdict::Done) {
-        // Stays "sending" while the form is on its way out; a form that could
-        // not close (it was not on top) is usable again.
-        ProgressHUD::showInfoWithStatus(m_successText.isEmpty() ? msg : m_successText);
-        if (ViewController *form = m_form) {
-            QPointer<PayPasswordFlow> self(this);
-            Dispatch::after(1000, form, [self, form] {
-                NavigationController *nav = form->navigationController();
-                if (nav && nav->topViewController() == form)
-                    nav->popViewController(true);
-                else if (self)
-                    self->m_sending = false;
-            });
-        } else {
-            m_sending = false;
-            doneIfOrphaned();
-        }
-        return;
-    }
-    m_sending = false;
-    if (verdict == ReplyRule::Verdict::Refused) {
-        ProgressHUD::showInfoWithStatus(msg);
+    ProgressHUD::showInfoWithStatus(m_successText.isEmpty() ? msg : m_successText);
+    ViewController *form = m_form;
+    if (!form) {
         doneIfOrphaned();
         return;
     }
+    // Stays "sending" while the form is on its way out; a form that could
+    // not close (it was not on top) is usable again.
+    m_action->hold();
+    QPointer<PayPasswordFlow> self(this);
+    Dispatch::after(1000, form, [self, form] {
+        NavigationController *nav = form->navigationController();
+        if (nav && nav->topViewController() == form)
+            nav->popViewController(true);
+        else if (self && self->m_action)
+            self->m_action->release();
+    });
+}
+
+void PayPasswordFlow::refused(const QString &msg)
+{
+    m_awaitingAnswer = false;
+    ProgressHUD::showInfoWithStatus(msg);
+    doneIfOrphaned();
+}
+
+void PayPasswordFlow::sessionEnded(const QString &msg)
+{
+    m_awaitingAnswer = false;
     // The form, or once it is gone, whatever the member has on screen.
     ViewController *host = m_form;
     if (!host && m_orphaned && PhoneWindow::keyWindow())
@@ -145,7 +160,6 @@ void PayPasswordFlow::leadToLogin(ViewController *screen, const QString &msg)
 void PayPasswordFlow::failed(const QString &message)
 {
     m_awaitingAnswer = false;
-    m_sending = false;
     ProgressHUD::showInfoWithStatus(message);
     doneIfOrphaned();
 }

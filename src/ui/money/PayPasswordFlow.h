@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Action.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -16,9 +18,7 @@ class ViewController;
 //
 //   m_flow = new PayPasswordFlow(this, QStringLiteral("提供成功"));
 //   m_flow->requestPassword([this](const QString &payPwd) {
-//       QXNetworkingApi::POST(path, {..., {"payPwd", payPwd}},
-//           [flow](auto *, const QJsonObject &reply) { if (flow) flow->finished(reply); },
-//           [flow](auto *, const QString &text) { if (flow) flow->failed(text); }, this);
+//       m_flow->post(path, {..., {"payPwd", payPwd}});
 //   });
 //
 // Without a second-level password the password form opens in its
@@ -40,15 +40,17 @@ public:
     // this form is on its way.
     void requestPassword(Sender send);
 
-    // The reply, judged by ReplyRule::oneOrZero(): 1 done (the success text, or
-    // the service's "msg" when the flow was made without one; then the form
-    // closes after a second), 0 refused ("msg", the form stays), anything else:
-    // the ended session's way back to the login screen (leadToLogin).
-    void finished(const QJsonObject &reply);
-    // A transport failure: the client's text; the form stays.
-    void failed(const QString &message);
+    // Sends the form's request through the flow's action, judged by
+    // ReplyRule::oneOrZero(): 1 done (the success text, or the service's "msg"
+    // when the flow was made without one; then the form closes after a
+    // second), 0 refused ("msg", the form stays), anything else: the ended
+    // session's way back to the login screen (leadToLogin); a transport
+    // failure shows the client's text and the form stays. An Owned request
+    // goes with the flow (and its form); a Detached one goes on without them.
+    void post(const QString &path, const QVariantMap &fields,
+              Action::Lifetime lifetime = Action::Lifetime::Owned);
 
-    bool isSending() const { return m_sending; }
+    bool isSending() const { return m_action && m_action->isBusy(); }
 
     // For a form whose request goes on once the form is gone: called as the
     // form goes, the flow leaves it while a request is on its way, shows that
@@ -70,15 +72,20 @@ public:
 
 private:
     void confirm(AlertController *alert);
+    void succeeded(const QString &msg);
+    void refused(const QString &msg);
+    void failed(const QString &message);
+    void sessionEnded(const QString &msg);
     // Once an answer has been shown by a flow that outlived its form.
     void doneIfOrphaned();
 
     QPointer<ViewController> m_form;
     QString m_successText;
     Sender m_send;
-    bool m_sending = false;
-    // Between the request going out and its answer; "sending" lasts longer,
-    // while a form that succeeded is on its way out.
+    // The request; it stays busy (held) while a form that succeeded is on its
+    // way out.
+    Action *m_action = nullptr;
+    // Between the request going out and its answer.
     bool m_awaitingAnswer = false;
     bool m_orphaned = false;
 };
