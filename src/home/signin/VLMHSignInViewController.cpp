@@ -8,7 +8,7 @@
 #include "Theme.h"
 #include "VLMHCalendarView.h"
 #include "VLMHSignInViewModel.h"
-#include "PayPasswordFlow.h"
+#include "Action.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -36,7 +36,7 @@ void VLMHSignInViewController::viewDidLoad()
     QPointer<VLMHSignInViewController> self(this);
     m_viewModel->setSessionEndedBlock([self](const QString &msg) {
         if (self)
-            PayPasswordFlow::leadToLogin(self, msg);
+            Action::leadToLogin(self, msg);
     });
     initView();
     didLoadSubViews();

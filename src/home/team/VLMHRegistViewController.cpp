@@ -15,7 +15,7 @@
 #include "TableView.h"
 #include "VLMHRegistViewModel.h"
 #include "VLMHXTextFieldCell.h"
-#include "PayPasswordFlow.h"
+#include "Action.h"
 #include "VLMXInfoCell.h"
 
 #include <QLabel>
@@ -78,7 +78,7 @@ void VLMHRegistViewController::viewDidLoad()
     QPointer<VLMHRegistViewController> self(this);
     m_viewModel->setSessionEndedBlock([self](const QString &msg) {
         if (self)
-            PayPasswordFlow::leadToLogin(self, msg);
+            Action::leadToLogin(self, msg);
     });
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));

@@ -10,7 +10,7 @@
 #include "UrlOpener.h"
 #include "VLMHTeamNumberCell.h"
 #include "VLMHTeamViewModel.h"
-#include "PayPasswordFlow.h"
+#include "Action.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -31,7 +31,7 @@ void VLMHTeamViewController::viewDidLoad()
     QPointer<VLMHTeamViewController> self(this);
     m_viewModel->setSessionEndedBlock([self](const QString &msg) {
         if (self)
-            PayPasswordFlow::leadToLogin(self, msg);
+            Action::leadToLogin(self, msg);
     });
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));

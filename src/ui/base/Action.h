@@ -62,11 +62,11 @@ public:
     // (for one whose answer carries data), just before `done`.
     struct Endings
     {
-        MessageBlock done;
-        MessageBlock refused;
-        MessageBlock failed;
-        MessageBlock ended;
-        ReplyBlock accepted;
+        MessageBlock done = {};
+        MessageBlock refused = {};
+        MessageBlock failed = {};
+        MessageBlock ended = {};
+        ReplyBlock accepted = {};
     };
 
     Action(QObject *owner, ReplyRule rule, Lifetime lifetime = Lifetime::Owned);

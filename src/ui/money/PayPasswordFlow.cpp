@@ -148,13 +148,8 @@ void PayPasswordFlow::sessionEnded(const QString &msg)
     ViewController *host = m_form;
     if (!host && m_orphaned && PhoneWindow::keyWindow())
         host = PhoneWindow::keyWindow()->topViewController();
-    leadToLogin(host, msg);
+    Action::leadToLogin(host, msg);
     doneIfOrphaned();
-}
-
-void PayPasswordFlow::leadToLogin(ViewController *screen, const QString &msg)
-{
-    Action::leadToLogin(screen, msg);
 }
 
 void PayPasswordFlow::failed(const QString &message)

@@ -44,7 +44,7 @@ public:
     // ReplyRule::oneOrZero(): 1 done (the success text, or the service's "msg"
     // when the flow was made without one; then the form closes after a
     // second), 0 refused ("msg", the form stays), anything else: the ended
-    // session's way back to the login screen (leadToLogin); a transport
+    // session's way back to the login screen (Action::leadToLogin); a transport
     // failure shows the client's text and the form stays. An Owned request
     // goes with the flow (and its form); a Detached one goes on without them.
     void post(const QString &path, const QVariantMap &fields,
@@ -65,10 +65,6 @@ public:
 
     static const QString kAlertTitle; // "请输入二级密码"
 
-    // What a status that is neither 1 nor 0 leads to (the service ended the
-    // session, or answered what no form expects): Action::leadToLogin, the
-    // one way back to the login screen of every screen that meets one.
-    static void leadToLogin(ViewController *screen, const QString &msg);
 
 private:
     void confirm(AlertController *alert);
