@@ -1,3 +1,4 @@
+#include "MediaBackend.h"
 #include "PhoneApplication.h"
 #include "PhoneWindow.h"
 #include "PlatformClients.h"
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     // Must happen before the QApplication exists; the web engine itself
     // starts only when the first web page opens.
     VLMXWebViewController::prepareProcess();
+    // The media back end that plays the audio helper's own recordings.
+    MediaBackend::prepareProcess();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("member-client"));

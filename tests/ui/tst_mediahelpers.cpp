@@ -1,4 +1,5 @@
 #include "Clock.h"
+#include "MediaBackend.h"
 #include "PhoneWindow.h"
 #include "AudioRecorder.h"
 #include "ScreenSuite.h"
@@ -121,9 +122,10 @@ private:
 // The audio helper and the video view. The recording tests feed samples in
 // place of a microphone; playing and recording through devices use the
 // PulseAudio null sink above where it starts, and skip where it does not.
-// Recordings are read back by Qt's media backend: the FFmpeg one reads CAF
-// files; GStreamer in Debian 12 does not (those checks skip under it, and
-// CTest runs them again as tst_mediahelpers_ffmpeg).
+// Recordings are read back by Qt's media backend, chosen as the client's
+// main() chooses it: FFmpeg, which reads CAF files. GStreamer in Debian 12
+// does not; CTest runs the recording checks again under it as
+// tst_mediahelpers_gstreamer, where playing a recording must fail loudly.
 class TestMediaHelpers : public ScreenSuite
 {
     Q_OBJECT
@@ -133,7 +135,7 @@ class TestMediaHelpers : public ScreenSuite
     QString m_noDevices; // why there are no audio devices, or empty
 
     // Whether the media backend is expected to read CAF files.
-    static bool backendReadsCaf() { return qgetenv("QT_MEDIA_BACKEND") == "ffmpeg"; }
+    static bool backendReadsCaf() { return MediaBackend::chosen() == "ffmpeg"; }
 
     // The samples of an audio file as 8-bit unsigned mono at 8 kHz, by
     // Qt's decoder; false and `error` when the backend cannot read it.
@@ -247,6 +249,8 @@ public:
         : ScreenSuite({.service = false, .member = QString()})
     {
     }
+    // Before the application object, as main() does.
+    static void initMain() { MediaBackend::prepareProcess(); }
 
 private slots:
     void initTestCase()
@@ -445,6 +449,12 @@ private slots:
         if (!decode(mic->url(), decoded, error)) {
             if (backendReadsCaf())
                 QFAIL(qPrintable(error));
+            // A backend that reads no CAF file: the helper says it could not play.
+            QList<bool> refused;
+            VLMAudioHelper::playWithUrl(
+                mic->url(), [&](const QUrl &, bool ok) { refused.append(ok); }, this);
+            QTRY_VERIFY_WITH_TIMEOUT(!refused.isEmpty(), 10000);
+            QCOMPARE(refused, QList<bool>{false});
             QSKIP(qPrintable("recorded; this media backend reads no CAF file: " + error));
         }
         // The tone's ±20 came through; nothing near full scale, as samples
