@@ -58,34 +58,51 @@ private slots:
     }
 
     // The first tick shows one second less than the whole seconds left at the
-    // start; the n-th tick n less; a countdown rests at 0.
+    // start; the n-th tick n less; a countdown rests at 0. Qt's timers may
+    // fire a little early or late: such a tick still shows its own second,
+    // never the one before it again.
     void ticks_data()
     {
         QTest::addColumn<qint64>("ahead"); // deadline - now at the start, ms
         QTest::addColumn<int>("ticks");
+        QTest::addColumn<qint64>("off"); // ms each tick comes after (+) or before (-) its second
         QTest::addColumn<QString>("shown");
-        QTest::newRow("59 s, first tick") << qint64(59'000) << 1 << "0:00:58";
-        QTest::newRow("59 s, 58th tick") << qint64(59'000) << 58 << "0:00:01";
-        QTest::newRow("59 s, 59th tick") << qint64(59'000) << 59 << "0:00:00";
-        QTest::newRow("59 s, long after") << qint64(59'000) << 80 << "0:00:00";
-        QTest::newRow("25 hours") << qint64(90'000'000) << 1 << "0:59:59";
-        QTest::newRow("fraction dropped") << qint64(10'700) << 1 << "0:00:09";
-        QTest::newRow("past deadline") << qint64(-5'000) << 1 << "0:00:00";
+        QTest::newRow("59 s, first tick") << qint64(59'000) << 1 << qint64(0) << "0:00:58";
+        QTest::newRow("59 s, 58th tick") << qint64(59'000) << 58 << qint64(0) << "0:00:01";
+        QTest::newRow("59 s, 59th tick") << qint64(59'000) << 59 << qint64(0) << "0:00:00";
+        QTest::newRow("59 s, long after") << qint64(59'000) << 80 << qint64(0) << "0:00:00";
+        QTest::newRow("25 hours") << qint64(90'000'000) << 1 << qint64(0) << "0:59:59";
+        QTest::newRow("fraction dropped") << qint64(10'700) << 1 << qint64(0) << "0:00:09";
+        QTest::newRow("past deadline") << qint64(-5'000) << 1 << qint64(0) << "0:00:00";
+        QTest::newRow("first tick 20 ms early") << qint64(59'000) << 1 << qint64(-20) << "0:00:58";
+        QTest::newRow("second tick 20 ms early") << qint64(59'000) << 2 << qint64(-20) << "0:00:57";
+        QTest::newRow("59th tick 20 ms early") << qint64(59'000) << 59 << qint64(-20) << "0:00:00";
+        QTest::newRow("fraction, tick 20 ms early") << qint64(10'700) << 1 << qint64(-20) << "0:00:09";
+        QTest::newRow("second tick 20 ms late") << qint64(59'000) << 2 << qint64(20) << "0:00:57";
     }
     void ticks()
     {
         QFETCH(qint64, ahead);
         QFETCH(int, ticks);
+        QFETCH(qint64, off);
         QFETCH(QString, shown);
         // Deadlines are whole seconds: move the clock instead of the deadline.
         const qint64 deadline = base().toSecsSinceEpoch() + 100'000;
-        Clock::setFixedNow(QDateTime::fromMSecsSinceEpoch(deadline * 1000 - ahead, Qt::UTC));
+        const qint64 start = deadline * 1000 - ahead;
+        Clock::setFixedNow(QDateTime::fromMSecsSinceEpoch(start, Qt::UTC));
         Countdown c;
         Recorder r(c);
         c.start({deadline});
         QVERIFY(c.isRunning());
-        for (int i = 0; i < ticks; ++i)
-            Clock::advance(1000);
+        for (int i = 1; i <= ticks; ++i) {
+            if (off == 0) {
+                Clock::advance(1000);
+            } else {
+                // The tick as the timer runs it, with the clock a little off its second.
+                Clock::setFixedNow(QDateTime::fromMSecsSinceEpoch(start + i * 1000 + off, Qt::UTC));
+                c.refreshLessTime();
+            }
+        }
         QCOMPARE(r.calls, ticks);
         QCOMPARE(r.last.value(0), shown);
     }
