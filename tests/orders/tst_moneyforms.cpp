@@ -408,6 +408,10 @@ private slots:
                                             << ""
                                             << "2500"
                                             << "奖金余额不足";
+        QTest::newRow("bonus over cap") << 50000 << ""
+                                        << ""
+                                        << "5500"
+                                        << "奖金获取金额不能超过5000"; // balance 9000 below
         QTest::newRow("all three") << 50000 << "1000"
                                    << "200"
                                    << "500"
@@ -420,11 +424,12 @@ private slots:
         QFETCH(QString, interest);
         QFETCH(QString, bonus);
         QFETCH(QString, info);
-        const int interestBalance =
-            QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("interest over cap") ? 9000 : 3000;
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const int interestBalance = tag == QLatin1String("interest over cap") ? 9000 : 3000;
+        const int bonusBalance = tag == QLatin1String("bonus over cap") ? 9000 : 2000;
         scriptWallet({{QStringLiteral("balance"), balance},
                       {QStringLiteral("interest"), interestBalance},
-                      {QStringLiteral("bonus"), 2000}});
+                      {QStringLiteral("bonus"), bonusBalance}});
         auto *form = showGet();
         ScreenDriver::type(form->textField(1), principal);
         ScreenDriver::type(form->textField(2), interest);
