@@ -181,6 +181,25 @@ void ServiceServer::installHandlers()
 
     const auto serve = [this](const httplib::Request &req, httplib::Response &res) {
         const ServiceRequest request = toServiceRequest(req);
+        if (!m_options.controlToken.isEmpty()) {
+            // The address as it came, escapes and all, relative to the root (a
+            // GET's names stand in it); a POST's field and file part names.
+            const std::string root = RootPath;
+            QJsonObject seen{{QStringLiteral("method"), request.method},
+                             {QStringLiteral("target"), QString::fromStdString(req.target.substr(
+                                                            std::min(root.size(), req.target.size())))}};
+            QJsonArray fields, files;
+            for (const auto &field : request.fields)
+                fields.append(field.first);
+            for (const UploadedFile &file : request.files)
+                files.append(file.fieldName);
+            seen.insert(QStringLiteral("fields"), fields);
+            seen.insert(QStringLiteral("files"), files);
+            const std::lock_guard<std::mutex> lock(m_seenLock);
+            if (m_seen.size() >= kSeenKept)
+                m_seen.removeFirst();
+            m_seen.append(seen);
+        }
         const ServiceReply reply = m_app.handle(request);
         if (reply.httpStatus >= 400) {
             // One line per refusal; the path is the client's text, so no control characters.
@@ -234,6 +253,20 @@ void ServiceServer::installHandlers()
             scripted.reply.httpStatus = httpStatus;
             m_app.overrides().set(path, scripted);
             send(res, ServiceReply::ok(QJsonValue()));
+        });
+        // The requests seen so far, oldest first; {"clear": true} forgets them.
+        svr.Post("/__control/seen", [this, authorised](const httplib::Request &req, httplib::Response &res) {
+            if (!authorised(req))
+                return send(res, controlRefusal(403, QStringLiteral("forbidden")));
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            QJsonArray seen;
+            {
+                const std::lock_guard<std::mutex> lock(m_seenLock);
+                seen = m_seen;
+                if (body.value(QStringLiteral("clear")).toBool())
+                    m_seen = QJsonArray();
+            }
+            send(res, ServiceReply::ok(seen));
         });
         svr.Post("/__control/clear", [this, authorised](const httplib::Request &req, httplib::Response &res) {
             if (!authorised(req))

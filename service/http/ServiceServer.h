@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace httplib {
@@ -18,7 +20,9 @@ struct ServiceRequest;
 
 // The HTTP(S) front of ServiceApp on the loopback address: the service root
 // "/VelmoraFine/", the stored uploads under "/upload/" at the server root, and,
-// when a control token is given, the test control "/__control/...", and when
+// when a control token is given, the test control "/__control/..." (scripted
+// replies, and the requests seen: method, address as sent, field and file
+// part names), and when
 // asked, the development endpoints "/__dev/push" and "/__dev/smsCode?phone=N"
 // (the text-message code waiting for a number), for loopback callers only.
 class ServiceServer
@@ -79,4 +83,9 @@ private:
     std::thread m_thread;
     int m_port = 0;
     std::function<int()> m_pushChannels;
+    // With the test control: the requests under the root as they came over
+    // the wire, the latest kSeenKept, for "/__control/seen".
+    static constexpr int kSeenKept = 500;
+    std::mutex m_seenLock;
+    QJsonArray m_seen;
 };

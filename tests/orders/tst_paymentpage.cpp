@@ -30,6 +30,7 @@
 #include <QBuffer>
 #include <QFileDialog>
 #include <QImageReader>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
@@ -306,9 +307,22 @@ private slots:
         QCOMPARE(prepared.format(), QByteArray("jpeg"));
         QCOMPARE(prepared.size(), QSize(375, 281));
 
+        m_service.seenRequests(true);
         QTest::mouseClick(submitButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("上传成功"), 5000);
         QCOMPARE(scalar("SELECT state FROM order_children WHERE id = ?", {id}), 1);
+        // On the wire: the path with its trailing backspace escaped, the
+        // child's id as the one form field, the photo as the part "image".
+        QList<QJsonObject> posts;
+        for (const QJsonValue &request : m_service.seenRequests()) {
+            if (request["method"] == QStringLiteral("POST"))
+                posts.append(request.toObject());
+        }
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject upload = posts.first();
+        QCOMPARE(upload.value("target").toString(), QStringLiteral("artical/orderRefund%08"));
+        QCOMPARE(upload.value("fields").toArray(), QJsonArray{QStringLiteral("orderChildId")});
+        QCOMPARE(upload.value("files").toArray(), QJsonArray{QStringLiteral("image")});
         QCOMPARE(m_nav->viewControllers().size(), 2);
         Clock::advance(1000);
         QTRY_COMPARE(m_nav->viewControllers().size(), 1);
@@ -360,7 +374,8 @@ private slots:
     // second try; one request however often the button is tapped meanwhile.
     void uploadRefused()
     {
-        QVERIFY(m_service.scriptReply("artical/orderRefund", {{"status", 0}, {"msg", "凭证图片不清晰"}}, 200, -1, 300));
+        QVERIFY(m_service.scriptReply(VLMAPayInfoViewModel::uploadPath(), {{"status", 0}, {"msg", "凭证图片不清晰"}}, 200,
+                                      -1, 300));
         openPage(child(0, true), PaySidePayer);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
         QTest::mouseClick(proofCell()->sendImageView(), Qt::LeftButton);

@@ -118,6 +118,8 @@ bool LocalService::start()
                           QStringLiteral("--db"),        m_databasePath,
                           QStringLiteral("--uploads"),   m_uploadsDir,
                           QStringLiteral("--dev"),       QStringLiteral("--exit-with-stdin")};
+    if (m_options.strictFields)
+        arguments << QStringLiteral("--strict-fields");
     if (m_options.tls) {
         arguments << QStringLiteral("--cert") << QDir(certs).filePath(QStringLiteral("server.pem"))
                   << QStringLiteral("--key") << QDir(certs).filePath(QStringLiteral("server.key"));
@@ -247,7 +249,8 @@ bool LocalService::control(const QString &action, const QJsonObject &body)
     return postJson(QStringLiteral("__control/") + action, body, true);
 }
 
-bool LocalService::postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken)
+bool LocalService::postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken,
+                            QByteArray *replyBody)
 {
     if (!isRunning())
         return false;
@@ -263,8 +266,18 @@ bool LocalService::postJson(const QString &serverPath, const QJsonObject &body, 
     const bool ok = reply->error() == QNetworkReply::NoError;
     if (!ok)
         m_error = reply->errorString();
+    if (replyBody)
+        *replyBody = reply->readAll();
     reply->deleteLater();
     return ok;
+}
+
+QJsonArray LocalService::seenRequests(bool clear)
+{
+    QByteArray body;
+    if (!postJson(QStringLiteral("__control/seen"), {{QStringLiteral("clear"), clear}}, true, &body))
+        return QJsonArray();
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("result")).toArray();
 }
 
 bool LocalService::scriptReply(const QString &path, const QJsonObject &envelope, int httpStatus, int times, int delayMs)

@@ -3,6 +3,7 @@
 #include "DemoData.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkRequest>
 #include <QProcess>
@@ -37,6 +38,9 @@ public:
         // Set QX_SERVICE_ROOT / QX_CA_CERTIFICATE / QX_PUSH_URL and install the CA. Off only
         // for tests of the trust itself.
         bool configureClient = true;
+        // Refuse (HTTP 400) a request whose field names are not its route's,
+        // so every test that sends through the service checks the wire.
+        bool strictFields = true;
     };
 
     LocalService();
@@ -87,6 +91,12 @@ public:
                         const QByteArray &contentType = "text/plain", int times = -1, int delayMs = 0);
     bool clearScriptedReplies();
 
+    // The requests the service received, oldest first, as they came over the
+    // wire: {"method", "target" (the address after the root, as sent, escapes
+    // and query included), "fields" and "files" (a POST's form field and file
+    // part names)}. `clear` forgets them afterwards.
+    QJsonArray seenRequests(bool clear = false);
+
     // The text-message code waiting for the number, read from the service's
     // development endpoint as the demo reads it; empty when there is none.
     QString pendingSmsCode(const QString &phone);
@@ -104,7 +114,8 @@ private:
     // A request to the service's own address, trusting its CA alone.
     QNetworkRequest serviceRequest(const QUrl &url) const;
     // POSTs JSON to a path under the server root; false (and errorString) when it fails.
-    bool postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken);
+    bool postJson(const QString &serverPath, const QJsonObject &body, bool withControlToken,
+                  QByteArray *replyBody = nullptr);
     void restoreEnvironment();
     void stopProcess();
 

@@ -22,8 +22,9 @@ public:
 
     // The window the payer has from the match and the payee from the payment.
     static constexpr qint64 kWindowSeconds = 86400;
-    // The upload path as the service names it.
-    static QString uploadPath() { return QStringLiteral("artical/orderRefund"); }
+    // The upload path as the service is known to answer it: with a trailing
+    // backspace, which goes over the wire as "%08".
+    static QString uploadPath() { return QStringLiteral("artical/orderRefund\b"); }
 
     VLMAPayInfoViewModel(qint64 orderChildId, PaySide side, QObject *parent = nullptr);
 
