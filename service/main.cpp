@@ -1,13 +1,15 @@
 // qx-service: the local service for the demo and the end-to-end tests.
 //
 //   qx-service --port N --db PATH --cert PEM --key PEM --uploads DIR [--push-port N]
-//              [--http] [--reset] [--dev]
+//              [--http] [--reset] [--dev] [--strict-fields]
 //
 // Listens on 127.0.0.1 only. Prints "push channels on <address>" and then
 // "listening on <root address>" once ready (with --port 0 the ports are free
 // ones; the push channels take --push-port, by default the port after --port).
 // HTTPS and WSS unless --http is given. --dev enables the development
 // endpoints that deliver pushes and hand out the text-message codes.
+// --strict-fields refuses a request whose field names are not its route's
+// (see RouteFields): the tests' service runs so, the demo's does not.
 // The environment variable QX_SERVICE_CONTROL_TOKEN, when set, enables the
 // loopback control that scripts replies for tests. With --exit-with-stdin the
 // service stops when its standard input ends: a test fixture keeps the other
@@ -87,10 +89,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption devOption(QStringLiteral("dev"),
                                        QStringLiteral("Enable the loopback development endpoints /__dev/push and "
                                                       "/__dev/smsCode."));
+    const QCommandLineOption strictOption(QStringLiteral("strict-fields"),
+                                          QStringLiteral("Refuse a request whose field names differ from its "
+                                                         "route's (the tests' service)."));
     const QCommandLineOption stdinOption(QStringLiteral("exit-with-stdin"),
                                          QStringLiteral("Stop when standard input reaches its end."));
     parser.addOptions({portOption, dbOption, certOption, keyOption, uploadsOption, httpOption, resetOption,
-                       pushPortOption, devOption, stdinOption});
+                       pushPortOption, devOption, strictOption, stdinOption});
     parser.process(app);
 
     bool portOk = false;
@@ -114,6 +119,7 @@ int main(int argc, char *argv[])
         return fail(error);
 
     ServiceApp service(dbPath, uploads, WireSettings::privateKey());
+    service.setStrictFields(parser.isSet(strictOption));
     if (!service.open(&error))
         return fail(QStringLiteral("cannot open %1: %2").arg(dbPath, error));
 

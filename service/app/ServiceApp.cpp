@@ -10,6 +10,7 @@
 #include "PaymentRequests.h"
 #include "RequestFields.h"
 #include "RequestSignature.h"
+#include "RouteFields.h"
 #include "Sql.h"
 #include "StockRequests.h"
 #include "TeamRequests.h"
@@ -118,6 +119,18 @@ ServiceReply ServiceApp::answer(ServiceRequest &request)
     }
     if (!malformed.isEmpty())
         return ServiceReply::badRequest(malformed);
+    if (m_strictFields && route) {
+        if (const QString why = RouteFields::mismatch(request); !why.isEmpty()) {
+            // The path is the client's text: no control characters in the log.
+            QString path = request.path.left(200);
+            for (QChar &c : path) {
+                if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                    c = QLatin1Char('?');
+            }
+            qWarning("refused %s %s: %s", qPrintable(request.method), qPrintable(path), qPrintable(why));
+            return ServiceReply::badRequest(QStringLiteral("字段不符：") + why);
+        }
+    }
 
     if (auto scripted = m_overrides.take(request.path)) {
         ServiceReply reply = scripted->reply;

@@ -42,6 +42,11 @@ public:
     ServiceDatabase &database() { return m_database; }
     const UploadStore &uploads() const { return m_uploads; }
 
+    // Refuse (HTTP 400) a request whose field names are not those of its
+    // route (RouteFields); the tests' service does, the demo's does not.
+    void setStrictFields(bool strict) { m_strictFields = strict; }
+    bool strictFields() const { return m_strictFields; }
+
     // The clock of the rules (tests move it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock(); }
@@ -59,6 +64,7 @@ private:
     ReplyOverrides m_overrides;
     std::function<QDateTime()> m_clock;
     PushOutlet *m_push = nullptr;
+    bool m_strictFields = false;
     // A bounded number of requests at work at once, a few more than the cores.
     WorkGate m_gate;
 };

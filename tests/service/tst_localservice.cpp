@@ -261,6 +261,37 @@ private slots:
         QCOMPARE(client.get("Wallet/selectByPrimaryKey?userId=1").json().value("status").toInt(), 1);
     }
 
+    // The tests' service checks the names of every request against its
+    // route, before any scripted reply, and keeps what came over the wire.
+    void strictFieldsAndTheRequestsSeen()
+    {
+        Client client(m_service);
+        QCOMPARE(client.logIn(LocalService::demoMembers().at(0)), 1);
+        m_service.seenRequests(true);
+        const QVariantMap bills{{"userId", 1}, {"billType", 0}, {"payStyle", 0}};
+        QCOMPARE(client.post("bill/selectBill", bills).json().value("status").toInt(), 1);
+        QVariantMap paged = bills;
+        paged.insert("currentPage", 1);
+        paged.insert("pageSize", 10);
+        const Answer refused = client.post("bill/selectBill", paged);
+        QCOMPARE(refused.httpStatus, 400);
+        QVERIFY2(refused.json().value("msg").toString().startsWith(QStringLiteral("字段不符")),
+                 qPrintable(refused.json().value("msg").toString()));
+        QVERIFY(m_service.scriptReply("order/selectGainOrder", {{"status", 1}, {"result", QJsonObject()}}, 200, 1));
+        QCOMPARE(client.get("order/selectGainOrder?userId=1&page=2").httpStatus, 400);
+        QCOMPARE(client.get("order/selectGainOrder?userId=1").json().value("status").toInt(), 1);
+
+        const QJsonArray seen = m_service.seenRequests();
+        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen.at(0)["target"].toString(), QStringLiteral("bill/selectBill"));
+        QCOMPARE(seen.at(0)["fields"].toArray().size(), 3);
+        QCOMPARE(seen.at(1)["fields"].toArray().size(), 5);
+        QCOMPARE(seen.at(2)["method"].toString(), QStringLiteral("GET"));
+        QCOMPARE(seen.at(2)["target"].toString(), QStringLiteral("order/selectGainOrder?userId=1&page=2"));
+        m_service.seenRequests(true);
+        QVERIFY(m_service.seenRequests().isEmpty());
+    }
+
     void concurrentGrabsMatchOnce()
     {
         Client client(m_service), first(m_service), fifth(m_service);
