@@ -43,10 +43,11 @@ void PaymentRequests::registerRoutes(ServiceRouter &router)
     const QString payee = QStringLiteral("SELECT payee_id FROM order_children WHERE id = ?");
     router.get(QStringLiteral("order/payMoneyPage"), &PaymentRequests::payMoneyPage,
                MemberGuard::partyTo(QStringLiteral("orderChildId"), MemberGuard::childOrderParties()));
-    router.post(QStringLiteral("artical/orderRefund"), &PaymentRequests::orderRefund,
-                MemberGuard::partyTo(QStringLiteral("orderChildId"), payer));
-    // Clients that still send the upload path with a trailing backspace.
+    // The client sends the proof to the path with a trailing backspace
+    // ("%08" on the wire); the path without it is answered as well.
     router.post(QStringLiteral("artical/orderRefund") + QChar(0x08), &PaymentRequests::orderRefund,
+                MemberGuard::partyTo(QStringLiteral("orderChildId"), payer));
+    router.post(QStringLiteral("artical/orderRefund"), &PaymentRequests::orderRefund,
                 MemberGuard::partyTo(QStringLiteral("orderChildId"), payer));
     router.get(QStringLiteral("sign/receiveMoney"), &PaymentRequests::receiveMoney,
                MemberGuard::partyTo(QStringLiteral("orderChildId"), payee));
