@@ -107,10 +107,21 @@ QX_GALLERY_SCREEN(
         alert->triggerAction(QStringLiteral("忽略"));
     });
 
+// The home tab's first load ends (and clears the overlay) before the alerts come.
+namespace {
+void letTheHomeTabLoad()
+{
+    QDeadlineTimer loaded(600);
+    while (!loaded.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+} // namespace
+
 // Two messages at once: one alert is drawn, the other waits its turn.
 QX_GALLERY_SCREEN(
     "ui-alerts-one-at-a-time", [] { return new QXTabBarController; },
     [](ViewController *root) {
+        letTheHomeTabLoad();
         for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
                                     QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
             AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
@@ -125,6 +136,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "ui-alerts-next-after-first", [] { return new QXTabBarController; },
     [](ViewController *root) {
+        letTheHomeTabLoad();
         for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
                                     QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
             AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
@@ -140,6 +152,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "ui-popup-after-alerts", [] { return new QXTabBarController; },
     [](ViewController *root) {
+        letTheHomeTabLoad();
         for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
                                     QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
             AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
