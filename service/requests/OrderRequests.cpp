@@ -294,10 +294,9 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
         // One withdrawal bill per balance touched; each is done once the order is
         // paid in full. Each bill gets a message of its own: a message opens one
         // bill, so it names that bill's kind and amount, not the order's sum.
-        for (const auto &[source, money, kind] :
-             {std::tuple{Ledger::Principal, balance, QStringLiteral("本金")},
-              std::tuple{Ledger::Interest, interest, QStringLiteral("利息")},
-              std::tuple{Ledger::Bonus, bonus, QStringLiteral("奖金")}}) {
+        for (const auto &[source, money, kind] : {std::tuple{Ledger::Principal, balance, QStringLiteral("本金")},
+                                                  std::tuple{Ledger::Interest, interest, QStringLiteral("利息")},
+                                                  std::tuple{Ledger::Bonus, bonus, QStringLiteral("奖金")}}) {
             if (money == 0)
                 continue;
             const qint64 billId = Ledger::record(

@@ -16,10 +16,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 // One service for these entries, started by the first one; each entry logs
@@ -132,7 +132,8 @@ QX_GALLERY_SCREEN("account-profile-edit-album", profileEdit, [](ViewController *
     QDir().mkpath(pictures);
     const QString resources = qEnvironmentVariable("QX_SOURCE_DIR") + QStringLiteral("/service/resources/");
     for (const char *name : {"demo-proof.jpg", "avatar.png", "invite-banner.png"}) {
-        const QString target = pictures + QStringLiteral("/qx-demo-") + QString::fromLatin1(name).remove(QStringLiteral("demo-"));
+        const QString target =
+            pictures + QStringLiteral("/qx-demo-") + QString::fromLatin1(name).remove(QStringLiteral("demo-"));
         if (!QFile::exists(target))
             QFile::copy(resources + QString::fromLatin1(name), target);
     }

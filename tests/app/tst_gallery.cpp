@@ -1,8 +1,8 @@
 #include "AppScreens.h"
 #include "Gallery.h"
 
-#include "PhoneWindow.h"
 #include "AlertController.h"
+#include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "ScreenRegistry.h"
 #include "ViewController.h"

@@ -6,6 +6,7 @@
 // itself after the service restarts, and a silent one is noticed.
 
 #include "AlertController.h"
+#include "AppScreens.h"
 #include "Clock.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
@@ -13,34 +14,33 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
-#include "AppScreens.h"
-#include "QXConfig.h"
-#include "QXNetworkingApi.h"
-#include "ScreenNames.h"
-#include "ScreenSuite.h"
-#include "VLMHReceviceViewController.h"
-#include "VLMHOfferViewController.h"
-#include "ScreenDriver.h"
-#include "QXNavigationController.h"
 #include "ProgressHUD.h"
-#include "StringExtension.h"
+#include "QXConfig.h"
+#include "QXNavigationController.h"
+#include "QXNetworkingApi.h"
 #include "QXTabBarController.h"
+#include "ScreenDriver.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
+#include "ScreenSuite.h"
+#include "StringExtension.h"
 #include "TNNewMessageManager.h"
 #include "TNRemoteNotificatiionManager.h"
 #include "UserDefaults.h"
 #include "VLMAccountManager.h"
 #include "VLMAPayInfoViewController.h"
 #include "VLMAppDelegate.h"
+#include "VLMHOfferViewController.h"
+#include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
 #include "WebSocketPushClient.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QJsonDocument>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -288,7 +288,8 @@ private slots:
         QCOMPARE(onScreen(), QStringList{"一"});
         QCOMPARE(AlertController::current(), alerts.at(0));
         QCOMPARE(AlertController::visibleAlerts().size(), 1);
-        QCOMPARE(AlertController::waitingAlerts(), (QList<AlertController *>{alerts.at(1), alerts.at(2), alerts.at(3)}));
+        QCOMPARE(AlertController::waitingAlerts(),
+                 (QList<AlertController *>{alerts.at(1), alerts.at(2), alerts.at(3)}));
         // A waiting alert cannot be answered: it is not on screen.
         QVERIFY(!alerts.at(1)->triggerAction("忽略"));
         alerts.at(2)->dismiss();

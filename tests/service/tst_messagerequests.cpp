@@ -299,8 +299,8 @@ private slots:
         while (messages.next()) {
             const int type = messages.value(1).toInt();
             const QString content = messages.value(3).toString();
-            const QString wrong = disagreement(service, messages.value(0).toLongLong(), type,
-                                               messages.value(2).toLongLong(), content);
+            const QString wrong =
+                disagreement(service, messages.value(0).toLongLong(), type, messages.value(2).toLongLong(), content);
             QVERIFY2(wrong.isEmpty(), qPrintable(content + QStringLiteral(": ") + wrong));
             typesWalked << type;
         }
@@ -331,7 +331,9 @@ private slots:
                 const QString wrong =
                     disagreement(service, member, query.value(2).toInt(), query.value(3).toLongLong(), content);
                 out << QStringLiteral("%1 %2 %3%4")
-                           .arg(member == zhang ? "zhang" : member == li ? "li" : "other")
+                           .arg(member == zhang ? "zhang"
+                                : member == li  ? "li"
+                                                : "other")
                            .arg(query.value(2).toInt())
                            .arg(content, wrong.isEmpty() ? QString() : QStringLiteral(" <- ") + wrong);
             }
@@ -348,9 +350,9 @@ private slots:
         QCOMPARE(money("order/addProvideOrder", {{"sum", "1000"}}), 1);
         QCOMPARE(written(), QStringList{QStringLiteral("li 0 您提供帮助1000元的申请已提交，请等待匹配。")});
 
-        QCOMPARE(money("order/addObtainOrder",
-                       {{"balance", "1000"}, {"interest", "200"}, {"bonus", "0"}, {"type1", "0"}}),
-                 1);
+        QCOMPARE(
+            money("order/addObtainOrder", {{"balance", "1000"}, {"interest", "200"}, {"bonus", "0"}, {"type1", "0"}}),
+            1);
         QCOMPARE(written(), (QStringList{QStringLiteral("li 3 您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
                                          QStringLiteral("li 3 您获取帮助的利息200元已从余额中扣除，待订单完成。")}));
 
@@ -366,8 +368,7 @@ private slots:
             "artical/orderRefund", {{"orderChildId", QString::number(child)}}, true, service.tokenFor(zhang));
         upload.files.append({"image", "proof.png", "image/png", DemoData::proof()});
         QCOMPARE(service.app->handle(upload).json().value("status").toInt(), 1);
-        QCOMPARE(written(),
-                 QStringList{QStringLiteral("li 4 对方已向您打款1200元并上传了凭证，请核实后确认收款。")});
+        QCOMPARE(written(), QStringList{QStringLiteral("li 4 对方已向您打款1200元并上传了凭证，请核实后确认收款。")});
 
         QCOMPARE(json(service.getAs(li, QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(child)))
                      .value("status")

@@ -6,9 +6,9 @@
 #include "ViewController.h"
 
 #include <optional>
-#include <QFileDialog>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLibraryInfo>

@@ -65,10 +65,13 @@ AlertController::~AlertController()
     // Closed with its window, perhaps: the next alert, or else a waiting
     // popup, comes up once the event loop is back, on whatever window is key then.
     if (wasOpen && QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
-            showNextWaiting();
-            ProgressHUD::alertsDidClose();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                showNextWaiting();
+                ProgressHUD::alertsDidClose();
+            },
+            Qt::QueuedConnection);
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
 }
