@@ -48,6 +48,26 @@ export QX_PUSH_URL="${PUSH_LINE#push channels on }"
 QX_CA_CERTIFICATE="$(cd "$BUILD_DIR" && pwd)/certs/ca.pem"
 export QX_CA_CERTIFICATE
 
+# The client's album opens at the pictures folder the desktop names (Qt reads
+# XDG_PICTURES_DIR from user-dirs.dirs, else ~/Pictures). A few of the demo's
+# own pictures go there, each only when absent, so a payment proof or an
+# avatar can be picked at once.
+pictures_dir() {
+  local dirs="${XDG_CONFIG_HOME:-$HOME/.config}/user-dirs.dirs" dir=""
+  if [ -f "$dirs" ]; then
+    dir=$(sed -n 's/^XDG_PICTURES_DIR="\(.*\)"$/\1/p' "$dirs" | tail -n 1)
+    dir=${dir/#\$HOME/$HOME}
+  fi
+  printf '%s\n' "${dir:-$HOME/Pictures}"
+}
+PICTURES=$(pictures_dir)
+mkdir -p "$PICTURES"
+for picture in demo-proof.jpg avatar.png invite-banner.png; do
+  target="$PICTURES/qx-demo-${picture#demo-}"
+  [ -e "$target" ] || cp "service/resources/$picture" "$target"
+done
+echo "demo: pictures to pick in the album are in $PICTURES (qx-demo-*)"
+
 CLIENT="$BUILD_DIR/src/app/member-client"
 run_clients() {
   if [ "${DEMO_SECOND_CLIENT:-0}" = 1 ]; then

@@ -11,6 +11,7 @@
 #include "Stock.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -290,20 +291,20 @@ ServiceReply OrderRequests::addObtainOrder(RequestContext &ctx)
             now + std::min(ServiceSettings::value(db, ServiceSettings::OfferSeconds), kLongestOffer);
         const qint64 orderId =
             createOrder(db, userId, Get, Waiting, balance + interest + bonus, 0, now, {}, {}, offerUntil, type1);
-        // One withdrawal bill per balance touched; each is done once the order is paid in full.
-        qint64 firstBill = 0;
-        for (const auto &[source, money] : {std::pair{Ledger::Principal, balance},
-                                            std::pair{Ledger::Interest, interest}, std::pair{Ledger::Bonus, bonus}}) {
+        // One withdrawal bill per balance touched; each is done once the order is
+        // paid in full. Each bill gets a message of its own: a message opens one
+        // bill, so it names that bill's kind and amount, not the order's sum.
+        for (const auto &[source, money, kind] : {std::tuple{Ledger::Principal, balance, QStringLiteral("本金")},
+                                                  std::tuple{Ledger::Interest, interest, QStringLiteral("利息")},
+                                                  std::tuple{Ledger::Bonus, bonus, QStringLiteral("奖金")}}) {
             if (money == 0)
                 continue;
             const qint64 billId = Ledger::record(
                 db, {userId, Ledger::GetHelp, source, Ledger::Out, money, Ledger::Pending, now, orderId});
-            if (firstBill == 0)
-                firstBill = billId;
+            Ledger::notifyWallet(db, ctx.push, billId, QStringLiteral("钱包变动"),
+                                 QStringLiteral("您获取帮助的%1%2元已从余额中扣除，待订单完成。").arg(kind).arg(money),
+                                 now);
         }
-        Ledger::notifyWallet(db, ctx.push, firstBill, QStringLiteral("钱包变动"),
-                             QStringLiteral("您申请获取帮助%1元，已从余额中扣除。").arg(balance + interest + bonus),
-                             now);
         return std::nullopt;
     });
 }

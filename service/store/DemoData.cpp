@@ -552,7 +552,7 @@ void DemoData::seedRows(QSqlDatabase &db, const QDateTime &now, const QList<QStr
             {5, childOf(zhang, li, 1000, 2), QStringLiteral("收款通知"),
              QStringLiteral("李华已确认收到您打款的1000元，订单已完成。"), 50},
             {2, busyGet, QStringLiteral("获取订单已匹配"),
-             QStringLiteral("您获取帮助3000元的订单已匹配成功，请留意对方的打款。"), 4 * 24},
+             QStringLiteral("您获取帮助3000元的订单已匹配1000元，请留意对方的打款。"), 4 * 24},
             {3, ledger.billId(doneProvideBill), QStringLiteral("钱包变动"),
              QStringLiteral("您提供帮助的2000元已全部确认收款，已转入本金余额。"), 38 * 24},
             {0, 0, QStringLiteral("系统通知"), QStringLiteral("平台将于本周日凌晨进行系统升级。"), 80},

@@ -15,8 +15,11 @@
 #include "VLMPSettingViewController.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
+#include <QStandardPaths>
 
 namespace {
 // One service for these entries, started by the first one; each entry logs
@@ -122,12 +125,22 @@ QX_GALLERY_SCREEN("account-profile-edit-no-camera", profileEdit, [](ViewControll
     QCoreApplication::processEvents();
 });
 
-// Then the photo album, inside the phone window and in Chinese.
+// Then the photo album, inside the phone window and in Chinese, open at the
+// pictures folder with the pictures the demo puts there.
 QX_GALLERY_SCREEN("account-profile-edit-album", profileEdit, [](ViewController *root) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QDir().mkpath(pictures);
+    const QString resources = qEnvironmentVariable("QX_SOURCE_DIR") + QStringLiteral("/service/resources/");
+    for (const char *name : {"demo-proof.jpg", "avatar.png", "invite-banner.png"}) {
+        const QString target =
+            pictures + QStringLiteral("/qx-demo-") + QString::fromLatin1(name).remove(QStringLiteral("demo-"));
+        if (!QFile::exists(target))
+            QFile::copy(resources + QString::fromLatin1(name), target);
+    }
     settle();
     if (auto *screen = topOf<VLMAEditUserInfoViewController>(root))
         screen->pickFromLibrary();
-    QCoreApplication::processEvents();
+    settle(800); // the folder is listed off the main thread
 });
 
 // The cache size as measured.

@@ -107,6 +107,64 @@ QX_GALLERY_SCREEN(
         alert->triggerAction(QStringLiteral("忽略"));
     });
 
+// The home tab's first load ends (and clears the overlay) before the alerts come.
+namespace {
+void letTheHomeTabLoad()
+{
+    QDeadlineTimer loaded(600);
+    while (!loaded.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+} // namespace
+
+// Two messages at once: one alert is drawn, the other waits its turn.
+QX_GALLERY_SCREEN(
+    "ui-alerts-one-at-a-time", [] { return new QXTabBarController; },
+    [](ViewController *root) {
+        letTheHomeTabLoad();
+        for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
+                                    QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
+            AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
+            alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
+            alert->addAction(QStringLiteral("阅读"), AlertActionStyle::Default);
+            alert->show(root);
+        }
+        ProgressHUD::showInfoWithStatus(QStringLiteral("获取成功"));
+    });
+
+// The first closed: the second comes up, the popup still waits.
+QX_GALLERY_SCREEN(
+    "ui-alerts-next-after-first", [] { return new QXTabBarController; },
+    [](ViewController *root) {
+        letTheHomeTabLoad();
+        for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
+                                    QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
+            AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
+            alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
+            alert->addAction(QStringLiteral("阅读"), AlertActionStyle::Default);
+            alert->show(root);
+        }
+        ProgressHUD::showInfoWithStatus(QStringLiteral("获取成功"));
+        AlertController::current()->triggerAction(QStringLiteral("忽略"));
+    });
+
+// Both closed: the popup of the form that has closed meanwhile comes up.
+QX_GALLERY_SCREEN(
+    "ui-popup-after-alerts", [] { return new QXTabBarController; },
+    [](ViewController *root) {
+        letTheHomeTabLoad();
+        for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
+                                    QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
+            AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
+            alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
+            alert->show(root);
+        }
+        ProgressHUD::showInfoWithStatus(QStringLiteral("获取成功"));
+        ProgressHUD::dismiss(); // the form goes
+        while (AlertController *alert = AlertController::current())
+            alert->triggerAction(QStringLiteral("忽略"));
+    });
+
 // The web page screen with a page of its own (no service needed).
 QX_GALLERY_SCREEN(
     "ui-web-page",

@@ -1,6 +1,7 @@
 #include "AppScreens.h"
 #include "Gallery.h"
 
+#include "AlertController.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "ScreenRegistry.h"
@@ -53,7 +54,10 @@ void TestGallery::render()
 {
     QFETCH(int, index);
     const GalleryScreen &entry = Gallery::screens().at(index);
-    // Every entry starts without the popups and their style of the one before.
+    // Every entry starts without the alerts, the popups and their style of the
+    // one before (a popup waiting behind an alert comes up once it is closed).
+    while (AlertController *alert = AlertController::current())
+        alert->dismiss();
     ProgressHUD::dismiss();
     ProgressHUD::setDefaultStyle(HUDStyle::Light);
 
@@ -78,6 +82,9 @@ void TestGallery::render()
             varied = picture.pixel(x, y) != first;
     }
     QVERIFY2(varied, "the screen rendered as one flat colour");
+
+    while (AlertController *alert = AlertController::current())
+        alert->dismiss();
 
     const QString dir = qEnvironmentVariable("QX_GALLERY_DIR");
     if (!dir.isEmpty())

@@ -6,6 +6,7 @@
 // itself after the service restarts, and a silent one is noticed.
 
 #include "AlertController.h"
+#include "AppScreens.h"
 #include "Clock.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
@@ -13,26 +14,33 @@
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
 #include "PlatformClients.h"
-#include "AppScreens.h"
+#include "ProgressHUD.h"
 #include "QXConfig.h"
+#include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
+#include "QXTabBarController.h"
+#include "ScreenDriver.h"
 #include "ScreenNames.h"
+#include "ScreenRegistry.h"
 #include "ScreenSuite.h"
 #include "StringExtension.h"
-#include "QXTabBarController.h"
-#include "ScreenRegistry.h"
 #include "TNNewMessageManager.h"
 #include "TNRemoteNotificatiionManager.h"
 #include "UserDefaults.h"
 #include "VLMAccountManager.h"
 #include "VLMAPayInfoViewController.h"
 #include "VLMAppDelegate.h"
+#include "VLMHOfferViewController.h"
+#include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
 #include "WebSocketPushClient.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -349,6 +357,94 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(server.connections, 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(client.isConnected(), 5000);
         Clock::reset();
+    }
+
+    // The member's own "新消息" alerts arrive with the money form's status
+    // popup: the alerts come up one at a time, the popup waits behind them,
+    // outlives the form that closes meanwhile, and shows once the last alert
+    // is closed.
+    void aFormsPopupWaitsBehindTheMembersOwnMessages_data()
+    {
+        QTest::addColumn<bool>("get");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QString>("popup");
+        QTest::newRow("provide") << false << QStringList{QStringLiteral("您提供帮助1000元的申请已提交，请等待匹配。")}
+                                 << QStringLiteral("提供成功");
+        QTest::newRow("get principal and interest")
+            << true
+            << QStringList{QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
+                           QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}
+            << QStringLiteral("获取成功");
+    }
+
+    void aFormsPopupWaitsBehindTheMembersOwnMessages()
+    {
+        QFETCH(bool, get);
+        QFETCH(QStringList, messages);
+        QFETCH(QString, popup);
+        QVERIFY(logInB());
+        Clock::setFixedNow(QDateTime::currentDateTimeUtc());
+        QPointer<QXNavigationController> nav =
+            new QXNavigationController(new PlaceholderViewController(QStringLiteral("首页")));
+        PhoneWindow *window = m_delegate->window();
+        window->setRootViewController(nav);
+        QCoreApplication::processEvents();
+        QPointer<ViewController> form;
+        if (get) {
+            auto *offer = new VLMHOfferViewController;
+            form = offer;
+            nav->pushViewController(offer, false);
+            QTRY_VERIFY_WITH_TIMEOUT(offer->makView() && !offer->makView()->superview(), 5000);
+            ScreenDriver::type(offer->textField(1), QStringLiteral("1000"));
+            ScreenDriver::type(offer->textField(2), QStringLiteral("200"));
+            QTest::mouseClick(offer->findChild<QPushButton *>(QStringLiteral("sureBtn")), Qt::LeftButton);
+        } else {
+            auto *provide = new VLMHReceviceViewController;
+            form = provide;
+            nav->pushViewController(provide, false);
+            QTRY_VERIFY_WITH_TIMEOUT(provide->maskView() && !provide->maskView()->superview(), 5000);
+            ScreenDriver::type(provide->textField(), QStringLiteral("1000"));
+            QTest::mouseClick(provide->findChild<QPushButton *>(QStringLiteral("receviceBtn")), Qt::LeftButton);
+        }
+        QVERIFY(AlertController::current());
+        QCOMPARE(AlertController::current()->title(), QStringLiteral("请输入二级密码"));
+        QTest::keyClicks(AlertController::current()->textFields().value(0), DemoMember::payPassword);
+        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
+
+        // The answer and the pushes arrive, in whichever order.
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), popup, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(AlertController::visibleAlerts().size() + AlertController::waitingAlerts().size(),
+                                  messages.size(), 5000);
+        const auto hudShown = [window] {
+            auto *hud = window->findChild<QWidget *>(QStringLiteral("progressHUD"));
+            return hud && hud->isVisible();
+        };
+        QVERIFY(ProgressHUD::isWaitingForAlert());
+        QVERIFY(!hudShown());
+
+        // The form closes a second after its success, behind the alert.
+        Clock::advance(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form, 3000);
+        QCOMPARE(nav->viewControllers().size(), 1);
+
+        for (const QString &message : std::as_const(messages)) {
+            // One alert drawn at a time, the popup still waiting.
+            QCOMPARE(AlertController::visibleAlerts().size(), 1);
+            AlertController *alert = AlertController::current();
+            QCOMPARE(alert->title(), QStringLiteral("新消息"));
+            QCOMPARE(alert->message(), message);
+            int drawn = 0;
+            for (AlertController *any : window->findChildren<AlertController *>())
+                drawn += any->isVisible();
+            QCOMPARE(drawn, 1);
+            QVERIFY(ProgressHUD::isWaitingForAlert());
+            QVERIFY(!hudShown());
+            QTest::mouseClick(alert->actionButton(QStringLiteral("忽略")), Qt::LeftButton);
+        }
+        QVERIFY(!AlertController::current());
+        QVERIFY(hudShown());
+        QCOMPARE(window->findChild<QLabel *>(QStringLiteral("hudStatusLabel"))->text(), popup);
+        ProgressHUD::fireAutoHideNow();
     }
 };
 

@@ -110,8 +110,8 @@ private slots:
 
     void cleanup()
     {
-        const QList<AlertController *> alerts = AlertController::visibleAlerts();
-        for (AlertController *alert : alerts)
+        // Those waiting their turn too: each closed one brings up the next.
+        while (AlertController *alert = AlertController::current())
             alert->dismiss();
         delete m_delegate;
         m_delegate = nullptr;

@@ -233,15 +233,102 @@ private slots:
         ProgressHUD::fireAutoHideNow();
         QVERIFY(!hudShown());
 
-        // A popup dismissed while it waits never comes up.
+        // A waiting popup is not its screen's: the screen's dismissal as it
+        // goes leaves it waiting, and it comes up, for its whole time, when the
+        // alert is answered. A waiting spinner goes with its screen.
         auto *third = AlertController::alert("提醒", "您的设备不支持相机");
         third->addAction("确定", AlertActionStyle::Default);
         third->show();
         ProgressHUD::showInfoWithStatus("网络不给力哦");
         ProgressHUD::dismiss();
+        ProgressHUD::dismissWithDelay(10);
+        QVERIFY(ProgressHUD::isWaitingForAlert());
         QVERIFY(third->triggerAction("确定"));
+        QVERIFY(hudShown());
+        QCOMPARE(win.findChild<QLabel *>("hudStatusLabel")->text(), QStringLiteral("网络不给力哦"));
+        QVERIFY(ProgressHUD::pendingAutoHideMs() > 1000);
+        ProgressHUD::fireAutoHideNow();
+
+        auto *fourth = AlertController::alert("提醒", "您的设备不支持相机");
+        fourth->addAction("确定", AlertActionStyle::Default);
+        fourth->show();
+        ProgressHUD::show();
+        ProgressHUD::dismiss();
+        QVERIFY(fourth->triggerAction("确定"));
         QVERIFY(!hudShown());
         QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // A phone shows one alert at a time: those shown while one is open wait,
+    // undrawn, and come up in turn as each is closed, over the screen that
+    // asked while it lives; a waiting one closed by its maker never comes up.
+    void alertsComeUpOneAtATime()
+    {
+        PhoneWindow win;
+        auto *screen = new ViewController;
+        win.setRootViewController(screen);
+        win.makeKeyAndVisible();
+        const auto onScreen = [&win] {
+            QStringList out;
+            for (AlertController *a : win.findChildren<AlertController *>()) {
+                if (a->isVisible())
+                    out << a->message();
+            }
+            return out;
+        };
+
+        QStringList read;
+        QList<AlertController *> alerts;
+        for (const char *text : {"一", "二", "三", "四"}) {
+            auto *alert = AlertController::alert("新消息", QString::fromUtf8(text));
+            alert->addAction("忽略", AlertActionStyle::Cancel, [&read, text] { read << QString::fromUtf8(text); });
+            alert->show(screen);
+            alerts << alert;
+        }
+        QCOMPARE(onScreen(), QStringList{"一"});
+        QCOMPARE(AlertController::current(), alerts.at(0));
+        QCOMPARE(AlertController::visibleAlerts().size(), 1);
+        QCOMPARE(AlertController::waitingAlerts(),
+                 (QList<AlertController *>{alerts.at(1), alerts.at(2), alerts.at(3)}));
+        // A waiting alert cannot be answered: it is not on screen.
+        QVERIFY(!alerts.at(1)->triggerAction("忽略"));
+        alerts.at(2)->dismiss();
+
+        QTest::mouseClick(alerts.at(0)->actionButton("忽略"), Qt::LeftButton);
+        QCOMPARE(onScreen(), QStringList{"二"});
+        QCOMPARE(alerts.at(1)->parentWidget(), &win);
+        QCOMPARE(alerts.at(1)->geometry(), win.rect());
+        QVERIFY(alerts.at(1)->actionButton("忽略")->isVisible());
+        QTest::mouseClick(alerts.at(1)->actionButton("忽略"), Qt::LeftButton);
+        QCOMPARE(onScreen(), QStringList{"四"});
+        QTest::keyClick(alerts.at(3), Qt::Key_Escape);
+        QCOMPARE(onScreen(), QStringList());
+        QVERIFY(!AlertController::current());
+        QVERIFY(AlertController::waitingAlerts().isEmpty());
+        QCOMPARE(read, (QStringList{"一", "二", "四"}));
+    }
+
+    // An open alert that goes with its window hands its turn on: the next one
+    // comes up on the window that is key then.
+    void anAlertClosedWithItsWindowHandsItsTurnOn()
+    {
+        PhoneWindow other;
+        other.setRootViewController(new ViewController);
+        auto *win = new PhoneWindow;
+        win->setRootViewController(new ViewController);
+        win->makeKeyAndVisible();
+        auto *first = AlertController::alert("提醒", "一");
+        first->addAction("确定", AlertActionStyle::Default);
+        first->show();
+        auto *second = AlertController::alert("提醒", "二");
+        second->addAction("确定", AlertActionStyle::Default);
+        second->show();
+        QCOMPARE(AlertController::current(), first);
+        other.makeKeyAndVisible();
+        delete win;
+        QTRY_COMPARE(AlertController::current(), second);
+        QCOMPARE(second->parentWidget(), &other);
+        QVERIFY(second->isVisible());
     }
 
     // A sheet with buttons only makes no text layout it could lose.

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "AlertController.h"
 #include "Clock.h"
@@ -380,6 +381,50 @@ private slots:
         pick();
         QCOMPARE(picked, injected);
         QVERIFY(!PhotoPicker::currentDialog());
+    }
+
+    // The album opens where there are pictures: the platform's pictures
+    // folder (the home folder while there is none), then the folder the
+    // member last picked from, for as long as that folder exists.
+    void albumOpensAtPicturesThenAtTheLastFolder()
+    {
+        QTemporaryDir home;
+        const QByteArray realHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        const auto restore = qScopeGuard([&] { qputenv("HOME", realHome); });
+        const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+        QVERIFY(pictures.startsWith(home.path()));
+        const auto opensAt = [this] {
+            PhotoPicker::pickFromLibrary(m_screen, [](QImage) {});
+            QFileDialog *dialog = PhotoPicker::currentDialog();
+            const QString at = dialog ? QDir(dialog->directory()).canonicalPath() : QString();
+            if (dialog)
+                dialog->reject();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return at;
+        };
+
+        QCOMPARE(opensAt(), QDir(home.path()).canonicalPath());
+        QVERIFY(QDir().mkpath(pictures));
+        QCOMPARE(opensAt(), QDir(pictures).canonicalPath());
+
+        const QString elsewhere = home.filePath("收据");
+        QVERIFY(QDir().mkpath(elsewhere));
+        QImage picture(3, 3, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(elsewhere + "/proof.png"));
+        QImage picked;
+        PhotoPicker::pickFromLibrary(m_screen, [&](QImage image) { picked = image; });
+        QVERIFY(PhotoPicker::currentDialog());
+        PhotoPicker::currentDialog()->selectFile(elsewhere + "/proof.png");
+        static_cast<QDialog *>(PhotoPicker::currentDialog())->accept();
+        QCOMPARE(picked.size(), QSize(3, 3));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(opensAt(), QDir(elsewhere).canonicalPath());
+        QCOMPARE(opensAt(), QDir(elsewhere).canonicalPath()); // kept, also after a cancel
+
+        QVERIFY(QDir(elsewhere).removeRecursively());
+        QCOMPARE(opensAt(), QDir(pictures).canonicalPath());
     }
 };
 

@@ -55,6 +55,157 @@ qint64 memberId(InProcessService &service, int index)
 {
     return service.scalar("SELECT id FROM users WHERE code = ?", {DemoData::members().at(index).code});
 }
+// Where a message's text and the record it opens disagree, as the member's
+// client would see them (empty when they agree): the record opens for the
+// message's member, and every amount, kind, state and counterpart the text
+// names is the record's. A text that says nothing of its record's state is a
+// disagreement too: the member would not know what to expect on opening it.
+QString disagreement(InProcessService &service, qint64 member, int type, qint64 task, const QString &content)
+{
+    QSqlDatabase db = service.app->database().connection();
+    const auto names = [&db](const QString &sql, const QVariantList &values) {
+        QSqlQuery query(db);
+        query.prepare(sql);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        QStringList out;
+        if (query.exec()) {
+            while (query.next())
+                out << query.value(0).toString();
+        }
+        return out;
+    };
+    static const QRegularExpression amount(QStringLiteral("(\\d+)元"));
+    QList<qint64> amounts;
+    for (auto it = amount.globalMatch(content); it.hasNext();)
+        amounts << it.next().captured(1).toLongLong();
+    QStringList named;
+    for (const QString &name : names("SELECT realName FROM users WHERE realName IS NOT NULL", {})) {
+        if (content.contains(name))
+            named << name;
+    }
+    const auto says = [&content](const char *pattern) {
+        return content.contains(QRegularExpression(QString::fromUtf8(pattern)));
+    };
+
+    QList<qint64> recordAmounts;
+    QStringList counterparts;
+    QString stateTold; // what the text says of the record's state, checked below
+    switch (type) {
+    case 1:
+    case 2: {
+        const QJsonObject reply = json(service.getAs(
+            member, QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2").arg(task).arg(type - 1)));
+        if (reply.value("status").toInt() != 1)
+            return QStringLiteral("the order does not open");
+        // Not an empty screen: an order the account list would open.
+        if (reply.value("result").toObject().value("list").toArray().isEmpty())
+            return QStringLiteral("the order has no child to show");
+        if (service.scalar("SELECT user_id FROM orders WHERE id = ?", {task}) != member)
+            return QStringLiteral("another member's order");
+        const qint64 orderType = service.scalar("SELECT type FROM orders WHERE id = ?", {task});
+        if (type == 1 ? orderType == 1 : orderType != 1)
+            return QStringLiteral("an order of the other kind");
+        const qint64 money = service.scalar("SELECT money FROM orders WHERE id = ?", {task});
+        const qint64 matched = service.scalar("SELECT matched_money FROM orders WHERE id = ?", {task});
+        const qint64 state = service.scalar("SELECT state FROM orders WHERE id = ?", {task});
+        const bool matchedState = state == 1 || state == 5;
+        // The order's own sum comes first; a part matched is named as such.
+        if (!amounts.isEmpty() && amounts.first() != money)
+            return QStringLiteral("the order's sum is %1").arg(money);
+        static const QRegularExpression partly(QStringLiteral("已匹配(\\d+)元"));
+        if (const QRegularExpressionMatch part = partly.match(content); part.hasMatch()) {
+            stateTold = QStringLiteral("partly matched");
+            if (!matchedState || part.captured(1).toLongLong() != matched)
+                return QStringLiteral("the order is matched %1 of %2, state %3").arg(matched).arg(money).arg(state);
+        } else if (says("已匹配成功|已被抢单匹配")) {
+            stateTold = QStringLiteral("matched");
+            if (!matchedState || matched != money)
+                return QStringLiteral("the order is matched %1 of %2, state %3").arg(matched).arg(money).arg(state);
+        }
+        recordAmounts << money << matched;
+        counterparts = names("SELECT u.realName FROM order_children c JOIN users u "
+                             "ON u.id IN (c.payer_id, c.payee_id) AND u.id <> ? "
+                             "WHERE c.payer_order_id = ? OR c.payee_order_id = ?",
+                             {member, task, task});
+        break;
+    }
+    case 3: {
+        if (json(service.getAs(member, QStringLiteral("bill/billDetail?billId=%1").arg(task))).value("status").toInt()
+            != 1)
+            return QStringLiteral("the bill does not open");
+        if (service.scalar("SELECT user_id FROM bills WHERE id = ?", {task}) != member)
+            return QStringLiteral("another member's bill");
+        // The bill detail shows the balance it touched, its sign and its state.
+        const qint64 source = service.scalar("SELECT payStyle FROM bills WHERE id = ?", {task});
+        const qint64 symbol = service.scalar("SELECT symbol FROM bills WHERE id = ?", {task});
+        const qint64 state = service.scalar("SELECT state FROM bills WHERE id = ?", {task});
+        static const QStringList kinds{QStringLiteral("本金"), QStringLiteral("利息"), QStringLiteral("奖金")};
+        QList<qint64> kindsNamed;
+        for (int k = 0; k < kinds.size(); ++k) {
+            if (content.contains(kinds.at(k)))
+                kindsNamed << k;
+        }
+        if (kindsNamed != QList<qint64>{source})
+            return QStringLiteral("the bill touches balance %1").arg(source);
+        if (says("扣除")) {
+            stateTold = QStringLiteral("taken out, pending");
+            if (symbol != 0 || state != 0 || !says("待"))
+                return QStringLiteral("the bill has sign %1 and state %2").arg(symbol).arg(state);
+        } else if (says("增加|转入")) {
+            stateTold = QStringLiteral("paid in, done");
+            if (symbol != 1 || state != 1)
+                return QStringLiteral("the bill has sign %1 and state %2").arg(symbol).arg(state);
+        }
+        recordAmounts << service.scalar("SELECT money FROM bills WHERE id = ?", {task});
+        break;
+    }
+    case 4:
+    case 5: {
+        if (json(service.getAs(member, QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(task)))
+                .value("status")
+                .toInt()
+            != 1)
+            return QStringLiteral("the payment page does not open");
+        // A payment notice opens the payee's side, a receipt notice the payer's.
+        const char *side = type == 4 ? "payee_id" : "payer_id";
+        const char *other = type == 4 ? "payer_id" : "payee_id";
+        if (service.scalar(QStringLiteral("SELECT %1 FROM order_children WHERE id = ?").arg(side), {task}) != member)
+            return QStringLiteral("the member is not on the side it opens");
+        const qint64 state = service.scalar("SELECT state FROM order_children WHERE id = ?", {task});
+        const auto tell = [&](const char *pattern, const QString &told, qint64 expected) {
+            if (stateTold.isEmpty() && says(pattern))
+                stateTold = state == expected ? told : QStringLiteral("!");
+        };
+        tell("已向您打款", QStringLiteral("paid"), 1);
+        tell("请向\\S+打款", QStringLiteral("unpaid"), 0);
+        tell("已确认收到", QStringLiteral("done"), 2);
+        if (stateTold == QLatin1String("!"))
+            return QStringLiteral("the child's state is %1").arg(state);
+        recordAmounts << service.scalar("SELECT money FROM order_children WHERE id = ?", {task});
+        counterparts =
+            names(QStringLiteral("SELECT u.realName FROM order_children c JOIN users u ON u.id = c.%1 WHERE c.id = ?")
+                      .arg(other),
+                  {task});
+        break;
+    }
+    default:
+        // A system message names no record to open.
+        return task == 0 ? QString() : QStringLiteral("a system message names record %1").arg(task);
+    }
+    if (stateTold.isEmpty())
+        return QStringLiteral("the text says nothing of the record's state");
+    for (qint64 a : std::as_const(amounts)) {
+        if (!recordAmounts.contains(a))
+            return QStringLiteral("%1元 is not the record's").arg(a);
+    }
+    for (const QString &name : std::as_const(named)) {
+        if (!counterparts.contains(name))
+            return QStringLiteral("%1 is not the counterpart").arg(name);
+    }
+    return {};
+}
+
 } // namespace
 
 class TestMessageRequests : public QObject
@@ -138,110 +289,99 @@ private slots:
     }
 
     // Every demo message opens, for its own member, the record its text tells
-    // of: an order detail with the matched children, the member's bill, or the
-    // payment page of a child on the member's side of the payment; the amounts
-    // and the counterparts the text names are that record's.
+    // of, and names that record's amounts, kind, state and counterparts.
     void everyDemoMessageOpensTheRecordItNames()
     {
         InProcessService service(QDateTime::currentDateTime());
-        QSqlDatabase db = service.app->database().connection();
-        const auto names = [&db](const QString &sql, const QVariantList &values) {
-            QSqlQuery query(db);
-            query.prepare(sql);
-            for (const QVariant &value : values)
-                query.addBindValue(value);
-            QStringList out;
-            if (query.exec()) {
-                while (query.next())
-                    out << query.value(0).toString();
-            }
-            return out;
-        };
-        const QStringList everyName = names("SELECT realName FROM users WHERE realName IS NOT NULL", {});
-        static const QRegularExpression amount(QStringLiteral("(\\d+)元"));
-
-        QSqlQuery messages(db);
+        QSqlQuery messages(service.app->database().connection());
         QVERIFY(messages.exec("SELECT user_id, type, task_id, content FROM messages ORDER BY id"));
         QSet<int> typesWalked;
         while (messages.next()) {
-            const qint64 member = messages.value(0).toLongLong();
             const int type = messages.value(1).toInt();
-            const qint64 task = messages.value(2).toLongLong();
             const QString content = messages.value(3).toString();
-            const QByteArray what = content.toUtf8();
-            QList<qint64> amounts;
-            for (auto it = amount.globalMatch(content); it.hasNext();)
-                amounts << it.next().captured(1).toLongLong();
-            QStringList named;
-            for (const QString &name : everyName) {
-                if (content.contains(name))
-                    named << name;
-            }
-
-            QList<qint64> recordAmounts;
-            QStringList counterparts;
-            switch (type) {
-            case 1:
-            case 2: {
-                const QJsonObject reply =
-                    json(service.getAs(member, QStringLiteral("order/selectProvideDetailList?orderId=%1&type=%2")
-                                                   .arg(task)
-                                                   .arg(type - 1)));
-                QVERIFY2(reply.value("status").toInt() == 1, what);
-                // Not an empty screen: an order the account list would open.
-                QVERIFY2(!reply.value("result").toObject().value("list").toArray().isEmpty(), what);
-                QCOMPARE(service.scalar("SELECT user_id FROM orders WHERE id = ?", {task}), member);
-                const qint64 orderType = service.scalar("SELECT type FROM orders WHERE id = ?", {task});
-                QVERIFY2(type == 1 ? orderType != 1 : orderType == 1, what);
-                recordAmounts << service.scalar("SELECT money FROM orders WHERE id = ?", {task});
-                counterparts = names("SELECT u.realName FROM order_children c JOIN users u "
-                                     "ON u.id IN (c.payer_id, c.payee_id) AND u.id <> ? "
-                                     "WHERE c.payer_order_id = ? OR c.payee_order_id = ?",
-                                     {member, task, task});
-                break;
-            }
-            case 3:
-                QVERIFY2(json(service.getAs(member, QStringLiteral("bill/billDetail?billId=%1").arg(task)))
-                                 .value("status")
-                                 .toInt()
-                             == 1,
-                         what);
-                QCOMPARE(service.scalar("SELECT user_id FROM bills WHERE id = ?", {task}), member);
-                recordAmounts << service.scalar("SELECT money FROM bills WHERE id = ?", {task});
-                break;
-            case 4:
-            case 5: {
-                QVERIFY2(json(service.getAs(member, QStringLiteral("order/payMoneyPage?orderChildId=%1").arg(task)))
-                                 .value("status")
-                                 .toInt()
-                             == 1,
-                         what);
-                // A payment notice opens the payee's side, a receipt notice the payer's.
-                const char *side = type == 4 ? "payee_id" : "payer_id";
-                const char *other = type == 4 ? "payer_id" : "payee_id";
-                QCOMPARE(service.scalar(QStringLiteral("SELECT %1 FROM order_children WHERE id = ?").arg(side), {task}),
-                         member);
-                recordAmounts << service.scalar("SELECT money FROM order_children WHERE id = ?", {task});
-                counterparts = names(QStringLiteral("SELECT u.realName FROM order_children c JOIN users u "
-                                                    "ON u.id = c.%1 WHERE c.id = ?")
-                                         .arg(other),
-                                     {task});
-                break;
-            }
-            default:
-                // A system message names no record to open.
-                QVERIFY2(task == 0, what);
-                typesWalked << type;
-                continue;
-            }
+            const QString wrong =
+                disagreement(service, messages.value(0).toLongLong(), type, messages.value(2).toLongLong(), content);
+            QVERIFY2(wrong.isEmpty(), qPrintable(content + QStringLiteral(": ") + wrong));
             typesWalked << type;
-            for (qint64 a : std::as_const(amounts))
-                QVERIFY2(recordAmounts.contains(a), what);
-            for (const QString &name : std::as_const(named))
-                QVERIFY2(counterparts.contains(name), what);
         }
         for (int type = 0; type <= 5; ++type)
             QVERIFY2(typesWalked.contains(type), QByteArray::number(type));
+    }
+
+    // The messages the service writes as a member provides, gets principal and
+    // interest, has the order grabbed, paid and its receipt confirmed: each,
+    // when written, opens a record that shows what it names.
+    void everyWrittenMessageNamesWhatItsRecordShows()
+    {
+        InProcessService service(QDateTime::currentDateTime());
+        const qint64 zhang = memberId(service, 0), li = memberId(service, 1);
+        qint64 seen = service.scalar("SELECT MAX(id) FROM messages");
+        // The messages written since the last step, as "member type content".
+        const auto written = [&] {
+            QSqlQuery query(service.app->database().connection());
+            query.prepare("SELECT id, user_id, type, task_id, content FROM messages WHERE id > ? ORDER BY id");
+            query.addBindValue(seen);
+            QStringList out;
+            if (!query.exec())
+                return QStringList{QStringLiteral("no messages read")};
+            while (query.next()) {
+                seen = query.value(0).toLongLong();
+                const qint64 member = query.value(1).toLongLong();
+                const QString content = query.value(4).toString();
+                const QString wrong =
+                    disagreement(service, member, query.value(2).toInt(), query.value(3).toLongLong(), content);
+                out << QStringLiteral("%1 %2 %3%4")
+                           .arg(member == zhang ? "zhang"
+                                : member == li  ? "li"
+                                                : "other")
+                           .arg(query.value(2).toInt())
+                           .arg(content, wrong.isEmpty() ? QString() : QStringLiteral(" <- ") + wrong);
+            }
+            return out;
+        };
+        const auto money = [&](const char *path, const InProcessService::Fields &fields) {
+            InProcessService::Fields all = fields;
+            all << QPair<QString, QString>{"userId", QString::number(li)}
+                << QPair<QString, QString>{"token", service.tokenFor(li)}
+                << QPair<QString, QString>{"payPwd", messageDigest("123456")};
+            return json(service.post(path, all)).value("status").toInt();
+        };
+
+        QCOMPARE(money("order/addProvideOrder", {{"sum", "1000"}}), 1);
+        QCOMPARE(written(), QStringList{QStringLiteral("li 0 您提供帮助1000元的申请已提交，请等待匹配。")});
+
+        QCOMPARE(
+            money("order/addObtainOrder", {{"balance", "1000"}, {"interest", "200"}, {"bonus", "0"}, {"type1", "0"}}),
+            1);
+        QCOMPARE(written(), (QStringList{QStringLiteral("li 3 您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
+                                         QStringLiteral("li 3 您获取帮助的利息200元已从余额中扣除，待订单完成。")}));
+
+        const qint64 order = service.scalar("SELECT MAX(id) FROM orders WHERE user_id = ? AND type = 1", {li});
+        QCOMPARE(json(service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(zhang).arg(order)))
+                     .value("status")
+                     .toInt(),
+                 1);
+        QCOMPARE(written(), QStringList{QStringLiteral("li 2 您的获取订单已被抢单匹配，请留意对方的打款。")});
+
+        const qint64 child = service.scalar("SELECT id FROM order_children WHERE payee_order_id = ?", {order});
+        ServiceRequest upload = InProcessService::signedPost(
+            "artical/orderRefund", {{"orderChildId", QString::number(child)}}, true, service.tokenFor(zhang));
+        upload.files.append({"image", "proof.png", "image/png", DemoData::proof()});
+        QCOMPARE(service.app->handle(upload).json().value("status").toInt(), 1);
+        QCOMPARE(written(), QStringList{QStringLiteral("li 4 对方已向您打款1200元并上传了凭证，请核实后确认收款。")});
+
+        QCOMPARE(json(service.getAs(li, QStringLiteral("sign/receiveMoney?orderChildId=%1").arg(child)))
+                     .value("status")
+                     .toInt(),
+                 1);
+        const QStringList confirmed = written();
+        QVERIFY2(confirmed.contains(QStringLiteral("zhang 3 您提供帮助的1200元已全部确认收款，已转入本金余额。")),
+                 qPrintable(confirmed.join('\n')));
+        QVERIFY2(confirmed.contains(QStringLiteral("zhang 5 对方已确认收到您打款的1200元，订单已完成。")),
+                 qPrintable(confirmed.join('\n')));
+        for (const QString &line : confirmed)
+            QVERIFY2(!line.contains(QStringLiteral(" <- ")), qPrintable(line));
+        QCOMPARE(service.moneyMismatch(), QString());
     }
 
     void aCreatedMessageIsPushedOnlyOnceItsTransactionCommits()

@@ -6,13 +6,15 @@
 #include "ViewController.h"
 
 #include <optional>
-#include <QFileDialog>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTranslator>
 
@@ -93,12 +95,32 @@ void fitIntoPhone(QFileDialog *dialog, QWidget *window)
     new Follow(dialog, window);
 }
 
+// The album remembers where the member last picked from, as a phone's album
+// keeps its place: in a settings file of its own beside the application's.
+QString albumSettingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/PhotoPicker.conf");
+}
+
+const QString kLastFolderKey = QStringLiteral("lastFolder");
+
+// The folder the album opens at: the last one a picture was picked from while
+// it exists, else the platform's pictures folder, else the home folder.
 QString startDirectory()
 {
+    const QString last = QSettings(albumSettingsPath(), QSettings::IniFormat).value(kLastFolderKey).toString();
+    if (!last.isEmpty() && QDir(last).exists())
+        return last;
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!pictures.isEmpty() && QDir(pictures).exists())
         return pictures;
     return QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+}
+
+void rememberFolderOf(const QString &file)
+{
+    QSettings settings(albumSettingsPath(), QSettings::IniFormat);
+    settings.setValue(kLastFolderKey, QFileInfo(file).absolutePath());
 }
 
 } // namespace
@@ -144,6 +166,7 @@ void PhotoPicker::pickFromLibrary(ViewController *over, std::function<void(QImag
     auto handled = std::make_shared<bool>(false);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [picked, cancelled, handled](const QString &file) {
         *handled = true;
+        rememberFolderOf(file);
         QImageReader reader(file);
         reader.setAutoTransform(true); // photos taken upright stay upright
         const QImage image = reader.read();

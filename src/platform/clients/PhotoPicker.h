@@ -19,7 +19,9 @@ public:
 
     static bool isSourceTypeAvailable(Source source); // Camera: false here
 
-    // Opens the file dialog over `over`'s window (the key window without one). `picked` gets the chosen image;
+    // Opens the file dialog over `over`'s window (the key window without one),
+    // at the folder a picture was last picked from, else at the platform's
+    // pictures folder, else at the home folder. `picked` gets the chosen image;
     // `cancelled` (optional) runs when the member closes the dialog without one.
     // A file that is not a readable image shows an info overlay and counts as cancelled.
     static void pickFromLibrary(ViewController *over, std::function<void(QImage)> picked,

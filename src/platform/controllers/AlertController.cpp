@@ -15,7 +15,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// The alert on screen (one at most) and those waiting for their turn.
 QList<QPointer<AlertController>> s_alerts;
+QList<QPointer<AlertController>> s_waiting;
 
 QString panelStyle()
 {
@@ -59,10 +61,17 @@ AlertController::~AlertController()
 {
     const bool wasOpen = s_alerts.contains(QPointer<AlertController>(this));
     s_alerts.removeAll(QPointer<AlertController>(this));
-    // Closed with its window, perhaps: a waiting popup comes up once the
-    // event loop is back, on whatever window is key then.
+    s_waiting.removeAll(QPointer<AlertController>(this));
+    // Closed with its window, perhaps: the next alert, or else a waiting
+    // popup, comes up once the event loop is back, on whatever window is key then.
     if (wasOpen && QCoreApplication::instance())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &ProgressHUD::alertsDidClose, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [] {
+                showNextWaiting();
+                ProgressHUD::alertsDidClose();
+            },
+            Qt::QueuedConnection);
     if (parentWidget())
         parentWidget()->removeEventFilter(this);
 }
@@ -251,12 +260,27 @@ void AlertController::show(ViewController *over)
 {
     if (m_closed)
         return;
+    if (s_alerts.contains(QPointer<AlertController>(this))) {
+        present(over);
+        return;
+    }
+    // None is drawn behind another: it takes its turn after those shown before it.
+    m_over = over;
+    if (!s_waiting.contains(QPointer<AlertController>(this)))
+        s_waiting.append(this);
+    showNextWaiting();
+}
+
+void AlertController::present(ViewController *over)
+{
     QWidget *host = over ? qobject_cast<PhoneWindow *>(over->window()) : nullptr;
     if (!host)
         host = PhoneWindow::keyWindow();
     if (!host && over)
         host = over->window();
     if (host) {
+        if (parentWidget() && parentWidget() != host)
+            parentWidget()->removeEventFilter(this);
         setParent(host);
         host->installEventFilter(this);
         setGeometry(host->rect());
@@ -278,14 +302,32 @@ void AlertController::show(ViewController *over)
         setFocus();
 }
 
+void AlertController::showNextWaiting()
+{
+    if (!visibleAlerts().isEmpty())
+        return;
+    while (!s_waiting.isEmpty()) {
+        const QPointer<AlertController> next = s_waiting.takeFirst();
+        if (next && !next->m_closed) {
+            // Over the screen that asked for it while that screen lives, else
+            // over whatever window is key now.
+            next->present(next->m_over);
+            return;
+        }
+    }
+}
+
 void AlertController::dismiss()
 {
     if (m_closed)
         return;
     m_closed = true;
-    s_alerts.removeAll(QPointer<AlertController>(this));
+    const bool wasOpen = s_alerts.removeAll(QPointer<AlertController>(this)) > 0;
+    s_waiting.removeAll(QPointer<AlertController>(this));
     hide();
     deleteLater();
+    if (wasOpen)
+        showNextWaiting();
     ProgressHUD::alertsDidClose();
 }
 
@@ -320,11 +362,22 @@ QList<AlertController *> AlertController::visibleAlerts()
     return out;
 }
 
+QList<AlertController *> AlertController::waitingAlerts()
+{
+    QList<AlertController *> out;
+    for (const auto &a : std::as_const(s_waiting)) {
+        if (a && !a->m_closed)
+            out.append(a);
+    }
+    return out;
+}
+
 bool AlertController::triggerAction(const QString &title)
 {
     for (int i = 0; i < m_actions.size(); ++i) {
         if (m_actions[i].title == title) {
-            if (m_closed)
+            // Nobody can press a button that is not on screen yet.
+            if (m_closed || !s_alerts.contains(QPointer<AlertController>(this)))
                 return false;
             runAction(i);
             return true;

@@ -21,6 +21,8 @@ enum class AlertActionStyle {
 // An alert or action sheet drawn as an overlay inside the window. It never runs
 // a nested event loop; its actions call back and close it. Buttons are named
 // "alertAction_<title>". It does not touch any screen's appearance state.
+// One is on screen at a time, as on a phone: one shown while another is open
+// waits its turn and comes up when those before it have closed.
 class AlertController : public QWidget
 {
     Q_OBJECT
@@ -40,8 +42,9 @@ public:
     QLineEdit *addTextField(bool secure = false);
     QList<QLineEdit *> textFields() const;
 
-    // Shows over `over`'s window (default: the key window). An alert that is never
-    // shown must be deleted by its maker.
+    // Shows over `over`'s window (default: the key window), or once the alerts
+    // shown before it have closed. An alert that is never shown must be
+    // deleted by its maker; one that waits belongs to the queue.
     void show(ViewController *over = nullptr);
     // Closes without running any action.
     void dismiss();
@@ -55,6 +58,8 @@ public:
     // Test hooks.
     static AlertController *current();
     static QList<AlertController *> visibleAlerts();
+    // Shown, but waiting for their turn, first to come up first.
+    static QList<AlertController *> waitingAlerts();
     bool triggerAction(const QString &title);
 
 protected:
@@ -73,6 +78,8 @@ private:
         QPushButton *button = nullptr;
     };
     void build();
+    void present(ViewController *over);
+    static void showNextWaiting();
     void layoutPanel();
     void runAction(int index);
 
@@ -82,6 +89,7 @@ private:
     QList<Action> m_actions;
     QList<QLineEdit *> m_fields;
     QWidget *m_panel = nullptr;
+    QPointer<ViewController> m_over; // whose window it comes up over once its turn comes
     bool m_built = false;
     bool m_closed = false;
 };

@@ -260,9 +260,21 @@ void ProgressHUD::showErrorWithStatus(const QString &status)
     showKind(HUDKind::Error, status);
 }
 
+// A status popup waiting behind an alert has not been read yet. The overlay
+// belongs to the whole application, not to the screen that asked for it: a
+// screen that goes away leaves it waiting, and it comes up once the alert is
+// answered. A spinner waiting there stood for the screen's own request and goes.
+static bool unreadBehindAlert()
+{
+    const HUDState &s = hudState();
+    return s.visible && s.held && s.kind != HUDKind::Spinner && s.kind != HUDKind::None;
+}
+
 void ProgressHUD::dismiss()
 {
     HUDState &s = hudState();
+    if (unreadBehindAlert())
+        return;
     s.visible = false;
     s.held = false;
     if (s.autoHide)
@@ -275,7 +287,10 @@ void ProgressHUD::dismissWithDelay(int ms)
 {
     if (!hudState().visible)
         return;
-    // A popup still waiting behind an alert was never read: it goes at once.
+    // A popup still waiting behind an alert stays its whole time once it is up;
+    // a spinner waiting there goes at once.
+    if (unreadBehindAlert())
+        return;
     if (ms <= 0 || hudState().held) {
         dismiss();
         return;

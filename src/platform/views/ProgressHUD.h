@@ -23,7 +23,9 @@ enum class HUDKind {
 // hide by themselves after about 1.5 to 2 seconds; the spinner stays until
 // dismissed. It lets touches through to the screen below. It never covers an
 // alert nor is covered by one: while an alert is open the overlay waits, and
-// comes up, for its whole time, once the last alert has closed.
+// comes up, for its whole time, once the last alert has closed. A status popup
+// waiting so is the application's, not its screen's: dismissing leaves it
+// waiting (a waiting spinner goes), so it outlives the screen that asked for it.
 class ProgressHUD
 {
 public:
