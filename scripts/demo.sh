@@ -20,8 +20,8 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target member-client qx-servi
 # its push channels (WSS) on the next port. Its demo data live in
 # var/demo.sqlite; DEMO_RESET=1 starts them afresh. DEMO_SECOND_CLIENT=1 opens
 # a second client window beside the first, with a data folder of its own
-# (var/client-b), so two
-# members can be logged in at once and see notifications travel.
+# (var/client-b), so two members can be logged in at once and see
+# notifications travel.
 PORT=${DEMO_PORT:-8443}
 mkdir -p var
 SERVICE_ARGS=(--port "$PORT" --db var/demo.sqlite --uploads var/uploads
