@@ -19,8 +19,9 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target member-client qx-servi
 # The local service on loopback, HTTPS with the CA made for this machine, and
 # its push channels (WSS) on the next port. Its demo data live in
 # var/demo.sqlite; DEMO_RESET=1 starts them afresh. DEMO_SECOND_CLIENT=1 opens
-# a second client window with a data folder of its own (var/client-b), so two
-# members can be logged in at once and see notifications travel.
+# a second client window beside the first, with a data folder of its own
+# (var/client-b), so two members can be logged in at once and see
+# notifications travel.
 PORT=${DEMO_PORT:-8443}
 mkdir -p var
 SERVICE_ARGS=(--port "$PORT" --db var/demo.sqlite --uploads var/uploads
@@ -68,23 +69,60 @@ for picture in demo-proof.jpg avatar.png invite-banner.png; do
 done
 echo "demo: pictures to pick in the album are in $PICTURES (qx-demo-*)"
 
-CLIENT="$BUILD_DIR/src/app/member-client"
-run_clients() {
-  if [ "${DEMO_SECOND_CLIENT:-0}" = 1 ]; then
-    mkdir -p var/client-b/config var/client-b/data var/client-b/cache
-    XDG_CONFIG_HOME="$PWD/var/client-b/config" XDG_DATA_HOME="$PWD/var/client-b/data" \
-      XDG_CACHE_HOME="$PWD/var/client-b/cache" "$CLIENT" "$@" &
-    SECOND_PID=$!
-    trap 'kill "$SERVICE_PID" "$SECOND_PID" 2>/dev/null || true' EXIT
-  fi
-  "$CLIENT" "$@"
-}
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  run_clients "$@"
-else
-  echo "demo: no display; running the client under xvfb-run"
-  # xvfb-run is a /bin/sh script, which drops exported bash functions, so the
-  # function travels as text.
-  export CLIENT SERVICE_PID
-  xvfb-run -a bash -c "$(declare -f run_clients)"'; run_clients "$@"' run_clients "$@"
+# The web engine's own logging (Chromium's console lines and its notes on the
+# local CA, which the page accepts by its own check) stays off the console,
+# which keeps the demo's lines and real errors; a flag set by hand wins.
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---log-level=3}"
+# (The engine's note that it runs without its sandbox, as it must as root, is
+# an info line of Qt's default category.)
+export QT_LOGGING_RULES="${QT_LOGGING_RULES:-default.info=false;js.debug=false;js.info=false;js.warning=false;qt.webenginecontext.info=false}"
+# Qt wants a private runtime folder and says so on every start without one.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR="/tmp/runtime-$(id -u)"
+  mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 fi
+
+CLIENT="$BUILD_DIR/src/app/member-client"
+# Everything started from here on is stopped with the demo, by its process id:
+# the clients first, then the X server they may be drawing on.
+CHILDREN=("$SERVICE_PID")
+XVFB_PID=""
+stop_all() {
+  kill "${CHILDREN[@]}" 2>/dev/null || true
+  wait "${CHILDREN[@]}" 2>/dev/null || true
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  # An X server of our own, on the first free display it finds.
+  rm -f var/xvfb.display
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>var/xvfb.display >var/xvfb.log 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 50); do
+    [ -s var/xvfb.display ] && break
+    if ! kill -0 "$XVFB_PID" 2>/dev/null; then cat var/xvfb.log >&2; exit 1; fi
+    sleep 0.1
+  done
+  if [ ! -s var/xvfb.display ]; then
+    echo "demo: the X server did not start; see var/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(tr -d '[:space:]' < var/xvfb.display)"
+  echo "demo: no display; the client runs on a virtual one ($DISPLAY) where nobody sees it."
+  echo "demo: see the screens with scripts/gallery.sh; stop the demo with Ctrl+C (or: kill $$)."
+fi
+
+"$CLIENT" "$@" &
+FIRST_PID=$!
+CHILDREN+=("$FIRST_PID")
+if [ "${DEMO_SECOND_CLIENT:-0}" = 1 ]; then
+  # Beside the first window (375 points wide), with a data folder of its own.
+  mkdir -p var/client-b/config var/client-b/data var/client-b/cache
+  XDG_CONFIG_HOME="$PWD/var/client-b/config" XDG_DATA_HOME="$PWD/var/client-b/data" \
+    XDG_CACHE_HOME="$PWD/var/client-b/cache" "$CLIENT" -geometry +400+0 "$@" &
+  CHILDREN+=("$!")
+fi
+# The demo ends with the first window.
+wait "$FIRST_PID"

@@ -163,6 +163,29 @@ private slots:
         QCOMPARE(screen->pwdTf()->echoMode(), QLineEdit::Password);
     }
 
+    // Typed text stands 10 points in from the box's edge and, in the password
+    // box, never runs under "显示" however long it is.
+    void fieldsKeepTheirTextInside()
+    {
+        auto *screen = showLogin(LoginEnterFromDefault);
+        auto *button = screen->findChild<QPushButton *>(QStringLiteral("viewPassWordBtn"));
+        QCOMPARE(button->parentWidget(), screen->pwdTf());
+        QTest::mouseClick(button, Qt::LeftButton); // the text in clear, as wide as it is
+        for (QLineEdit *field : {screen->phoneTf(), screen->pwdTf()}) {
+            field->setText(QString(40, QLatin1Char('8')));
+            field->home(false);
+            const auto cursorX = [field] { return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(); };
+            QVERIFY2(cursorX() >= 10, qPrintable(field->objectName()));
+            field->end(false);
+            field->grab(); // a paint scrolls the text to the cursor
+            const bool password = field == screen->pwdTf();
+            const int limit = password ? button->geometry().left() : field->width() - 10;
+            QVERIFY2(cursorX() <= limit, qPrintable(field->objectName()));
+            if (password)
+                QCOMPARE(button->geometry().right(), field->width() - 1);
+        }
+    }
+
     void prefill()
     {
         auto *login = new VLMLoginViewController(LoginEnterFromDefault);

@@ -132,6 +132,24 @@ private slots:
         QVERIFY(!avatar(screen)->image().isNull());
     }
 
+    // The real name ends 15 points from the edge; the nickname stands 10
+    // points clear of the disclosure mark, which ends 15 from the edge.
+    void valuesStandClearOfTheEdgeAndTheMark()
+    {
+        VLMAEditUserInfoViewController *screen = showEdit();
+        auto *name = qobject_cast<VLMANormalCell *>(cell(screen, 1));
+        auto *nick = qobject_cast<VLMANormalCell *>(cell(screen, 2));
+        QVERIFY(name && nick);
+        const auto textEnd = [](const QLabel *label) {
+            return label->geometry().right() - label->contentsMargins().right();
+        };
+        QCOMPARE(name->width() - 1 - textEnd(name->descLabel()), 15);
+        auto *mark = nick->findChild<QLabel *>(QStringLiteral("disclosure"));
+        QVERIFY(mark && mark->isVisible());
+        QCOMPARE(nick->width() - 1 - mark->geometry().right(), 15);
+        QVERIFY(mark->geometry().left() + mark->contentsMargins().left() - textEnd(nick->descLabel()) >= 10);
+    }
+
     // A picture from a file goes up as a 250 by 250 JPEG; the row shows it at
     // once, the member's record names the service's file, and after a
     // restart (nothing cached) the row loads it from the service.

@@ -165,9 +165,14 @@ private slots:
         QFETCH(QVariantMap, args);
         VLMPSettingViewController *screen = showSettings();
         QCOMPARE(screen->title(), QStringLiteral("设置"));
-        QCOMPARE(this->row(screen, row)->titleLabel()->text(), caption);
+        VLMBaseInfoCell *cell = this->row(screen, row);
+        QCOMPARE(cell->titleLabel()->text(), caption);
         if (row == 4)
-            QCOMPARE(this->row(screen, row)->descLabel()->text(), "V" + QXConfig::appVersion());
+            QCOMPARE(cell->descLabel()->text(), "V" + QXConfig::appVersion());
+        // Caption and value stand 15 points in from either edge, where the
+        // separators start.
+        QCOMPARE(cell->titleLabel()->geometry().left(), 15);
+        QCOMPARE(cell->width() - 1 - cell->descLabel()->geometry().right(), 15);
         screen->tableView()->tapRow({0, row});
         QCoreApplication::processEvents();
         NavigationController *nav = screen->navigationController();

@@ -83,6 +83,15 @@ QX_GALLERY_SCREEN(
         ProgressHUD::showErrorWithStatus(QStringLiteral("密码错误，还可以再试4次"));
     });
 
+// The light info popup over the login form: opaque, so the button and the
+// link beneath do not show through it.
+QX_GALLERY_SCREEN(
+    "ui-popup-light-info",
+    [] {
+        return ScreenRegistry::shared()->createNavigation(ScreenRegistry::shared()->create("VLMLoginViewController"));
+    },
+    [](ViewController *) { ProgressHUD::showInfoWithStatus(QStringLiteral("密码长度必须为6-16位")); });
+
 // A status popup asked for while the message alert is open waits behind it:
 // only the alert shows.
 QX_GALLERY_SCREEN(

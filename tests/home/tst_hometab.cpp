@@ -270,8 +270,25 @@ private slots:
         for (int tag = 1; tag <= 5; ++tag) {
             QWidget *row = cell.rowView(tag);
             QCOMPARE(row != nullptr, tag <= announcements);
-            if (row)
-                QCOMPARE(row->geometry(), QRect(58, 27 * (tag - 1), 375 - 58, announcements == 1 ? 44 : 27));
+            if (!row)
+                continue;
+            QCOMPARE(row->geometry(), QRect(58, 27 * (tag - 1), 375 - 58, announcements == 1 ? 44 : 27));
+            // Drawn, the date ends 15 points from the screen's right edge
+            // (give or take its glyphs' bearing), clear of the headline.
+            auto *title = row->findChild<QLabel *>(QStringLiteral("announcementTitle"));
+            auto *time = row->findChild<QLabel *>(QStringLiteral("announcementTime"));
+            QVERIFY(title && time);
+            const QImage drawn = time->grab().toImage();
+            int inkRight = -1;
+            for (int x = drawn.width() - 1; x >= 0 && inkRight < 0; --x)
+                for (int y = 0; y < drawn.height() && inkRight < 0; ++y)
+                    if (qAlpha(drawn.pixel(x, y)) > 64 && QColor(drawn.pixel(x, y)).lightness() < 200)
+                        inkRight = x;
+            QVERIFY(inkRight >= 0);
+            const int gap = 375 - 1 - (58 + time->x() + inkRight);
+            QVERIFY2(gap >= 14 && gap <= 17, qPrintable(QString::number(gap)));
+            QVERIFY(title->geometry().right() + 8
+                    <= time->geometry().right() - time->fontMetrics().horizontalAdvance(time->text()));
         }
     }
 

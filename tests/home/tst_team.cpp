@@ -548,6 +548,36 @@ private slots:
         QCOMPARE(confirmRow->textField()->placeholderText(), QStringLiteral("再次输入登陆密码(6-16位)"));
     }
 
+    // The form's values start in one column, 115 points in, and every row's
+    // separator runs unbroken from 15 points to the right edge.
+    void formRowsLineUp()
+    {
+        VLMHRegistViewController *screen = showInvite();
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(screen), 5000);
+        for (const IndexPath path : {IndexPath{0, 1}, IndexPath{0, 2}, IndexPath{0, 3}, IndexPath{1, 0}, IndexPath{1, 1}}) {
+            const QByteArray where = QByteArray::number(path.section) + "," + QByteArray::number(path.row);
+            TableViewCell *cell = screen->tableView()->cellForRow(path);
+            QVERIFY2(cell, where);
+            int valueLeft = -1;
+            if (auto *info = qobject_cast<VLMXInfoCell *>(cell)) {
+                valueLeft = info->contentLabel()->x() + info->contentLabel()->contentsRect().left();
+            } else if (auto *row = qobject_cast<VLMHXTextFieldCell *>(cell)) {
+                row->textField()->home(false);
+                valueLeft = row->textField()->x()
+                            + row->textField()->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            }
+            QVERIFY2(qAbs(valueLeft - 115) <= 1, where + " starts at " + QByteArray::number(valueLeft));
+
+            const QImage drawn = cell->grab().toImage();
+            const int bottom = drawn.height() - 1;
+            const QRgb line = drawn.pixel(15, bottom);
+            QVERIFY2(line != drawn.pixel(5, bottom), where); // a line, inset
+            for (int x = 15; x < drawn.width(); ++x)
+                QVERIFY2(drawn.pixel(x, bottom) == line, where + " broken at x " + QByteArray::number(x));
+        }
+    }
+
     void offlineAndRefusedLoad()
     {
         QVERIFY(m_phone.goOffline());

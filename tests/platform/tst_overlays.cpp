@@ -162,16 +162,25 @@ private slots:
         ProgressHUD::dismiss();
     }
 
-    // The dark popup reads the same over any screen: what lies beneath
-    // hardly shows through its panel.
-    void darkPopupIsOpaqueOnAnyBackground()
+    // A popup reads the same over any screen: nothing beneath shows through
+    // the light panel, and hardly anything through the dark one.
+    void popupPanelHidesWhatIsBeneath_data()
     {
+        QTest::addColumn<int>("style"); // a HUDStyle
+        QTest::addColumn<int>("leeway"); // how far apart the panel's colour may be
+        QTest::newRow("light") << int(HUDStyle::Light) << 0;
+        QTest::newRow("dark") << int(HUDStyle::Dark) << 20;
+    }
+    void popupPanelHidesWhatIsBeneath()
+    {
+        QFETCH(int, style);
+        QFETCH(int, leeway);
         PhoneWindow win;
         auto *screen = new ViewController;
         screen->setAutoFillBackground(true);
         win.setRootViewController(screen);
         win.makeKeyAndVisible();
-        ProgressHUD::setDefaultStyle(HUDStyle::Dark);
+        ProgressHUD::setDefaultStyle(HUDStyle(style));
         ProgressHUD::showErrorWithStatus("密码错误");
         auto *hud = win.findChild<QWidget *>("progressHUD");
         QVERIFY(hud && hud->isVisible());
@@ -188,7 +197,7 @@ private slots:
             for (const QColor &other : std::as_const(seen)) {
                 const int apart = qMax(qAbs(color.red() - other.red()),
                                        qMax(qAbs(color.green() - other.green()), qAbs(color.blue() - other.blue())));
-                QVERIFY2(apart <= 20, qPrintable(color.name() + " " + other.name()));
+                QVERIFY2(apart <= leeway, qPrintable(color.name() + " " + other.name()));
             }
         }
         ProgressHUD::setDefaultStyle(HUDStyle::Light);

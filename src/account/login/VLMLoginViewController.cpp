@@ -121,40 +121,59 @@ void VLMLoginViewController::buildLayout()
     layout->addWidget(logo);
     layout->addSpacing(20);
 
+    // Both fields are boxes with the login button's corners, their text 10
+    // points in from the edge; "显示" stands inside the password box at its
+    // right end, where the typed text never reaches.
+    const QString fieldSheet = Theme::styleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid @separator; border-radius: 4px; padding: 0 %1px 0 10px;"
+        " background: white; color: @body; }"));
     m_phoneTf = new QLineEdit(content);
     m_phoneTf->setObjectName(QStringLiteral("phoneTf"));
     m_phoneTf->setProperty(kLoginFieldTag, 0);
     m_phoneTf->setPlaceholderText(QStringLiteral("请输入手机号"));
     m_phoneTf->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     DigitsOnly::apply(m_phoneTf);
+    m_phoneTf->setFont(Theme::systemFont(16));
     m_phoneTf->setMinimumHeight(44);
+    m_phoneTf->setStyleSheet(fieldSheet.arg(10));
     layout->addWidget(m_phoneTf);
 
-    auto *pwdRow = new QHBoxLayout;
     m_pwdTf = new QLineEdit(content);
     m_pwdTf->setObjectName(QStringLiteral("pwdTf"));
     m_pwdTf->setProperty(kLoginFieldTag, 1);
     m_pwdTf->setPlaceholderText(QStringLiteral("请输入密码"));
     m_pwdTf->setEchoMode(QLineEdit::Password);
+    m_pwdTf->setFont(Theme::systemFont(16));
     m_pwdTf->setMinimumHeight(44);
-    pwdRow->addWidget(m_pwdTf, 1);
-    m_viewPwdBtn = new QPushButton(QStringLiteral("显示"), content);
+    m_viewPwdBtn = new QPushButton(QStringLiteral("显示"), m_pwdTf);
     m_viewPwdBtn->setObjectName(QStringLiteral("viewPassWordBtn"));
     m_viewPwdBtn->setCheckable(true);
     m_viewPwdBtn->setFocusPolicy(Qt::NoFocus);
-    pwdRow->addWidget(m_viewPwdBtn);
-    layout->addLayout(pwdRow);
+    m_viewPwdBtn->setCursor(Qt::PointingHandCursor);
+    m_viewPwdBtn->setFont(Theme::systemFont(14));
+    // Grey while the password is hidden, the theme's colour while it shows.
+    m_viewPwdBtn->setStyleSheet(Theme::styleSheet(QStringLiteral(
+        "QPushButton { border: none; background: transparent; color: @faint; padding: 0 10px; }"
+        " QPushButton:checked { color: @theme; }")));
+    m_viewPwdBtn->resize(m_viewPwdBtn->sizeHint().width(), 44);
+    m_pwdTf->setStyleSheet(fieldSheet.arg(m_viewPwdBtn->width()));
+    m_pwdTf->installEventFilter(this);
+    layout->addWidget(m_pwdTf);
 
     m_loginBtn = new QPushButton(QStringLiteral("登录"), content);
     m_loginBtn->setObjectName(QStringLiteral("loginBtn"));
     m_loginBtn->setMinimumHeight(44);
+    m_loginBtn->setFont(Theme::systemFont(16));
     m_loginBtn->setStyleSheet(Theme::styleSheet(
         QStringLiteral("QPushButton { background: @orange; color: white; border: none; border-radius: 4px; }")));
     layout->addWidget(m_loginBtn);
 
     m_forgetPwdBtn = new QPushButton(QStringLiteral("忘记密码？"), content);
     m_forgetPwdBtn->setObjectName(QStringLiteral("forgetPwdBtn"));
-    m_forgetPwdBtn->setFlat(true);
+    m_forgetPwdBtn->setFont(Theme::systemFont(14));
+    m_forgetPwdBtn->setCursor(Qt::PointingHandCursor);
+    m_forgetPwdBtn->setStyleSheet(Theme::styleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: @secondary; padding: 6px 0; }")));
     layout->addWidget(m_forgetPwdBtn, 0, Qt::AlignRight);
     layout->addStretch(1);
 
@@ -195,6 +214,8 @@ bool VLMLoginViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_scrollView && watched == m_scrollView->viewport() && event->type() == QEvent::MouseButtonPress)
         endEdit();
+    if (watched == m_pwdTf && event->type() == QEvent::Resize)
+        m_viewPwdBtn->setGeometry(m_pwdTf->width() - m_viewPwdBtn->width(), 0, m_viewPwdBtn->width(), m_pwdTf->height());
     return ViewController::eventFilter(watched, event);
 }
 

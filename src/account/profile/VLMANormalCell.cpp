@@ -29,13 +29,17 @@ VLMANormalCell::VLMANormalCell(QWidget *parent)
         p.setColor(QPalette::WindowText, look.colour);
         look.label->setPalette(p);
     }
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(15, 0, 15, 0);
-    row->setSpacing(0);
-    row->addWidget(m_titleLabel);
-    row->addWidget(m_descLabel, 1);
-    row->addWidget(m_disclosure);
+    // As on the phone, the mark takes its own room at the right end, 10
+    // points clear of the value and 15 from the edge; without it the value's
+    // margin alone keeps it from the edge.
+    m_disclosure->setContentsMargins(10, 0, 0, 0);
+    m_row = new QHBoxLayout(this);
+    m_row->setSpacing(0);
+    m_row->addWidget(m_titleLabel);
+    m_row->addWidget(m_descLabel, 1);
+    m_row->addWidget(m_disclosure);
     setDescLabRightMargin(0);
+    setDisclosureVisible(true);
 }
 
 void VLMANormalCell::setDescLabRightMargin(int margin)
@@ -46,6 +50,7 @@ void VLMANormalCell::setDescLabRightMargin(int margin)
 void VLMANormalCell::setDisclosureVisible(bool visible)
 {
     m_disclosure->setVisible(visible);
+    m_row->setContentsMargins(15, 0, visible ? 15 : 0, 0);
 }
 
 bool VLMANormalCell::isDisclosureVisible() const

@@ -2,6 +2,7 @@
 
 #include "ClassNamedCell.h"
 
+class QHBoxLayout;
 class QLabel;
 
 // A profile edit row: a caption, its value on the right and, on rows that
@@ -25,4 +26,5 @@ private:
     QLabel *m_titleLabel;
     QLabel *m_descLabel;
     QLabel *m_disclosure;
+    QHBoxLayout *m_row;
 };

@@ -1,6 +1,5 @@
 #include "VLMBaseInfoCell.h"
 
-#include "ImageExtension.h"
 #include "Theme.h"
 
 #include <QHBoxLayout>
@@ -13,8 +12,9 @@ VLMBaseInfoCell::VLMBaseInfoCell(QWidget *parent)
         Theme::label(this, QStringLiteral("titleLabel"), 15, Theme::bodyText(), Qt::AlignLeft | Qt::AlignVCenter);
     m_descLabel =
         Theme::label(this, QStringLiteral("descLabel"), 15, Theme::secondaryText(), Qt::AlignRight | Qt::AlignVCenter);
-    // 15 points on a 2x screen, as the rows of the phone's own settings.
-    const int margin = qRound(ImageExtension::mainScreenScale() * 15 * 0.5);
+    // The window is laid out in the points of a 2x phone screen, whose
+    // captions stand 15 points in, where the table's separators start.
+    const int margin = 15;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(margin, 0, margin, 0);
     row->addWidget(m_titleLabel);

@@ -3,6 +3,7 @@
 #include "PhoneWindow.h"
 #include "Theme.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 
@@ -10,6 +11,9 @@ namespace {
 constexpr int kRowLeft = 58;
 constexpr int kRowHeight = 27;
 constexpr int kSingleRowHeight = 44;
+constexpr int kTitleLeft = 4;
+constexpr int kTitleGap = 8;
+constexpr int kDayRightMargin = 15;
 
 // One announcement row; a tap on it reports its tag.
 class AnnouncementRow : public QWidget
@@ -100,18 +104,24 @@ void VLMHAdvertisementCell::setArray(const QList<VLMHome> &array)
         auto *row = new AnnouncementRow(this, i + 1);
         row->setGeometry(kRowLeft, kRowHeight * i, screenWidth - kRowLeft, rowHeight);
 
+        // The date ends 15 points from the screen's edge, as the values of
+        // other rows do, and the headline stops 8 points short of it.
+        const QString day = array.at(i).day();
+        const int rowWidth = screenWidth - kRowLeft;
+        const int dayLeft = rowWidth - kDayRightMargin - QFontMetrics(timeFont).horizontalAdvance(day);
         auto *title = new QLabel(array.at(i).title, row);
         title->setObjectName(QStringLiteral("announcementTitle"));
         title->setFont(titleFont);
         title->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@body;")));
-        title->setGeometry(4, 0, screenWidth - 125, rowHeight);
+        title->setGeometry(kTitleLeft, 0, qMin(screenWidth - 125, dayLeft - kTitleGap - kTitleLeft), rowHeight);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-        auto *time = new QLabel(array.at(i).day(), row);
+        auto *time = new QLabel(day, row);
         time->setObjectName(QStringLiteral("announcementTime"));
         time->setFont(timeFont);
         time->setStyleSheet(Theme::styleSheet(QStringLiteral("color:@secondary;")));
-        time->setGeometry(screenWidth - 120, 0, 120, rowHeight);
+        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        time->setGeometry(rowWidth - kDayRightMargin - 120, 0, 120, rowHeight);
         time->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->show();
     }

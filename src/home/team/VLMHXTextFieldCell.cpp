@@ -8,6 +8,10 @@
 
 namespace {
 constexpr int kTextFieldTitleWidth = 100;
+// A line edit draws its text this far inside its own edge; the field stands
+// that much further left, so what is typed starts where the information
+// rows' values do.
+constexpr int kLineEditTextInset = 2;
 }
 
 VLMHXTextFieldCell::VLMHXTextFieldCell(QWidget *parent)
@@ -22,7 +26,7 @@ VLMHXTextFieldCell::VLMHXTextFieldCell(QWidget *parent)
     m_textField->setFont(Theme::systemFont(15));
     m_textField->setFrame(false);
     m_textField->setStyleSheet(
-        Theme::styleSheet(QStringLiteral("QLineEdit { background: white; border: none; color: @body; }")));
+        Theme::styleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: @body; }")));
     resetToLayout();
     awakeFromNib();
 }
@@ -39,6 +43,8 @@ void VLMHXTextFieldCell::resetToLayout()
 void VLMHXTextFieldCell::resizeEvent(QResizeEvent *event)
 {
     QXConfigCell::resizeEvent(event);
-    m_titleLabel->setGeometry(15, 0, kTextFieldTitleWidth, height());
-    m_textField->setGeometry(15 + kTextFieldTitleWidth, 0, width() - kTextFieldTitleWidth - 30, height());
+    // Clear of the bottom line, where the table draws the separator.
+    m_titleLabel->setGeometry(15, 0, kTextFieldTitleWidth, height() - 1);
+    m_textField->setGeometry(15 + kTextFieldTitleWidth - kLineEditTextInset, 0,
+                             width() - kTextFieldTitleWidth - 30 + kLineEditTextInset, height() - 1);
 }

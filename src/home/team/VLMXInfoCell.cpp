@@ -5,7 +5,8 @@
 #include <QLabel>
 
 namespace {
-constexpr int kInfoTitleWidth = 90;
+// As the invitation's typing rows: the values of both start 115 points in.
+constexpr int kInfoTitleWidth = 100;
 }
 
 VLMXInfoCell::VLMXInfoCell(QWidget *parent)
@@ -25,6 +26,7 @@ VLMXInfoCell::VLMXInfoCell(QWidget *parent)
 void VLMXInfoCell::resizeEvent(QResizeEvent *event)
 {
     QXConfigCell::resizeEvent(event);
-    m_titleLabel->setGeometry(15, 0, kInfoTitleWidth, height());
-    m_contentLabel->setGeometry(15 + kInfoTitleWidth, 0, width() - kInfoTitleWidth - 30, height());
+    // Clear of the bottom line, where the table draws the separator.
+    m_titleLabel->setGeometry(15, 0, kInfoTitleWidth, height() - 1);
+    m_contentLabel->setGeometry(15 + kInfoTitleWidth, 0, width() - kInfoTitleWidth - 30, height() - 1);
 }

@@ -58,11 +58,12 @@ inline QColor scrollIndicator()
 {
     return QColor(0, 0, 0, 90);
 }
-// The HUD's panel in its light and dark styles (nearly opaque, so nothing
-// beneath shows through its text), the light panel's edge, and its text.
+// The HUD's panel in its light and dark styles, the light panel's edge, and
+// its text. The light panel is opaque: on the white screens beneath it any
+// text that showed through would read as part of its own.
 inline QColor hudLightPanel()
 {
-    return QColor(255, 255, 255, 242);
+    return QColor(255, 255, 255);
 }
 inline QColor hudDarkPanel()
 {

@@ -24,7 +24,7 @@ struct HUDState
     // when the last alert closes.
     bool held = false;
     HUDStyle style = HUDStyle::Light;
-    QColor customBackground{255, 255, 255, 242};
+    QColor customBackground{255, 255, 255};
     QColor customForeground{Qt::black};
     QList<QPair<HUDKind, QString>> history;
     QPointer<HUDWidget> widget;
