@@ -37,6 +37,8 @@ public:
         // Set QX_SERVICE_ROOT / QX_CA_CERTIFICATE / QX_PUSH_URL and install the CA. Off only
         // for tests of the trust itself.
         bool configureClient = true;
+        // The service's soft limit of open files at its start (0: this process's).
+        int openFileSoftLimit = 0;
     };
 
     LocalService();
