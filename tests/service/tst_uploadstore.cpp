@@ -2,6 +2,7 @@
 // are refused, a decode stays within bounded time, and what is kept is the
 // picture alone, read back with Qt's own image reader.
 
+#include "ImageDecoder.h"
 #include "UploadStore.h"
 
 #include <QBuffer>
@@ -15,10 +16,18 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <sys/resource.h>
 
 #include <vector>
 
 namespace {
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 QImage gradient(int side)
 {
     QImage image(side, side, QImage::Format_RGB32);
@@ -74,14 +83,15 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
     return chunk;
 }
 
-// A small PNG with compressed text chunks after its header that would
-// inflate to half a gigabyte.
+// A small PNG with compressed text chunks after its header, each a little
+// under the library's own bound for one chunk, that would inflate to
+// two-thirds of a gigabyte.
 QByteArray pngWithTextBomb()
 {
     const QByteArray png = encoded(gradient(32), "PNG");
-    const QByteArray zlib = qCompress(QByteArray(32 * 1024 * 1024, 'a'), 9).mid(4);
+    const QByteArray zlib = qCompress(QByteArray(7 * 1024 * 1024, 'a'), 9).mid(4);
     QByteArray chunks;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 96; ++i)
         chunks += pngChunk("zTXt", QByteArray("Comment") + '\0' + '\0' + zlib);
     const qsizetype afterHeader = 8 + 25; // the signature and IHDR
     return png.left(afterHeader) + chunks + png.mid(afterHeader);
@@ -171,17 +181,41 @@ private slots:
     }
 
     // Text chunks are skipped unread: a small file that would inflate to
-    // half a gigabyte of text is a picture like any other, kept at once.
+    // two-thirds of a gigabyte of text is a picture like any other, kept at
+    // once and with next to no memory.
     void pngTextIsNotInflated()
     {
         const QByteArray png = pngWithTextBomb();
         UploadStore store(m_dir.path());
         QString why;
+        const long peakBefore = peakResidentKiB();
         QElapsedTimer timer;
         timer.start();
         const QString path = store.store("proof", png, &why);
         QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(peakResidentKiB() - peakBefore < 64 * 1024, qPrintable(QString::number(peakResidentKiB())));
         QVERIFY2(!path.isEmpty(), qPrintable(why));
+    }
+
+    // A decode stops when its thread's CPU time runs out, however far it got.
+    void aDecodeHasABudget_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const QImage large = gradient(2048);
+        QTest::newRow("JPEG") << encoded(large, "JPEG");
+        QTest::newRow("PNG") << encoded(large, "PNG");
+    }
+    void aDecodeHasABudget()
+    {
+        QFETCH(QByteArray, data);
+        const bool jpeg = data.startsWith("\xFF\xD8");
+        const auto decode = [&](const ImageDecoder::Limits &limits) {
+            return jpeg ? ImageDecoder::decodeJpeg(data, limits) : ImageDecoder::decodePng(data, limits);
+        };
+        QCOMPARE(decode({}), ImageDecoder::Result::Decoded);
+        ImageDecoder::Limits tight;
+        tight.cpuBudget = std::chrono::milliseconds(1);
+        QCOMPARE(decode(tight), ImageDecoder::Result::Unreadable);
     }
 
     // What follows the picture's end is not kept, so it is never served back.
