@@ -256,7 +256,7 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
                 if (!Credentials::constantTimeEquals(hash, session.tokenHash))
                     continue;
                 why = session.why;
-                if (std::exchange(session.toList, false))
+                if (std::exchange(session.toList, false) && userId != 0)
                     listForcedLogout(userId, why);
             }
             if (ended.isEmpty())
