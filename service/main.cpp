@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -34,6 +35,7 @@
 #include <cstdlib>
 #include <future>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -42,6 +44,22 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "qx-service: %s\n", message.toLocal8Bit().constData());
     return 1;
+}
+
+// The open-file limit, raised as far as this process may: every connection,
+// HTTP or push, is a descriptor, and the usual soft limit of 1,024 is far
+// below what a thousand devices need.
+long openFileLimit()
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return 1024;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    return files.rlim_cur == RLIM_INFINITY ? 1L << 20 : long(std::min<rlim_t>(files.rlim_cur, 1L << 20));
 }
 } // namespace
 
@@ -134,6 +152,13 @@ int main(int argc, char *argv[])
     pushOptions.tls = tls;
     pushOptions.certificatePath = parser.value(certOption);
     pushOptions.keyPath = parser.value(keyOption);
+    // The push channels take what HTTP leaves at full load, or half of all
+    // when the limit is lower than that, so that idle channels cannot keep a
+    // member's request from being accepted or from opening the database.
+    const long files = openFileLimit();
+    const long forHttp = std::min<long>(ServiceServer::DescriptorsAtFullLoad, files / 2);
+    pushOptions.maxChannels = int(std::clamp<long>(files - forHttp, 16, 1L << 20));
+    pushOptions.maxChannelsPerPeer = std::min(pushOptions.maxChannelsPerPeer, pushOptions.maxChannels);
     PushHub push(service.database(), pushOptions);
     if (!push.start(&error))
         return fail(error);

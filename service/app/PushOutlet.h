@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -18,11 +19,14 @@ public:
     virtual ~PushOutlet() = default;
     virtual void deliverToAlias(const QString &alias, const QJsonObject &payload) = 0;
     virtual void deliverToTag(const QString &tag, const QJsonObject &payload) = 0;
-    // The member with this alias no longer has the session that its devices
-    // may have bound with: those devices lose their channels.
-    virtual void endSessions(const QString &alias, SessionEnd why)
+    // The member with this alias no longer has the session whose token hashes
+    // to `endedTokenHash` (empty: none was open): the devices bound with an
+    // older session lose their channels, and a device that comes back with
+    // the ended one is told why.
+    virtual void endSessions(const QString &alias, SessionEnd why, const QByteArray &endedTokenHash)
     {
         Q_UNUSED(alias)
         Q_UNUSED(why)
+        Q_UNUSED(endedTokenHash)
     }
 };

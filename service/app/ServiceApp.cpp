@@ -35,17 +35,30 @@
 #include <sched.h>
 
 namespace {
-// Requests at work at once: one per core this process may run on (it may be
-// pinned to fewer than the machine has), and half as many again, so a core
-// is not left idle while a finished request hands its slot to the next.
-size_t workSlots()
+// The cores this process may run on (it may be pinned to fewer than the machine has).
+size_t cores()
 {
-    size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    size_t count = std::max(1u, std::thread::hardware_concurrency());
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
-        cores = size_t(CPU_COUNT(&set));
-    return cores + (cores + 1) / 2;
+        count = size_t(CPU_COUNT(&set));
+    return count;
+}
+
+// Requests at work at once: one per core, and half as many again, so a core
+// is not left idle while a finished request hands its slot to the next.
+size_t workSlots()
+{
+    return cores() + (cores() + 1) / 2;
+}
+
+// Uploads at work at once, apart from the other requests: decoding a picture
+// takes up to its budget of a core, and however many arrive they leave every
+// other request its slots and half the cores.
+size_t uploadSlots()
+{
+    return std::max<size_t>(1, cores() / 2);
 }
 } // namespace
 
@@ -55,6 +68,7 @@ ServiceApp::ServiceApp(const QString &databasePath, const QString &uploadsDir, c
     , m_privateKey(privateKey)
     , m_clock([] { return QDateTime::currentDateTime(); })
     , m_gate(workSlots())
+    , m_uploadGate(uploadSlots())
 {
     UserRequests::registerRoutes(m_router);
     OrderRequests::registerRoutes(m_router);
@@ -153,7 +167,7 @@ ServiceReply ServiceApp::answer(ServiceRequest &request)
 
 ServiceReply ServiceApp::work(const ServiceRouter::Route &route, RequestContext &context)
 {
-    WorkGate::Pass pass(m_gate);
+    WorkGate::Pass pass(context.request.files.isEmpty() ? m_gate : m_uploadGate);
     try {
         if (auto refusal = MemberGuard::admit(context, route.who))
             return *refusal;

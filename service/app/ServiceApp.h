@@ -65,6 +65,8 @@ private:
     std::function<QDateTime()> m_clock;
     PushOutlet *m_push = nullptr;
     bool m_strictFields = false;
-    // A bounded number of requests at work at once, a few more than the cores.
+    // A bounded number of requests at work at once, a few more than the cores;
+    // requests with files (uploads) on their own few slots.
     WorkGate m_gate;
+    WorkGate m_uploadGate;
 };

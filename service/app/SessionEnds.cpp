@@ -10,8 +10,12 @@ void SessionEnds::closeChannelsAfterCommit(RequestContext &ctx, QSqlDatabase &db
     PushOutlet *outlet = ctx.push;
     if (!outlet)
         return;
-    const QString alias = Sql::value(db, QStringLiteral("SELECT code FROM users WHERE id = ?"), {userId}).toString();
+    QSqlQuery member = Sql::exec(db, QStringLiteral("SELECT code, token_hash FROM users WHERE id = ?"), {userId});
+    if (!member.next())
+        return;
+    const QString alias = member.value(0).toString();
+    const QByteArray ended = member.value(1).toByteArray();
     if (alias.isEmpty())
         return;
-    ServiceDatabase::afterCommit([outlet, alias, why] { outlet->endSessions(alias, why); });
+    ServiceDatabase::afterCommit([outlet, alias, why, ended] { outlet->endSessions(alias, why, ended); });
 }

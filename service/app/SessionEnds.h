@@ -13,9 +13,10 @@ struct RequestContext;
 class SessionEnds
 {
 public:
-    // Called inside the write transaction that changed the token: once it
-    // commits, the push channels bound with the old session are closed
-    // (nothing happens when it rolls back).
+    // Called inside the write transaction that changes the token, before it
+    // does (the session that ends is read here): once it commits, the push
+    // channels bound with the old session are closed, and a device that
+    // binds with it later is told why (nothing happens when it rolls back).
     static void closeChannelsAfterCommit(RequestContext &ctx, QSqlDatabase &db, qint64 userId,
                                          PushOutlet::SessionEnd why);
 

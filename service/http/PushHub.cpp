@@ -18,6 +18,7 @@
 #include <QWebSocket>
 #include <QWebSocketServer>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -123,8 +124,11 @@ void PushHub::stop()
                 m_byAlias.clear();
                 m_byTag.clear();
                 m_channelCount = 0;
+                m_perPeer.clear();
                 delete m_sweep;
                 m_sweep = nullptr;
+                delete m_bindCheck;
+                m_bindCheck = nullptr;
                 delete m_server;
                 m_server = nullptr;
                 // The thread ends after this; the hub belongs to no running thread then.
@@ -156,7 +160,11 @@ bool PushHub::listen(QString *error)
         return false;
     }
     m_port = m_server->serverPort();
+    m_server->setHandshakeTimeout(m_options.bindWithinMs);
     connect(m_server, &QWebSocketServer::newConnection, this, &PushHub::accept);
+    m_bindCheck = new QTimer(this);
+    connect(m_bindCheck, &QTimer::timeout, this, &PushHub::closeUnbound);
+    m_bindCheck->start(std::clamp(m_options.bindWithinMs / 4, 10, 1000));
     m_sweep = new QTimer(this);
     connect(m_sweep, &QTimer::timeout, this, &PushHub::sweep);
     m_sweep->start(m_options.pingIntervalMs);
@@ -171,13 +179,23 @@ void PushHub::accept()
             socket->deleteLater();
             continue;
         }
+        const QString peer = socket->peerAddress().toString();
+        if (m_channels.size() >= m_options.maxChannels || m_perPeer.value(peer) >= m_options.maxChannelsPerPeer) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         socket->setMaxAllowedIncomingFrameSize(kMaxFrame);
         socket->setMaxAllowedIncomingMessageSize(kMaxFrame);
         Channel channel;
         channel.socket = socket;
-        channel.lastHeardMs = nowMs();
+        channel.peer = peer;
+        channel.openedMs = channel.lastHeardMs = nowMs();
         m_channels.insert(socket, channel);
+        ++m_perPeer[peer];
         m_channelCount = int(m_channels.size());
+        if (m_channels.size() >= m_options.maxChannels)
+            m_server->pauseAccepting();
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &text) { received(socket, text); });
         connect(socket, &QWebSocket::pong, this, [this, socket] {
@@ -196,8 +214,10 @@ void PushHub::received(QWebSocket *socket, const QString &text)
         return;
     it->lastHeardMs = nowMs();
     const QJsonObject request = QJsonDocument::fromJson(text.toUtf8()).object();
-    if (request.value(QStringLiteral("op")).toString() == QLatin1String("bind"))
+    if (request.value(QStringLiteral("op")).toString() == QLatin1String("bind")) {
+        it->bindSeen = true;
         bind(*it, request);
+    }
 }
 
 void PushHub::bind(Channel &channel, const QJsonObject &request)
@@ -225,14 +245,22 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
         const QByteArray stored = storedTokenHash(alias, &userId);
         const QByteArray hash = Credentials::tokenHash(token);
         if (userId == 0 || stored.isEmpty() || !Credentials::constantTimeEquals(hash, stored)) {
-            // The device holds a session the member no longer has: tags only,
-            // and the device learns that it has been logged out. An unknown
-            // number is answered alike, so a bind tells no one who is a member.
+            // The device holds a session the member no longer has, or never
+            // had: tags only, and the device is logged out. Only the device
+            // whose own session ended learns how; any other answer is the
+            // same whether the number is a member's or not.
             code = SessionEnded;
-            auto ended = m_ended.find(alias);
-            why = ended != m_ended.end() ? ended->why : QStringLiteral("登录已失效，请重新登录");
-            if (ended != m_ended.end() && std::exchange(ended->toList, false))
-                listForcedLogout(userId, why);
+            why = QStringLiteral("登录已失效，请重新登录");
+            QList<EndedSession> &ended = m_ended[alias];
+            for (EndedSession &session : ended) {
+                if (!Credentials::constantTimeEquals(hash, session.tokenHash))
+                    continue;
+                why = session.why;
+                if (std::exchange(session.toList, false) && userId != 0)
+                    listForcedLogout(userId, why);
+            }
+            if (ended.isEmpty())
+                m_ended.remove(alias);
         } else {
             code = Bound;
             // Devices still bound with an older session missed its end.
@@ -284,24 +312,40 @@ int PushHub::closeEndedSessions(const QString &alias, const QByteArray &currentH
         auto it = m_channels.find(socket);
         if (it == m_channels.end())
             continue;
+        // A session whose end this hub missed is remembered as ending now.
+        const QList<EndedSession> &known = m_ended.value(alias);
+        if (std::none_of(known.cbegin(), known.cend(),
+                         [&](const EndedSession &session) { return session.tokenHash == it->tokenHash; }))
+            rememberEnded(alias, it->tokenHash, why);
         // Not one more push for the ended session, even before the close completes.
         unbindAlias(*it);
         socket->close(QWebSocketProtocol::CloseCode(SessionEndedCloseCode), why);
     }
-    if (!ended.isEmpty() && m_ended.value(alias).why != why)
-        m_ended.insert(alias, {why, why == kNewerLoginText});
     return int(ended.size());
 }
 
-void PushHub::endSessions(const QString &alias, SessionEnd why)
+void PushHub::rememberEnded(const QString &alias, const QByteArray &tokenHash, const QString &why)
+{
+    if (tokenHash.isEmpty())
+        return;
+    // A few per member: a device is seldom more than a login or two behind.
+    constexpr qsizetype kRemembered = 8;
+    QList<EndedSession> &ended = m_ended[alias];
+    ended.removeIf([&](const EndedSession &session) { return session.tokenHash == tokenHash; });
+    ended.append({tokenHash, why, why == kNewerLoginText});
+    if (ended.size() > kRemembered)
+        ended.remove(0, ended.size() - kRemembered);
+}
+
+void PushHub::endSessions(const QString &alias, SessionEnd why, const QByteArray &endedTokenHash)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, alias, why] {
+        [this, alias, why, endedTokenHash] {
             // Read now, on this thread: a later login may already have replaced the session again.
             const QByteArray current = storedTokenHash(alias);
             const QString text = why == SessionEnd::NewerLogin ? kNewerLoginText : kPasswordChangedText;
-            m_ended.insert(alias, {text, why == SessionEnd::NewerLogin});
+            rememberEnded(alias, endedTokenHash, text);
             closeEndedSessions(alias, current, text);
         },
         Qt::QueuedConnection);
@@ -412,9 +456,32 @@ void PushHub::drop(QWebSocket *socket)
     unbindAlias(*it);
     for (const QString &tag : std::as_const(it->tags))
         m_byTag.remove(tag, socket);
+    if (--m_perPeer[it->peer] <= 0)
+        m_perPeer.remove(it->peer);
     m_channels.erase(it);
     m_channelCount = int(m_channels.size());
     socket->deleteLater();
+    admitMore();
+}
+
+void PushHub::admitMore()
+{
+    if (m_server && m_channels.size() < m_options.maxChannels)
+        m_server->resumeAccepting();
+}
+
+void PushHub::closeUnbound()
+{
+    const qint64 now = nowMs();
+    QList<QWebSocket *> unbound;
+    for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it) {
+        if (!it->bindSeen && now - it->openedMs > m_options.bindWithinMs)
+            unbound << it.key();
+    }
+    for (QWebSocket *socket : std::as_const(unbound)) {
+        drop(socket); // first: aborting reports the disconnection at once
+        socket->abort();
+    }
 }
 
 void PushHub::sweep()

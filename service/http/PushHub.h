@@ -27,8 +27,11 @@ class ServiceDatabase;
 // member's phone number) is taken only with that member's current session
 // token, so no one receives another member's notifications. Code 0: bound;
 // 1: no alias asked, or no token given; 2: the token is not the member's
-// current session (it ended: a newer login, a password change or reset), with
-// the reason in "msg"; the device is logged out.
+// current session, with the reason in "msg"; the device is logged out. Only
+// a device whose own session ended (a newer login, a password change or
+// reset) is told how it ended, and only then is a login elsewhere listed in
+// the member's messages; any other token is answered alike for every number,
+// member or not, and changes nothing.
 //
 // When a member's session ends, the devices bound with it lose the alias and
 // their channels are closed with SessionEndedCloseCode and the reason.
@@ -36,7 +39,9 @@ class ServiceDatabase;
 // Payloads go out as {"op":"push","id","sentAt","payload"}. A payload for a
 // member none of whose devices is bound is kept (for a day, the newest 100)
 // and sent, oldest first, after the member's next successful bind. A device
-// that stops answering pings is dropped.
+// that stops answering pings is dropped, and so is one that does not bind
+// soon after it opens; the channels are capped in number, in all and per
+// address.
 class PushHub : public QObject,
                 public PushOutlet
 {
@@ -51,6 +56,15 @@ public:
         int pingIntervalMs = 15000;
         qint64 keepUndeliveredMs = 24 * 3600 * 1000;
         int maxUndelivered = 100; // per member
+        // A channel that has not bound (tags, an alias, or both) this long
+        // after it was opened is closed; the handshake must end sooner.
+        int bindWithinMs = 5000;
+        // Open channels, from all devices and from any one address: beyond
+        // them a new channel is closed at once, and no further connection is
+        // accepted while all are taken (the kernel holds them meanwhile), so
+        // the channels leave the HTTP side its share of the descriptors.
+        int maxChannels = 4096;
+        int maxChannelsPerPeer = 2048;
     };
 
     static constexpr const char *Path = "/push";
@@ -74,7 +88,7 @@ public:
     // Safe from any thread.
     void deliverToAlias(const QString &alias, const QJsonObject &payload) override;
     void deliverToTag(const QString &tag, const QJsonObject &payload) override;
-    void endSessions(const QString &alias, SessionEnd why) override;
+    void endSessions(const QString &alias, SessionEnd why, const QByteArray &endedTokenHash) override;
     int channelCount() const { return m_channelCount.load(); }
 
 private:
@@ -90,7 +104,10 @@ private:
         QString alias;
         QSet<QString> tags;
         QByteArray tokenHash;
+        QString peer;
+        qint64 openedMs = 0;
         qint64 lastHeardMs = 0;
+        bool bindSeen = false;
     };
 
     bool listen(QString *error);
@@ -99,6 +116,8 @@ private:
     void bind(Channel &channel, const QJsonObject &request);
     void drop(QWebSocket *socket);
     void sweep();
+    void closeUnbound();
+    void admitMore();
     // sentAt: microseconds since 1970 when the payload was handed over (0: now).
     void send(Channel &channel, const QJsonObject &payload, qint64 sentAt = 0);
     void sendAll(const QList<QWebSocket *> &sockets, const QJsonObject &payload, qint64 sentAt);
@@ -106,6 +125,7 @@ private:
     // Closes the channels bound to `alias` with a session other than
     // `currentHash`; answers how many.
     int closeEndedSessions(const QString &alias, const QByteArray &currentHash, const QString &why);
+    void rememberEnded(const QString &alias, const QByteArray &tokenHash, const QString &why);
     void listForcedLogout(qint64 userId, const QString &text);
     void keepUndelivered(const QString &alias, const QJsonObject &payload);
     void sendUndelivered(Channel &channel);
@@ -117,19 +137,23 @@ private:
     QThread *m_thread = nullptr;
     QWebSocketServer *m_server = nullptr;
     QTimer *m_sweep = nullptr;
+    QTimer *m_bindCheck = nullptr;
+    QHash<QString, int> m_perPeer;
     QHash<QWebSocket *, Channel> m_channels;
     QMultiHash<QString, QWebSocket *> m_byAlias;
     QMultiHash<QString, QWebSocket *> m_byTag;
     QHash<QString, QList<Undelivered>> m_undelivered;
-    // How each member's last session ended, told to a device that binds with it.
+    // How each member's last few sessions ended, told to a device that binds
+    // with one of them (newest last).
     struct EndedSession
     {
+        QByteArray tokenHash;
         QString why;
-        // A login elsewhere is listed as a message once a device learns of it
+        // A login elsewhere is listed as a message once the device learns of it
         // (the member's own device, logging in again, never does).
         bool toList = false;
     };
-    QHash<QString, EndedSession> m_ended;
+    QHash<QString, QList<EndedSession>> m_ended;
     qint64 m_nextId = 1;
     int m_port = 0;
     std::atomic<int> m_channelCount{0};

@@ -28,9 +28,6 @@ namespace {
 // Uploads are images of a few hundred KiB; nothing the client sends comes near.
 constexpr size_t kMaxPayload = 8 * 1024 * 1024;
 constexpr int kMaxScriptedDelayMs = 30000;
-// Threads serve connections, one each while it is open; beyond this many open
-// connections a new one waits for a thread.
-constexpr size_t kMaxConnections = 512;
 constexpr size_t kKeepAliveRequests = 1000;
 // Seconds a kept-alive connection may stay idle, and that each read of a
 // request (a TLS handshake included) may wait for its next bytes.
@@ -85,7 +82,8 @@ private:
 ServiceServer::ServiceServer(ServiceApp &app, const Options &options)
     : m_app(app)
     , m_options(options)
-    , m_watch(std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.requestArrivalMs)))
+    , m_watch(std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.headerArrivalMs),
+                                                std::chrono::milliseconds(options.requestArrivalMs)))
 {
     if (options.tls) {
         m_server = std::make_unique<httplib::SSLServer>(options.certificatePath.toLocal8Bit().constData(),
@@ -157,7 +155,8 @@ void ServiceServer::installHandlers()
     // connection serves many requests before it is closed, since a new TLS
     // handshake costs far more than a request.
     svr.new_task_queue = [this] {
-        return new WatchedPool(*m_watch, std::max(2u, std::thread::hardware_concurrency()), kMaxConnections);
+        return new WatchedPool(*m_watch, std::max(2u, std::thread::hardware_concurrency()),
+                               size_t(MaxConnections));
     };
     svr.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
         ConnectionWatch::requestArrived();
@@ -214,8 +213,10 @@ void ServiceServer::installHandlers()
     svr.Get(pattern, serve);
     svr.Post(pattern, serve);
 
-    // Stored images are served from the server root, as the client builds their addresses.
-    svr.set_mount_point("/" + UploadStore::urlPrefix().toStdString(), m_app.uploads().rootDir().toStdString());
+    // Stored images are served from the server root, as the client builds their addresses,
+    // with the type their extension gives and no other a browser might guess from the bytes.
+    svr.set_mount_point("/" + UploadStore::urlPrefix().toStdString(), m_app.uploads().rootDir().toStdString(),
+                        {{"X-Content-Type-Options", "nosniff"}});
     // The invitation screen's header image, at the address the client builds from the server root.
     svr.Get("/" + InviteRequests::bannerPath().toStdString(), [](const httplib::Request &, httplib::Response &res) {
         const QByteArray png = InviteRequests::banner();

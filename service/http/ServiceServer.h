@@ -30,6 +30,14 @@ class ServiceServer
 public:
     // Connections the kernel holds for the server before it accepts them.
     static constexpr int kListenBacklog = 1024;
+    // Threads serve connections, one each while it is open; beyond this many
+    // open connections a new one waits for a thread.
+    static constexpr int MaxConnections = 1024;
+    // The descriptors the server may use at full load: each connection's
+    // socket and the watch's duplicate of it, and each thread's database
+    // connection (the database, its journal and its shared memory), with room
+    // for the rest of the process. Other users of descriptors leave these.
+    static constexpr int DescriptorsAtFullLoad = MaxConnections * 5 + 64;
 
     struct Options
     {
@@ -45,8 +53,10 @@ public:
         // "/__dev/smsCode", which hands out the code waiting for a number.
         bool devEndpoints = false;
         // How long a request may take to arrive once the connection is ready
-        // for it (accepted, or its last reply sent).
+        // for it (accepted, or its last reply sent), and how long its headers
+        // may take (see ConnectionWatch).
         int requestArrivalMs = 10000;
+        int headerArrivalMs = 1500;
     };
 
     static constexpr const char *Host = "127.0.0.1";

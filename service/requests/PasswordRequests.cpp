@@ -50,9 +50,9 @@ ServiceReply PasswordRequests::forgetPwd(RequestContext &ctx)
             if (!userId.isValid())
                 return QStringLiteral("该手机号尚未注册");
             // Whoever held the old password loses the session it opened.
+            SessionEnds::closeChannelsAfterCommit(ctx, db, userId.toLongLong(), PushOutlet::SessionEnd::PasswordChanged);
             Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
                       {stored, userId});
-            SessionEnds::closeChannelsAfterCommit(ctx, db, userId.toLongLong(), PushOutlet::SessionEnd::PasswordChanged);
             Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
             return std::nullopt;
         });
@@ -108,9 +108,9 @@ ServiceReply PasswordRequests::updateUserPwd(RequestContext &ctx)
                 Sql::exec(db, QStringLiteral("DELETE FROM pay_pwd_failures WHERE user_id = ?"), {userId});
             } else {
                 // The client logs the member out; the session ends here too.
+                SessionEnds::closeChannelsAfterCommit(ctx, db, userId, PushOutlet::SessionEnd::PasswordChanged);
                 Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
                           {stored, userId});
-                SessionEnds::closeChannelsAfterCommit(ctx, db, userId, PushOutlet::SessionEnd::PasswordChanged);
             }
             return std::nullopt;
         });

@@ -107,9 +107,9 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
     // A new login replaces the member's token: an older session stops working.
     const QString token = Credentials::newToken();
     ctx.database.write([&](QSqlDatabase &db) {
+        SessionEnds::closeChannelsAfterCommit(ctx, db, userId, PushOutlet::SessionEnd::NewerLogin);
         Sql::exec(db, QStringLiteral("UPDATE users SET token_hash = ?, last_login = ? WHERE id = ?"),
                   {QString::fromLatin1(Credentials::tokenHash(token)), ctx.nowSecs(), userId});
-        SessionEnds::closeChannelsAfterCommit(ctx, db, userId, PushOutlet::SessionEnd::NewerLogin);
         return true;
     });
     const bool isSetPwd =

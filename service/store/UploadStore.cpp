@@ -41,19 +41,26 @@ QString UploadStore::store(const QString &folder, const QByteArray &data, QStrin
 
     // A header says nothing of the pixels behind it: the whole image must
     // decode (within the size checked first) before anything is kept.
-    const ImageDecoder::Result decoded = extension == QLatin1String("jpg") ? ImageDecoder::decodeJpeg(data, MaxPixels)
-                                                                           : ImageDecoder::decodePng(data, MaxPixels);
+    ImageDecoder::Limits limits;
+    limits.maxSide = MaxPixels;
+    qsizetype end = 0;
+    const ImageDecoder::Result decoded = extension == QLatin1String("jpg")
+                                             ? ImageDecoder::decodeJpeg(data, limits, &end)
+                                             : ImageDecoder::decodePng(data, limits, &end);
     if (decoded == ImageDecoder::Result::TooLarge)
         return refuse(QStringLiteral("图片尺寸过大"));
     if (decoded != ImageDecoder::Result::Decoded)
         return refuse(QStringLiteral("图片无法识别"));
+    // What is kept is the picture alone: bytes after its end (a page, an
+    // archive) are served as nothing but part of an image.
+    const QByteArray picture = data.left(end);
 
     const QDir dir(QDir(m_rootDir).filePath(folder));
     if (!makePrivateFolder(dir.path()))
         return refuse(QStringLiteral("图片保存失败"));
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + extension;
     QSaveFile file(dir.filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(picture) != picture.size() || !file.commit())
         return refuse(QStringLiteral("图片保存失败"));
     return urlPrefix() + QLatin1Char('/') + folder + QLatin1Char('/') + name;
 }

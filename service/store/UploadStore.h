@@ -6,8 +6,9 @@
 // Where uploaded images go. Each is stored under a name the service makes (a
 // random UUID with the extension of its real format), never the client's file
 // name, inside one of the service's own folders, and only when it is a JPEG or
-// PNG image within the size limits that decodes whole. The files are served from the server root
-// as "upload/<folder>/<name>".
+// PNG image within the size limits that decodes whole within bounded cost (see
+// ImageDecoder), and only the picture: bytes after its end are cut off. The
+// files are served from the server root as "upload/<folder>/<name>".
 class UploadStore
 {
 public:

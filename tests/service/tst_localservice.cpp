@@ -40,6 +40,7 @@ struct Answer
     int httpStatus = 0;
     QByteArray contentType;
     QByteArray body;
+    QByteArray contentTypeOptions; // "X-Content-Type-Options"
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
 };
 
@@ -50,7 +51,8 @@ Answer wait(QNetworkReply *reply)
         finished.wait(15000);
     }
     Answer answer{reply->error(), reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                  reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll()};
+                  reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll(),
+                  reply->rawHeader("X-Content-Type-Options")};
     reply->deleteLater();
     return answer;
 }
@@ -223,6 +225,9 @@ private slots:
         const Answer image = client.plainGet(QUrl(m_service.serverRoot() + "upload/head/sample.png"));
         QCOMPARE(image.httpStatus, 200);
         QCOMPARE(image.body, QByteArray::fromHex("89504E470D0A1A0A") + "rest");
+        // Served as the image its name says, never as what a browser might read into its bytes.
+        QCOMPARE(image.contentType, QByteArray("image/png"));
+        QCOMPARE(image.contentTypeOptions, QByteArray("nosniff"));
         const Answer escape =
             client.plainGet(QUrl::fromEncoded(m_service.serverRoot().toUtf8() + "upload/%2E%2E/service.sqlite"));
         QVERIFY(escape.httpStatus != 200);

@@ -272,6 +272,10 @@ private slots:
         QTest::newRow("pixels that do not decode")
             << "artical/orderRefund"
             << "image" << pngWithBrokenPixels() << QStringLiteral("图片无法识别");
+        // The decoder would make up the missing half.
+        QTest::newRow("a picture cut short") << "artical/orderRefund"
+                                             << "image" << DemoData::proof().left(DemoData::proof().size() / 2)
+                                             << QStringLiteral("图片无法识别");
     }
     void uploadRefused()
     {

@@ -11,6 +11,7 @@
 #include "PushHub.h"
 #include "StringExtension.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSslConfiguration>
@@ -232,6 +233,43 @@ private slots:
         QVERIFY(!second.closed);
     }
 
+    // A bind with a token the device never held as its session: the same
+    // answer whoever the number belongs to, and nothing written anywhere.
+    void aMadeUpBindTellsAndWritesNothing_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("logins"); // of the member with that number, before the bind
+        QTest::newRow("a member who logged in elsewhere") << DemoData::members().at(1).code << 2;
+        QTest::newRow("a member with one session") << DemoData::members().at(1).code << 1;
+        QTest::newRow("a member never logged in") << DemoData::members().at(1).code << 0;
+        QTest::newRow("no member's number") << QStringLiteral("13900000000") << 0;
+    }
+    void aMadeUpBindTellsAndWritesNothing()
+    {
+        QFETCH(QString, number);
+        QFETCH(int, logins);
+        InProcessService service;
+        PushHub hub(service.app->database(), plain());
+        QVERIFY(hub.start());
+        service.app->setPushOutlet(&hub);
+        for (int i = 0; i < logins; ++i)
+            QVERIFY(!logIn(service, 1).isEmpty());
+        const qint64 messages = service.scalar("SELECT COUNT(*) FROM messages");
+
+        Device stranger(hub.url());
+        QVERIFY(stranger.waitConnected());
+        stranger.bind(number, QStringLiteral("0123456789abcdef0123456789abcdef"));
+        const QJsonObject expected{{"op", "bound"},
+                                   {"code", int(PushHub::SessionEnded)},
+                                   {"alias", ""},
+                                   {"tags", QJsonArray{"ios"}},
+                                   {"msg", QStringLiteral("登录已失效，请重新登录")}};
+        QCOMPARE(stranger.lastBound(), expected);
+        QTest::qWait(50);
+        QCOMPARE(service.scalar("SELECT COUNT(*) FROM messages"), messages);
+        QVERIFY(!stranger.closed);
+    }
+
     // What is created while none of the member's devices is bound waits for
     // the next bind with the member's session, oldest first, within bounds.
     void pushesWaitForTheNextBind()
@@ -305,6 +343,66 @@ private slots:
                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         QTRY_COMPARE(hub.channelCount(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(hub.channelCount(), 0, 3000);
+    }
+
+    // A channel must bind soon after it opens, and the channels are capped,
+    // from any one address and in all; a channel over a cap is closed at
+    // once, and one over the total waits in the kernel's queue for a free one.
+    void channelsAreBoundedInTimeAndNumber()
+    {
+        InProcessService service;
+        PushHub::Options options = plain();
+        options.bindWithinMs = 800;
+        options.maxChannels = 4;
+        options.maxChannelsPerPeer = 3;
+        PushHub hub(service.app->database(), options);
+        QVERIFY(hub.start());
+        const auto open = [&hub](const char *from) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->bind(QHostAddress(QString::fromLatin1(from)));
+            socket->connectToHost(QHostAddress::LocalHost, quint16(hub.port()));
+            socket->waitForConnected(2000);
+            socket->write("GET /push HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+            socket->flush();
+            return socket;
+        };
+        const auto upgraded = [](QTcpSocket &socket, int withinMs) {
+            (void)QTest::qWaitFor([&] { return socket.bytesAvailable() > 0 || socket.state() != QTcpSocket::ConnectedState; },
+                            withinMs);
+            return socket.readAll().startsWith("HTTP/1.1 101");
+        };
+        const auto closed = [](QTcpSocket &socket, int withinMs) {
+            return QTest::qWaitFor([&] { return socket.state() == QTcpSocket::UnconnectedState; }, withinMs);
+        };
+
+        // One binds (tags alone), one never does.
+        Device binding(hub.url());
+        QVERIFY(binding.waitConnected());
+        binding.bind(QString(), QString());
+        auto silent = open("127.0.0.1");
+        QVERIFY(upgraded(*silent, 2000));
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(closed(*silent, 3000));
+        QVERIFY2(timer.elapsed() < 1800, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!binding.closed);
+
+        // Per address: a fourth from 127.0.0.1 is closed, another address is served.
+        auto second = open("127.0.0.1"), third = open("127.0.0.1");
+        QVERIFY(upgraded(*second, 2000) && upgraded(*third, 2000));
+        QTRY_COMPARE(hub.channelCount(), 3);
+        auto fourth = open("127.0.0.1");
+        QVERIFY(closed(*fourth, 2000));
+        auto elsewhere = open("127.0.0.2");
+        QVERIFY(upgraded(*elsewhere, 2000));
+        QTRY_COMPARE(hub.channelCount(), 4);
+
+        // In all: the fifth waits until a channel closes (the unbound ones soon do).
+        auto waiting = open("127.0.0.3");
+        QVERIFY(!upgraded(*waiting, 100));
+        QVERIFY(upgraded(*waiting, 3000));
+        QVERIFY(!binding.closed);
     }
 
     void tlsChannelWithTheServiceCertificate()

@@ -54,6 +54,8 @@ class TestSlowConnections : public QObject
 
     InProcessService m_service;
     std::unique_ptr<ServiceServer> m_server;
+    // Headers get a shorter bound than a whole request.
+    std::unique_ptr<ServiceServer> m_headerBound;
 
 private slots:
     void initTestCase()
@@ -65,8 +67,64 @@ private slots:
         QString error;
         QVERIFY2(m_server->bind(&error), qPrintable(error));
         m_server->start();
+
+        options.requestArrivalMs = 3000;
+        options.headerArrivalMs = 300;
+        m_headerBound = std::make_unique<ServiceServer>(*m_service.app, options);
+        QVERIFY2(m_headerBound->bind(&error), qPrintable(error));
+        m_headerBound->start();
     }
-    void cleanupTestCase() { m_server.reset(); }
+    void cleanupTestCase()
+    {
+        m_server.reset();
+        m_headerBound.reset();
+    }
+
+    // Headers that keep dripping are cut at the header bound; a body, a
+    // kept-alive connection's pause between requests, and a handler's own
+    // time are not.
+    void headersHaveTheShorterBound_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces"); // sent 600 ms apart; an empty one sends nothing
+        QTest::addColumn<bool>("answered");
+        const QByteArray get = request("team/checkVersion?versionId=1");
+        QTest::newRow("headers that never end") << QList<QByteArray>{get.left(30), get.mid(30, 10)} << false;
+        QTest::newRow("no request at all") << QList<QByteArray>{QByteArray(), QByteArray()} << false;
+        const QByteArray post = "POST /VelmoraFine/team/checkVersion HTTP/1.1\r\nHost: 127.0.0.1\r\nintruder: ios\r\n"
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 40000\r\n\r\n";
+        QTest::newRow("a body that takes its time")
+            << QList<QByteArray>{post + QByteArray(20000, 'a'), QByteArray(20000, 'a')} << true;
+        QTest::newRow("a pause between kept-alive requests") << QList<QByteArray>{get, get} << true;
+    }
+    void headersHaveTheShorterBound()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(bool, answered);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(m_headerBound->port()));
+        QVERIFY(socket.waitForConnected(2000));
+        QByteArray replies;
+        for (const QByteArray &piece : pieces) {
+            if (socket.state() != QAbstractSocket::ConnectedState)
+                break;
+            socket.write(piece);
+            socket.flush();
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < 600 && socket.state() == QAbstractSocket::ConnectedState) {
+                if (socket.waitForReadyRead(20))
+                    replies += socket.readAll();
+            }
+        }
+        replies += socket.readAll();
+        if (answered) {
+            QVERIFY2(socket.state() == QAbstractSocket::ConnectedState, replies.constData());
+            QCOMPARE(replies.count("HTTP/1.1 "), pieces.size() - (pieces.first().startsWith("POST") ? 1 : 0));
+        } else {
+            QVERIFY(socket.state() != QAbstractSocket::ConnectedState);
+            QVERIFY(replies.isEmpty());
+        }
+    }
 
     // A byte every 100 ms never trips a per-read time-out; the whole request
     // still has to arrive in time.

@@ -16,6 +16,9 @@
 #include <QSqlQuery>
 #include <QSslConfiguration>
 
+#include <algorithm>
+#include <sys/resource.h>
+
 LocalService::LocalService()
     : LocalService(Options{})
 {
@@ -132,6 +135,16 @@ bool LocalService::start()
     environment.insert(QStringLiteral("QX_SERVICE_CONTROL_TOKEN"), QString::fromLatin1(m_controlToken));
     m_process->setProcessEnvironment(environment);
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (m_options.openFileSoftLimit > 0) {
+        const rlim_t soft = rlim_t(m_options.openFileSoftLimit);
+        m_process->setChildProcessModifier([soft] {
+            rlimit files{};
+            if (getrlimit(RLIMIT_NOFILE, &files) == 0) {
+                files.rlim_cur = std::min(soft, files.rlim_max);
+                setrlimit(RLIMIT_NOFILE, &files);
+            }
+        });
+    }
     m_process->start(binary, arguments);
     if (!m_process->waitForStarted(10000))
         return failed(QStringLiteral("cannot start %1: %2").arg(binary, m_process->errorString()));

@@ -41,6 +41,8 @@ public:
         // Refuse (HTTP 400) a request whose field names are not its route's,
         // so every test that sends through the service checks the wire.
         bool strictFields = true;
+        // The service's soft limit of open files at its start (0: this process's).
+        int openFileSoftLimit = 0;
     };
 
     LocalService();
