@@ -567,6 +567,32 @@ private slots:
         }
     }
 
+    // A partly held page counts as a whole one: with 15 rows held (a first
+    // page longer than ten) the next pull asks for page 3, which holds the
+    // service's codes 21 to 23, not page 2 again.
+    void stockNextPageAfterFifteenRows()
+    {
+        QJsonArray fifteen;
+        for (int i = 0; i < 15; ++i)
+            fifteen.append(QJsonObject{{"number", QStringLiteral("HELD%1").arg(i)},
+                                       {"createTime", "2026-12-01 08:00:00"},
+                                       {"state", 0}});
+        QVERIFY(m_service.scriptReply(
+            "user/findUserShareTicket",
+            {{"status", 1}, {"result", QJsonObject{{"codeList", fifteen}, {"count", 3}, {"countSum", 23}}}}));
+        auto *codes = show(new VLMFinanceStockViewController(1));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(codes) && codes->viewModel()->numberOfRows() == 15, 5000);
+        QVERIFY(m_service.clearScriptedReplies());
+
+        RefreshFooter *footer = codes->tableView()->refreshFooter();
+        footer->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(!footer->isRefreshing(), 5000);
+        QCOMPARE(codes->viewModel()->numberOfRows(), 18);
+        QVERIFY(footer->state() != RefreshFooter::State::NoMoreData);
+        for (int row = 15; row < 18; ++row)
+            QVERIFY(!codes->viewModel()->activityCodeForCellInRow(row).startsWith(QStringLiteral("HELD")));
+    }
+
     // A transfer to another member with the second-level password, and both stocks after it.
     void transferCoupons()
     {
