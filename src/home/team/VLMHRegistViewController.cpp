@@ -133,6 +133,8 @@ QString VLMHRegistViewController::headerImageAddress()
 
 int VLMHRegistViewController::numberOfRows(int section)
 {
+    if (!m_viewModel)
+        return 0;
     return section == 0 ? 4 : 2;
 }
 

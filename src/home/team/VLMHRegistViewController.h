@@ -47,7 +47,8 @@ public:
     static QString headerImageAddress();
 
     // TableViewDataSource / TableViewDelegate
-    int numberOfSections() override { return 2; }
+    // No rows before viewDidLoad has built the form's table and view model.
+    int numberOfSections() override { return m_viewModel ? 2 : 0; }
     int numberOfRows(int section) override;
     TableViewCell *cellForRow(TableView *tableView, IndexPath indexPath) override;
     qreal heightForRow(IndexPath indexPath) override;
