@@ -15,6 +15,8 @@ struct FieldLimits
     static constexpr int alipayName = 100;
     static constexpr int alipayNumber = 100;
     static constexpr int wxnumber = 100;
+    // A complaint's remark as sent: the member's words within the form's text.
+    static constexpr int complaintRemark = 1000;
 
     // What a refused too-long entry says: "微信号最多100位".
     static QString tooLong(const QString &fieldName, int maxLength)
