@@ -15,6 +15,9 @@ struct FieldLimits
     static constexpr int alipayName = 100;
     static constexpr int alipayNumber = 100;
     static constexpr int wxnumber = 100;
+    // The receiver's member number a transfer may name (its form's
+    // "会员编号"); the service checks it against the phone number.
+    static constexpr int memberNumber = 32;
     // A complaint's remark as sent: the member's words within the form's text.
     static constexpr int complaintRemark = 1000;
 

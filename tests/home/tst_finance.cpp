@@ -675,6 +675,27 @@ private slots:
         QCOMPARE(top<VLMFinanceOfferStockViewController>(), form);
     }
 
+    // A member number longer than the service takes is refused on the form,
+    // by the field's name, before the password is asked.
+    void transferMemberNumberTooLong()
+    {
+        auto *stock = show(new VLMFinanceStockViewController(0));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(stock), 5000);
+        QTest::mouseClick(stock->stockButton(), Qt::LeftButton);
+        auto *form = top<VLMFinanceOfferStockViewController>();
+        QVERIFY(form);
+        ScreenDriver::type(form->countField(), QStringLiteral("1"));
+        ScreenDriver::type(form->phoneField(), DemoMember::second);
+        ScreenDriver::type(form->codeField(), QString(33, 'Q'));
+        ProgressHUD::resetHistory();
+        QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("会员编号最多32位"));
+        QVERIFY(!AlertController::current());
+        ScreenDriver::type(form->codeField(), QStringLiteral("QX100002"));
+        QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        QVERIFY(AlertController::current());
+    }
+
     // A member without coupons sees 0 and a transfer button that does nothing.
     void emptyStock()
     {
