@@ -1,5 +1,7 @@
 #include "RequestFields.h"
 
+#include "FieldLimits.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -118,7 +120,22 @@ QString RequestFields::text(const QString &name, int maxLength, bool allowEmpty)
     return *value;
 }
 
+QString RequestFields::typed(const QString &name, const QString &fieldName, int maxLength, bool allowEmpty)
+{
+    const QString *value = find(name);
+    if (!value)
+        return QString();
+    if (value->size() > maxLength || (!allowEmpty && value->isEmpty())) {
+        fail(value->isEmpty() ? FieldLimits::missing(fieldName) : FieldLimits::tooLong(fieldName, maxLength));
+        m_memberError = true;
+        return QString();
+    }
+    return *value;
+}
+
 ServiceReply RequestFields::refusal() const
 {
+    if (m_memberError)
+        return ServiceReply::refused(m_error);
     return ServiceReply::badRequest(m_error);
 }

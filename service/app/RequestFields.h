@@ -32,10 +32,17 @@ public:
     qint64 optionalInteger(const QString &name, qint64 min, qint64 max, qint64 fallback);
     // A text of at most maxLength UTF-16 units (empty allowed only when allowEmpty).
     QString text(const QString &name, int maxLength, bool allowEmpty = false);
+    // A text the member typed, read as text() reads it; one that is too long
+    // (or empty when it must not be) is the member's to mend, so the refusal
+    // says so in words that name the field (`fieldName`, as the form calls
+    // it). A missing or repeated field is still a malformed request.
+    QString typed(const QString &name, const QString &fieldName, int maxLength, bool allowEmpty = false);
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
-    // HTTP 400 with the envelope status 0 and a message naming the field.
+    // The first failure: for a typed() field the envelope status 0 with its
+    // readable message (HTTP 200, as any refusal the member can mend); for
+    // anything else HTTP 400 with status 0 and a message naming the field.
     ServiceReply refusal() const;
 
 private:
@@ -44,4 +51,5 @@ private:
 
     const ServiceRequest &m_request;
     QString m_error;
+    bool m_memberError = false;
 };

@@ -1,5 +1,6 @@
 #include "FirstLoginRequests.h"
 
+#include "FieldLimits.h"
 #include "MemberGuard.h"
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
@@ -18,11 +19,13 @@ ServiceReply FirstLoginRequests::completeInformation(RequestContext &ctx)
 {
     RequestFields in(ctx.request);
     const qint64 userId = in.id(QStringLiteral("userId"));
-    const QString realName = in.text(QStringLiteral("realName"), 15);
-    const QString bankName = in.text(QStringLiteral("bankName"), 50);
-    const QString bankBranch = in.text(QStringLiteral("bankBranch"), 50);
-    const QString bankNumber = in.text(QStringLiteral("bankNumber"), 19);
-    const QString bankCode = in.text(QStringLiteral("bankCode"), 11);
+    // What the member typed: a refused entry comes back in words naming its field.
+    const QString realName = in.typed(QStringLiteral("realName"), QStringLiteral("真实姓名"), FieldLimits::realName);
+    const QString bankName = in.typed(QStringLiteral("bankName"), QStringLiteral("开户银行"), FieldLimits::bankName);
+    const QString bankBranch = in.typed(QStringLiteral("bankBranch"), QStringLiteral("支行"), FieldLimits::bankName);
+    const QString bankNumber =
+        in.typed(QStringLiteral("bankNumber"), QStringLiteral("卡号"), FieldLimits::bankNumber);
+    const QString bankCode = in.typed(QStringLiteral("bankCode"), QStringLiteral("手机号码"), FieldLimits::phone);
     // Alipay (nickname and account together), WeChat, or both.
     const auto optional = [&ctx](const QString &name) {
         for (const auto &field : ctx.request.fields)
@@ -31,10 +34,15 @@ ServiceReply FirstLoginRequests::completeInformation(RequestContext &ctx)
         return false;
     };
     const bool hasAlipay = optional(QStringLiteral("alipayName")) || optional(QStringLiteral("alipayNumber"));
-    const QString alipayName = hasAlipay ? in.text(QStringLiteral("alipayName"), 100) : QString();
-    const QString alipayNumber = hasAlipay ? in.text(QStringLiteral("alipayNumber"), 100) : QString();
+    const QString alipayName =
+        hasAlipay ? in.typed(QStringLiteral("alipayName"), QStringLiteral("支付宝昵称"), FieldLimits::alipayName)
+                  : QString();
+    const QString alipayNumber =
+        hasAlipay ? in.typed(QStringLiteral("alipayNumber"), QStringLiteral("支付宝账号"), FieldLimits::alipayNumber)
+                  : QString();
     const bool hasWx = optional(QStringLiteral("wxnumber"));
-    const QString wxnumber = hasWx ? in.text(QStringLiteral("wxnumber"), 100) : QString();
+    const QString wxnumber =
+        hasWx ? in.typed(QStringLiteral("wxnumber"), QStringLiteral("微信号"), FieldLimits::wxnumber) : QString();
     if (!in.ok())
         return in.refusal();
     if (!hasAlipay && !hasWx)

@@ -199,7 +199,7 @@ ServiceReply PaymentRequests::complain(RequestContext &ctx)
 {
     RequestFields in(ctx.request);
     const qint64 childId = in.id(QStringLiteral("childId"));
-    const QString remark = in.text(QStringLiteral("remark"), kMaxRemarkLength);
+    const QString remark = in.typed(QStringLiteral("remark"), QStringLiteral("投诉内容"), kMaxRemarkLength);
     if (!in.ok())
         return in.refusal();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldLimits.h"
 #include "RequestContext.h"
 #include "ServiceReply.h"
 
@@ -35,7 +36,7 @@ public:
     // The folder of the stored proofs under the uploads root.
     static constexpr const char *kProofFolder = "proof";
     // The longest complaint text the service keeps.
-    static constexpr int kMaxRemarkLength = 1000;
+    static constexpr int kMaxRemarkLength = FieldLimits::complaintRemark;
 
 private:
     static ServiceReply payMoneyPage(RequestContext &ctx);

@@ -18,8 +18,9 @@ struct Field
 {
     const char *name;
     int maxLength; // UTF-16 units read at most; the rules below judge the rest
+    const char *fieldName; // as the member knows it, for a refusal
 };
-const Field kFields[] = {{"nickName", 64}, {"alipayName", 256}, {"bankCode", 32}};
+const Field kFields[] = {{"nickName", 64, "昵称"}, {"alipayName", 256, "支付宝昵称"}, {"bankCode", 32, "银行预留手机号"}};
 
 // Why the value is refused, or an empty text.
 QString refusalFor(const QString &field, const QString &value)
@@ -81,7 +82,7 @@ ServiceReply ProfileRequests::updateUserNickName(RequestContext &ctx)
         return ServiceReply::badRequest(QStringLiteral("请求有误"));
     for (const Field &candidate : kFields) {
         if (field == QLatin1String(candidate.name))
-            value = in.text(field, candidate.maxLength, true);
+            value = in.typed(field, QString::fromUtf8(candidate.fieldName), candidate.maxLength, true);
     }
     if (!in.ok())
         return in.refusal();

@@ -1,5 +1,6 @@
 #include "StockRequests.h"
 
+#include "FieldLimits.h"
 #include "MemberGuard.h"
 #include "RequestFields.h"
 #include "ServiceRouter.h"
@@ -112,7 +113,9 @@ ServiceReply StockRequests::shareTickettoUser(RequestContext &ctx)
     const qint64 count = in.integer(QStringLiteral("count"), -kMaxCount, kMaxCount);
     const qint64 type = in.optionalInteger(QStringLiteral("type"), 0, 1, 0);
     const bool ownCodeGiven = hasField(ctx.request, QStringLiteral("ownCode"));
-    const QString ownCode = ownCodeGiven ? in.text(QStringLiteral("ownCode"), 32, true) : QString();
+    const QString ownCode =
+        ownCodeGiven ? in.typed(QStringLiteral("ownCode"), QStringLiteral("会员编号"), FieldLimits::memberNumber, true)
+                     : QString();
     const QString token = in.text(QStringLiteral("token"), 64, true);
     const QString payPwd = in.text(QStringLiteral("payPwd"), 64);
     if (!in.ok())

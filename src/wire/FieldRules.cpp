@@ -76,6 +76,12 @@ bool FieldRules::isBankCardNumber(const QString &text)
     return expression.match(text).hasMatch();
 }
 
+bool FieldRules::isMemberNumber(const QString &text)
+{
+    static const QRegularExpression expression = whole(QStringLiteral("^QX[0-9]+$"));
+    return expression.match(text).hasMatch();
+}
+
 bool FieldRules::containsEmoji(const QString &text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);

@@ -14,6 +14,7 @@ public:
     static bool isWeChatNumber(const QString &text);   // 6 or more letters, digits, '_' or '-'
     static bool isEmail(const QString &text);          // top-level domain of 2 to 4 letters
     static bool isBankCardNumber(const QString &text); // 16 to 19 digits
+    static bool isMemberNumber(const QString &text);   // "QX" and one or more digits
 
     // Whether any grapheme cluster of the text is an emoji (symbols of the emoji
     // planes, the common single-unit symbols, keycap sequences).

@@ -1,4 +1,7 @@
+#include "AlertController.h"
+#include "BarButtonItem.h"
 #include "NavigationController.h"
+#include "NavigationItem.h"
 #include "NotificationCenter.h"
 #include "PhoneWindow.h"
 #include "PlaceholderViewController.h"
@@ -9,14 +12,19 @@
 #include "QXTabBarController.h"
 #include "RecordingPushClient.h"
 #include "ScreenDriver.h"
+#include "ScreenNames.h"
+#include "ScreenRegistry.h"
 #include "ScreenSuite.h"
 #include "UserDefaults.h"
+#include "VLMAPefectUserInfoViewController.h"
 #include "VLMLoginViewController.h"
 #include "VLMUserManager.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 // The login screen driven as a member would, against the local service.
@@ -330,19 +338,46 @@ private slots:
             QCOMPARE(routed.first(), qMakePair(qint64(42), qint64(1)));
     }
 
-    // Presented on its own (the money forms' alert): nowhere to push the first-login form.
-    void presentedAloneKeepsTheFirstLoginMember()
+    // Presented on its own (the money forms' alert), with no stack to push
+    // onto: the first-login form comes in a navigation of its own, the
+    // spinner goes, and its back item, once confirmed, uncovers the login
+    // screen again.
+    void presentedAloneLeadsTheFirstLoginMemberToTheForm()
     {
+        // The real form, for this test only: its back confirms before it goes.
+        ScreenRegistry::shared()->registerScreen(ScreenName::FirstLoginForm, [](const QVariantMap &args) {
+            return ScreenRegistry::titled(new VLMAPefectUserInfoViewController, args);
+        });
+        const auto unregister = qScopeGuard([] { ScreenRegistry::shared()->unregisterScreen(ScreenName::FirstLoginForm); });
         auto *under = new QXNavigationController(new PlaceholderViewController(QStringLiteral("提供帮助")));
         m_phone.window()->setRootViewController(under);
         auto *screen = new VLMLoginViewController;
         under->presentViewController(screen, false);
         QCoreApplication::processEvents();
         login(screen, DemoMember::firstLogin, DemoMember::password);
-        QTRY_VERIFY_WITH_TIMEOUT(VLMUserManager::account(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->presentedViewController(), 5000);
+        auto *nav = qobject_cast<NavigationController *>(screen->presentedViewController());
+        QVERIFY(nav);
+        QCOMPARE(nav->viewControllers().size(), 1);
+        ViewController *form = nav->topViewController();
+        QCOMPARE(form->title(), QStringLiteral("个人信息完善"));
+        QVERIFY(VLMUserManager::account());
         QCOMPARE(UserDefaults::standard()->stringForKey(QStringLiteral("code")), DemoMember::firstLogin);
-        QCOMPARE(under->presentedViewController(), screen);
+        QVERIFY(!(ProgressHUD::isVisible() && ProgressHUD::lastKind() == HUDKind::Spinner));
         QCOMPARE(m_phone.window()->rootViewController(), under);
+
+        ScreenDriver::closeAlerts();
+        BarButtonItem *backItem = form->navigationItem()->leftBarButtonItem();
+        QVERIFY(backItem && backItem->customView());
+        auto *back = qobject_cast<QAbstractButton *>(backItem->customView());
+        QVERIFY(back);
+        QTRY_VERIFY(back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(AlertController::current());
+        QCOMPARE(AlertController::current()->message(), QStringLiteral("你还没有完善个人信息，确定要返回吗？"));
+        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->presentedViewController(), 5000);
+        QCOMPARE(under->presentedViewController(), screen);
     }
 
     // The reply holds on to what it must keep: a login the service accepted

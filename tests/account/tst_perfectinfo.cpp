@@ -122,6 +122,15 @@ private slots:
             "支付宝账号无效哦！");
         row("WeChat all Chinese", {{"wxnumber", "微信号"}}, "微信账号无效哦！");
         row("WeChat mixed", {{"wxnumber", "微信abc"}}, {});
+        // The longest entries the service stores; a longer one is refused here
+        // with the field's name, never sent to come back refused.
+        row("WeChat of 100", {{"wxnumber", QString(100, 'w')}}, {});
+        row("WeChat of 101", {{"wxnumber", QString(101, 'w')}}, "微信号最多100位");
+        const QString mail = "@example.com";
+        row("Alipay e-mail of 100",
+            {{"alipayName", "张三"}, {"alipayNumber", QString(100 - mail.size(), 'a') + mail}}, {});
+        row("Alipay e-mail of 101",
+            {{"alipayName", "张三"}, {"alipayNumber", QString(101 - mail.size(), 'a') + mail}}, "支付宝账号最多100位");
         row("a kept userId is no field", {{"userId", 4}, {"wxnumber", {}}}, "支付宝信息和微信号至少填一个!");
     }
     void checks()

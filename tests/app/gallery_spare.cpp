@@ -152,7 +152,7 @@ QX_GALLERY_SCREEN(
         order->headImage()->setImage(Images::named(QStringLiteral("default_header")));
         order->nickName()->setText(QStringLiteral("华仔(QX100002)"));
         order->ownerPhoneLabel()->setText(QStringLiteral("13800000002"));
-        order->priceLabel()->setText(QStringLiteral("-2000.00"));
+        order->priceLabel()->setText(QStringLiteral("-2000"));
         order->orderNumberLabel()->setText(QStringLiteral("订单编号：ZD20261201000070"));
         order->aliPayLabel()->setText(QStringLiteral("支付宝账号：lh@example.com"));
         order->bankLabel()->setText(QStringLiteral("开户银行：中国建设银行"));

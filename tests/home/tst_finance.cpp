@@ -567,6 +567,32 @@ private slots:
         }
     }
 
+    // A partly held page counts as a whole one: with 15 rows held (a first
+    // page longer than ten) the next pull asks for page 3, which holds the
+    // service's codes 21 to 23, not page 2 again.
+    void stockNextPageAfterFifteenRows()
+    {
+        QJsonArray fifteen;
+        for (int i = 0; i < 15; ++i)
+            fifteen.append(QJsonObject{{"number", QStringLiteral("HELD%1").arg(i)},
+                                       {"createTime", "2026-12-01 08:00:00"},
+                                       {"state", 0}});
+        QVERIFY(m_service.scriptReply(
+            "user/findUserShareTicket",
+            {{"status", 1}, {"result", QJsonObject{{"codeList", fifteen}, {"count", 3}, {"countSum", 23}}}}));
+        auto *codes = show(new VLMFinanceStockViewController(1));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(codes) && codes->viewModel()->numberOfRows() == 15, 5000);
+        QVERIFY(m_service.clearScriptedReplies());
+
+        RefreshFooter *footer = codes->tableView()->refreshFooter();
+        footer->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(!footer->isRefreshing(), 5000);
+        QCOMPARE(codes->viewModel()->numberOfRows(), 18);
+        QVERIFY(footer->state() != RefreshFooter::State::NoMoreData);
+        for (int row = 15; row < 18; ++row)
+            QVERIFY(!codes->viewModel()->activityCodeForCellInRow(row).startsWith(QStringLiteral("HELD")));
+    }
+
     // A transfer to another member with the second-level password, and both stocks after it.
     void transferCoupons()
     {
@@ -647,6 +673,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), msg, 5000);
         QCOMPARE(ScreenDriver::spinnerShown(), sent);
         QCOMPARE(top<VLMFinanceOfferStockViewController>(), form);
+    }
+
+    // A member number longer than the service takes is refused on the form,
+    // by the field's name, before the password is asked.
+    void transferMemberNumberTooLong()
+    {
+        auto *stock = show(new VLMFinanceStockViewController(0));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(stock), 5000);
+        QTest::mouseClick(stock->stockButton(), Qt::LeftButton);
+        auto *form = top<VLMFinanceOfferStockViewController>();
+        QVERIFY(form);
+        ScreenDriver::type(form->countField(), QStringLiteral("1"));
+        ScreenDriver::type(form->phoneField(), DemoMember::second);
+        ScreenDriver::type(form->codeField(), QString(33, 'Q'));
+        ProgressHUD::resetHistory();
+        QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("会员编号最多32位"));
+        QVERIFY(!AlertController::current());
+        ScreenDriver::type(form->codeField(), QStringLiteral("QX100002"));
+        QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+        QVERIFY(AlertController::current());
     }
 
     // A member without coupons sees 0 and a transfer button that does nothing.

@@ -64,7 +64,7 @@ class TestTeam : public ScreenSuite
         return screen;
     }
 
-    static bool loaded(QXBasicViewController *screen)
+    static bool loaded(LoadingViewController *screen)
     {
         return screen && screen->maskView() && !screen->maskView()->superview();
     }
@@ -231,74 +231,105 @@ private slots:
         QTest::addColumn<QString>("pwd");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("ownCode"); // the friend's number the service gave
         QTest::newRow("nothing typed") << ""
                                        << ""
                                        << ""
-                                       << "信息不能为空";
+                                       << "信息不能为空" << "QX100009";
         QTest::newRow("no confirmation") << "13912345678"
                                          << "abc123"
                                          << ""
-                                         << "信息不能为空";
+                                         << "信息不能为空" << "QX100009";
         QTest::newRow("empty and short") << ""
                                          << "abc"
                                          << "abc"
-                                         << "信息不能为空";
+                                         << "信息不能为空" << "QX100009";
         QTest::newRow("10 digits") << "1391234567"
                                    << "abc123"
                                    << "abc123"
-                                   << "请输入11位手机号码";
+                                   << "请输入11位手机号码" << "QX100009";
         QTest::newRow("an ampersand") << "1391234&a=1"
                                       << "abc123"
                                       << "abc123"
-                                      << "请输入11位手机号码";
+                                      << "请输入11位手机号码" << "QX100009";
         QTest::newRow("an equals sign") << "139123=5678"
                                         << "abc123"
                                         << "abc123"
-                                        << "请输入11位手机号码";
+                                        << "请输入11位手机号码" << "QX100009";
         QTest::newRow("a space inside") << "139 2345678"
                                         << "abc123"
                                         << "abc123"
-                                        << "请输入11位手机号码";
+                                        << "请输入11位手机号码" << "QX100009";
         QTest::newRow("full-width digits") << "１３９１２３４５６７８"
                                            << "abc123"
                                            << "abc123"
-                                           << "请输入11位手机号码";
+                                           << "请输入11位手机号码" << "QX100009";
         QTest::newRow("phone before password") << "139"
                                                << "abc"
                                                << "xyz"
-                                               << "请输入11位手机号码";
+                                               << "请输入11位手机号码" << "QX100009";
         QTest::newRow("5 characters") << "13912345678"
                                       << "abc12"
                                       << "abc12"
-                                      << "密码长度必须为6-16位";
+                                      << "密码长度必须为6-16位" << "QX100009";
         QTest::newRow("17 characters") << "13912345678"
                                        << "abcdefghijklmnopq"
                                        << "abcdefghijklmnopq"
-                                       << "密码长度必须为6-16位";
+                                       << "密码长度必须为6-16位" << "QX100009";
         QTest::newRow("length before match") << "13912345678"
                                              << "abc12"
                                              << "abc13"
-                                             << "密码长度必须为6-16位";
+                                             << "密码长度必须为6-16位" << "QX100009";
         QTest::newRow("6 characters, differing") << "13912345678"
                                                  << "abc123"
                                                  << "abc124"
-                                                 << "两次输入的密码不一致";
+                                                 << "两次输入的密码不一致" << "QX100009";
         QTest::newRow("6 characters") << "13912345678"
                                       << "abc123"
                                       << "abc123"
-                                      << "";
+                                      << "" << "QX100009";
         QTest::newRow("16 characters") << "13912345678"
                                        << "abcdefghijklmnop"
                                        << "abcdefghijklmnop"
-                                       << "";
+                                       << "" << "QX100009";
+        // The friend's number goes into the request's query: only "QX" and
+        // digits, checked last, so nothing of it can add a query piece.
+        const QString numberRefused = QStringLiteral("好友编号不正确，请重新进入本页");
+        QTest::newRow("number not loaded") << "13912345678"
+                                           << "abc123"
+                                           << "abc123" << numberRefused << "";
+        QTest::newRow("number with a query piece") << "13912345678"
+                                                   << "abc123"
+                                                   << "abc123" << numberRefused << "QX1&pwd=0";
+        QTest::newRow("number with an equals sign") << "13912345678"
+                                                    << "abc123"
+                                                    << "abc123" << numberRefused << "QX=1";
+        QTest::newRow("number with a line break") << "13912345678"
+                                                  << "abc123"
+                                                  << "abc123" << numberRefused << "QX100009\n";
+        QTest::newRow("number without its letters") << "13912345678"
+                                                    << "abc123"
+                                                    << "abc123" << numberRefused << "100009";
+        QTest::newRow("number in lower case") << "13912345678"
+                                              << "abc123"
+                                              << "abc123" << numberRefused << "qx100009";
+        QTest::newRow("letters only") << "13912345678"
+                                      << "abc123"
+                                      << "abc123" << numberRefused << "QX";
+        QTest::newRow("phone before number") << "139"
+                                             << "abc123"
+                                             << "abc123"
+                                             << "请输入11位手机号码" << "QX&";
     }
+
     void registerChecks()
     {
         QFETCH(QString, phone);
         QFETCH(QString, pwd);
         QFETCH(QString, confirm);
         QFETCH(QString, refusal);
-        QCOMPARE(VLMHRegistViewModel::refusalFor(phone, pwd, confirm), refusal);
+        QFETCH(QString, ownCode);
+        QCOMPARE(VLMHRegistViewModel::refusalFor(phone, pwd, confirm, ownCode), refusal);
     }
 
     // Typing as a member: the phone number is cut to 11, the passwords to 16;
@@ -423,6 +454,29 @@ private slots:
         QCOMPARE(screen->textField(1)->text(), QStringLiteral("abc123"));
     }
 
+    // A friend's number from the service that could add query pieces is
+    // refused on the phone: no confirmation, nothing sent.
+    void oddFriendNumberIsNotSent()
+    {
+        QVERIFY(m_service.scriptReply(
+            QStringLiteral("user/shareCode"),
+            {{QStringLiteral("status"), 1},
+             {QStringLiteral("result"), QJsonObject{{QStringLiteral("inviteCode"), QStringLiteral("QX1&code=13900000001")},
+                                                    {QStringLiteral("share_address"), QStringLiteral("")}}}}));
+        VLMHRegistViewController *screen = showInvite();
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(screen), 5000);
+        fill(screen, QStringLiteral("13912345670"), QStringLiteral("abc123"), QStringLiteral("abc123"));
+        const qint64 before = members();
+        ProgressHUD::resetHistory();
+        tapButton(screen, "registButton");
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("好友编号不正确，请重新进入本页"));
+        QVERIFY(!AlertController::current());
+        QVERIFY(!screen->viewModel()->regist(screen->phoneNumberStr(), screen->pwdStr(), {}));
+        QTest::qWait(200);
+        QCOMPARE(members(), before);
+    }
+
     void registrationRefusedOrLost_data()
     {
         QTest::addColumn<int>("httpStatus"); // 0: the real service answers
@@ -470,7 +524,7 @@ private slots:
         const QString msg = QStringLiteral("登录已失效，请重新登录");
         QVERIFY(m_service.scriptReply(path, {{QStringLiteral("status"), -1}, {QStringLiteral("msg"), msg}}, 200, 1));
         const qint64 before = members();
-        QXBasicViewController *screen = nullptr;
+        LoadingViewController *screen = nullptr;
         if (path == QLatin1String("team/selectTeam")) {
             auto *team = show(new VLMHTeamViewController, QStringLiteral("我的团队"));
             screen = team;
@@ -546,6 +600,10 @@ private slots:
         QCOMPARE(pwdRow->textField()->placeholderText(), QStringLiteral("请输入登陆密码(6-16位)"));
         QCOMPARE(confirmRow->titleLabel()->text(), QStringLiteral("验证登录密码"));
         QCOMPARE(confirmRow->textField()->placeholderText(), QStringLiteral("再次输入登陆密码(6-16位)"));
+        // A form: its grouped table fills the screen without pull-down or load-more controls.
+        QCOMPARE(screen->tableView()->style(), TableView::Style::Grouped);
+        QCOMPARE(screen->tableView()->geometry(), screen->rect());
+        QVERIFY(!screen->tableView()->refreshHeader() && !screen->tableView()->refreshFooter());
     }
 
     // The form's values start in one column, 115 points in, and every row's
@@ -584,6 +642,9 @@ private slots:
         VLMHRegistViewController *screen = showInvite();
         QVERIFY(screen);
         QCOMPARE(screen->maskView()->imageName(), QStringLiteral("offline_0"));
+        // The overlay lies over the form's rows, where the member sees it.
+        QCOMPARE(screen->maskView()->parentWidget(), screen->tableView());
+        QVERIFY(screen->maskView()->isVisible());
         QVERIFY(m_phone.goOnline());
         QVERIFY(m_service.scriptReply(QStringLiteral("user/shareCode"),
                                       {{QStringLiteral("status"), 0}, {QStringLiteral("msg"), QStringLiteral("no")}},

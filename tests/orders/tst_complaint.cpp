@@ -115,6 +115,32 @@ private slots:
         QCOMPARE(query("SELECT state FROM order_children WHERE id = ?", {childId}).toInt(), 3);
     }
 
+    // Words longer than the service stores are refused on the form, naming
+    // the field and the room the rest of the remark leaves; nothing is sent.
+    // As many as that room holds are sent.
+    void remarkBeyondWhatTheServiceStores()
+    {
+        const qint64 childId =
+            query("SELECT MIN(id) FROM order_children WHERE state = 0 AND payer_id = 1").toLongLong();
+        const OrderInfo info{childId, 0, 0};
+        Clock::setFixedNow(QDateTime(QDate(2026, 12, 31), QTime(15, 4, 5)));
+        const int room =
+            1000
+            - int(VLMAComplaintViewController::composeRemark(info, 2, QString(), Clock::now(), DemoMember::active).size());
+        openForm(info);
+        pickReason(2);
+        m_form->textView()->setPlainText(QString(room + 1, 'x'));
+        QTest::mouseClick(m_form->confirmButton(), Qt::LeftButton);
+        QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("补充说明最多%1位").arg(room));
+        QTest::qWait(200);
+        QCOMPARE(query("SELECT COUNT(*) FROM complaints WHERE child_id = ?", {childId}).toInt(), 0);
+
+        m_form->textView()->setPlainText(QString(room, 'x'));
+        QTest::mouseClick(m_form->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("投诉成功，我们会尽快处理"), 5000);
+        QCOMPARE(query("SELECT LENGTH(remark) FROM complaints WHERE child_id = ?", {childId}).toInt(), 1000);
+    }
+
     void noReasonSendsNothing()
     {
         openForm({1, 0, 0});

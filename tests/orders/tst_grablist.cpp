@@ -95,8 +95,8 @@ private slots:
         QVERIFY(m_screen->tableView()->visibleCells().size() >= 4);
         const VLMHXRobBill b0 = vm->billAt(0);
         QCOMPARE(first->orderNumber()->text(), QStringLiteral("订单编号：") + b0.orderNo);
-        QCOMPARE(first->priceLabel()->text(), QStringLiteral("0.00/%1").arg(b0.money, 0, 'f', 2));
-        QCOMPARE(first->recevicePriceLabel()->text(), QStringLiteral("获取金额：%1").arg(b0.money, 0, 'f', 2));
+        QCOMPARE(first->priceLabel()->text(), QStringLiteral("0/%1").arg(b0.money, 0, 'f', 0));
+        QCOMPARE(first->recevicePriceLabel()->text(), QStringLiteral("获取金额：%1").arg(b0.money, 0, 'f', 0));
         QCOMPARE(first->startTimeLabel()->text(), QStringLiteral("申请日期：") + b0.startTime.left(16));
         QVERIFY(first->robButton()->isEnabled());
 
@@ -207,23 +207,27 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("再试"), 5000);
     }
 
-    // Every amount of a row reads in yuan with two decimals.
+    // Every amount of a row reads in whole yuan, rounded as "%.f" rounds.
     void moneyTexts_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<double>("money");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("scale");
-        QTest::newRow("get, whole") << 1 << 3000.0 << "获取金额：3000.00"
-                                    << "0.00/3000.00";
-        QTest::newRow("provide, cents") << 2 << 1234.5 << "提供金额：1234.50"
-                                        << "0.00/1234.50";
-        QTest::newRow("largest order") << 1 << 50000.0 << "获取金额：50000.00"
-                                       << "0.00/50000.00";
-        QTest::newRow("fraction of a cent") << 1 << 0.004 << "获取金额：0.00"
-                                            << "0.00/0.00";
-        QTest::newRow("above single precision") << 2 << 131072.01 << "提供金额：131072.01"
-                                                << "0.00/131072.01";
+        QTest::newRow("get, whole") << 1 << 3000.0 << "获取金额：3000"
+                                    << "0/3000";
+        QTest::newRow("provide, a half rounds to even") << 2 << 1234.5 << "提供金额：1234"
+                                                        << "0/1234";
+        QTest::newRow("odd half rounds up") << 2 << 1235.5 << "提供金额：1236"
+                                            << "0/1236";
+        QTest::newRow("largest order") << 1 << 50000.0 << "获取金额：50000"
+                                       << "0/50000";
+        QTest::newRow("fraction of a yuan") << 1 << 0.004 << "获取金额：0"
+                                            << "0/0";
+        QTest::newRow("negative, rounds to zero") << 1 << -0.4 << "获取金额：0"
+                                                  << "0/0";
+        QTest::newRow("above single precision") << 2 << 131072.01 << "提供金额：131072"
+                                                << "0/131072";
     }
     void moneyTexts()
     {
@@ -237,7 +241,7 @@ private slots:
         QTEST(row(0)->recevicePriceLabel()->text(), "caption");
         QTEST(row(0)->priceLabel()->text(), "scale");
         // Amounts up to the largest order the service takes fit beside the
-        // button, cents included.
+        // button.
         if (money < 100000) {
             for (QLabel *label : {row(0)->recevicePriceLabel(), row(0)->priceLabel()})
                 QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
@@ -258,7 +262,7 @@ private slots:
             QCOMPARE(row(s)->robButton()->isEnabled(), enabledAtLoad.at(s));
             QCOMPARE(row(s)->timeLabel()->text(), VLMHCompetitionOrderCell::layoutTimeText());
         }
-        QCOMPARE(row(3)->recevicePriceLabel()->text(), QStringLiteral("提供金额：3000.00"));
+        QCOMPARE(row(3)->recevicePriceLabel()->text(), QStringLiteral("提供金额：3000"));
 
         Clock::advance(1000);
         const QStringList firstTick{"0:00:58", "0:00:00", "0:00:00", "0:59:59", "0:00:00"};

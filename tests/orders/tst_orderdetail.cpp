@@ -171,7 +171,7 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<bool>>("copyable"); // Alipay, WeChat
         const QStringList full{"华仔(QX100002)",
-                               "-2000.00",
+                               "-2000",
                                "真实姓名：李华",
                                "订单编号：ZD20261201000070",
                                "支付宝昵称：李华",
@@ -185,7 +185,7 @@ private slots:
                                "13800000002"};
         QTest::newRow("full, provide") << QJsonObject{} << qint64(0) << full << QList<bool>{true, true};
         QStringList get = full;
-        get[1] = "+2000.00";
+        get[1] = "+2000";
         QTest::newRow("get side signs plus") << QJsonObject{} << qint64(1) << get << QList<bool>{true, true};
         QStringList grab = full;
         QTest::newRow("grabbed signs minus") << QJsonObject{} << qint64(2) << grab << QList<bool>{true, true};
@@ -275,16 +275,16 @@ private slots:
         QTest::addColumn<double>("scale");
         QTest::addColumn<QString>("state");
         QJsonObject c = childFixture();
-        QTest::newRow("in progress") << QJsonArray{c} << 2000.0 << "2000.00/5000.00" << 0.4 << "进行中";
-        QTest::newRow("cents kept") << QJsonArray{c} << 1234567.89 << "1234567.89/5000.00" << 1.0 << "进行中";
+        QTest::newRow("in progress") << QJsonArray{c} << 2000.0 << "2000/5000" << 0.4 << "进行中";
+        QTest::newRow("whole yuan, rounded") << QJsonArray{c} << 1234567.89 << "1234568/5000" << 1.0 << "进行中";
         c.insert("orderState", 2);
-        QTest::newRow("completed") << QJsonArray{c} << 5000.0 << "5000.00/5000.00" << 1.0 << "已完成";
+        QTest::newRow("completed") << QJsonArray{c} << 5000.0 << "5000/5000" << 1.0 << "已完成";
         c.insert("orderState", 3);
-        QTest::newRow("other state") << QJsonArray{c} << 6000.0 << "6000.00/5000.00" << 1.0 << "";
+        QTest::newRow("other state") << QJsonArray{c} << 6000.0 << "6000/5000" << 1.0 << "";
         c.insert("money", 0);
-        QTest::newRow("no amount") << QJsonArray{c} << 2000.0 << "2000.00/0.00" << 0.0 << "";
+        QTest::newRow("no amount") << QJsonArray{c} << 2000.0 << "2000/0" << 0.0 << "";
         c.remove("money");
-        QTest::newRow("amount absent") << QJsonArray{c} << 2000.0 << "2000.00/0.00" << 0.0 << "";
+        QTest::newRow("amount absent") << QJsonArray{c} << 2000.0 << "2000/0" << 0.0 << "";
         QTest::newRow("no child") << QJsonArray{} << 2000.0 << "" << 0.0 << "";
     }
     void wholeOrder()
@@ -394,13 +394,13 @@ private slots:
         QVERIFY(orderId > 0);
         showDetail(orderId, 0);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
-        QCOMPARE(m_detail->priceLabel()->text(), QStringLiteral("5000.00/5000.00"));
+        QCOMPARE(m_detail->priceLabel()->text(), QStringLiteral("5000/5000"));
         QCOMPARE(m_detail->stateLabel()->text(), QStringLiteral("进行中"));
         QCOMPARE(m_detail->progressView()->value(), m_detail->progressView()->maximum());
         VLMAOrderInfoHeadView *head = m_detail->headViewForSection(0);
         QVERIFY(head);
         QCOMPARE(head->nickNameLabel()->text(), QStringLiteral("华仔(QX100002)"));
-        QCOMPARE(head->priceLabel()->text(), QStringLiteral("-5000.00"));
+        QCOMPARE(head->priceLabel()->text(), QStringLiteral("-5000"));
         auto *row = cell<VLMAOrderOfferCell>(0);
         QVERIFY(row);
         QCOMPARE(row->bankNumber()->text(), QStringLiteral("卡号：6217-0000-1000-2233-446"));

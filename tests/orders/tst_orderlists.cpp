@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(detail->title(), QStringLiteral("提供详情"));
         QCOMPARE(detail->viewModel()->info().orderId, provide->viewModel()->orderAt(matched).orderId);
         QTRY_COMPARE_WITH_TIMEOUT(detail->viewModel()->count(), 1, 5000);
-        QCOMPARE(detail->priceLabel()->text(), QStringLiteral("5000.00/5000.00"));
+        QCOMPARE(detail->priceLabel()->text(), QStringLiteral("5000/5000"));
 
         // The tab's own back action takes its whole stack back to the tab.
         detail->gotoPayInfoView(0);
@@ -217,21 +217,21 @@ private slots:
         QTest::addColumn<QString>("completedPrice");
         QTest::addColumn<QString>("waitingPrice");
         QTest::newRow("provide") << 0 << "进行中"
-                                 << "提供金额：1000.00/3000.00"
+                                 << "提供金额：1000/3000"
                                  << "已完成"
-                                 << "提供金额：3000.00"
-                                 << "提供金额：3000.00";
+                                 << "提供金额：3000"
+                                 << "提供金额：3000";
         QTest::newRow("get") << 1 << "进行中"
-                             << "获取金额：1000.00/3000.00"
+                             << "获取金额：1000/3000"
                              << "已完成"
-                             << "获取金额：3000.00"
-                             << "获取金额：3000.00";
+                             << "获取金额：3000"
+                             << "获取金额：3000";
         // The grabbed list writes no state text; its rows carry a grab's type.
         QTest::newRow("grabbed") << 2 << ""
-                                 << "提供金额：3000.00"
+                                 << "提供金额：3000"
                                  << ""
-                                 << "提供金额：3000.00"
-                                 << "提供金额：3000.00";
+                                 << "提供金额：3000"
+                                 << "提供金额：3000";
     }
     void rowsByListAndState()
     {
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(labelText(row(0), "orderNumberLabel"), QStringLiteral("订单编号：NO1"));
         QCOMPARE(labelText(row(0), "startTimeLabel"), QStringLiteral("申请日期：2026-12-01 08:30"));
         QCOMPARE(labelText(row(0), "priceLabel"), waitingPrice);
-        QCOMPARE(labelText(row(1), "priceLabel"), QStringLiteral("1000.00/3000.00"));
+        QCOMPARE(labelText(row(1), "priceLabel"), QStringLiteral("1000/3000"));
         QCOMPARE(labelText(row(1), "endTimeLabel"), QStringLiteral("生成日期：2026-12-02 09:15"));
         QCOMPARE(labelText(row(1), "timerLabel"), VLMAProceingOrderCell::layoutTimeText());
         QCOMPARE(labelText(row(2), "stateLabel"), inProgressState);

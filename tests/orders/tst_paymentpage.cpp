@@ -143,9 +143,9 @@ private slots:
         QCOMPARE(row(1)->contentLabel()->text(), info.startTime);
         QCOMPARE(row(2)->titleLabel()->text(), QStringLiteral("剩余时间"));
         QCOMPARE(row(2)->contentLabel()->text(), remaining);
-        // The amount in yuan with its two decimals.
-        QCOMPARE(row(3)->contentLabel()->text(), QString::number(info.money, 'f', 2));
-        QVERIFY(row(3)->contentLabel()->text().endsWith(QStringLiteral(".00")));
+        // The amount in whole yuan, no decimals.
+        QVERIFY(info.money >= 1);
+        QCOMPARE(row(3)->contentLabel()->text(), QString::number(info.money, 'f', 0));
         QCOMPARE(row(4)->contentLabel()->text(), QStringLiteral("%1(%2)").arg(info.nickName, info.ownCode));
         QVERIFY(!info.nickName.isEmpty() && !info.ownCode.isEmpty());
 

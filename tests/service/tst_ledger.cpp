@@ -385,6 +385,9 @@ private slots:
                                                   << "QX100005"
                                                   << "123456"
                                                   << "会员编号与手机号不符";
+        QTest::newRow("member number longer than stored") << DemoMember::second << "1"
+                                                          << "0" << QString(33, '1') << "123456"
+                                                          << "会员编号最多32位";
         QTest::newRow("wrong second-level password") << DemoMember::second
                                                      << "1"
                                                      << "0"

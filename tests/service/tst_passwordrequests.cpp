@@ -331,6 +331,52 @@ private slots:
                  QStringLiteral("个人信息已完善，无法修改"));
         QCOMPARE(service.scalar("SELECT realName = '张三' FROM users WHERE id = ?", {id}), 1);
     }
+
+    // A member-typed entry the service will not store is the member's to
+    // mend: status 0 with words naming the field, never HTTP 400; nothing is
+    // stored. A field the client must send and did not is still malformed.
+    void firstLoginRefusesATypedEntryByName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QString>("msg");
+        QTest::newRow("WeChat of 101") << "wxnumber" << QString(101, 'w') << 200 << "微信号最多100位";
+        QTest::newRow("Alipay account of 101")
+            << "alipayNumber" << QString(89, 'a') + "@example.com" << 200 << "支付宝账号最多100位";
+        QTest::newRow("legal name of 16") << "realName" << QString(16, QChar(0x5F20)) << 200 << "真实姓名最多15位";
+        QTest::newRow("branch of 51") << "bankBranch" << QString(51, QChar(0x884C)) << 200 << "支行最多50位";
+        QTest::newRow("empty bank") << "bankName" << "" << 200 << "请填写开户银行";
+        QTest::newRow("no legal name sent") << "realName" << QString() << 400 << "缺少参数：realName";
+    }
+    void firstLoginRefusesATypedEntryByName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(int, httpStatus);
+        QFETCH(QString, msg);
+        PasswordService service;
+        const qint64 id = service.idOf("13800000004");
+        Fields fields{{"realName", "张三"},           {"bankName", "中国农业银行"},
+                      {"bankBranch", "杭州下沙支行"}, {"bankNumber", "6228480010003344557"},
+                      {"bankCode", "13800000004"},    {"alipayName", "张三"},
+                      {"alipayNumber", "zs@example.com"}, {"wxnumber", "zs_wx"},
+                      {"userId", QString::number(id)}};
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (fields[i].first != name)
+                continue;
+            if (value.isNull())
+                fields.removeAt(i);
+            else
+                fields[i].second = value;
+            break;
+        }
+        const ServiceReply reply = service.post("artical/UserCompleteInformation", fields);
+        QCOMPARE(reply.httpStatus, httpStatus);
+        QCOMPARE(passwordStatus(reply.json()), 0);
+        QCOMPARE(passwordMsg(reply.json()), msg);
+        QCOMPARE(service.scalar("SELECT state FROM users WHERE id = ?", {id}), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPasswordRequests)

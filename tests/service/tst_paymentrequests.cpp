@@ -334,18 +334,22 @@ private slots:
                  status);
     }
 
+    // A remark the member made too long (or empty) is answered in words;
+    // a request without its child is malformed.
     void complaintBadInput()
     {
         PaymentService service;
         const qint64 id = service.child(0, true);
-        QCOMPARE(service
-                     .postAs(1, "order/odChRe",
-                             {{"childId", QString::number(id)},
-                              {"remark", QString(PaymentRequests::kMaxRemarkLength + 1, 'x')}})
-                     .httpStatus,
-                 400);
+        const ServiceReply tooLong = service.postAs(
+            1, "order/odChRe",
+            {{"childId", QString::number(id)}, {"remark", QString(PaymentRequests::kMaxRemarkLength + 1, 'x')}});
+        QCOMPARE(tooLong.httpStatus, 200);
+        QCOMPARE(paymentStatus(tooLong), 0);
+        QCOMPARE(paymentMsg(tooLong), QStringLiteral("投诉内容最多1000位"));
+        const ServiceReply empty = service.postAs(1, "order/odChRe", {{"childId", QString::number(id)}, {"remark", ""}});
+        QCOMPARE(empty.httpStatus, 200);
+        QCOMPARE(paymentMsg(empty), QStringLiteral("请填写投诉内容"));
         QCOMPARE(service.postAs(1, "order/odChRe", {{"remark", "x"}}).httpStatus, 400);
-        QCOMPARE(service.postAs(1, "order/odChRe", {{"childId", QString::number(id)}, {"remark", ""}}).httpStatus, 400);
         QCOMPARE(service.scalar("SELECT COUNT(*) FROM complaints"), 0);
     }
 };

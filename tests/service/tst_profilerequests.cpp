@@ -100,6 +100,8 @@ private slots:
         QTest::newRow("bank phone letters") << "bankCode"
                                             << "1391234567a"
                                             << "请输入11位有效的手机号";
+        // Beyond what the service reads at all: still words naming the field.
+        QTest::newRow("nickname of 65") << "nickName" << QString(65, 'n') << "昵称最多64位";
     }
     void fieldChange()
     {
@@ -116,6 +118,7 @@ private slots:
             QCOMPARE(reply.json().value("result").toObject().value(field).toString(), value);
             QCOMPARE(service.text(id, field), value);
         } else {
+            QCOMPARE(reply.httpStatus, 200);
             QCOMPARE(profileStatus(reply), 0);
             QCOMPARE(reply.json().value("msg").toString(), refusal);
             QCOMPARE(service.text(id, field), before);

@@ -392,10 +392,20 @@ void VLMLoginViewController::customBack()
 
 void VLMLoginViewController::perfectInfoAction()
 {
-    if (NavigationController *nav = navigationController())
-        nav->pushViewController(ScreenRegistry::shared()->create(
-                                    ScreenName::FirstLoginForm, {{ScreenArg::title, QStringLiteral("个人信息完善")}}),
-                                true);
+    ViewController *form = ScreenRegistry::shared()->create(ScreenName::FirstLoginForm,
+                                                            {{ScreenArg::title, QStringLiteral("个人信息完善")}});
+    if (NavigationController *nav = navigationController()) {
+        nav->pushViewController(form, true);
+        return;
+    }
+    // Shown on its own (the money forms' alert) there is no stack to push
+    // onto: the form comes in a navigation of its own, with the back item a
+    // pushed form has, so the member can fill it in or go back to this screen.
+    if (!form)
+        return;
+    form->navigationItem()->setLeftBarButtonItem(BarButtonItemExtension::leftItemWithTarget(
+        form, [form] { form->customBackAction(); }, QStringLiteral("nav_back"), QStringLiteral("nav_back")));
+    presentViewController(ScreenRegistry::shared()->createNavigation(form), true);
 }
 
 void VLMLoginViewController::forgetPwdAction()

@@ -48,7 +48,7 @@ void VLMAMsgViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock fa
 
 qint64 VLMAMsgViewModel::nextPage() const
 {
-    return std::max<qint64>(m_dataArray.size() / kPageSize + 1, m_exhaustedPage + 1);
+    return std::max<qint64>((m_dataArray.size() + kPageSize - 1) / kPageSize + 1, m_exhaustedPage + 1);
 }
 
 bool VLMAMsgViewModel::applyFirstPage(const QJsonObject &reply)

@@ -37,10 +37,10 @@ public:
     bool applyFirstPage(const QJsonObject &reply);
     bool applyMorePage(qint64 page, const QJsonObject &reply);
 
-    // The page the next load-more asks for. Counting whole pages held (not
-    // rounding up) means a delete never makes it skip a message the service
-    // moved up a page; duplicates that brings are dropped by id. A page that
-    // added nothing new, or was not full, is not asked again.
+    // The page the next load-more asks for: the page after the messages
+    // held, a partly held page counting as whole (11 held: page 3).
+    // Duplicates a page brings are dropped by id; a page that added nothing
+    // new, or was not full, is not asked again.
     qint64 nextPage() const;
 
     const QList<VLMAMessage> &dataArray() const { return m_dataArray; }

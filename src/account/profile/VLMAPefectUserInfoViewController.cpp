@@ -2,11 +2,13 @@
 
 #include "Action.h"
 #include "AlertController.h"
+#include "BackAction.h"
 #include "Dispatch.h"
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "DigitsOnly.h"
+#include "FieldLimits.h"
 #include "QXJsonRecord.h"
 #include "NetworkActivity.h"
 #include "StringExtension.h"
@@ -288,7 +290,7 @@ QString VLMAPefectUserInfoViewController::checkFailure(const QVariantMap &params
     const QString realName = value("realName");
     if (!isChinese(realName))
         return QStringLiteral("真实姓名只能输入中文");
-    if (realName.size() >= 16)
+    if (realName.size() > FieldLimits::realName)
         return QStringLiteral("真实姓名最多15位汉字");
     const QString bankName = value("bankName");
     if (!isChinese(bankName))
@@ -296,15 +298,15 @@ QString VLMAPefectUserInfoViewController::checkFailure(const QVariantMap &params
     if (bankName.size() < 4)
         return QStringLiteral("请输入%1全称").arg(QStringLiteral("开户银行"));
     // The service takes at most this many; a longer one would come back refused.
-    if (bankName.size() > kBankNameMaxLength)
-        return QStringLiteral("%1最多%2位汉字").arg(QStringLiteral("开户银行")).arg(kBankNameMaxLength);
+    if (bankName.size() > FieldLimits::bankName)
+        return QStringLiteral("%1最多%2位汉字").arg(QStringLiteral("开户银行")).arg(FieldLimits::bankName);
     const QString bankBranch = value("bankBranch");
     if (!isChinese(bankBranch))
         return QStringLiteral("支行只能输入中文");
     if (bankBranch.size() < 4)
         return QStringLiteral("请输入%1全称").arg(QStringLiteral("支行"));
-    if (bankBranch.size() > kBankNameMaxLength)
-        return QStringLiteral("%1最多%2位汉字").arg(QStringLiteral("支行")).arg(kBankNameMaxLength);
+    if (bankBranch.size() > FieldLimits::bankName)
+        return QStringLiteral("%1最多%2位汉字").arg(QStringLiteral("支行")).arg(FieldLimits::bankName);
     if (!StringExtension::validateBankCardNumber(value("bankNumber")))
         return QStringLiteral("银行卡号无效哦！");
     if (!StringExtension::phoneIs11Numbers(value("bankCode")))
@@ -312,16 +314,23 @@ QString VLMAPefectUserInfoViewController::checkFailure(const QVariantMap &params
     // The payment entries are judged only when given: WeChat alone is enough.
     if (has("alipayName")) {
         const QString nick = value("alipayName");
-        if ((isChinese(nick) && nick.size() >= 51) || (!isChinese(nick) && nick.size() >= 101))
+        if ((isChinese(nick) && nick.size() >= 51) || (!isChinese(nick) && nick.size() > FieldLimits::alipayName))
             return QStringLiteral("支付宝昵称只能是50位汉字或100位字母");
     }
     if (has("alipayNumber")) {
         const QString account = value("alipayNumber");
         if (!StringExtension::phoneIs11Numbers(account) && !StringExtension::validateEmail(account))
             return QStringLiteral("支付宝账号无效哦！");
+        if (account.size() > FieldLimits::alipayNumber)
+            return FieldLimits::tooLong(QStringLiteral("支付宝账号"), FieldLimits::alipayNumber);
     }
-    if (has("wxnumber") && isChinese(value("wxnumber")))
-        return QStringLiteral("微信账号无效哦！");
+    if (has("wxnumber")) {
+        const QString wx = value("wxnumber");
+        if (isChinese(wx))
+            return QStringLiteral("微信账号无效哦！");
+        if (wx.size() > FieldLimits::wxnumber)
+            return FieldLimits::tooLong(QStringLiteral("微信号"), FieldLimits::wxnumber);
+    }
     return QString();
 }
 
@@ -408,10 +417,8 @@ void VLMAPefectUserInfoViewController::customBackAction()
     alert->addAction(QStringLiteral("取消"), AlertActionStyle::Cancel);
     QPointer<VLMAPefectUserInfoViewController> self(this);
     alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self] {
-        if (!self)
-            return;
-        if (NavigationController *nav = self->navigationController())
-            nav->popViewController(true);
+        if (self)
+            BackAction::back(self);
     });
     alert->show(this);
 }

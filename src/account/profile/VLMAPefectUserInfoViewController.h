@@ -35,8 +35,6 @@ public:
 
     // The first failing check of a submission, in order, or empty when all pass.
     static QString checkFailure(const QVariantMap &params);
-    // The longest bank or branch name the service accepts.
-    static constexpr int kBankNameMaxLength = 50;
     // The card number as shown: its digits in groups of four joined by "-".
     static QString groupedCardNumber(const QString &digits);
     // The stored member after a successful reply: the reply's values, and

@@ -2,6 +2,7 @@
 
 #include "ProgressHUD.h"
 #include "DigitsOnly.h"
+#include "FieldLimits.h"
 #include "QXNetworkingApi.h"
 #include "AmountText.h"
 #include "MoneyForm.h"
@@ -128,6 +129,11 @@ void VLMFinanceOfferStockViewController::click()
         refusalFor(m_type, m_phoneString, m_count, m_allCount, VLMUserManager::defaultUserManager()->code());
     if (!refusal.isEmpty()) {
         ProgressHUD::showInfoWithStatus(refusal);
+        return;
+    }
+    // Longer than any the service takes: refused here, by the field's name.
+    if (m_codeEdited && m_codeString.size() > FieldLimits::memberNumber) {
+        ProgressHUD::showInfoWithStatus(FieldLimits::tooLong(QStringLiteral("会员编号"), FieldLimits::memberNumber));
         return;
     }
     m_flow->requestPassword([this](const QString &payPwd) { shareStock(payPwd); });

@@ -34,7 +34,12 @@ void VLMFinanceStockViewModel::fetchDataSuccess(SuccessBlock success, FailedBloc
 
 void VLMFinanceStockViewModel::fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure)
 {
-    fetchStock(nextPage(), std::move(success), std::move(failure));
+    fetchStock(pageAfterRowsHeld(), std::move(success), std::move(failure));
+}
+
+qint64 VLMFinanceStockViewModel::pageAfterRowsHeld() const
+{
+    return (dataCount() + kPageSize - 1) / kPageSize + 1;
 }
 
 void VLMFinanceStockViewModel::fetchStock(qint64 page, SuccessBlock success, FailedBlock failure)

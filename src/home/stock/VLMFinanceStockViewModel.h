@@ -21,8 +21,11 @@ public:
 
     // The first page; unlike the base it keeps no callbacks.
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override;
-    // The next page (nextPage()); a page without records sets isNoMoreData().
+    // The next page (pageAfterRowsHeld()); a page without records sets isNoMoreData().
     void fetchMoreDataSuccess(SuccessBlock success, FailedBlock failure);
+    // The page after the rows held, a partly held page counting as whole:
+    // with 15 rows held, page 3.
+    qint64 pageAfterRowsHeld() const;
     QString pathForPage(qint64 page) const;
 
     // Takes the rows of a page reply that fetchPage accepted: the first page

@@ -62,7 +62,7 @@ private:
 } // namespace
 
 VLMHRegistViewController::VLMHRegistViewController(QWidget *parent)
-    : QXBasicViewController(parent)
+    : QXBasicTableViewController(parent)
 {
     setObjectName(QStringLiteral("VLMHRegistViewController"));
 }
@@ -71,7 +71,7 @@ VLMHRegistViewController::~VLMHRegistViewController() = default;
 
 void VLMHRegistViewController::viewDidLoad()
 {
-    QXBasicViewController::viewDidLoad();
+    QXBasicTableViewController::viewDidLoad();
     m_viewModel = new VLMHRegistViewModel(this);
     // An ended session neither hands out a friend number nor registers a
     // friend: back to the login screen.
@@ -80,18 +80,16 @@ void VLMHRegistViewController::viewDidLoad()
         if (self)
             Action::leadToLogin(self, msg);
     });
-    m_tableView = new TableView(TableView::Style::Grouped, this);
-    m_tableView->setObjectName(QStringLiteral("tableView"));
-    m_tableView->setGeometry(rect());
-    m_tableView->setShowsVerticalScrollIndicator(false);
-    m_tableView->setBackgroundColor(Theme::greyBackground());
-    m_tableView->registerCell(kPlainCell, [] { return new PlainTextCell; });
-    m_tableView->registerCell(VLMHXTextFieldCell::reuseableIdentifier(), VLMHXTextFieldCell::nib());
-    m_tableView->registerCell(VLMXInfoCell::reuseableIdentifier(), VLMXInfoCell::nib());
-    m_tableView->setDataSource(this);
-    m_tableView->setDelegate(this);
-    m_tableView->show();
-    didLoadSubViews();
+    // A grouped table in the place of the base's: a form, with no pull-down
+    // or load-more control.
+    auto *table = new TableView(TableView::Style::Grouped, this);
+    table->setObjectName(QStringLiteral("tableView"));
+    table->setShowsVerticalScrollIndicator(false);
+    table->setBackgroundColor(Theme::greyBackground());
+    table->registerCell(kPlainCell, [] { return new PlainTextCell; });
+    table->registerCell(VLMHXTextFieldCell::reuseableIdentifier(), VLMHXTextFieldCell::nib());
+    table->registerCell(VLMXInfoCell::reuseableIdentifier(), VLMXInfoCell::nib());
+    setTableView(table);
 
     AlertController *alert =
         AlertController::alert(QString(), QStringLiteral("请慎重填写好友的手机号码，一经注册无法修改！"));
@@ -99,31 +97,15 @@ void VLMHRegistViewController::viewDidLoad()
     alert->show(this);
 }
 
-void VLMHRegistViewController::viewDidAppear(bool animated)
-{
-    QXBasicViewController::viewDidAppear(animated);
-    // The first appearance follows the load that opening the screen started.
-    if (m_appearedOnce)
-        startRequest();
-    m_appearedOnce = true;
-}
-
-void VLMHRegistViewController::resizeEvent(QResizeEvent *event)
-{
-    QXBasicViewController::resizeEvent(event);
-    if (m_tableView)
-        m_tableView->setGeometry(rect());
-}
-
 void VLMHRegistViewController::mousePressEvent(QMouseEvent *event)
 {
     endEditing();
-    QXBasicViewController::mousePressEvent(event);
+    QXBasicTableViewController::mousePressEvent(event);
 }
 
 void VLMHRegistViewController::viewWillDisappear(bool animated)
 {
-    QXBasicViewController::viewWillDisappear(animated);
+    QXBasicTableViewController::viewWillDisappear(animated);
     NetworkActivity::setIndicatorVisible(false);
     ProgressHUD::dismiss();
 }
@@ -141,7 +123,7 @@ void VLMHRegistViewController::fetchDidSucceed()
     endLoad(LoadOutcome::loaded());
     ProgressHUD::dismiss();
     // Only the two information rows: the fields keep their text and focus.
-    m_tableView->reloadRows({{0, 1}, {0, 2}});
+    tableView()->reloadRows({{0, 1}, {0, 2}});
 }
 
 QString VLMHRegistViewController::headerImageAddress()
@@ -151,6 +133,8 @@ QString VLMHRegistViewController::headerImageAddress()
 
 int VLMHRegistViewController::numberOfRows(int section)
 {
+    if (!m_viewModel)
+        return 0;
     return section == 0 ? 4 : 2;
 }
 
@@ -271,7 +255,7 @@ void VLMHRegistViewController::didSelectRow(TableView *tableView, IndexPath inde
 QLineEdit *VLMHRegistViewController::textField(int tag) const
 {
     const IndexPath row = tag == 0 ? IndexPath{0, 3} : IndexPath{1, tag - 1};
-    auto *cell = qobject_cast<VLMHXTextFieldCell *>(m_tableView->cellForRow(row));
+    auto *cell = qobject_cast<VLMHXTextFieldCell *>(tableView()->cellForRow(row));
     return cell ? cell->textField() : nullptr;
 }
 
@@ -299,7 +283,7 @@ bool VLMHRegistViewController::phoneNumberIsAvailable() const
 void VLMHRegistViewController::regist()
 {
     endEditing();
-    const QString refusal = VLMHRegistViewModel::refusalFor(m_phoneNumberStr, m_pwdStr, m_confirmPwd);
+    const QString refusal = VLMHRegistViewModel::refusalFor(m_phoneNumberStr, m_pwdStr, m_confirmPwd, m_viewModel->inviteCodeStr());
     if (!refusal.isEmpty()) {
         ProgressHUD::showInfoWithStatus(refusal);
         return;

@@ -1,25 +1,21 @@
 #pragma once
 
 // The base headers hold guarded pointers to these: complete them first.
-#include "QXBasicViewController.h"
 #include "QXMaskView.h"
-#include "TableViewDataSource.h"
-#include "TableViewDelegate.h"
+#include "QXBasicTableViewController.h"
 
 #include <QString>
 
 class QLineEdit;
 class QPushButton;
-class TableView;
 class VLMHRegistViewModel;
 
 // The invitation: registers a friend as a new member under the member (the
 // service assigns the friend's member number; the member types the friend's
 // phone number and a first login password) and shares the invitation link.
-// The referrer and the friend's number are loaded again on every appearance.
-class VLMHRegistViewController : public QXBasicViewController,
-                                 public TableViewDataSource,
-                                 public TableViewDelegate
+// The referrer and the friend's number are loaded again on every appearance
+// (the table base's rule); its table is a grouped one without refresh controls.
+class VLMHRegistViewController : public QXBasicTableViewController
 {
     Q_OBJECT
 public:
@@ -40,7 +36,6 @@ public:
     // The typed phone number against the mobile pattern (the checks do not use it).
     bool phoneNumberIsAvailable() const;
 
-    TableView *tableView() const { return m_tableView; }
     VLMHRegistViewModel *viewModel() const { return m_viewModel; }
     QString phoneNumberStr() const { return m_phoneNumberStr; }
     QString pwdStr() const { return m_pwdStr; }
@@ -52,7 +47,8 @@ public:
     static QString headerImageAddress();
 
     // TableViewDataSource / TableViewDelegate
-    int numberOfSections() override { return 2; }
+    // No rows before viewDidLoad has built the form's table and view model.
+    int numberOfSections() override { return m_viewModel ? 2 : 0; }
     int numberOfRows(int section) override;
     TableViewCell *cellForRow(TableView *tableView, IndexPath indexPath) override;
     qreal heightForRow(IndexPath indexPath) override;
@@ -64,16 +60,12 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    TableView *m_tableView = nullptr;
     VLMHRegistViewModel *m_viewModel = nullptr;
     QString m_phoneNumberStr;
     QString m_pwdStr;
     QString m_confirmPwd;
-    bool m_appearedOnce = false;
 };

@@ -1,5 +1,6 @@
 #include "VLMHRegistViewModel.h"
 
+#include "FieldRules.h"
 #include "StringExtension.h"
 #include "VLMUserManager.h"
 
@@ -32,7 +33,8 @@ bool VLMHRegistViewModel::applyReply(const QJsonObject &reply)
     return true;
 }
 
-QString VLMHRegistViewModel::refusalFor(const QString &phone, const QString &pwd, const QString &confirmPwd)
+QString VLMHRegistViewModel::refusalFor(const QString &phone, const QString &pwd, const QString &confirmPwd,
+                                        const QString &ownCode)
 {
     if (phone.isEmpty() || pwd.isEmpty() || confirmPwd.isEmpty())
         return QStringLiteral("信息不能为空");
@@ -43,6 +45,8 @@ QString VLMHRegistViewModel::refusalFor(const QString &phone, const QString &pwd
         return QStringLiteral("密码长度必须为6-16位");
     if (pwd != confirmPwd)
         return QStringLiteral("两次输入的密码不一致");
+    if (!FieldRules::isMemberNumber(ownCode))
+        return QStringLiteral("好友编号不正确，请重新进入本页");
     return {};
 }
 
@@ -55,5 +59,7 @@ QString VLMHRegistViewModel::registPath(const QString &phone, const QString &pwd
 
 bool VLMHRegistViewModel::regist(const QString &phone, const QString &pwd, Action::Endings endings)
 {
+    if (!refusalFor(phone, pwd, pwd, m_inviteCodeStr).isEmpty())
+        return false;
     return m_regist->get(registPath(phone, pwd), std::move(endings));
 }

@@ -21,13 +21,15 @@ public:
     bool applyReply(const QJsonObject &reply);
 
     // The register checks in order: the first refusal's text, or empty when
-    // the friend may be registered. The phone number must be 11 ASCII digits,
-    // so nothing typed can add pieces to the request.
-    static QString refusalFor(const QString &phone, const QString &pwd, const QString &confirmPwd);
+    // the friend may be registered. The phone number must be 11 ASCII digits
+    // and the friend's number (`ownCode`, from the service) "QX" and digits,
+    // so nothing can add pieces to the request's query.
+    static QString refusalFor(const QString &phone, const QString &pwd, const QString &confirmPwd,
+                              const QString &ownCode);
     // The register request's address for a checked phone number and the typed password.
     QString registPath(const QString &phone, const QString &pwd) const;
     // GET the register address, judged non-zero; answers whether it was sent
-    // (not while the register action is busy). An ended session, unless
+    // (not while the register action is busy, nor for input refusalFor() refuses). An ended session, unless
     // `endings` says otherwise, leads to the login screen.
     bool regist(const QString &phone, const QString &pwd, Action::Endings endings);
     Action *registAction() const { return m_regist; }

@@ -2,6 +2,7 @@
 
 #include "Action.h"
 #include "Clock.h"
+#include "FieldLimits.h"
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
@@ -194,6 +195,13 @@ void VLMAComplaintViewController::confirmComplainAction()
         m_remark = QStringLiteral("无");
     const QString phone = VLMUserManager::defaultUserManager()->code();
     const QString remark = composeRemark(m_orderInfo, m_type, m_remark, Clock::now(), phone);
+    // The service stores a remark of limited length: the member's words get
+    // what the rest of the text leaves.
+    if (remark.size() > FieldLimits::complaintRemark) {
+        const qsizetype room = FieldLimits::complaintRemark - (remark.size() - m_remark.size());
+        ProgressHUD::showInfoWithStatus(FieldLimits::tooLong(QStringLiteral("补充说明"), int(room)));
+        return;
+    }
     QPointer<VLMAComplaintViewController> self(this);
     const auto show = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); };
     m_complain->post(

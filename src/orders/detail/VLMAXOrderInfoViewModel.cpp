@@ -62,7 +62,7 @@ QString VLMAXOrderInfoViewModel::topPriceString() const
 {
     if (m_dataArray.isEmpty())
         return QString();
-    return MoneyText::yuan(m_price) + QLatin1Char('/') + MoneyText::yuan(m_dataArray.first().money);
+    return MoneyText::wholeYuan(m_price) + QLatin1Char('/') + MoneyText::wholeYuan(m_dataArray.first().money);
 }
 
 double VLMAXOrderInfoViewModel::scalePrice() const
@@ -121,7 +121,7 @@ QString VLMAXOrderInfoViewModel::nickNameForCell(int section) const
 QString VLMAXOrderInfoViewModel::priceStrForCell(int section) const
 {
     return (memberPays() ? QStringLiteral("-") : QStringLiteral("+"))
-           + MoneyText::yuan(orderInfoForCell(section).childMoney);
+           + MoneyText::wholeYuan(orderInfoForCell(section).childMoney);
 }
 
 QString VLMAXOrderInfoViewModel::orderNumberForCell(int section) const

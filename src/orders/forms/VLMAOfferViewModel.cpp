@@ -86,7 +86,7 @@ QString VLMAOfferViewModel::priceForCell(int row) const
 QString VLMAOfferViewModel::secondStateStringForCell(int row) const
 {
     const VLMAXOrderList order = orderAt(row);
-    return order.priceCaption() + QStringLiteral("：") + MoneyText::yuan(order.money);
+    return order.priceCaption() + QStringLiteral("：") + MoneyText::wholeYuan(order.money);
 }
 
 QString VLMAOfferViewModel::processPriceForCell(int row) const

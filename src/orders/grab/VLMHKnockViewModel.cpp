@@ -116,12 +116,12 @@ QString VLMHKnockViewModel::startTimeFor(const VLMHXRobBill &bill)
 QString VLMHKnockViewModel::priceStrFor(const VLMHXRobBill &bill)
 {
     return (bill.type == 2 ? QStringLiteral("提供金额：") : QStringLiteral("获取金额："))
-           + MoneyText::yuan(bill.money);
+           + MoneyText::wholeYuan(bill.money);
 }
 
 QString VLMHKnockViewModel::scalePriceFor(const VLMHXRobBill &bill)
 {
-    return MoneyText::yuan(0) + QLatin1Char('/') + MoneyText::yuan(bill.money);
+    return QStringLiteral("0/") + MoneyText::wholeYuan(bill.money);
 }
 
 VLMHXRobBill VLMHKnockViewModel::sampleBill()

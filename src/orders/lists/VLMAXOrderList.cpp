@@ -27,5 +27,5 @@ QString VLMAXOrderList::matchesTimeText() const
 
 QString VLMAXOrderList::scaleText() const
 {
-    return MoneyText::yuan(childerMoneySum) + QLatin1Char('/') + MoneyText::yuan(money);
+    return MoneyText::wholeYuan(childerMoneySum) + QLatin1Char('/') + MoneyText::wholeYuan(money);
 }

@@ -94,7 +94,7 @@ QString VLMAPayInfoViewModel::rowContent(int row) const
     case 2:
         // The running countdown writes this row at each tick.
         return isOpenTimer() ? QString() : remaimTime();
-    case 3: return MoneyText::yuan(m_payInfo.money);
+    case 3: return MoneyText::wholeYuan(m_payInfo.money);
     case 4: return QStringLiteral("%1(%2)").arg(m_payInfo.nickName, m_payInfo.ownCode);
     default: return QString();
     }

@@ -44,6 +44,31 @@ void QXBasicTableViewController::viewDidAppear(bool animated)
         maskView()->addFreshTarget(this, "startRequest");
 }
 
+void QXBasicTableViewController::setTableView(TableView *table)
+{
+    if (!table || table == m_tableView)
+        return;
+    TableView *old = m_tableView;
+    m_tableView = table;
+    table->setParent(this);
+    delete layout()->replaceWidget(old, table);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->show();
+    QXMaskView *mask = maskView();
+    if (mask && mask->parentWidget() == old) {
+        const bool onScreen = mask->superview() != nullptr;
+        const QRect frame = mask->geometry();
+        mask->setParent(table);
+        mask->setGeometry(frame);
+        mask->raise();
+        // A mask taken off stays off.
+        if (onScreen)
+            mask->show();
+    }
+    delete old;
+}
+
 int QXBasicTableViewController::numberOfRows(int section)
 {
     Q_UNUSED(section)

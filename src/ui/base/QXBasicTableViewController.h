@@ -32,6 +32,12 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    // Puts `table` in the place of the screen's table, for a screen that
+    // wants another style: it fills the screen with this screen as its data
+    // source and delegate, and an overlay still on the screen lies over its
+    // rows. The refresh controls belong to the table they were made for and
+    // go with it.
+    void setTableView(TableView *table);
 
 private:
     TableView *m_tableView = nullptr;
