@@ -2,18 +2,27 @@
 
 #include "ServiceDatabase.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
+#include <condition_variable>
+#include <mutex>
+
 // The lock on guessing a secret (a login password per phone number, a
 // second-level password per member): so many wrong tries within the window
-// lock the secret for the same time.
+// lock the secret for the same time. The count and the lock live in the
+// database (`table`), each wrong try counted in one write transaction that
+// reads the count it adds to.
 //
-// A try is counted before its secret is compared, in the same write as the
-// look at the lock: tries sent together are admitted one after the other, so
-// no more are compared than the lock allows, and none sees the lock open once
-// an earlier try has closed it. The right secret then takes its try back
-// (forget()), which also lifts a lock that its own count had set.
+// Tries that arrive together must not all be compared against a lock that
+// none of them has counted yet. So a try is admitted only while the wrong
+// tries counted so far and the tries being compared (kept here, in memory:
+// none survive the process) stay below the limit; a try beyond that waits
+// for one of them to end, and then sees the lock if they closed it. Forty
+// wrong passwords sent at once compare five; the right one, sent with them or
+// after them, is refused once the lock is set. Admission and settling are
+// serialised by one mutex, which the comparison itself does not hold.
 class GuessLock
 {
 public:
@@ -21,25 +30,51 @@ public:
     // locked_until; both names are this program's own constants.
     GuessLock(const char *table, const char *keyColumn, const QString &maxSetting, const QString &windowSetting);
 
-    struct Admission
+    // One try at a secret. When admitted, it is settled as right() or
+    // wrong() once the secret was compared; a try dropped unsettled (an
+    // error on the way) counts for nothing.
+    class Try
     {
-        bool admitted = false;
-        // Not admitted: how long the lock still holds. Admitted: how long
-        // this try's count locked the secret for (0 while it did not).
-        qint64 lockedFor = 0;
+    public:
+        Try(Try &&other) noexcept;
+        Try &operator=(Try &&) = delete;
+        ~Try();
+
+        bool admitted() const { return m_lock != nullptr; }
+        // Not admitted: how long the lock still holds (0: the secret was
+        // too busy with tries to admit one more in time).
+        qint64 lockedFor() const { return m_lockedFor; }
+
+        // The count for the key ends.
+        void right();
+        // Counted; answers how long this try locked the secret (0: it did not).
+        qint64 wrong();
+
+    private:
+        friend class GuessLock;
+        Try(GuessLock *lock, ServiceDatabase *database, const QVariant &key, qint64 now, qint64 lockedFor);
+
+        GuessLock *m_lock;
+        ServiceDatabase *m_database;
+        QVariant m_key;
+        qint64 m_now;
+        qint64 m_lockedFor;
     };
 
-    // Counts a try at `key` unless the secret is locked.
-    Admission admit(ServiceDatabase &database, const QVariant &key, qint64 now) const;
-    // Inside a write: the count for `key` ends (the right secret was given).
-    void forget(QSqlDatabase &db, const QVariant &key) const;
+    Try admit(ServiceDatabase &database, const QVariant &key, qint64 now);
 
     // "…请N分钟后再试", at least one minute.
     static QString minutesText(const QString &lead, qint64 seconds);
 
 private:
+    // 0 right, 1 wrong, -1 dropped; the lock's seconds when a wrong try set it.
+    qint64 settle(ServiceDatabase &database, const QVariant &key, int outcome, qint64 now);
+
     QString m_table;
     QString m_key;
     QString m_maxSetting;
     QString m_windowSetting;
+    std::mutex m_mutex;
+    std::condition_variable m_settled;
+    QHash<QString, int> m_comparing;
 };

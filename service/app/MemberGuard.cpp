@@ -43,24 +43,23 @@ std::optional<ServiceReply> MemberGuard::requirePayPassword(RequestContext &ctx,
     const QVariant stored = Sql::value(ctx.db, QStringLiteral("SELECT pay_password FROM users WHERE id = ?"), {userId});
     if (stored.isNull() || stored.toString().isEmpty())
         return ServiceReply::refused(QStringLiteral("请先设置二级密码"));
-    static const GuessLock lock("pay_pwd_failures", "user_id", ServiceSettings::PayPwdMaxFailures,
-                                ServiceSettings::PayPwdLockSeconds);
+    static GuessLock lock("pay_pwd_failures", "user_id", ServiceSettings::PayPwdMaxFailures,
+                          ServiceSettings::PayPwdLockSeconds);
     const auto lockedText = [](qint64 seconds) {
         return GuessLock::minutesText(QStringLiteral("二级密码错误次数过多"), seconds);
     };
-    // Counted before it is compared; a locked password is refused whatever
-    // was typed, without checking it.
-    const GuessLock::Admission admission = lock.admit(ctx.database, userId, ctx.nowSecs());
-    if (!admission.admitted)
-        return ServiceReply::refused(lockedText(admission.lockedFor));
-    if (!Credentials::verify(stored.toString(), payPwd))
-        return ServiceReply::refused(admission.lockedFor > 0 ? lockedText(admission.lockedFor)
-                                                             : QStringLiteral("二级密码错误"));
-    // The right password takes its try back and ends the count, as a login does.
-    ctx.database.write([&](QSqlDatabase &db) {
-        lock.forget(db, userId);
-        return true;
-    });
+    // A locked password is refused whatever was typed, without checking it;
+    // so are tries beyond what the lock allows while earlier ones are compared.
+    GuessLock::Try attempt = lock.admit(ctx.database, userId, ctx.nowSecs());
+    if (!attempt.admitted())
+        return ServiceReply::refused(attempt.lockedFor() > 0 ? lockedText(attempt.lockedFor())
+                                                             : QStringLiteral("请求过于频繁，请稍后再试"));
+    if (!Credentials::verify(stored.toString(), payPwd)) {
+        const qint64 lockSeconds = attempt.wrong();
+        return ServiceReply::refused(lockSeconds > 0 ? lockedText(lockSeconds) : QStringLiteral("二级密码错误"));
+    }
+    // The right password ends the count, as a login does.
+    attempt.right();
     return std::nullopt;
 }
 

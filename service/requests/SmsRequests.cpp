@@ -211,9 +211,9 @@ std::optional<QString> SmsRequests::countWrongTry(QSqlDatabase &db, const QStrin
               {kZone, phone});
     const qint64 window = ServiceSettings::value(db, ServiceSettings::SmsWrongTriesSeconds);
     const qint64 maxTries = ServiceSettings::value(db, ServiceSettings::SmsMaxWrongTries);
-    QSqlQuery row = Sql::exec(
-        db, QStringLiteral("SELECT tries_since, wrong_tries FROM sms_limits WHERE zone = ? AND phone = ?"),
-        {kZone, phone});
+    QSqlQuery row =
+        Sql::exec(db, QStringLiteral("SELECT tries_since, wrong_tries FROM sms_limits WHERE zone = ? AND phone = ?"),
+                  {kZone, phone});
     const bool known = row.next();
     qint64 since = known ? row.value(0).toLongLong() : now;
     qint64 tries = known ? row.value(1).toLongLong() : 0;
@@ -251,7 +251,7 @@ QString SmsRequests::pendingCode(QSqlDatabase &db, const QString &phone, qint64 
 }
 
 std::optional<QString> SmsRequests::spendProof(QSqlDatabase &db, const ServiceRequest &request, const QString &phone,
-                                              qint64 now)
+                                               qint64 now)
 {
     if (!request.proof.isEmpty()
         && Sql::change(db,

@@ -7,8 +7,8 @@
 #include "ServiceDatabase.h"
 #include "ServiceRouter.h"
 #include "ServiceSettings.h"
-#include "SessionEnds.h"
 #include "ServiceTime.h"
+#include "SessionEnds.h"
 #include "Sql.h"
 #include "Stock.h"
 
@@ -64,10 +64,10 @@ QJsonObject UserRequests::memberRecord(QSqlDatabase &db, qint64 userId)
     return record;
 }
 
-const GuessLock &UserRequests::loginLock()
+GuessLock &UserRequests::loginLock()
 {
-    static const GuessLock lock("login_failures", "code", ServiceSettings::LoginMaxFailures,
-                                ServiceSettings::LoginLockSeconds);
+    static GuessLock lock("login_failures", "code", ServiceSettings::LoginMaxFailures,
+                          ServiceSettings::LoginLockSeconds);
     return lock;
 }
 
@@ -82,11 +82,12 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
     const auto lockedText = [](qint64 seconds) {
         return GuessLock::minutesText(QStringLiteral("该手机号登录失败次数过多"), seconds);
     };
-    // Counted before it is compared; a locked number is refused whatever the
-    // password, without checking it.
-    const GuessLock::Admission admission = loginLock().admit(ctx.database, code, ctx.nowSecs());
-    if (!admission.admitted)
-        return ServiceReply::refused(lockedText(admission.lockedFor));
+    // A locked number is refused whatever the password, without checking it;
+    // so are tries beyond what the lock allows while earlier ones are compared.
+    GuessLock::Try attempt = loginLock().admit(ctx.database, code, ctx.nowSecs());
+    if (!attempt.admitted())
+        return ServiceReply::refused(attempt.lockedFor() > 0 ? lockedText(attempt.lockedFor())
+                                                             : QStringLiteral("请求过于频繁，请稍后再试"));
 
     QSqlQuery query = Sql::exec(ctx.db, QStringLiteral("SELECT id, password FROM users WHERE code = ?"), {code});
     const bool found = query.next();
@@ -96,18 +97,20 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
     // An unknown number costs the same check as a wrong password, and counts
     // the same towards its lock.
     if (!Credentials::verify(stored, pwd) || !found) {
-        ServiceReply reply = ServiceReply::refused(admission.lockedFor > 0 ? lockedText(admission.lockedFor)
-                                                                           : QStringLiteral("手机号或密码错误"));
+        const qint64 lockSeconds = attempt.wrong();
+        ServiceReply reply =
+            ServiceReply::refused(lockSeconds > 0 ? lockedText(lockSeconds) : QStringLiteral("手机号或密码错误"));
         reply.holdMs =
             int(std::clamp<qint64>(ServiceSettings::value(ctx.db, ServiceSettings::LoginFailureDelayMs), 0, 5000));
         return reply;
     }
 
-    // A new login replaces the member's token: an older session stops
-    // working. The right password takes its try back and ends the count.
+    // The right password ends the count.
+    attempt.right();
+
+    // A new login replaces the member's token: an older session stops working.
     const QString token = Credentials::newToken();
     ctx.database.write([&](QSqlDatabase &db) {
-        loginLock().forget(db, code);
         Sql::exec(db, QStringLiteral("UPDATE users SET token_hash = ?, last_login = ? WHERE id = ?"),
                   {QString::fromLatin1(Credentials::tokenHash(token)), ctx.nowSecs(), userId});
         SessionEnds::closeChannelsAfterCommit(ctx, db, userId, PushOutlet::SessionEnd::NewerLogin);

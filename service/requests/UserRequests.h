@@ -24,5 +24,5 @@ private:
     // The password-less login by phone number: always refused, in words the member can read.
     static ServiceReply loginByPhone(RequestContext &ctx);
     // Failed logins per phone number.
-    static const GuessLock &loginLock();
+    static GuessLock &loginLock();
 };

@@ -245,7 +245,8 @@ void proofsOfTheirClient(QSqlDatabase &db)
                                  "scope TEXT NOT NULL, key TEXT NOT NULL, "
                                  "window_start INTEGER NOT NULL, misses INTEGER NOT NULL, "
                                  "PRIMARY KEY (scope, key))"));
-    Sql::exec(db, QStringLiteral("UPDATE settings SET value = 30 WHERE name = 'sms_send_interval_seconds' AND value = 60"));
+    Sql::exec(db,
+              QStringLiteral("UPDATE settings SET value = 30 WHERE name = 'sms_send_interval_seconds' AND value = 60"));
 }
 
 struct Step

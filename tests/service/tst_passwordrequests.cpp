@@ -58,7 +58,8 @@ public:
     QJsonObject forgetFrom(const QString &peer, const QString &phone, const QString &typed,
                            const QByteArray &proof = QByteArray())
     {
-        ServiceRequest request = signedPost("team/ForgetPwd", {{"code", phone}, {"pwd", StringExtension::md5String16(typed)}});
+        ServiceRequest request =
+            signedPost("team/ForgetPwd", {{"code", phone}, {"pwd", StringExtension::md5String16(typed)}});
         request.peer = peer;
         request.proof = proof;
         return app->handle(request).json();
