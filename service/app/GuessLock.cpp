@@ -19,17 +19,23 @@ GuessLock::GuessLock(const char *table, const char *keyColumn, const QString &ma
 {
 }
 
+GuessLock::Shard &GuessLock::shardOf(const QString &name)
+{
+    return m_shards[qHash(name) % m_shards.size()];
+}
+
 GuessLock::Try GuessLock::admit(ServiceDatabase &database, const QVariant &key, qint64 now)
 {
     const QString name = key.toString();
     const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
-    std::unique_lock lock(m_mutex);
+    QSqlDatabase db = database.connection();
+    const qint64 window = ServiceSettings::value(db, m_windowSetting);
+    const qint64 maxFailures = ServiceSettings::value(db, m_maxSetting);
+    Shard &shard = shardOf(name);
+    std::unique_lock lock(shard.mutex);
     for (;;) {
-        // Every count is written under this mutex, so what is read here
-        // stays true until the mutex is let go.
-        QSqlDatabase db = database.connection();
-        const qint64 window = ServiceSettings::value(db, m_windowSetting);
-        const qint64 maxFailures = ServiceSettings::value(db, m_maxSetting);
+        // Every count of this key is written under this mutex, so what is
+        // read here stays true until the mutex is let go.
         QSqlQuery row = Sql::exec(
             db, QStringLiteral("SELECT failures, window_start, locked_until FROM %1 WHERE %2 = ?").arg(m_table, m_key),
             {key});
@@ -39,11 +45,11 @@ GuessLock::Try GuessLock::admit(ServiceDatabase &database, const QVariant &key, 
         row.finish();
         if (lockedUntil > now)
             return Try(nullptr, nullptr, key, now, lockedUntil - now);
-        if (failures + m_comparing.value(name) < maxFailures) {
-            ++m_comparing[name];
+        if (failures + shard.comparing.value(name) < maxFailures) {
+            ++shard.comparing[name];
             return Try(this, &database, key, now, 0);
         }
-        if (m_settled.wait_until(lock, deadline) == std::cv_status::timeout)
+        if (shard.settled.wait_until(lock, deadline) == std::cv_status::timeout)
             return Try(nullptr, nullptr, key, now, 0);
     }
 }
@@ -51,16 +57,17 @@ GuessLock::Try GuessLock::admit(ServiceDatabase &database, const QVariant &key, 
 qint64 GuessLock::settle(ServiceDatabase &database, const QVariant &key, int outcome, qint64 now)
 {
     const QString name = key.toString();
-    std::lock_guard lock(m_mutex);
-    if (--m_comparing[name] <= 0)
-        m_comparing.remove(name);
+    Shard &shard = shardOf(name);
+    std::lock_guard lock(shard.mutex);
+    if (--shard.comparing[name] <= 0)
+        shard.comparing.remove(name);
     qint64 lockSeconds = 0;
     // Whatever happens below, the tries waiting look again.
     struct Wake
     {
         std::condition_variable &settled;
         ~Wake() { settled.notify_all(); }
-    } wake{m_settled};
+    } wake{shard.settled};
     if (outcome == 0) {
         QSqlDatabase db = database.connection();
         if (Sql::value(db, QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_table, m_key), {key}).isValid()) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <condition_variable>
 #include <mutex>
 
@@ -21,8 +22,8 @@
 // none survive the process) stay below the limit; a try beyond that waits
 // for one of them to end, and then sees the lock if they closed it. Forty
 // wrong passwords sent at once compare five; the right one, sent with them or
-// after them, is refused once the lock is set. Admission and settling are
-// serialised by one mutex, which the comparison itself does not hold.
+// after them, is refused once the lock is set. Admission and settling of one
+// key are serialised by a mutex, which the comparison itself does not hold.
 class GuessLock
 {
 public:
@@ -74,7 +75,14 @@ private:
     QString m_key;
     QString m_maxSetting;
     QString m_windowSetting;
-    std::mutex m_mutex;
-    std::condition_variable m_settled;
-    QHash<QString, int> m_comparing;
+    // Keys are spread over a few mutexes, so tries at different secrets
+    // seldom wait for each other.
+    struct Shard
+    {
+        std::mutex mutex;
+        std::condition_variable settled;
+        QHash<QString, int> comparing; // tries being compared, per key
+    };
+    Shard &shardOf(const QString &name);
+    std::array<Shard, 64> m_shards;
 };
