@@ -1,8 +1,9 @@
 #include "Credentials.h"
 
+#include "FieldRules.h"
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <openssl/evp.h>
@@ -39,8 +40,7 @@ QByteArray derive(const QString &clientDigest, const QByteArray &salt, int itera
 
 bool Credentials::isClientDigest(const QString &text)
 {
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    return hex.match(text).hasMatch();
+    return FieldRules::isPasswordDigest(text);
 }
 
 QString Credentials::protect(const QString &clientDigest)
@@ -51,8 +51,11 @@ QString Credentials::protect(const QString &clientDigest)
         .join(QLatin1Char('$'));
 }
 
+std::atomic<quint64> Credentials::s_verifications{0};
+
 bool Credentials::verify(const QString &stored, const QString &clientDigest)
 {
+    s_verifications.fetch_add(1, std::memory_order_relaxed);
     const QStringList parts = stored.split(QLatin1Char('$'));
     bool iterationsOk = false;
     const int storedIterations = parts.size() == 4 ? parts.at(1).toInt(&iterationsOk) : 0;

@@ -1,6 +1,7 @@
 #include "MemberGuard.h"
 
 #include "Credentials.h"
+#include "GuessLock.h"
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
 #include "ServiceSettings.h"
@@ -42,55 +43,23 @@ std::optional<ServiceReply> MemberGuard::requirePayPassword(RequestContext &ctx,
     const QVariant stored = Sql::value(ctx.db, QStringLiteral("SELECT pay_password FROM users WHERE id = ?"), {userId});
     if (stored.isNull() || stored.toString().isEmpty())
         return ServiceReply::refused(QStringLiteral("请先设置二级密码"));
-    const qint64 now = ctx.nowSecs();
+    static GuessLock lock("pay_pwd_failures", "user_id", ServiceSettings::PayPwdMaxFailures,
+                          ServiceSettings::PayPwdLockSeconds);
     const auto lockedText = [](qint64 seconds) {
-        return QStringLiteral("二级密码错误次数过多，请%1分钟后再试").arg(qMax<qint64>(1, (seconds + 59) / 60));
+        return GuessLock::minutesText(QStringLiteral("二级密码错误次数过多"), seconds);
     };
-    // A locked password is refused whatever was typed, without checking it.
-    const qint64 lockedUntil =
-        Sql::value(ctx.db, QStringLiteral("SELECT locked_until FROM pay_pwd_failures WHERE user_id = ?"), {userId})
-            .toLongLong();
-    if (lockedUntil > now)
-        return ServiceReply::refused(lockedText(lockedUntil - now));
-
+    // A locked password is refused whatever was typed, without checking it;
+    // so are tries beyond what the lock allows while earlier ones are compared.
+    GuessLock::Try attempt = lock.admit(ctx.database, userId, ctx.nowSecs());
+    if (!attempt.admitted())
+        return ServiceReply::refused(attempt.lockedFor() > 0 ? lockedText(attempt.lockedFor())
+                                                             : QStringLiteral("请求过于频繁，请稍后再试"));
     if (!Credentials::verify(stored.toString(), payPwd)) {
-        qint64 lockSeconds = 0;
-        ctx.database.write([&](QSqlDatabase &db) {
-            const qint64 window = ServiceSettings::value(db, ServiceSettings::PayPwdLockSeconds);
-            const qint64 maxFailures = ServiceSettings::value(db, ServiceSettings::PayPwdMaxFailures);
-            QSqlQuery row = Sql::exec(
-                db, QStringLiteral("SELECT failures, window_start FROM pay_pwd_failures WHERE user_id = ?"), {userId});
-            const bool known = row.next();
-            qint64 failures = known ? row.value(0).toLongLong() : 0;
-            qint64 windowStart = known ? row.value(1).toLongLong() : now;
-            row.finish();
-            if (now - windowStart >= window) {
-                failures = 0;
-                windowStart = now;
-            }
-            ++failures;
-            qint64 until = 0;
-            if (failures >= maxFailures) {
-                lockSeconds = window;
-                until = now + window;
-                failures = 0;
-                windowStart = until;
-            }
-            Sql::exec(db,
-                      QStringLiteral("INSERT OR REPLACE INTO pay_pwd_failures (user_id, failures, window_start, "
-                                     "locked_until) VALUES (?, ?, ?, ?)"),
-                      {userId, failures, windowStart, until});
-            return true;
-        });
+        const qint64 lockSeconds = attempt.wrong();
         return ServiceReply::refused(lockSeconds > 0 ? lockedText(lockSeconds) : QStringLiteral("二级密码错误"));
     }
     // The right password ends the count, as a login does.
-    if (Sql::value(ctx.db, QStringLiteral("SELECT 1 FROM pay_pwd_failures WHERE user_id = ?"), {userId}).isValid()) {
-        ctx.database.write([&](QSqlDatabase &db) {
-            Sql::exec(db, QStringLiteral("DELETE FROM pay_pwd_failures WHERE user_id = ?"), {userId});
-            return true;
-        });
-    }
+    attempt.right();
     return std::nullopt;
 }
 

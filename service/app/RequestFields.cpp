@@ -1,8 +1,8 @@
 #include "RequestFields.h"
 
 #include "FieldLimits.h"
+#include "FieldRules.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -76,8 +76,7 @@ qint64 RequestFields::integer(const QString &name, qint64 min, qint64 max)
     const QString *value = find(name);
     if (!value)
         return 0;
-    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]{1,18}$"));
-    if (!decimal.match(*value).hasMatch()) {
+    if (!FieldRules::isDecimalInteger(*value)) {
         fail(QStringLiteral("参数格式错误：%1").arg(name));
         return 0;
     }

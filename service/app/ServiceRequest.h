@@ -32,6 +32,10 @@ struct ServiceRequest
     QByteArray intruder; // header "intruder"
     QByteArray sign;     // header "sign"
     QByteArray token;    // header "token": the session of the member the client acts for
+    // header "proof": what "sms/commitCode" handed this client when it proved
+    // a number; only the client that holds it may spend that proof.
+    QByteArray proof;
+    QString peer; // the caller's address
 
     // The file sent under `fieldName` (the last one, when the client sent it
     // twice); nullptr when there is none.

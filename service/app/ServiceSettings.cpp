@@ -13,8 +13,10 @@ QList<QPair<QString, qint64>> ServiceSettings::defaults()
         {LoginFailureDelayMs, 200}, {InterestPercent, 10},
         {TeamBonusPercent, 5},      {SignBonus, 2},
         {PayPwdMaxFailures, 5},     {PayPwdLockSeconds, 15 * 60},
-        {SmsSendIntervalSeconds, 60}, {SmsMaxSendsPerDay, 10},
+        {SmsSendIntervalSeconds, 30}, {SmsMaxSendsPerDay, 10},
         {SmsMaxWrongTries, 10},     {SmsWrongTriesSeconds, 3600},
+        {ProofMissesPerNumber, 10}, {ProofMissesPerCaller, 30},
+        {ProofMissesSeconds, 15 * 60},
     };
 }
 

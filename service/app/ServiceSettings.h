@@ -22,8 +22,8 @@ public:
     static inline const QString ObtainBonusMax = QStringLiteral("obtain_bonus_max");
     // How long a new get order stays in the grab area, and how long a matched
     // pair has to pay, in seconds: a day each. The countdowns that show them
-    // count hours within one day, so the service offers no longer than that,
-    // whatever is stored here.
+    // count hours within one day, so the service offers, and gives to pay, no
+    // longer than that, whatever is stored here.
     static inline const QString OfferSeconds = QStringLiteral("offer_seconds");
     static inline const QString PaySeconds = QStringLiteral("pay_seconds");
     // What a settled provide order earns: the payer's interest and the payer's
@@ -49,6 +49,14 @@ public:
     static inline const QString SmsMaxSendsPerDay = QStringLiteral("sms_max_sends_per_day");
     static inline const QString SmsMaxWrongTries = QStringLiteral("sms_max_wrong_tries");
     static inline const QString SmsWrongTriesSeconds = QStringLiteral("sms_wrong_tries_seconds");
+
+    // Requests that need a text-message proof and come without one (a found
+    // password, a registration, a change of password): so many per phone
+    // number, and so many per caller (its address), within the window; more
+    // are refused until it ends. A request with its proof is never held back.
+    static inline const QString ProofMissesPerNumber = QStringLiteral("proof_misses_per_number");
+    static inline const QString ProofMissesPerCaller = QStringLiteral("proof_misses_per_caller");
+    static inline const QString ProofMissesSeconds = QStringLiteral("proof_misses_seconds");
 
     // The daily sign-in's bonus in yuan.
     static inline const QString SignBonus = QStringLiteral("sign_bonus");

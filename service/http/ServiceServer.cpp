@@ -113,6 +113,8 @@ ServiceRequest ServiceServer::toServiceRequest(const httplib::Request &req)
     const std::string relative =
         req.target.compare(0, root.size(), root) == 0 ? req.target.substr(root.size()) : std::string();
     request.token = QByteArray::fromStdString(req.get_header_value("token"));
+    request.proof = QByteArray::fromStdString(req.get_header_value("proof"));
+    request.peer = QString::fromStdString(req.remote_addr);
 
     if (req.method == "GET") {
         // The path and the fields are read from this text alone (by the

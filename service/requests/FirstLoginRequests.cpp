@@ -1,6 +1,7 @@
 #include "FirstLoginRequests.h"
 
 #include "FieldLimits.h"
+#include "FieldRules.h"
 #include "MemberGuard.h"
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
@@ -8,7 +9,6 @@
 #include "Sql.h"
 #include "UserRequests.h"
 
-#include <QRegularExpression>
 
 void FirstLoginRequests::registerRoutes(ServiceRouter &router)
 {
@@ -47,11 +47,9 @@ ServiceReply FirstLoginRequests::completeInformation(RequestContext &ctx)
         return in.refusal();
     if (!hasAlipay && !hasWx)
         return ServiceReply::refused(QStringLiteral("支付宝信息和微信号至少填一个!"));
-    static const QRegularExpression card(QStringLiteral("^\\d{16,19}$"));
-    static const QRegularExpression phone(QStringLiteral("^\\d{11}$"));
-    if (!card.match(bankNumber).hasMatch())
+    if (!FieldRules::isBankCardNumber(bankNumber))
         return ServiceReply::refused(QStringLiteral("银行卡号无效哦！"));
-    if (!phone.match(bankCode).hasMatch())
+    if (!FieldRules::isElevenDigits(bankCode))
         return ServiceReply::refused(QStringLiteral("请输入11位手机号码"));
 
     const auto orNull = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };

@@ -1,6 +1,7 @@
 #include "InviteRequests.h"
 
 #include "Credentials.h"
+#include "FieldRules.h"
 #include "MemberGuard.h"
 #include "NewMember.h"
 #include "RequestFields.h"
@@ -11,7 +12,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QUrl>
 
 void InviteRequests::registerRoutes(ServiceRouter &router)
@@ -87,13 +87,11 @@ ServiceReply InviteRequests::inviteUser(RequestContext &ctx)
     const QString pwd = in.text(QStringLiteral("pwd"), 64);
     if (!in.ok())
         return in.refusal();
-    static const QRegularExpression phone(QStringLiteral("^[0-9]{11}$"));
-    static const QRegularExpression memberNumber(QStringLiteral("^QX[0-9]{6,12}$"));
-    if (!phone.match(code).hasMatch())
+    if (!FieldRules::isElevenDigits(code))
         return ServiceReply::refused(QStringLiteral("请输入11位手机号码"));
-    if (!memberNumber.match(ownCode).hasMatch())
+    if (!FieldRules::isIssuedMemberNumber(ownCode))
         return ServiceReply::refused(QStringLiteral("好友编号不正确，请重新进入本页"));
-    if (!Credentials::isClientDigest(pwd))
+    if (!FieldRules::isPasswordDigest(pwd))
         return ServiceReply::refused(QStringLiteral("密码格式不正确"));
 
     return ctx.writeUnlessRefused(QStringLiteral("邀请成功"), [&](QSqlDatabase &db) -> std::optional<QString> {

@@ -24,9 +24,11 @@ constexpr qint64 kBonusStep = 500;
 constexpr qint64 kMaxOrderPageSize = 100;
 // The grab list without paging shows at most this many rows.
 constexpr qint64 kMaxGrabRows = 200;
-// The grab area's countdown shows hours within one day: a longer offer would
-// read as the hours past its last whole day.
+// The grab area's countdown, and the payment countdown of a matched order,
+// show hours within one day: a longer window would read as the hours past its
+// last whole day.
 constexpr qint64 kLongestOffer = 86400;
+constexpr qint64 kLongestPayment = 86400;
 
 qint64 provideCountSince(QSqlDatabase &db, qint64 userId, qint64 since)
 {
@@ -155,7 +157,8 @@ ServiceReply OrderRequests::gainOrder(RequestContext &ctx)
                 return QStringLiteral("该订单已过抢单时间");
             if (owner == userId)
                 return QStringLiteral("自己的订单，不能抢喔");
-            const qint64 payDeadline = now + ServiceSettings::value(db, ServiceSettings::PaySeconds);
+            const qint64 payDeadline =
+                now + std::min(ServiceSettings::value(db, ServiceSettings::PaySeconds), kLongestPayment);
             const int taken = Sql::change(db,
                                           QStringLiteral("UPDATE orders SET state = 1, matched_money = money, "
                                                          "matched_at = ?, deadline = ?, offer_deadline = NULL "

@@ -1,6 +1,7 @@
 #include "PasswordRequests.h"
 
 #include "Credentials.h"
+#include "FieldRules.h"
 #include "MemberGuard.h"
 #include "NewMember.h"
 #include "RequestFields.h"
@@ -10,7 +11,7 @@
 #include "SmsRequests.h"
 #include "Sql.h"
 
-#include <QRegularExpression>
+#include <functional>
 
 namespace {
 // The phone number and the password digest every password request carries.
@@ -20,10 +21,52 @@ std::optional<ServiceReply> readCodeAndPwd(RequestFields &in, QString &code, QSt
     pwd = in.text(QStringLiteral("pwd"), 64);
     if (!in.ok())
         return in.refusal();
-    if (!Credentials::isClientDigest(pwd))
+    if (!FieldRules::isPasswordDigest(pwd))
         return ServiceReply::badRequest(QStringLiteral("pwd: not a password digest"));
+    // Only a number that can get a code can hold a proof.
+    if (!FieldRules::isMainlandNumber(code))
+        return ServiceReply::refused(QStringLiteral("手机号码格式不正确"));
     return std::nullopt;
 }
+
+// One write that needs the number's proof: `work` runs once `proven()` has
+// spent it. A refusal rolls the write back, except that of a missing proof,
+// whose count must stay. The password is derived only for a request that
+// holds its proof: one without costs no key derivation.
+class ProvenWrite
+{
+public:
+    ProvenWrite(RequestContext &ctx, const QString &phone)
+        : m_ctx(ctx)
+        , m_phone(phone)
+    {
+    }
+
+    // Inside the write: whether the request spent its proof. When not, the
+    // refusal is set and the count of the miss is kept.
+    bool proven(QSqlDatabase &db)
+    {
+        m_refusal = SmsRequests::spendProof(db, m_ctx.request, m_phone, m_ctx.nowSecs());
+        m_keep = m_refusal.has_value();
+        return !m_refusal;
+    }
+
+    ServiceReply run(const QString &doneMessage, const std::function<std::optional<QString>(QSqlDatabase &)> &work)
+    {
+        m_ctx.database.write([&](QSqlDatabase &db) {
+            if (auto refusal = work(db))
+                m_refusal = refusal;
+            return !m_refusal || m_keep;
+        });
+        return m_refusal ? ServiceReply::refused(*m_refusal) : ServiceReply::ok(QJsonValue(), doneMessage);
+    }
+
+private:
+    RequestContext &m_ctx;
+    QString m_phone;
+    std::optional<QString> m_refusal;
+    bool m_keep = false;
+};
 } // namespace
 
 void PasswordRequests::registerRoutes(ServiceRouter &router)
@@ -40,22 +83,22 @@ ServiceReply PasswordRequests::forgetPwd(RequestContext &ctx)
     if (auto refusal = readCodeAndPwd(in, code, pwd))
         return *refusal;
 
-    const QString stored = Credentials::protect(pwd);
-    return ctx.writeUnlessRefused(
-        QStringLiteral("密码重置成功，请使用新密码登录"), [&](QSqlDatabase &db) -> std::optional<QString> {
-            const QVariant userId = Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {code});
-            // The proof is looked at before the number's membership is told.
-            if (!SmsRequests::spendVerification(db, code, ctx.nowSecs()))
-                return SmsRequests::notVerifiedText();
-            if (!userId.isValid())
-                return QStringLiteral("该手机号尚未注册");
-            // Whoever held the old password loses the session it opened.
-            SessionEnds::closeChannelsAfterCommit(ctx, db, userId.toLongLong(), PushOutlet::SessionEnd::PasswordChanged);
-            Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
-                      {stored, userId});
-            Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
+    ProvenWrite write(ctx, code);
+    return write.run(QStringLiteral("密码重置成功，请使用新密码登录"), [&](QSqlDatabase &db) -> std::optional<QString> {
+        // The proof is looked at before the number's membership is told.
+        if (!write.proven(db))
             return std::nullopt;
-        });
+        const QVariant userId = Sql::value(db, QStringLiteral("SELECT id FROM users WHERE code = ?"), {code});
+        if (!userId.isValid())
+            return QStringLiteral("该手机号尚未注册");
+        // Whoever held the old password loses the session it opened; the
+        // session is read before its token goes, so its device is told why.
+        SessionEnds::closeChannelsAfterCommit(ctx, db, userId.toLongLong(), PushOutlet::SessionEnd::PasswordChanged);
+        Sql::exec(db, QStringLiteral("UPDATE users SET password = ?, token_hash = NULL WHERE id = ?"),
+                  {Credentials::protect(pwd), userId});
+        Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
+        return std::nullopt;
+    });
 }
 
 ServiceReply PasswordRequests::registerMember(RequestContext &ctx)
@@ -64,18 +107,15 @@ ServiceReply PasswordRequests::registerMember(RequestContext &ctx)
     QString code, pwd;
     if (auto refusal = readCodeAndPwd(in, code, pwd))
         return *refusal;
-    static const QRegularExpression elevenDigits(QStringLiteral("^1\\d{10}$"));
-    if (!elevenDigits.match(code).hasMatch())
-        return ServiceReply::refused(QStringLiteral("手机号码格式不正确"));
 
-    const QString stored = Credentials::protect(pwd);
-    return ctx.writeUnlessRefused(QStringLiteral("注册成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
-        if (!SmsRequests::spendVerification(db, code, ctx.nowSecs()))
-            return SmsRequests::notVerifiedText();
+    ProvenWrite write(ctx, code);
+    return write.run(QStringLiteral("注册成功"), [&](QSqlDatabase &db) -> std::optional<QString> {
+        if (!write.proven(db))
+            return std::nullopt;
         if (Sql::value(db, QStringLiteral("SELECT 1 FROM users WHERE code = ?"), {code}).isValid())
             return QStringLiteral("该手机号已注册");
         // A new member starts without the first-login data.
-        NewMember::create(db, code, stored, NewMember::nextOwnCode(db), ctx.nowSecs());
+        NewMember::create(db, code, Credentials::protect(pwd), NewMember::nextOwnCode(db), ctx.nowSecs());
         return std::nullopt;
     });
 }
@@ -89,9 +129,9 @@ ServiceReply PasswordRequests::updateUserPwd(RequestContext &ctx)
     if (auto refusal = readCodeAndPwd(in, code, pwd))
         return *refusal;
 
-    const QString stored = Credentials::protect(pwd);
     const bool secondLevel = type == 1;
-    return ctx.writeUnlessRefused(
+    ProvenWrite write(ctx, code);
+    return write.run(
         secondLevel ? QStringLiteral("二级密码设置成功") : QStringLiteral("密码修改成功，请重新登录"),
         [&](QSqlDatabase &db) -> std::optional<QString> {
             const QString own =
@@ -100,8 +140,9 @@ ServiceReply PasswordRequests::updateUserPwd(RequestContext &ctx)
                 return QStringLiteral("手机号码与当前帐号不符");
             // The session alone is not enough: whoever holds a token (a stolen
             // one, or a phone left signed in) must also hold the number.
-            if (!SmsRequests::spendVerification(db, code, ctx.nowSecs()))
-                return SmsRequests::notVerifiedText();
+            if (!write.proven(db))
+                return std::nullopt;
+            const QString stored = Credentials::protect(pwd);
             if (secondLevel) {
                 Sql::exec(db, QStringLiteral("UPDATE users SET pay_password = ? WHERE id = ?"), {stored, userId});
                 // A new password, proven by the number, is not held back by guesses at the old one.

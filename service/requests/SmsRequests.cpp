@@ -1,5 +1,7 @@
 #include "SmsRequests.h"
 
+#include "Credentials.h"
+#include "FieldRules.h"
 #include "MemberGuard.h"
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
@@ -8,7 +10,6 @@
 #include "Sql.h"
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -22,8 +23,7 @@ std::optional<ServiceReply> readPhone(RequestFields &in, QString &phone)
     const QString zone = in.text(QStringLiteral("zone"), 8);
     if (!in.ok())
         return in.refusal();
-    static const QRegularExpression elevenDigits(QStringLiteral("^1\\d{10}$"));
-    if (zone != kZone || !elevenDigits.match(phone).hasMatch())
+    if (zone != kZone || !FieldRules::isMainlandNumber(phone))
         return ServiceReply::refused(QStringLiteral("手机号码格式不正确"));
     return std::nullopt;
 }
@@ -141,11 +141,29 @@ ServiceReply SmsRequests::commitCode(RequestContext &ctx)
         return ServiceReply::refused(QStringLiteral("请输入验证码"));
 
     const qint64 now = ctx.nowSecs();
-    bool wrong = false;
-    const auto refusal = ctx.database.writeUnlessRefused([&](QSqlDatabase &db) -> std::optional<QString> {
-        // A locked number's codes are not even compared.
-        if (auto locked = lockedNumber(db, phone, now))
-            return locked;
+    const QString proof = Credentials::newToken();
+    std::optional<QString> refusal;
+    // The lock, the comparison and the count of a wrong try share one write:
+    // tries sent together are compared one after the other, each after the
+    // count of those before it, so a code is compared no more often than it
+    // survives.
+    ctx.database.write([&](QSqlDatabase &db) {
+        refusal = checkCode(db, phone, typed, proof, now);
+        return true;
+    });
+    if (refusal)
+        return ServiceReply::refused(*refusal);
+    // Only this client learns the proof: it sends it back in the header
+    // "proof" with the request that spends it.
+    return ServiceReply::ok(QJsonValue(), QStringLiteral("验证成功"), {{QStringLiteral("proof"), proof}});
+}
+
+std::optional<QString> SmsRequests::checkCode(QSqlDatabase &db, const QString &phone, const QString &typed,
+                                              const QString &proof, qint64 now)
+{
+    // A locked number's codes are not even compared.
+    std::optional<QString> answer = lockedNumber(db, phone, now);
+    if (!answer) {
         QSqlQuery row = Sql::exec(db,
                                   QStringLiteral("SELECT code, sent_at, wrong_tries FROM sms_codes "
                                                  "WHERE zone = ? AND phone = ? AND code IS NOT NULL"),
@@ -156,70 +174,71 @@ ServiceReply SmsRequests::commitCode(RequestContext &ctx)
         const qint64 sentAt = row.value(1).toLongLong();
         const int wrongTries = row.value(2).toInt();
         row.finish();
-        if (now - sentAt > CodeLifetimeSecs)
-            return QStringLiteral("验证码已过期，请重新获取");
-        if (typed != code) {
-            // Counted in a transaction of its own below: this one rolls back.
-            wrong = true;
-            return wrongTries + 1 >= MaxWrongTries ? QStringLiteral("验证码错误次数过多，请重新获取")
-                                                   : QStringLiteral("验证码错误");
-        }
-        // The code serves once; the number is proven for a while.
-        Sql::exec(db, QStringLiteral("UPDATE sms_codes SET code = NULL, verified_at = ? WHERE zone = ? AND phone = ?"),
-                  {now, kZone, phone});
-        return std::nullopt;
-    });
-    if (!refusal)
-        return ServiceReply::ok(QJsonValue(), QStringLiteral("验证成功"));
-    QString answer = *refusal;
-    ctx.database.write([&](QSqlDatabase &db) {
-        if (wrong) {
-            // A wrong try counts against the code, and against the number
-            // whatever code it was for: new codes do not start the count again.
+        if (now - sentAt > CodeLifetimeSecs) {
+            answer = QStringLiteral("验证码已过期，请重新获取");
+        } else if (typed != code) {
+            answer = wrongTries + 1 >= MaxWrongTries ? QStringLiteral("验证码错误次数过多，请重新获取")
+                                                     : QStringLiteral("验证码错误");
+            if (auto locked = countWrongTry(db, phone, now))
+                answer = locked;
+        } else {
+            // The code serves once; the number is proven for a while, to the
+            // holder of the proof.
             Sql::exec(db,
-                      QStringLiteral("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 "
-                                     "WHERE zone = ? AND phone = ? AND code IS NOT NULL AND code <> ?"),
-                      {kZone, phone, typed});
-            const qint64 window = ServiceSettings::value(db, ServiceSettings::SmsWrongTriesSeconds);
-            const qint64 maxTries = ServiceSettings::value(db, ServiceSettings::SmsMaxWrongTries);
-            QSqlQuery row = Sql::exec(
-                db, QStringLiteral("SELECT tries_since, wrong_tries FROM sms_limits WHERE zone = ? AND phone = ?"),
-                {kZone, phone});
-            const bool known = row.next();
-            qint64 since = known ? row.value(0).toLongLong() : now;
-            qint64 tries = known ? row.value(1).toLongLong() : 0;
-            row.finish();
-            if (now - since >= window) {
-                since = now;
-                tries = 0;
-            }
-            ++tries;
-            qint64 lockedUntil = 0;
-            if (tries >= maxTries) {
-                // Locked for the window; the count starts afresh when it ends.
-                lockedUntil = now + window;
-                since = lockedUntil;
-                tries = 0;
-                answer = minutesLater(QStringLiteral("验证码错误次数过多"), window);
-            }
-            Sql::exec(db,
-                      QStringLiteral("INSERT INTO sms_limits (zone, phone, tries_since, wrong_tries, locked_until) "
-                                     "VALUES (?, ?, ?, ?, ?) ON CONFLICT (zone, phone) DO UPDATE SET "
-                                     "tries_since = excluded.tries_since, wrong_tries = excluded.wrong_tries, "
-                                     "locked_until = MAX(locked_until, excluded.locked_until)"),
-                      {kZone, phone, since, tries, lockedUntil});
+                      QStringLiteral("UPDATE sms_codes SET code = NULL, verified_at = ?, proof_hash = ? "
+                                     "WHERE zone = ? AND phone = ?"),
+                      {now, QString::fromLatin1(Credentials::tokenHash(proof)), kZone, phone});
+            return std::nullopt;
         }
-        // The last wrong try a code allows drops it, and so does a lock. An
-        // expired code goes too.
-        Sql::exec(
-            db,
-            QStringLiteral("UPDATE sms_codes SET code = NULL WHERE zone = ? AND phone = ? "
-                           "AND (wrong_tries >= ? OR sent_at < ? OR EXISTS (SELECT 1 FROM sms_limits l "
-                           "WHERE l.zone = sms_codes.zone AND l.phone = sms_codes.phone AND l.locked_until > ?))"),
-            {kZone, phone, MaxWrongTries, now - CodeLifetimeSecs, now});
-        return true;
-    });
-    return ServiceReply::refused(answer);
+    }
+    // The last wrong try a code allows drops it, and so does a lock. An
+    // expired code goes too.
+    Sql::exec(db,
+              QStringLiteral("UPDATE sms_codes SET code = NULL WHERE zone = ? AND phone = ? "
+                             "AND (wrong_tries >= ? OR sent_at < ? OR EXISTS (SELECT 1 FROM sms_limits l "
+                             "WHERE l.zone = sms_codes.zone AND l.phone = sms_codes.phone AND l.locked_until > ?))"),
+              {kZone, phone, MaxWrongTries, now - CodeLifetimeSecs, now});
+    return answer;
+}
+
+std::optional<QString> SmsRequests::countWrongTry(QSqlDatabase &db, const QString &phone, qint64 now)
+{
+    // A wrong try counts against the code, and against the number whatever
+    // code it was for: new codes do not start the count again.
+    Sql::exec(db,
+              QStringLiteral("UPDATE sms_codes SET wrong_tries = wrong_tries + 1 "
+                             "WHERE zone = ? AND phone = ? AND code IS NOT NULL"),
+              {kZone, phone});
+    const qint64 window = ServiceSettings::value(db, ServiceSettings::SmsWrongTriesSeconds);
+    const qint64 maxTries = ServiceSettings::value(db, ServiceSettings::SmsMaxWrongTries);
+    QSqlQuery row =
+        Sql::exec(db, QStringLiteral("SELECT tries_since, wrong_tries FROM sms_limits WHERE zone = ? AND phone = ?"),
+                  {kZone, phone});
+    const bool known = row.next();
+    qint64 since = known ? row.value(0).toLongLong() : now;
+    qint64 tries = known ? row.value(1).toLongLong() : 0;
+    row.finish();
+    if (now - since >= window) {
+        since = now;
+        tries = 0;
+    }
+    ++tries;
+    qint64 lockedUntil = 0;
+    std::optional<QString> locked;
+    if (tries >= maxTries) {
+        // Locked for the window; the count starts afresh when it ends.
+        lockedUntil = now + window;
+        since = lockedUntil;
+        tries = 0;
+        locked = minutesLater(QStringLiteral("验证码错误次数过多"), window);
+    }
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO sms_limits (zone, phone, tries_since, wrong_tries, locked_until) "
+                             "VALUES (?, ?, ?, ?, ?) ON CONFLICT (zone, phone) DO UPDATE SET "
+                             "tries_since = excluded.tries_since, wrong_tries = excluded.wrong_tries, "
+                             "locked_until = MAX(locked_until, excluded.locked_until)"),
+              {kZone, phone, since, tries, lockedUntil});
+    return locked;
 }
 
 QString SmsRequests::pendingCode(QSqlDatabase &db, const QString &phone, qint64 now)
@@ -231,11 +250,44 @@ QString SmsRequests::pendingCode(QSqlDatabase &db, const QString &phone, qint64 
         .toString();
 }
 
-bool SmsRequests::spendVerification(QSqlDatabase &db, const QString &phone, qint64 now)
+std::optional<QString> SmsRequests::spendProof(QSqlDatabase &db, const ServiceRequest &request, const QString &phone,
+                                               qint64 now)
 {
-    return Sql::change(db,
-                       QStringLiteral("DELETE FROM sms_codes WHERE zone = ? AND phone = ? "
-                                      "AND verified_at IS NOT NULL AND verified_at >= ?"),
-                       {kZone, phone, now - VerifiedLifetimeSecs})
-           > 0;
+    if (!request.proof.isEmpty()
+        && Sql::change(db,
+                       QStringLiteral("DELETE FROM sms_codes WHERE zone = ? AND phone = ? AND verified_at IS NOT NULL "
+                                      "AND verified_at >= ? AND proof_hash = ?"),
+                       {kZone, phone, now - VerifiedLifetimeSecs,
+                        QString::fromLatin1(Credentials::tokenHash(QString::fromLatin1(request.proof)))})
+               > 0)
+        return std::nullopt;
+
+    // Without the proof: counted per number and per caller, and refused
+    // outright once either has had its share of the window. Windows that ran
+    // out go first, for any number or caller, so the rows stay few.
+    const qint64 window = ServiceSettings::value(db, ServiceSettings::ProofMissesSeconds);
+    Sql::exec(db, QStringLiteral("DELETE FROM proof_misses WHERE window_start <= ?"), {now - window});
+    // A caller without an address (a request made inside this process) is one caller.
+    const QString caller = request.peer.isEmpty() ? QStringLiteral("-") : request.peer;
+    const std::pair<QString, QString> keys[] = {{QStringLiteral("number"), phone}, {QStringLiteral("caller"), caller}};
+    const qint64 limits[] = {ServiceSettings::value(db, ServiceSettings::ProofMissesPerNumber),
+                             ServiceSettings::value(db, ServiceSettings::ProofMissesPerCaller)};
+    qint64 heldUntil = 0;
+    for (int i = 0; i < 2; ++i) {
+        QSqlQuery row = Sql::exec(db,
+                                  QStringLiteral("SELECT window_start, misses FROM proof_misses "
+                                                 "WHERE scope = ? AND key = ?"),
+                                  {keys[i].first, keys[i].second});
+        if (row.next() && row.value(1).toLongLong() >= limits[i])
+            heldUntil = qMax(heldUntil, row.value(0).toLongLong() + window);
+    }
+    if (heldUntil > now)
+        return minutesLater(QStringLiteral("操作过于频繁"), heldUntil - now);
+    for (const auto &[scope, key] : keys) {
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO proof_misses (scope, key, window_start, misses) VALUES (?, ?, ?, 1) "
+                                 "ON CONFLICT (scope, key) DO UPDATE SET misses = misses + 1"),
+                  {scope, key, now});
+    }
+    return notVerifiedText();
 }

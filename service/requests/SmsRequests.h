@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 class ServiceRouter;
 
 // "sms/...": the text-message codes that prove a member holds a phone number.
@@ -14,12 +16,19 @@ class ServiceRouter;
 // demo and the tests. A code lives five minutes and may be tried a few times;
 // the right one marks the number as verified for five minutes, and the
 // request that needs the proof (a found password, a registration, a change of
-// password) spends it. A new code leaves a proof not yet spent in place.
+// password) spends it. The proof is the client's that checked the code: the
+// reply hands it a random value that only it knows, and the request that
+// spends the proof must carry it in the header "proof". A new code leaves a
+// proof not yet spent in place.
 //
 // Codes are limited per number, whatever client asks (settings, see
 // ServiceSettings): one sent per interval and so many a day; wrong tries are
 // counted across codes, and too many within the window refuse the number's
-// codes, and new ones, for the rest of that window.
+// codes, and new ones, for the rest of that window. The lock, the comparison
+// and the count share one write, so tries sent together are counted as if
+// sent one after the other. Requests that need a proof and come without
+// their client's are counted per number and per caller, and refused outright
+// once either has had its share.
 class SmsRequests
 {
 public:
@@ -33,13 +42,23 @@ public:
     // The code waiting for the number (zone "86"), while it is still valid;
     // empty when there is none.
     static QString pendingCode(QSqlDatabase &db, const QString &phone, qint64 now);
-    // Inside a write: uses up the number's verification when it is still
-    // valid, and answers whether there was one.
-    static bool spendVerification(QSqlDatabase &db, const QString &phone, qint64 now);
+    // Inside a write: uses up the number's proof when it is still valid and
+    // the request carries the value its client was handed. Otherwise counts
+    // the miss against the number and the caller and answers the refusal;
+    // the write must then be committed, so the count holds.
+    static std::optional<QString> spendProof(QSqlDatabase &db, const ServiceRequest &request, const QString &phone,
+                                             qint64 now);
 
     static QString notVerifiedText(); // "请先获取并验证短信验证码"
 
 private:
     static ServiceReply sendCode(RequestContext &ctx);
     static ServiceReply commitCode(RequestContext &ctx);
+    // Inside a write: the typed code compared, counted when wrong; the
+    // refusal, or nothing when it proved the number to the holder of `proof`.
+    static std::optional<QString> checkCode(QSqlDatabase &db, const QString &phone, const QString &typed,
+                                            const QString &proof, qint64 now);
+    // Inside a write: one more wrong try for the number; the lock's refusal
+    // when it locked the number.
+    static std::optional<QString> countWrongTry(QSqlDatabase &db, const QString &phone, qint64 now);
 };

@@ -1,13 +1,14 @@
 #include "UserRequests.h"
 
 #include "Credentials.h"
+#include "GuessLock.h"
 #include "MemberGuard.h"
 #include "RequestFields.h"
 #include "ServiceDatabase.h"
 #include "ServiceRouter.h"
 #include "ServiceSettings.h"
-#include "SessionEnds.h"
 #include "ServiceTime.h"
+#include "SessionEnds.h"
 #include "Sql.h"
 #include "Stock.h"
 
@@ -63,6 +64,13 @@ QJsonObject UserRequests::memberRecord(QSqlDatabase &db, qint64 userId)
     return record;
 }
 
+GuessLock &UserRequests::loginLock()
+{
+    static GuessLock lock("login_failures", "code", ServiceSettings::LoginMaxFailures,
+                          ServiceSettings::LoginLockSeconds);
+    return lock;
+}
+
 ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
 {
     RequestFields in(ctx.request);
@@ -71,17 +79,15 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
     if (!in.ok())
         return in.refusal();
 
-    const QString wrong = QStringLiteral("手机号或密码错误");
-    const qint64 now = ctx.nowSecs();
     const auto lockedText = [](qint64 seconds) {
-        return QStringLiteral("该手机号登录失败次数过多，请%1分钟后再试").arg(qMax<qint64>(1, (seconds + 59) / 60));
+        return GuessLock::minutesText(QStringLiteral("该手机号登录失败次数过多"), seconds);
     };
-    // A locked number is refused whatever the password, without checking it.
-    const qint64 lockedUntil =
-        Sql::value(ctx.db, QStringLiteral("SELECT locked_until FROM login_failures WHERE code = ?"), {code})
-            .toLongLong();
-    if (lockedUntil > now)
-        return ServiceReply::refused(lockedText(lockedUntil - now));
+    // A locked number is refused whatever the password, without checking it;
+    // so are tries beyond what the lock allows while earlier ones are compared.
+    GuessLock::Try attempt = loginLock().admit(ctx.database, code, ctx.nowSecs());
+    if (!attempt.admitted())
+        return ServiceReply::refused(attempt.lockedFor() > 0 ? lockedText(attempt.lockedFor())
+                                                             : QStringLiteral("请求过于频繁，请稍后再试"));
 
     QSqlQuery query = Sql::exec(ctx.db, QStringLiteral("SELECT id, password FROM users WHERE code = ?"), {code});
     const bool found = query.next();
@@ -91,18 +97,16 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
     // An unknown number costs the same check as a wrong password, and counts
     // the same towards its lock.
     if (!Credentials::verify(stored, pwd) || !found) {
-        const qint64 lockSeconds = recordFailedLogin(ctx, code);
-        ServiceReply reply = ServiceReply::refused(lockSeconds > 0 ? lockedText(lockSeconds) : wrong);
+        const qint64 lockSeconds = attempt.wrong();
+        ServiceReply reply =
+            ServiceReply::refused(lockSeconds > 0 ? lockedText(lockSeconds) : QStringLiteral("手机号或密码错误"));
         reply.holdMs =
             int(std::clamp<qint64>(ServiceSettings::value(ctx.db, ServiceSettings::LoginFailureDelayMs), 0, 5000));
         return reply;
     }
-    if (Sql::value(ctx.db, QStringLiteral("SELECT 1 FROM login_failures WHERE code = ?"), {code}).isValid()) {
-        ctx.database.write([&](QSqlDatabase &db) {
-            Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE code = ?"), {code});
-            return true;
-        });
-    }
+
+    // The right password ends the count.
+    attempt.right();
 
     // A new login replaces the member's token: an older session stops working.
     const QString token = Credentials::newToken();
@@ -116,41 +120,6 @@ ServiceReply UserRequests::judgeUserBycp(RequestContext &ctx)
         !Sql::value(ctx.db, QStringLiteral("SELECT pay_password FROM users WHERE id = ?"), {userId}).isNull();
     return ServiceReply::ok(memberRecord(ctx.db, userId), QStringLiteral("登录成功"),
                             {{QStringLiteral("token"), token}, {QStringLiteral("isSetPwd"), isSetPwd}});
-}
-
-qint64 UserRequests::recordFailedLogin(RequestContext &ctx, const QString &code)
-{
-    const qint64 now = ctx.nowSecs();
-    qint64 lockSeconds = 0;
-    ctx.database.write([&](QSqlDatabase &db) {
-        const qint64 window = ServiceSettings::value(db, ServiceSettings::LoginLockSeconds);
-        const qint64 maxFailures = ServiceSettings::value(db, ServiceSettings::LoginMaxFailures);
-        // Windows that have run out, for any number, so guesses at many
-        // numbers leave no lasting rows.
-        Sql::exec(db, QStringLiteral("DELETE FROM login_failures WHERE window_start <= ? AND locked_until <= ?"),
-                  {now - window, now});
-        QSqlQuery row = Sql::exec(db, QStringLiteral("SELECT failures FROM login_failures WHERE code = ?"), {code});
-        const qint64 failures = (row.next() ? row.value(0).toLongLong() : 0) + 1;
-        row.finish();
-        if (failures >= maxFailures) {
-            lockSeconds = window;
-            Sql::exec(
-                db,
-                QStringLiteral("INSERT OR REPLACE INTO login_failures (code, failures, window_start, locked_until) "
-                               "VALUES (?, 0, ?, ?)"),
-                {code, now, now + window});
-        } else if (failures == 1) {
-            Sql::exec(
-                db,
-                QStringLiteral("INSERT OR REPLACE INTO login_failures (code, failures, window_start, locked_until) "
-                               "VALUES (?, 1, ?, 0)"),
-                {code, now});
-        } else {
-            Sql::exec(db, QStringLiteral("UPDATE login_failures SET failures = ? WHERE code = ?"), {failures, code});
-        }
-        return true;
-    });
-    return lockSeconds;
 }
 
 ServiceReply UserRequests::judgeCodeByState(RequestContext &ctx)

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 
+class GuessLock;
 class ServiceRouter;
 
 // "user/...": login and account activation.
@@ -22,7 +23,6 @@ private:
     static ServiceReply judgeCodeByState(RequestContext &ctx);
     // The password-less login by phone number: always refused, in words the member can read.
     static ServiceReply loginByPhone(RequestContext &ctx);
-    // Counts a failed login for the number; answers how long it is now
-    // locked, in seconds (0 while it is not).
-    static qint64 recordFailedLogin(RequestContext &ctx, const QString &code);
+    // Failed logins per phone number.
+    static GuessLock &loginLock();
 };

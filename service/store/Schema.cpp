@@ -231,6 +231,24 @@ void tables(QSqlDatabase &db)
     Sql::exec(db, QStringLiteral("DROP INDEX IF EXISTS orders_open_offers"));
 }
 
+// Step 4: a text-message proof belongs to the client that made it (the hash
+// of the proof handed to that client), and requests that come without one are
+// counted per number and per caller. The interval between two codes becomes
+// the 30 seconds after which the phone offers to send another; an interval
+// set by hand to something else stays.
+void proofsOfTheirClient(QSqlDatabase &db)
+{
+    if (!hasColumn(db, QStringLiteral("sms_codes"), QStringLiteral("proof_hash")))
+        Sql::exec(db, QStringLiteral("ALTER TABLE sms_codes ADD COLUMN proof_hash TEXT"));
+    // scope: "number" (key: the phone number) or "caller" (key: its address).
+    Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS proof_misses ("
+                                 "scope TEXT NOT NULL, key TEXT NOT NULL, "
+                                 "window_start INTEGER NOT NULL, misses INTEGER NOT NULL, "
+                                 "PRIMARY KEY (scope, key))"));
+    Sql::exec(db,
+              QStringLiteral("UPDATE settings SET value = 30 WHERE name = 'sms_send_interval_seconds' AND value = 60"));
+}
+
 struct Step
 {
     int version;
@@ -241,6 +259,7 @@ struct Step
 // a step that has run on someone's file.
 const Step kSteps[] = {
     {3, tables},
+    {4, proofsOfTheirClient},
 };
 
 } // namespace

@@ -32,6 +32,7 @@ namespace {
 const char kFailureText[] = "网络不给力哦";
 
 int g_timeoutInterval = 10000;
+QByteArray g_smsProof;
 
 QPointer<QXNetworkingApi> &sharedInstance()
 {
@@ -139,6 +140,11 @@ QXNetworkingApi *QXNetworkingApi::sharedNetworking()
     return instance.data();
 }
 
+void QXNetworkingApi::setSmsProof(const QString &proof)
+{
+    g_smsProof = proof.toLatin1();
+}
+
 int QXNetworkingApi::timeoutInterval()
 {
     return g_timeoutInterval;
@@ -243,6 +249,8 @@ QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QSt
     const QString token = VLMUserManager::defaultUserManager()->token();
     if (!token.isEmpty())
         request.setRawHeader("token", token.toUtf8());
+    if (!g_smsProof.isEmpty())
+        request.setRawHeader("proof", g_smsProof);
     return request;
 }
 

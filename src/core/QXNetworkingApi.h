@@ -27,7 +27,8 @@ class QHttpMultiPart;
 //
 // Each request carries its own "sign" and "intruder" headers, so requests in
 // flight never see each other's signature, and, while a member is logged in,
-// the member's session token in the header "token".
+// the member's session token in the header "token"; once a text-message
+// code was checked, the proof the service handed back, in the header "proof".
 //
 // `owner` (optional) ties a request to an object: cancel(owner) cancels only
 // its requests, and once the owner is destroyed its requests are aborted and
@@ -80,6 +81,12 @@ public:
     // The path percent-escaped for the address (UTF-8; "/", "?", "&", "=" and
     // the other query delimiters stay, "%" and "+" are escaped).
     static QByteArray escapedPath(const QString &path);
+
+    // What "sms/commitCode" handed this client when it proved a number. It
+    // goes in the header "proof" with every request until another replaces
+    // it: the service lets only the client that proved the number spend the
+    // proof (a found password, a registration, a change of password).
+    static void setSmsProof(const QString &proof);
 
     // Per-request time-out in milliseconds (10 000) without any progress. Tests shorten it.
     static int timeoutInterval();

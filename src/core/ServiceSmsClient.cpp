@@ -47,7 +47,14 @@ void ServiceSmsClient::commitVerificationCode(const QString &code, const QString
     QXNetworkingApi::POST(
         QStringLiteral("sms/commitCode"),
         {{QStringLiteral("code"), phone}, {QStringLiteral("zone"), zone}, {QStringLiteral("verityCode"), code}},
-        [callback](QNetworkReply *, const QJsonObject &reply) { answer(callback, reply); },
+        [callback](QNetworkReply *, const QJsonObject &reply) {
+            // The proof that this client checked the code; the request that
+            // follows spends it.
+            const QString proof = reply.value(QStringLiteral("proof")).toString();
+            if (ReplyRule::atLeastOne().judge(reply) == ReplyRule::Verdict::Done && !proof.isEmpty())
+                QXNetworkingApi::setSmsProof(proof);
+            answer(callback, reply);
+        },
         [callback](QNetworkReply *, const QString &message) {
             if (callback)
                 callback(message);

@@ -82,6 +82,30 @@ bool FieldRules::isMemberNumber(const QString &text)
     return expression.match(text).hasMatch();
 }
 
+bool FieldRules::isMainlandNumber(const QString &text)
+{
+    static const QRegularExpression expression = whole(QStringLiteral("1[0-9]{10}"));
+    return expression.match(text).hasMatch();
+}
+
+bool FieldRules::isIssuedMemberNumber(const QString &text)
+{
+    static const QRegularExpression expression = whole(QStringLiteral("QX[0-9]{6,12}"));
+    return expression.match(text).hasMatch();
+}
+
+bool FieldRules::isPasswordDigest(const QString &text)
+{
+    static const QRegularExpression expression = whole(QStringLiteral("[0-9A-Fa-f]{32}"));
+    return expression.match(text).hasMatch();
+}
+
+bool FieldRules::isDecimalInteger(const QString &text)
+{
+    static const QRegularExpression expression = whole(QStringLiteral("-?[0-9]{1,18}"));
+    return expression.match(text).hasMatch();
+}
+
 bool FieldRules::containsEmoji(const QString &text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);

@@ -1,4 +1,5 @@
 #include "AlertController.h"
+#include "Clock.h"
 #include "MemberSession.h"
 #include "NavigationController.h"
 #include "PhoneWindow.h"
@@ -176,6 +177,39 @@ private slots:
         typePasswords(again, code, QStringLiteral("newpass3"));
         tap(again, "confirmBtn");
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("请先获取验证码"), 5000);
+    }
+
+    // The form offers another code after 30 seconds, and the service sends
+    // one then: its interval between two codes (the built-in one) is no
+    // longer than the form's countdown, and a resend is not met with silence.
+    void aResendAfterThirtySecondsSendsACode()
+    {
+        const QString phone = DemoMember::active;
+        m_service.query(QStringLiteral("DELETE FROM settings WHERE name = 'sms_send_interval_seconds'"));
+        const auto sends = [&] {
+            return m_service.query(QStringLiteral("SELECT sends FROM sms_limits WHERE phone = ?"), {phone}).toInt();
+        };
+        Clock::setFixedNow(QDateTime::currentDateTimeUtc());
+        m_phone.window()->setRootViewController(
+            ScreenRegistry::shared()->createNavigation(ScreenRegistry::shared()->create(
+                QStringLiteral("VLMPSetPasswordViewController"), {{QStringLiteral("type"), 2}})));
+        QCoreApplication::processEvents();
+        auto *form = topOf<VLMPSetPasswordViewController>(rootStack());
+        QVERIFY(form);
+        ScreenDriver::type(field(form, QStringLiteral("codeField")), phone);
+        QVERIFY(!requestCode(form, phone).isEmpty());
+        QCOMPARE(sends(), 1);
+
+        Clock::advance(30000);
+        QVERIFY(!form->isCountingDown());
+        // The service's clock, for this number, moves on as far.
+        m_service.query(QStringLiteral("UPDATE sms_limits SET last_sent_at = last_sent_at - 30 WHERE phone = ?"),
+                        {phone});
+        tap(form, "getCodeBtn");
+        QVERIFY(form->isCountingDown());
+        QTRY_COMPARE_WITH_TIMEOUT(sends(), 2, 5000);
+        QVERIFY(!m_service.pendingSmsCode(phone).isEmpty());
+        QVERIFY(m_service.setSetting(QStringLiteral("sms_send_interval_seconds"), 0));
     }
 
     // Change the login password from settings: logged out, at the login

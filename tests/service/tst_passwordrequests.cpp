@@ -4,6 +4,7 @@
 // limited per number; the first-login data are given once. In-process over a
 // fresh demo database.
 
+#include "Credentials.h"
 #include "DemoMember.h"
 #include "DemoData.h"
 #include "InProcessService.h"
@@ -52,6 +53,17 @@ public:
                == 1;
     }
     qint64 idOf(const QString &phone) { return scalar("SELECT id FROM users WHERE code = ?", {phone}); }
+    // A found password as another client sends it: from `peer`, with `proof`
+    // (or none) in the header "proof".
+    QJsonObject forgetFrom(const QString &peer, const QString &phone, const QString &typed,
+                           const QByteArray &proof = QByteArray())
+    {
+        ServiceRequest request =
+            signedPost("team/ForgetPwd", {{"code", phone}, {"pwd", StringExtension::md5String16(typed)}});
+        request.peer = peer;
+        request.proof = proof;
+        return app->handle(request).json();
+    }
     bool prove(const QString &phone) { return commit(phone, sendCode(phone)).value("status").toInt() == 1; }
 };
 
@@ -241,8 +253,8 @@ private slots:
         QVERIFY(service.logsIn(kPhone, "fresh99"));
     }
 
-    // One code per number a minute and ten a day, whoever asks; other
-    // numbers are not held back.
+    // One code per number every 30 seconds (when the phone offers to send
+    // another) and ten a day, whoever asks; other numbers are not held back.
     void sendingCodesIsLimitedPerNumber()
     {
         PasswordService service;
@@ -250,18 +262,20 @@ private slots:
         const QDateTime start = service.now;
         const QString first = service.sendCode(kPhone);
         QVERIFY(!first.isEmpty());
-        service.now = service.now.addSecs(59);
+        service.now = service.now.addSecs(29);
         const QJsonObject early = service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}});
         QCOMPARE(passwordStatus(early), 0);
         QCOMPARE(passwordMsg(early), QStringLiteral("验证码发送过于频繁，请1秒后再试"));
         QCOMPARE(service.app->pendingSmsCode(kPhone), first);
         QVERIFY(!service.sendCode("13800000003").isEmpty());
 
-        for (int sent = 2; sent <= 10; ++sent) {
-            service.now = service.now.addSecs(60);
+        service.now = service.now.addSecs(1);
+        QVERIFY(!service.sendCode(kPhone).isEmpty());
+        for (int sent = 3; sent <= 10; ++sent) {
+            service.now = service.now.addSecs(30);
             QVERIFY2(!service.sendCode(kPhone).isEmpty(), qPrintable(QString::number(sent)));
         }
-        service.now = service.now.addSecs(60);
+        service.now = service.now.addSecs(30);
         QCOMPARE(passwordMsg(service.asGuest("sms/sendCode", {{"code", kPhone}, {"zone", "86"}})),
                  QStringLiteral("该手机号今日获取验证码次数已达上限，请明天再试"));
         service.now = start.addDays(1);
@@ -304,6 +318,168 @@ private slots:
         QVERIFY(!service.sendCode(kPhone).isEmpty());
         QCOMPARE(passwordStatus(service.forget(kPhone, "newpass1")), 1);
         QVERIFY(service.logsIn(kPhone, "newpass1"));
+    }
+
+    // A proof belongs to the client that checked the code: a stranger who
+    // loops a found password for the member's number, with no proof, a
+    // made-up one or the proof of his own number, resets nothing, and the
+    // member's own request, found password or change, still spends it.
+    void aProofIsSpentOnlyByItsClient_data()
+    {
+        QTest::addColumn<QString>("memberPath");
+        QTest::addColumn<QString>("strangersProof");
+        QTest::newRow("found password, no proof") << "team/ForgetPwd" << "none";
+        QTest::newRow("found password, made-up proof") << "team/ForgetPwd" << "made up";
+        QTest::newRow("found password, his own number's proof") << "team/ForgetPwd" << "his own";
+        QTest::newRow("change of password, no proof") << "user/UpdateUserPwd" << "none";
+    }
+    void aProofIsSpentOnlyByItsClient()
+    {
+        QFETCH(QString, memberPath);
+        QFETCH(QString, strangersProof);
+        PasswordService service;
+        const QString strangersNumber = QStringLiteral("13900000009");
+        QByteArray proof;
+        if (strangersProof == QLatin1String("made up"))
+            proof = Credentials::newToken().toLatin1();
+        if (strangersProof == QLatin1String("his own")) {
+            const QJsonObject own = service.commit(strangersNumber, service.sendCode(strangersNumber));
+            QCOMPARE(passwordStatus(own), 1);
+            proof = own.value("proof").toString().toLatin1();
+            QCOMPARE(proof.size(), 32);
+        }
+        QVERIFY(service.prove(kPhone));
+        for (int i = 0; i < 20; ++i)
+            QCOMPARE(passwordStatus(service.forgetFrom("10.0.0.66", kPhone, "stolen1", proof)), 0);
+
+        const qint64 id = service.idOf(kPhone);
+        const QJsonObject mine =
+            memberPath == QLatin1String("team/ForgetPwd")
+                ? service.forget(kPhone, "newpass1")
+                : service.post(memberPath, {{"code", kPhone},
+                                            {"pwd", StringExtension::md5String16("newpass1")},
+                                            {"userId", QString::number(id)}})
+                      .json();
+        QCOMPARE(passwordMsg(mine), memberPath == QLatin1String("team/ForgetPwd")
+                                        ? QStringLiteral("密码重置成功，请使用新密码登录")
+                                        : QStringLiteral("密码修改成功，请重新登录"));
+        QVERIFY(!service.logsIn(kPhone, "stolen1"));
+        QVERIFY(service.logsIn(kPhone, "newpass1"));
+    }
+
+    // Requests that need a proof and come without one are limited per number
+    // and per caller, over a window; the member's own proof is never held back.
+    void requestsWithoutTheirProofAreLimited()
+    {
+        PasswordService service;
+        const QString held = QStringLiteral("操作过于频繁，请15分钟后再试");
+        for (int i = 0; i < 10; ++i)
+            QCOMPARE(passwordMsg(service.forgetFrom("10.0.0.1", kPhone, "stolen1")), SmsRequests::notVerifiedText());
+        // The number has had its share, whoever asks.
+        QCOMPARE(passwordMsg(service.forgetFrom("10.0.0.1", kPhone, "stolen1")), held);
+        QCOMPARE(passwordMsg(service.forgetFrom("10.0.0.2", kPhone, "stolen1")), held);
+        // A caller has a share of its own across numbers.
+        for (int i = 0; i < 30; ++i) {
+            const QString number = QStringLiteral("139000001%1").arg(i, 2, 10, QLatin1Char('0'));
+            QCOMPARE(passwordMsg(service.forgetFrom("10.0.0.2", number, "stolen1")), SmsRequests::notVerifiedText());
+        }
+        QCOMPARE(passwordMsg(service.forgetFrom("10.0.0.2", "13900000200", "stolen1")), held);
+        QCOMPARE(passwordMsg(service.forgetFrom("10.0.0.3", "13900000200", "stolen1")),
+                 SmsRequests::notVerifiedText());
+
+        // The member proves the held number and resets from the held caller.
+        const QByteArray proof = service.commit(kPhone, service.sendCode(kPhone)).value("proof").toString().toLatin1();
+        QVERIFY(!proof.isEmpty());
+        QCOMPARE(passwordStatus(service.forgetFrom("10.0.0.1", kPhone, "newpass1", proof)), 1);
+        QVERIFY(service.logsIn(kPhone, "newpass1"));
+
+        service.now = service.now.addSecs(15 * 60);
+        QCOMPARE(passwordMsg(service.forgetFrom("10.0.0.2", kPhone, "stolen1")), SmsRequests::notVerifiedText());
+    }
+
+    // A number, a card or a member number ends where its text ends: a final
+    // line feed (which a pattern's "$" lets through), CR LF, NUL, spaces or
+    // full-width digits make another text, which every request refuses and
+    // for which nothing is stored or sent.
+    void hostileEndingsAreRefused_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("ending");
+        const QStringList endings{"LF", "CR LF", "NUL", "trailing space", "leading space", "full-width digits"};
+        for (const char *request : {"sms/sendCode", "sms/commitCode", "team/ForgetPwd", "user/register",
+                                    "user/inviteUser", "first-login card", "first-login phone"}) {
+            for (const QString &ending : endings)
+                QTest::addRow("%s, %s", request, qPrintable(ending)) << QString::fromLatin1(request) << ending;
+        }
+    }
+    void hostileEndingsAreRefused()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, ending);
+        const auto hostile = [&ending](const QString &text) {
+            if (ending == QLatin1String("LF"))
+                return text + QLatin1Char('\n');
+            if (ending == QLatin1String("CR LF"))
+                return text + QStringLiteral("\r\n");
+            if (ending == QLatin1String("NUL"))
+                return text + QChar(u'\0');
+            if (ending == QLatin1String("trailing space"))
+                return text + QLatin1Char(' ');
+            if (ending == QLatin1String("leading space"))
+                return QLatin1Char(' ') + text;
+            QString wide;
+            for (const QChar c : text)
+                wide += c.isDigit() ? QChar(char16_t(0xFF10 + c.digitValue())) : c;
+            return wide;
+        };
+        PasswordService service;
+        const QString state = QStringLiteral("%1/%2/%3/%4")
+                                  .arg(service.scalar("SELECT COUNT(*) FROM users"))
+                                  .arg(service.scalar("SELECT COUNT(*) FROM sms_limits"))
+                                  .arg(service.scalar("SELECT COUNT(*) FROM sms_codes"))
+                                  .arg(service.scalar("SELECT COALESCE(SUM(state), 0) FROM users"));
+        const QString member = DemoMember::active;
+        const QString digest = StringExtension::md5String16("start1");
+        QJsonObject reply;
+        if (request == QLatin1String("sms/sendCode")) {
+            reply = service.asGuest(request, {{"code", hostile(member)}, {"zone", "86"}});
+        } else if (request == QLatin1String("sms/commitCode")) {
+            reply = service.commit(hostile(member), "123456");
+        } else if (request == QLatin1String("team/ForgetPwd") || request == QLatin1String("user/register")) {
+            reply = service.asGuest(request, {{"code", hostile(member)}, {"pwd", digest}});
+        } else if (request == QLatin1String("user/inviteUser")) {
+            const QString next =
+                service.get("user/shareCode?userId=1").json().value("result").toObject().value("inviteCode").toString();
+            QVERIFY(!next.isEmpty());
+            reply = service.get(QStringLiteral("user/inviteUser?userId=1&ownCode=%1&code=%2&pwd=%3")
+                                    .arg(next, hostile(member), digest))
+                        .json();
+            // The member number as well.
+            QCOMPARE(passwordStatus(service.get(QStringLiteral("user/inviteUser?userId=1&ownCode=%1&code=13900000009"
+                                                               "&pwd=%2")
+                                                    .arg(hostile(next), digest))
+                                        .json()),
+                     0);
+        } else {
+            const bool card = request == QLatin1String("first-login card");
+            reply = service
+                        .post("artical/UserCompleteInformation",
+                              {{"realName", "张三"},
+                               {"bankName", "中国农业银行"},
+                               {"bankBranch", "杭州下沙支行"},
+                               {"bankNumber", card ? hostile("6228480010003344557") : "6228480010003344557"},
+                               {"bankCode", card ? "13800000004" : hostile("13800000004")},
+                               {"wxnumber", "zs_wx"},
+                               {"userId", QString::number(service.idOf("13800000004"))}})
+                        .json();
+        }
+        QCOMPARE(passwordStatus(reply), 0);
+        QCOMPARE(QStringLiteral("%1/%2/%3/%4")
+                     .arg(service.scalar("SELECT COUNT(*) FROM users"))
+                     .arg(service.scalar("SELECT COUNT(*) FROM sms_limits"))
+                     .arg(service.scalar("SELECT COUNT(*) FROM sms_codes"))
+                     .arg(service.scalar("SELECT COALESCE(SUM(state), 0) FROM users")),
+                 state);
     }
 
     void firstLoginDataAreGivenOnce()

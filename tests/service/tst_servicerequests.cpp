@@ -304,6 +304,29 @@ private slots:
                  offered);
     }
 
+    // A grab gives a day to pay, the window the payment countdown can show,
+    // whatever a longer stored setting says.
+    void aGrabIsPaidWithinADay_data() { aNewGetOrderIsOfferedForADay_data(); }
+    void aGrabIsPaidWithinADay()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(qint64, offered);
+        RequestService service;
+        if (stored >= 0)
+            service.exec("UPDATE settings SET value = ? WHERE name = 'pay_seconds'", {stored});
+        const QJsonObject offer = service.grabList().at(0).toObject();
+        const qint64 orderId = offer.value("orderId").toInteger();
+        const int grabber = offer.value("userA").toInteger() == 1 ? 2 : 1;
+        QCOMPARE(requestStatus(
+                     service.get(QStringLiteral("order/gainOrder?userId=%1&orderId=%2").arg(grabber).arg(orderId))),
+                 1);
+        QCOMPARE(service.scalar("SELECT deadline FROM orders WHERE id = ?", {orderId}) - service.now.toSecsSinceEpoch(),
+                 offered);
+        QCOMPARE(service.scalar("SELECT MAX(deadline) FROM order_children WHERE payee_order_id = ?", {orderId})
+                     - service.now.toSecsSinceEpoch(),
+                 offered);
+    }
+
     void grabMatchesTheOrderOnce()
     {
         RequestService service;

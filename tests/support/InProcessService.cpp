@@ -78,7 +78,8 @@ ServiceReply InProcessService::get(const QString &address, bool sign)
 ServiceReply InProcessService::post(const QString &path, const Fields &fields)
 {
     const qint64 member = namedMember(fields);
-    return remember(path, app->handle(signedPost(path, fields, true, member > 0 ? tokenFor(member) : QString())));
+    return remember(path, fields,
+                    app->handle(withProof(signedPost(path, fields, true, member > 0 ? tokenFor(member) : QString()))));
 }
 
 ServiceReply InProcessService::getAs(qint64 memberId, const QString &address)
@@ -88,11 +89,32 @@ ServiceReply InProcessService::getAs(qint64 memberId, const QString &address)
 
 ServiceReply InProcessService::postAs(qint64 memberId, const QString &path, const Fields &fields)
 {
-    return remember(path, app->handle(signedPost(path, fields, true, memberId > 0 ? tokenFor(memberId) : QString())));
+    return remember(
+        path, fields,
+        app->handle(withProof(signedPost(path, fields, true, memberId > 0 ? tokenFor(memberId) : QString()))));
 }
 
-ServiceReply InProcessService::remember(const QString &path, const ServiceReply &reply)
+ServiceRequest InProcessService::withProof(ServiceRequest request)
 {
+    std::lock_guard<std::mutex> lock(m_tokensMutex);
+    for (const auto &field : request.fields) {
+        if (field.first == QLatin1String("code"))
+            request.proof = m_proofs.value(field.second).toLatin1();
+    }
+    return request;
+}
+
+ServiceReply InProcessService::remember(const QString &path, const Fields &fields, const ServiceReply &reply)
+{
+    if (path == QLatin1String("sms/commitCode")) {
+        const QString proof = reply.json().value(QStringLiteral("proof")).toString();
+        for (const auto &field : fields) {
+            if (field.first == QLatin1String("code") && !proof.isEmpty()) {
+                std::lock_guard<std::mutex> lock(m_tokensMutex);
+                m_proofs.insert(field.second, proof);
+            }
+        }
+    }
     if (path == QLatin1String("user/judgeUserBycp")) {
         const QJsonObject answer = reply.json();
         const qint64 member =

@@ -54,7 +54,9 @@ public:
     static ServiceRequest signedPost(const QString &path, const Fields &fields, bool sign = true,
                                      const QString &token = QString());
     // As a logged-in client sends them: with the session token of the member
-    // the request names in "userId" (none when it names nobody).
+    // the request names in "userId" (none when it names nobody). A POST also
+    // carries the proof of the number in its field "code" that a checked
+    // text-message code handed this client, if any.
     ServiceReply get(const QString &address, bool sign = true);
     ServiceReply post(const QString &path, const Fields &fields);
     // As member `memberId`'s client sends them (0: as a client before login).
@@ -78,8 +80,12 @@ public:
     std::unique_ptr<ServiceApp> app;
 
 private:
-    ServiceReply remember(const QString &path, const ServiceReply &reply);
+    ServiceReply remember(const QString &path, const Fields &fields, const ServiceReply &reply);
+    // With the proof that "sms/commitCode" handed this client for the number
+    // in the field "code", as the client sends it in the header "proof".
+    ServiceRequest withProof(ServiceRequest request);
 
     std::mutex m_tokensMutex;
     QHash<qint64, QString> m_tokens;
+    QHash<QString, QString> m_proofs; // phone number -> proof
 };
