@@ -124,36 +124,34 @@ void letTheHomeTabLoad()
     while (!loaded.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
+
+// The member's own two "新消息" alerts of a withdrawal, then the get form's
+// popup: the situation the three pictures below follow step by step.
+void twoMessagesThenThePopup(ViewController *root, bool canRead)
+{
+    letTheHomeTabLoad();
+    for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
+                                QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
+        AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
+        alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
+        if (canRead)
+            alert->addAction(QStringLiteral("阅读"), AlertActionStyle::Default);
+        alert->show(root);
+    }
+    ProgressHUD::showInfoWithStatus(QStringLiteral("获取成功"));
+}
 } // namespace
 
 // Two messages at once: one alert is drawn, the other waits its turn.
 QX_GALLERY_SCREEN(
     "ui-alerts-one-at-a-time", [] { return new QXTabBarController; },
-    [](ViewController *root) {
-        letTheHomeTabLoad();
-        for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
-                                    QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
-            AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
-            alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
-            alert->addAction(QStringLiteral("阅读"), AlertActionStyle::Default);
-            alert->show(root);
-        }
-        ProgressHUD::showInfoWithStatus(QStringLiteral("获取成功"));
-    });
+    [](ViewController *root) { twoMessagesThenThePopup(root, true); });
 
 // The first closed: the second comes up, the popup still waits.
 QX_GALLERY_SCREEN(
     "ui-alerts-next-after-first", [] { return new QXTabBarController; },
     [](ViewController *root) {
-        letTheHomeTabLoad();
-        for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
-                                    QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
-            AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
-            alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
-            alert->addAction(QStringLiteral("阅读"), AlertActionStyle::Default);
-            alert->show(root);
-        }
-        ProgressHUD::showInfoWithStatus(QStringLiteral("获取成功"));
+        twoMessagesThenThePopup(root, true);
         AlertController::current()->triggerAction(QStringLiteral("忽略"));
     });
 
@@ -161,14 +159,7 @@ QX_GALLERY_SCREEN(
 QX_GALLERY_SCREEN(
     "ui-popup-after-alerts", [] { return new QXTabBarController; },
     [](ViewController *root) {
-        letTheHomeTabLoad();
-        for (const QString &text : {QStringLiteral("您获取帮助的本金1000元已从余额中扣除，待订单完成。"),
-                                    QStringLiteral("您获取帮助的利息200元已从余额中扣除，待订单完成。")}) {
-            AlertController *alert = AlertController::alert(QStringLiteral("新消息"), text);
-            alert->addAction(QStringLiteral("忽略"), AlertActionStyle::Cancel);
-            alert->show(root);
-        }
-        ProgressHUD::showInfoWithStatus(QStringLiteral("获取成功"));
+        twoMessagesThenThePopup(root, false);
         ProgressHUD::dismiss(); // the form goes
         while (AlertController *alert = AlertController::current())
             alert->triggerAction(QStringLiteral("忽略"));

@@ -352,24 +352,24 @@ AlertController *AlertController::current()
     return nullptr;
 }
 
-QList<AlertController *> AlertController::visibleAlerts()
+QList<AlertController *> AlertController::openOf(const QList<QPointer<AlertController>> &alerts)
 {
     QList<AlertController *> out;
-    for (const auto &a : std::as_const(s_alerts)) {
+    for (const auto &a : alerts) {
         if (a && !a->m_closed)
             out.append(a);
     }
     return out;
 }
 
+QList<AlertController *> AlertController::visibleAlerts()
+{
+    return openOf(s_alerts);
+}
+
 QList<AlertController *> AlertController::waitingAlerts()
 {
-    QList<AlertController *> out;
-    for (const auto &a : std::as_const(s_waiting)) {
-        if (a && !a->m_closed)
-            out.append(a);
-    }
-    return out;
+    return openOf(s_waiting);
 }
 
 bool AlertController::triggerAction(const QString &title)

@@ -77,6 +77,7 @@ private:
         std::function<void()> handler;
         QPushButton *button = nullptr;
     };
+    static QList<AlertController *> openOf(const QList<QPointer<AlertController>> &alerts);
     void build();
     void present(ViewController *over);
     static void showNextWaiting();
