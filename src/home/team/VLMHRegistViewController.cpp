@@ -73,13 +73,6 @@ void VLMHRegistViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     m_viewModel = new VLMHRegistViewModel(this);
-    // An ended session neither hands out a friend number nor registers a
-    // friend: back to the login screen.
-    QPointer<VLMHRegistViewController> self(this);
-    m_viewModel->setSessionEndedBlock([self](const QString &msg) {
-        if (self)
-            Action::leadToLogin(self, msg);
-    });
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());
