@@ -22,6 +22,8 @@
 #include "VLMHKnockViewModel.h"
 #include "VLMHSignInViewController.h"
 #include "VLMLoginViewController.h"
+#include "VLMAMsgViewController.h"
+#include "VLMAMsgViewModel.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
@@ -111,6 +113,16 @@ bool renameInProfile(ViewController *screen, qint64)
     return alert->triggerAction(QStringLiteral("确定"));
 }
 
+bool deleteMessage(ViewController *screen, qint64)
+{
+    auto *list = qobject_cast<VLMAMsgViewController *>(screen);
+    if (!list || !QTest::qWaitFor([list] { return list->viewModel()->dataCount() > 0; }, 5000))
+        return false;
+    list->deleteMsg(list->viewModel()->messageIdInSection(0));
+    AlertController *confirm = AlertController::current();
+    return confirm && confirm->triggerAction(QStringLiteral("确定"));
+}
+
 const QList<Case> &cases()
 {
     static const QList<Case> all{
@@ -138,6 +150,7 @@ const QList<Case> &cases()
         {"sign in today", ScreenName::SignIn, {}, "sign//insertOneSign", signIn},
         {"archive edit", ScreenName::ArchiveTab, {}, "user/UpdateUserNickName", editArchive},
         {"profile rename", ScreenName::ProfileEdit, {}, "user/UpdateUserNickName", renameInProfile},
+        {"message delete", ScreenName::MessageList, {}, "message/delMessById", deleteMessage},
     };
     return all;
 }
