@@ -359,8 +359,9 @@ private slots:
             QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
             QVERIFY(!VLMUserManager::account());
             QTRY_VERIFY(qobject_cast<PlaceholderViewController *>(m_phone.window()->topViewController()));
-            QCOMPARE(qobject_cast<PlaceholderViewController *>(m_phone.window()->topViewController())->screenClassName(),
-                     QStringLiteral("VLMLoginViewController"));
+            QCOMPARE(
+                qobject_cast<PlaceholderViewController *>(m_phone.window()->topViewController())->screenClassName(),
+                QStringLiteral("VLMLoginViewController"));
             m_nav->dismissViewController(false);
             return;
         }

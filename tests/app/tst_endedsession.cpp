@@ -16,14 +16,14 @@
 #include "TableView.h"
 #include "VLMABaseInfoCell.h"
 #include "VLMAEditUserInfoViewController.h"
+#include "VLMAMsgViewController.h"
+#include "VLMAMsgViewModel.h"
 #include "VLMArchiveViewController.h"
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHKnockViewController.h"
 #include "VLMHKnockViewModel.h"
 #include "VLMHSignInViewController.h"
 #include "VLMLoginViewController.h"
-#include "VLMAMsgViewController.h"
-#include "VLMAMsgViewModel.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
@@ -129,9 +129,13 @@ const QList<Case> &cases()
         {"grab list", ScreenName::GrabList, {}, "order/selectGainOrder"},
         {"account tab badges", ScreenName::AccountTab, {}, "order/findOrderCount"},
         {"provide list", ScreenName::AccountTab, {}, "order/selectProvideList"},
-        {"order detail", ScreenName::OrderDetail, {{ScreenArg::orderId, 1}, {ScreenArg::type, 0}},
+        {"order detail",
+         ScreenName::OrderDetail,
+         {{ScreenArg::orderId, 1}, {ScreenArg::type, 0}},
          "order/selectProvideDetailList"},
-        {"payment page", ScreenName::PaymentPage, {{ScreenArg::orderChildId, 1}, {ScreenArg::type, 0}},
+        {"payment page",
+         ScreenName::PaymentPage,
+         {{ScreenArg::orderChildId, 1}, {ScreenArg::type, 0}},
          "order/payMoneyPage"},
         {"home tab", ScreenName::HomeTab, {}, "artical/selectTopArticle"},
         {"message list", ScreenName::MessageList, {}, "message/selectByPrimaryKey"},
@@ -144,8 +148,7 @@ const QList<Case> &cases()
         {"sign-in", ScreenName::SignIn, {}, "sign/userSignTime"},
         {"provide form", ScreenName::ProvideForm, {}, "order/judgeFirst"},
         {"get form", ScreenName::GetForm, {}, "Wallet/selectByPrimaryKey"},
-        {"customer service", ScreenName::CustomerService, {{ScreenArg::shopId, 1}}, "shop/findShopByShopId", {},
-         true},
+        {"customer service", ScreenName::CustomerService, {{ScreenArg::shopId, 1}}, "shop/findShopByShopId", {}, true},
         {"grab", ScreenName::GrabList, {}, "order/gainOrder", grab},
         {"sign in today", ScreenName::SignIn, {}, "sign//insertOneSign", signIn},
         {"archive edit", ScreenName::ArchiveTab, {}, "user/UpdateUserNickName", editArchive},

@@ -383,8 +383,8 @@ private slots:
             fill("code", DemoMember::second);
         QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("getCodeBtn")), Qt::LeftButton);
         QString code;
-        QVERIFY(QTest::qWaitFor([&] { return !(code = m_service.pendingSmsCode(DemoMember::second)).isEmpty(); },
-                                5000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return !(code = m_service.pendingSmsCode(DemoMember::second)).isEmpty(); }, 5000));
         fill("verityCode", code);
         // The same password again: the later cases log in with it.
         fill("pwd", DemoMember::password);

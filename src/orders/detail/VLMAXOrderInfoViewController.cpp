@@ -1,7 +1,7 @@
 #include "VLMAXOrderInfoViewController.h"
 
-#include "TNRemoteNotificatiionManager.h"
 #include "Theme.h"
+#include "TNRemoteNotificatiionManager.h"
 
 #include "AlertController.h"
 #include "Images.h"
