@@ -44,7 +44,7 @@ public:
 //               m_dataArray = std::move(rows);
 //               if (success) success(this);
 //           },
-//           [failure](const LoadOutcome &outcome) { if (failure) failure(outcome.msg); });
+//           [failure](const LoadOutcome &outcome) { if (failure) failure(outcome.shownText()); });
 //   }
 //
 // The request belongs to the view model: it is cancelled when the view model
