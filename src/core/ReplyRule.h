@@ -3,12 +3,14 @@
 #include <QJsonObject>
 
 // How the answer to something the member does is judged from its "status".
-// Three rules are in use:
-//   nonZero()    every positive status is done, 0 refused; a negative one
-//                means the service ended the session.
-//   atLeastOne() 1 and above are done, anything else (negative too) refused.
+// A negative status means the service ended the member's session (a newer
+// login elsewhere, a password change), whatever the rule for the others:
+//   nonZero()    every positive status is done, 0 refused.
+//   atLeastOne() 1 and above are done, 0 refused.
 //   oneOrZero()  the money forms': 1 done, 0 refused, any other status leads
 //                to the login screen as an ended session does.
+//   signIn()     the login's own: 1 and above done, anything else refused;
+//                there is no session yet that could have ended.
 // A status the service sent as text counts as its number, an absent one as 0.
 class ReplyRule
 {
@@ -22,6 +24,7 @@ public:
     static constexpr ReplyRule nonZero() { return ReplyRule(Kind::NonZero); }
     static constexpr ReplyRule atLeastOne() { return ReplyRule(Kind::AtLeastOne); }
     static constexpr ReplyRule oneOrZero() { return ReplyRule(Kind::OneOrZero); }
+    static constexpr ReplyRule signIn() { return ReplyRule(Kind::SignIn); }
 
     Verdict judge(const QJsonObject &reply) const;
     Verdict judgeStatus(qint64 status) const;
@@ -30,7 +33,8 @@ private:
     enum class Kind {
         NonZero,
         AtLeastOne,
-        OneOrZero
+        OneOrZero,
+        SignIn
     };
     constexpr explicit ReplyRule(Kind kind)
         : m_kind(kind)

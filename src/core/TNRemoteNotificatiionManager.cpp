@@ -135,6 +135,12 @@ QVariant TNRemoteNotificatiionManager::shownRecord(const ViewController *screen,
     return screen->property(key.toLatin1().constData());
 }
 
+bool TNRemoteNotificatiionManager::reloadIsFor(const QVariantMap &userInfo, qint64 record)
+{
+    const QVariant named = userInfo.value(QStringLiteral("taskId"));
+    return !named.isValid() || named.toLongLong() == record;
+}
+
 void TNRemoteNotificatiionManager::viewDetailMsgUponViewController(ViewController *top, qint64 taskId, qint64 type)
 {
     if (type == MessageTypeForcedLogout) {

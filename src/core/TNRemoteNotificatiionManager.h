@@ -51,6 +51,11 @@ public:
     static QString screenClassName(const ViewController *screen);
     // The record a screen shows under `key` (its property of that name, or a placeholder's argument).
     static QVariant shownRecord(const ViewController *screen, const QString &key);
+    // Whether a reload the router posted is meant for a screen that shows
+    // `record`: it names its record by "taskId", and other screens of the
+    // class (covered ones, in other stacks) keep what they show. One that
+    // names none is meant for every screen that hears it.
+    static bool reloadIsFor(const QVariantMap &userInfo, qint64 record);
 
     // Ends the session for a forced return to the login screen: the archive is
     // emptied (the phone number under "code" stays, so the login is prefilled),

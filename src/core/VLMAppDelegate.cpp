@@ -143,11 +143,29 @@ void VLMAppDelegate::connectPushClient()
             Qt::UniqueConnection);
 }
 
+namespace {
+// The session the member's own password change or reset ends.
+QString &sessionEndedByMember()
+{
+    static QString token;
+    return token;
+}
+} // namespace
+
+void VLMAppDelegate::setSessionEndedByMember(const QString &token)
+{
+    sessionEndedByMember() = token;
+}
+
 void VLMAppDelegate::pushSessionDidEnd(const QString &credential, const QString &reason)
 {
     // A login on this device since then holds a session of its own.
     const auto account = VLMAccountManager::account();
     if (!account || credential.isEmpty() || account->token != credential)
+        return;
+    // The member's own change ended it: the form leads to the login screen
+    // itself, and an alert would cut into it.
+    if (credential == sessionEndedByMember())
         return;
     // On the login screen the member already is where a forced logout leads,
     // and a login sent from it, whose reply is not in yet, ends the very

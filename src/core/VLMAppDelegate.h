@@ -84,6 +84,11 @@ public:
     // archive is emptied, the phone number under "code" stays so the login
     // screen is prefilled, and the push alias is cleared.
     static void endSession();
+    // The member ends the session `token` proves (a change or reset of the
+    // login password, already on its way to the login screen): when the
+    // service then refuses the channel's bind with it, that is no forced
+    // logout to announce. An empty token: the change did not happen after all.
+    static void setSessionEndedByMember(const QString &token);
 
     // Tests: the monitor to watch instead of Reachability::shared().
     void setReachability(Reachability *reachability) { m_reachability = reachability; }

@@ -49,7 +49,7 @@ void VLMLoginHelper::loginWithPhone(const QString &phone, MessageBlock success, 
     QXNetworkingApi::GET(
         QStringLiteral("user/login?code=%1").arg(phone),
         [success, failure](QNetworkReply *, const QJsonObject &reply) {
-            const bool accepted = ReplyRule::atLeastOne().judge(reply) == ReplyRule::Verdict::Done;
+            const bool accepted = ReplyRule::signIn().judge(reply) == ReplyRule::Verdict::Done;
             if (accepted) {
                 VLMUser user;
                 QXJsonRecord::fill(user, reply.value(QStringLiteral("result")).toObject());

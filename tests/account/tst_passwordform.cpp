@@ -1,3 +1,4 @@
+#include "AlertController.h"
 #include "Clock.h"
 #include "NavigationController.h"
 #include "NotificationCenter.h"
@@ -343,6 +344,27 @@ private slots:
         // Sent once, however often the button is tapped meanwhile.
         tap(form, "confirmBtn");
         QCOMPARE(m_sms->callNames().count(QStringLiteral("commitVerificationCode")), 1);
+        if (status < 0) {
+            // The session ended: no popup of the service's words, but the
+            // re-login alert, a second later on the screen's clock.
+            const auto reLoginAlert = [&msg] {
+                Clock::advance(200);
+                return AlertController::current() && AlertController::current()->title() == msg;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(reLoginAlert(), 5000);
+            QCOMPARE(AlertController::current()->objectName(), QStringLiteral("reLoginAlert"));
+            for (const auto &entry : ProgressHUD::history())
+                QVERIFY(entry.second != msg);
+            QVERIFY(postedName.isEmpty());
+            QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
+            QVERIFY(!VLMUserManager::account());
+            QTRY_VERIFY(qobject_cast<PlaceholderViewController *>(m_phone.window()->topViewController()));
+            QCOMPARE(
+                qobject_cast<PlaceholderViewController *>(m_phone.window()->topViewController())->screenClassName(),
+                QStringLiteral("VLMLoginViewController"));
+            m_nav->dismissViewController(false);
+            return;
+        }
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), msg, 5000);
         QCOMPARE(ProgressHUD::lastKind(), status == 1 ? HUDKind::Success : HUDKind::Info);
         Clock::advance(1000);

@@ -1,9 +1,11 @@
 // A notification travels from the service to a member's client over the real
 // push channel: a message created for member B reaches B's client at once,
 // "阅读" opens the record, and a push for the record already on top reloads
-// it; B logging in on a second device logs the first one out, and so does a
-// session that ended while the channel was down; the channel comes back by
-// itself after the service restarts, and a silent one is noticed.
+// it, and only the screen that shows that record; B logging in on a second
+// device logs the first one out, and so does a session that ended while the
+// channel was down, but neither cuts into the login screen nor into B's own
+// change of the password; the channel comes back by itself after the service
+// restarts, and a silent one is noticed.
 
 #include "AlertController.h"
 #include "AppScreens.h"
@@ -23,6 +25,7 @@
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "ScreenSuite.h"
+#include "ServiceSmsClient.h"
 #include "StringExtension.h"
 #include "TNNewMessageManager.h"
 #include "TNRemoteNotificatiionManager.h"
@@ -33,6 +36,7 @@
 #include "VLMHOfferViewController.h"
 #include "VLMHReceviceViewController.h"
 #include "VLMLoginViewController.h"
+#include "VLMPSetPasswordViewController.h"
 #include "WebSocketPushClient.h"
 
 #include <QCryptographicHash>
@@ -169,6 +173,10 @@ private slots:
     {
         QVERIFY(setUpSuite());
         AppScreens::registerAll();
+        // The password form asks the service for its text-message code; two
+        // cases ask for one within seconds.
+        PlatformClients::setSms(new ServiceSmsClient);
+        QVERIFY(m_service.setSetting(QStringLiteral("sms_send_interval_seconds"), 0));
         m_push = new WebSocketPushClient(QUrl(QXConfig::pushUrl()));
         PlatformClients::setPush(m_push);
         UserDefaults::standard()->setObject(DemoMember::second, QStringLiteral("code"));
@@ -217,18 +225,22 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("recordKey");
         QTest::addColumn<QString>("reload");
+        QTest::addColumn<QString>("loadPath"); // the screen's load
         QTest::newRow("order detail") << qint64(2) << "SELECT id FROM orders WHERE user_id = ? AND type = 1 ORDER BY id"
                                       << "VLMAXOrderInfoViewController"
                                       << "orderId"
-                                      << "kDidReceiveOrderRemoteNotification";
+                                      << "kDidReceiveOrderRemoteNotification"
+                                      << "order/selectProvideDetailList";
         QTest::newRow("payment page") << qint64(4) << "SELECT id FROM order_children WHERE payee_id = ? ORDER BY id"
                                       << "VLMAPayInfoViewController"
                                       << "orderChildId"
-                                      << "kDidReceiveAmountRemoteNotification";
+                                      << "kDidReceiveAmountRemoteNotification"
+                                      << "order/payMoneyPage";
         QTest::newRow("bill detail") << qint64(3) << "SELECT id FROM bills WHERE user_id = ? ORDER BY id"
                                      << "KRSTLBillDetailViewController"
                                      << "billId"
-                                     << "kDidReceiveWalletRemoteNotification";
+                                     << "kDidReceiveWalletRemoteNotification"
+                                     << "bill/billDetail";
     }
 
     void aPushForTheRecordOnTopReloadsIt()
@@ -238,6 +250,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, recordKey);
         QFETCH(QString, reload);
+        QFETCH(QString, loadPath);
         QVERIFY(logInB());
         const QVariant userId = m_service.query("SELECT id FROM users WHERE code = ?", {DemoMember::second});
         const qint64 record = m_service.query(records, {userId}).toLongLong();
@@ -270,6 +283,32 @@ private slots:
         QVERIFY(second->navigationController()->presentingViewController());
         QCOMPARE(UserDefaults::standard()->stringForKey("push"), QStringLiteral("push"));
         QCOMPARE(reloads, 1);
+
+        // The reload names its record: the covered screen of the first record
+        // hears it and keeps what it shows. Two scripted answers wait at the
+        // screens' load; exactly one is taken, by the screen on top.
+        const QString marker = QStringLiteral("已是最新");
+        QVERIFY(m_service.scriptReply(loadPath, {{"status", 0}, {"msg", marker}}, 200, 2));
+        router->handleRemoteNotificationWithTaskId(record + 1, type);
+        QCoreApplication::processEvents();
+        QCOMPARE(top(), second);
+        QCOMPARE(reloads, 2);
+        QTest::qWait(500); // every reload sent has reached the service
+        const auto probe = [&loadPath] {
+            QString msg;
+            bool done = false;
+            QXNetworkingApi::GET(
+                loadPath + QStringLiteral("?probe=1"),
+                [&](QNetworkReply *, const QJsonObject &reply) {
+                    msg = reply.value("msg").toString();
+                    done = true;
+                },
+                [&](QNetworkReply *, const QString &) { done = true; });
+            [[maybe_unused]] const bool answered = QTest::qWaitFor([&] { return done; }, 5000);
+            return msg;
+        };
+        QCOMPARE(probe(), marker);
+        QVERIFY(probe() != marker);
         NotificationCenter::defaultCenter()->removeObserver(this, reload);
         UserDefaults::standard()->setObject(QString(), "push");
     }
@@ -292,6 +331,87 @@ private slots:
         m_service.query("UPDATE users SET token_hash = NULL WHERE code = ?", {DemoMember::second});
         QVERIFY2(m_service.restart(), qPrintable(m_service.errorString()));
         confirmForcedLogout(QStringLiteral("登录已失效，请重新登录"));
+    }
+
+    // On the login screen the member is where a forced logout leads: the
+    // channel's refused bind (B logged in elsewhere) shows no alert there.
+    void theLoginScreenIsNotCutIntoByAnEndedSession()
+    {
+        QVERIFY(logInB());
+        const QString token = VLMAccountManager::account()->token;
+        ScreenRegistry *screens = ScreenRegistry::shared();
+        m_delegate->window()->setRootViewController(screens->createNavigation(screens->create(ScreenName::Login)));
+        QCoreApplication::processEvents();
+        QSignalSpy ended(m_push, &WebSocketPushClient::sessionEnded);
+        QVERIFY(!logInElsewhere().isEmpty());
+        // The app delegate heard the refusal before this spy did.
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 10000);
+        QCOMPARE(ended.constFirst().at(0).toString(), token);
+        QCoreApplication::processEvents();
+        QVERIFY(!AlertController::current());
+        QVERIFY(qobject_cast<VLMLoginViewController *>(top()));
+    }
+
+    // The member's own change (from settings) or reset (from the login
+    // screen) of the login password ends the session on every device: the
+    // service closes the channel, whose bind with the old session is refused
+    // while the form is still up. The form goes on to the login screen by
+    // itself; no forced-logout alert cuts into it, then or later.
+    void theMembersOwnPasswordChangeIsNotCutInto_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::newRow("change from settings") << qint64(1);
+        QTest::newRow("reset from the login screen") << qint64(2);
+    }
+    void theMembersOwnPasswordChangeIsNotCutInto()
+    {
+        QFETCH(qint64, type);
+        QVERIFY(logInB());
+        ScreenRegistry *screens = ScreenRegistry::shared();
+        ViewController *opener = screens->create(type == 1 ? ScreenName::Settings : ScreenName::Login);
+        auto *nav = qobject_cast<NavigationController *>(screens->createNavigation(opener));
+        QVERIFY(nav);
+        m_delegate->window()->setRootViewController(nav);
+        QCoreApplication::processEvents();
+        auto *form = qobject_cast<VLMPSetPasswordViewController *>(
+            screens->create(ScreenName::PasswordForm, {{ScreenArg::type, type}}));
+        QVERIFY(form);
+        nav->pushViewController(form, false);
+        QCoreApplication::processEvents();
+        const auto fill = [form](const char *key, const QString &text) {
+            auto *field = form->findChild<QLineEdit *>(QLatin1String(key) + QLatin1String("Field"));
+            QVERIFY2(field, key);
+            ScreenDriver::type(field, text);
+        };
+        if (type == 2)
+            fill("code", DemoMember::second);
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("getCodeBtn")), Qt::LeftButton);
+        QString code;
+        QVERIFY(
+            QTest::qWaitFor([&] { return !(code = m_service.pendingSmsCode(DemoMember::second)).isEmpty(); }, 5000));
+        fill("verityCode", code);
+        // The same password again: the later cases log in with it.
+        fill("pwd", DemoMember::password);
+        fill("confirmPwd", DemoMember::password);
+        QSignalSpy ended(m_push, &WebSocketPushClient::sessionEnded);
+        ProgressHUD::resetHistory();
+        QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("confirmBtn")), Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!ended.isEmpty(), 10000);
+        QCoreApplication::processEvents();
+        QVERIFY(!AlertController::current());
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<VLMLoginViewController *>(top()), 5000);
+        // Later binds of the ended session, after the form has gone, stay quiet too.
+        QTest::qWait(600);
+        QVERIFY(!AlertController::current());
+        // The change went through: a success said, and after a change from
+        // settings nobody is logged in.
+        bool succeeded = false;
+        for (const auto &entry : ProgressHUD::history())
+            succeeded = succeeded || entry.first == HUDKind::Success;
+        QVERIFY(succeeded);
+        if (type == 1)
+            QVERIFY(!VLMAccountManager::account());
     }
 
     void theChannelComesBackAfterTheServiceRestarts()

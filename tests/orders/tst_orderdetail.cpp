@@ -517,6 +517,25 @@ private slots:
         QCOMPARE(cell<VLMAOrderOfferCell>(0)->firstButton()->text(), QStringLiteral("已打款"));
     }
 
+    // A notification that comes while a load is out: that load's answer is
+    // older than the change, so one more load follows and the newest shows.
+    void aReloadDuringALoadGetsTheNewestState()
+    {
+        QJsonObject older = childFixture();
+        older.insert("childState", 1);
+        QVERIFY(m_service.scriptReply("order/selectProvideDetailList", detailReply({older}), 200, -1, 800));
+        showDetail(7, 0);
+        QTest::qWait(300); // the first load has reached the service and is held there
+        QJsonObject newest = childFixture();
+        newest.insert("childState", 2);
+        QVERIFY(m_service.scriptReply("order/selectProvideDetailList", detailReply({newest})));
+        QVERIFY(!loaded());
+        NotificationCenter::defaultCenter()->post(QStringLiteral("kDidReceiveOrderRemoteNotification"), {},
+                                                  {{QStringLiteral("taskId"), 7}});
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_detail->viewModel()->childStateForCell(0), 2, 5000);
+    }
+
     void loadFailures_data()
     {
         QTest::addColumn<bool>("offline");

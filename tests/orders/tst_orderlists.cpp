@@ -435,6 +435,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!provide->tableView()->refreshHeader()->isRefreshing(), 5000);
     }
 
+    // A pull while the list's load is out: that load's rows are older than
+    // the member's ask, so one more load follows and its rows are shown.
+    void aPullDuringALoadGetsTheNewestRows()
+    {
+        scriptList(0, {order(1, 0, 0)}, -1, 800);
+        showAccountTab();
+        QTest::qWait(300); // the first load has reached the service and is held there
+        scriptList(0, {order(1, 0, 0), order(2, 0, 0)});
+        RefreshHeader *header = list()->tableView()->refreshHeader();
+        QVERIFY(header);
+        QVERIFY(!loaded(list()));
+        header->beginRefreshing();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(list()), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(list()->viewModel()->count(), 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!header->isRefreshing(), 5000);
+    }
+
     void offlinePullEndsAndLoadFailures()
     {
         scriptList(0, {order(1, 0, 0)});

@@ -142,7 +142,7 @@ private slots:
         QTest::addColumn<bool>("reload"); // a second fetch, through loadType, after three rows came
         QTest::addColumn<int>("status");  // of the reply; -1 with httpStatus 500: no reply
         QTest::addColumn<int>("httpStatus");
-        QTest::addColumn<bool>("atLeastOne"); // the rule that counts negative statuses as refused
+        QTest::addColumn<bool>("atLeastOne"); // the rule for the statuses that are not negative
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<int>("rowsAfter");
@@ -153,10 +153,11 @@ private slots:
             QTest::addRow("%s, loaded", when) << reload << 1 << 200 << false << int(LoadOutcome::Loaded) << "" << 2;
             QTest::addRow("%s, refused", when)
                 << reload << 0 << 200 << false << int(LoadOutcome::Refused) << "没有权限" << kept;
-            QTest::addRow("%s, negative accepted", when)
-                << reload << -1 << 200 << false << int(LoadOutcome::Loaded) << "" << 2;
-            QTest::addRow("%s, negative refused", when)
-                << reload << -1 << 200 << true << int(LoadOutcome::Refused) << "没有权限" << kept;
+            // A negative status is an ended session under either rule: nothing loaded.
+            QTest::addRow("%s, negative, non-zero rule", when)
+                << reload << -1 << 200 << false << int(LoadOutcome::Ended) << "没有权限" << kept;
+            QTest::addRow("%s, negative, at-least-one rule", when)
+                << reload << -1 << 200 << true << int(LoadOutcome::Ended) << "没有权限" << kept;
             QTest::addRow("%s, failed", when)
                 << reload << 1 << 500 << false << int(LoadOutcome::Failed) << "网络不给力哦" << kept;
         }
@@ -211,12 +212,13 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("nextPage");
         QTest::addColumn<bool>("noMore");
-        QTest::addColumn<QString>("failure");
-        QTest::newRow("more rows") << 1 << 200 << 2 << 3 << false << "";
-        QTest::newRow("empty page") << 1 << 200 << 0 << 2 << true << "";
-        QTest::newRow("refused") << 0 << 200 << 2 << 2 << false << "没有权限";
-        QTest::newRow("negative status refused") << -1 << 200 << 2 << 2 << false << "没有权限";
-        QTest::newRow("failed") << 1 << 500 << 2 << 2 << false << "网络不给力哦";
+        QTest::addColumn<QStringList>("failures"); // the texts the failure callback got
+        QTest::newRow("more rows") << 1 << 200 << 2 << 3 << false << QStringList();
+        QTest::newRow("empty page") << 1 << 200 << 0 << 2 << true << QStringList();
+        QTest::newRow("refused") << 0 << 200 << 2 << 2 << false << QStringList{"没有权限"};
+        // The re-login alert says it: the list's failure has no words of its own.
+        QTest::newRow("negative status: session ended") << -1 << 200 << 2 << 2 << false << QStringList{""};
+        QTest::newRow("failed") << 1 << 500 << 2 << 2 << false << QStringList{"网络不给力哦"};
     }
     void pagedFetch()
     {
@@ -225,7 +227,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, nextPage);
         QFETCH(bool, noMore);
-        QFETCH(QString, failure);
+        QFETCH(QStringList, failures);
 
         PagedViewModel model;
         QCOMPARE(model.nextPage(), 1);
@@ -242,10 +244,10 @@ private slots:
                                   httpStatus, 1));
         model.fetch(model.nextPage());
         QTRY_COMPARE(model.loaded + model.failures.size(), 2);
-        QCOMPARE(model.failures, failure.isEmpty() ? QStringList() : QStringList{failure});
+        QCOMPARE(model.failures, failures);
         QCOMPARE(model.nextPage(), nextPage);
         QCOMPARE(model.isNoMoreData(), noMore);
-        QCOMPARE(model.rows.size(), failure.isEmpty() ? 3 + rows : 3);
+        QCOMPARE(model.rows.size(), failures.isEmpty() ? 3 + rows : 3);
 
         // A new first page starts the count again.
         scriptRows(1, someRows(3));
@@ -281,16 +283,17 @@ private slots:
     // and a POST alike, and the action is busy from the send to that ending.
     void actionEndings_data()
     {
-        QTest::addColumn<int>("rule"); // 0 nonZero, 1 atLeastOne, 2 oneOrZero
+        QTest::addColumn<int>("rule"); // 0 nonZero, 1 atLeastOne, 2 oneOrZero, 3 signIn
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<QString>("ending");
 
-        const char *names[] = {"non-zero", "at least one", "one or zero"};
-        for (int rule = 0; rule < 3; ++rule) {
+        const char *names[] = {"non-zero", "at least one", "one or zero", "sign-in"};
+        for (int rule = 0; rule < 4; ++rule) {
             QTest::addRow("%s, accepted", names[rule]) << rule << 1 << 200 << "done";
             QTest::addRow("%s, refused", names[rule]) << rule << 0 << 200 << "refused";
-            QTest::addRow("%s, negative", names[rule]) << rule << -1 << 200 << (rule == 1 ? "refused" : "ended");
+            // Only the login, which has no session yet, reads it as a refusal.
+            QTest::addRow("%s, negative", names[rule]) << rule << -1 << 200 << (rule == 3 ? "refused" : "ended");
             QTest::addRow("%s, transport failure", names[rule]) << rule << 1 << 500 << "failed";
         }
         QTest::addRow("non-zero, two") << 0 << 2 << 200 << "done";
@@ -304,7 +307,8 @@ private slots:
         QFETCH(int, httpStatus);
         QFETCH(QString, ending);
 
-        const ReplyRule rules[] = {ReplyRule::nonZero(), ReplyRule::atLeastOne(), ReplyRule::oneOrZero()};
+        const ReplyRule rules[] = {ReplyRule::nonZero(), ReplyRule::atLeastOne(), ReplyRule::oneOrZero(),
+                                   ReplyRule::signIn()};
         QObject screen;
         Action action(&screen, rules[rule]);
         for (const bool post : {false, true}) {

@@ -56,7 +56,7 @@ VLMLoginViewController::VLMLoginViewController(quint64 enterFrom, QWidget *paren
     , m_enterFrom(enterFrom)
     // Detached: a login the service accepted is kept even when the screen
     // went meanwhile.
-    , m_login(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
+    , m_login(new Action(this, ReplyRule::signIn(), Action::Lifetime::Detached))
 {
     setObjectName(QStringLiteral("VLMLoginViewController"));
     setTitle(QStringLiteral("登录"));

@@ -102,7 +102,7 @@ void VLMAMsgViewModel::fetchMessages(qint64 page, std::function<void(const QJson
         },
         [failure = std::move(failure)](const LoadOutcome &outcome) {
             if (failure)
-                failure(outcome.msg);
+                failure(outcome.shownText());
         },
         Accept::AtLeastOne);
 }

@@ -382,8 +382,22 @@ void VLMPSetPasswordViewController::startRequest()
             fields.insert(QStringLiteral("type"), 1);
         break;
     }
+    // A change of the login password, or a reset of this member's own, ends
+    // the session on every device, this one too: the service closes the push
+    // channel at once, and its bind again is refused while this form is on
+    // its way to the login screen.
+    const auto account = VLMAccountManager::account();
+    const bool endsOwnSession =
+        account
+        && (type == PasswordFormTypeChangeLogin || (type == PasswordFormTypeFindLogin && account->code == phone));
+    if (endsOwnSession)
+        VLMAppDelegate::setSessionEndedByMember(account->token);
     QPointer<VLMPSetPasswordViewController> self(this);
-    const auto show = [](const QString &msg) { ProgressHUD::showInfoWithStatus(msg); };
+    const auto show = [endsOwnSession](const QString &msg) {
+        if (endsOwnSession)
+            VLMAppDelegate::setSessionEndedByMember(QString());
+        ProgressHUD::showInfoWithStatus(msg);
+    };
     // The code check held the action; the request takes it over.
     m_setPassword->release();
     m_setPassword->post(path, fields,
@@ -405,7 +419,6 @@ void VLMPSetPasswordViewController::startRequest()
                                          self->finish();
                                  });
                              },
-                         // A negative status is a refusal too (a session the service no longer knows).
                          .refused = show,
                          .failed = show});
 }

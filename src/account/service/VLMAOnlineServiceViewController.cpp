@@ -74,19 +74,22 @@ void VLMAOnlineServiceViewController::startRequest()
     m_loading = true;
     if (!beginLoad(kOfflineDelayMs))
         return;
-    // Owned by this screen: no callback reaches a screen that is gone.
-    QXNetworkingApi::GET(
+    if (!m_loader)
+        m_loader = new QXBasicViewModel({}, this);
+    // The request belongs to the view model, which goes with this screen.
+    m_loader->fetchReply(
         QStringLiteral("shop/findShopByShopId?shopId=%1").arg(m_shopId),
-        [this](QNetworkReply *, const QJsonObject &reply) {
+        [this](const QJsonObject &reply) {
             m_loading = false;
             endLoad(applyShopReply(reply) ? LoadOutcome::loaded() : LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         },
-        [this](QNetworkReply *, const QString &message) {
+        [this](const LoadOutcome &outcome) {
             m_loading = false;
-            endLoad(LoadOutcome::failed(message));
-            ProgressHUD::showInfoWithStatus(message);
+            endLoad(outcome);
+            if (!outcome.isEnded())
+                ProgressHUD::showInfoWithStatus(outcome.msg);
         },
-        this);
+        QXBasicViewModel::Accept::AtLeastOne);
 }
 
 void VLMAOnlineServiceViewController::showLoadError(MaskTitleType type)

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QMap>
 
+class QXBasicViewModel;
 class TableView;
 class VLMAOnlineServerceCell;
 
@@ -72,4 +73,5 @@ private:
     QString m_copyString;
     TableView *m_tableView = nullptr;
     bool m_loading = false;
+    QXBasicViewModel *m_loader = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "KRSTLBillDetailViewController.h"
 
+#include "TNRemoteNotificatiionManager.h"
 #include "BarButtonItem.h"
 #include "KRSTLBillDetailAmountCell.h"
 #include "KRSTLBillDetailCell.h"
@@ -73,8 +74,8 @@ void KRSTLBillDetailViewController::viewWillAppear(bool animated)
     QXBasicViewController::viewWillAppear(animated);
     NotificationCenter::defaultCenter()->removeObserver(this);
     QPointer<KRSTLBillDetailViewController> self(this);
-    NotificationCenter::defaultCenter()->addObserver(this, kReloadNotification, [self](const auto &) {
-        if (self)
+    NotificationCenter::defaultCenter()->addObserver(this, kReloadNotification, [self](const Notification &n) {
+        if (self && TNRemoteNotificatiionManager::reloadIsFor(n.userInfo, self->billId()))
             self->startRequest();
     });
 }
@@ -98,25 +99,28 @@ void KRSTLBillDetailViewController::startRequest()
         ProgressHUD::showInfoWithStatus(QStringLiteral("网络连接不太顺畅，请查看网络状态"));
         return;
     }
-    // Owned by this screen: no callback reaches a screen that is gone.
-    QXNetworkingApi::GET(
+    if (!m_loader)
+        m_loader = new QXBasicViewModel({}, this);
+    // The request belongs to the view model, which goes with this screen.
+    m_loader->fetchReply(
         QStringLiteral("bill/billDetail?billId=%1").arg(m_billId),
-        [this](QNetworkReply *, const QJsonObject &reply) {
-            if (!applyReply(reply)) {
-                // Any answer takes the overlay away; a refusal says why.
-                endLoad(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
-                hideLoadOverlay();
-                ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
-                return;
-            }
+        [this](const QJsonObject &reply) {
+            applyReply(reply);
             endLoad(LoadOutcome::loaded());
             m_tableView->reloadData();
         },
-        [this](QNetworkReply *, const QString &text) {
-            ProgressHUD::showInfoWithStatus(text);
-            endLoad(LoadOutcome::failed(text));
+        [this](const LoadOutcome &outcome) {
+            if (outcome.isEnded()) {
+                endLoad(outcome);
+                return;
+            }
+            ProgressHUD::showInfoWithStatus(outcome.msg);
+            endLoad(outcome);
+            // Any answer takes the overlay away; a refusal has said why.
+            if (outcome.kind == LoadOutcome::Refused)
+                hideLoadOverlay();
         },
-        this);
+        QXBasicViewModel::Accept::AtLeastOne);
 }
 
 bool KRSTLBillDetailViewController::applyReply(const QJsonObject &reply)

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+class QXBasicViewModel;
+
 // One bill: the signed amount and its state on top, then where the money came
 // from, the kind of movement, the time and the bill number. Pushed by the
 // bill list and the message list, or presented by a wallet notification; the
@@ -62,6 +64,7 @@ private:
     void configCell(TableViewCell *cell, int row);
 
     qint64 m_billId = 0;
+    QXBasicViewModel *m_loader = nullptr;
     QPointer<TableView> m_tableView;
     const QStringList m_titleArray{QStringLiteral("交易来源"), QStringLiteral("交易类型"), QStringLiteral("交易时间"),
                                    QStringLiteral("订单编号")};

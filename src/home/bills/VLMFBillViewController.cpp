@@ -102,7 +102,9 @@ void VLMFBillViewController::fetchDidSucceed()
 void VLMFBillViewController::loadFailed(const QString &text)
 {
     endLoad(LoadOutcome::failed(text));
-    ProgressHUD::showInfoWithStatus(text);
+    // No text: the session ended, and the way back to login says so.
+    if (!text.isEmpty())
+        ProgressHUD::showInfoWithStatus(text);
 }
 
 int VLMFBillViewController::numberOfRows(int)

@@ -23,29 +23,19 @@ void VLMFBillViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failu
         {QStringLiteral("billType"), filter},
         {QStringLiteral("payStyle"), filter},
     };
-    // Owned by this view model: no callback runs once it is gone.
-    QXNetworkingApi::POST(
+    // Owned by this view model: no callback runs once it is gone. A refusal
+    // or failure of a filter no longer chosen is not this list's.
+    fetchPosted(
         QStringLiteral("bill/selectBill"), fields,
-        [this, filter, success, failure](QNetworkReply *, const QJsonObject &reply) {
-            QString msg;
-            switch (applyReply(reply, filter, &msg)) {
-            case Outcome::Taken:
-                if (success)
-                    success(this);
-                break;
-            case Outcome::Refused:
-                if (failure)
-                    failure(msg);
-                break;
-            case Outcome::Stale: break;
-            }
+        [this, filter, success](const QJsonObject &reply) {
+            if (applyReply(reply, filter, nullptr) == Outcome::Taken && success)
+                success(this);
         },
-        // A failure of a filter no longer chosen is not this list's.
-        [this, filter, failure](QNetworkReply *, const QString &message) {
+        [this, filter, failure](const LoadOutcome &outcome) {
             if (filter == m_type && failure)
-                failure(message);
+                failure(outcome.shownText());
         },
-        this);
+        Accept::AtLeastOne);
 }
 
 void VLMFBillViewModel::loadMoreDataSuccess(SuccessBlock success, FailedBlock failure)
@@ -56,20 +46,20 @@ void VLMFBillViewModel::loadMoreDataSuccess(SuccessBlock success, FailedBlock fa
         {QStringLiteral("pageSize"), kPageSize},
         {QStringLiteral("userId"), VLMUserManager::defaultUserManager()->userId()},
     };
-    QXNetworkingApi::POST(
+    fetchPosted(
         QStringLiteral("user/findBillByUserId"), fields,
-        [this, generation, success = std::move(success)](QNetworkReply *, const QJsonObject &reply) {
+        [this, generation, success = std::move(success)](const QJsonObject &reply) {
             if (generation != m_listGeneration)
                 return;
             applyMoreReply(reply);
             if (success)
                 success(this);
         },
-        [failure = std::move(failure)](QNetworkReply *, const QString &message) {
+        [failure = std::move(failure)](const LoadOutcome &outcome) {
             if (failure)
-                failure(message);
+                failure(outcome.shownText());
         },
-        this);
+        Accept::AtLeastOne);
 }
 
 void VLMFBillViewModel::cancel()

@@ -187,23 +187,24 @@ void VLMFinanceViewController::startRequest()
     // Offline, the no-network state shows two seconds later.
     if (!beginLoad(2000))
         return;
-    // Owned by this screen: no callback reaches a screen that is gone.
-    QXNetworkingApi::GET(
+    if (!m_loader)
+        m_loader = new QXBasicViewModel({}, this);
+    // The request belongs to the view model, which goes with this screen.
+    m_loader->fetchReply(
         QStringLiteral("Wallet/financePage?userId=%1").arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
-        [this](QNetworkReply *, const QJsonObject &reply) {
-            if (!applyReply(reply)) {
-                failed(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
-                return;
-            }
+        [this](const QJsonObject &reply) {
+            applyReply(reply);
             ProgressHUD::dismiss();
             endLoad(LoadOutcome::loaded());
         },
-        [this](QNetworkReply *, const QString &text) { failed(LoadOutcome::failed(text)); }, this);
+        [this](const LoadOutcome &outcome) { failed(outcome); }, QXBasicViewModel::Accept::AtLeastOne);
 }
 
 void VLMFinanceViewController::failed(const LoadOutcome &outcome)
 {
     endLoad(outcome);
+    if (outcome.isEnded())
+        return;
     ProgressHUD::showInfoWithStatus(outcome.msg);
     // The network went meanwhile: a missing network, not a failed load.
     if (!NetworkActivity::isReachable())

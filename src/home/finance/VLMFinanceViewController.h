@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPointer>
 
+class QXBasicViewModel;
+
 // The finance tab: the month's income and output, the three balances and the
 // stock of coupons and codes; the way into the bills and both stocks.
 class VLMFinanceViewController : public QXBasicViewController
@@ -44,10 +46,12 @@ protected:
 
 private:
     void buildLayout();
-    // A refused or failed load: its text, and the overlay's error state.
+    // A refused or failed load: its text, and the overlay's error state; an
+    // ended session: the overlay's alone.
     void failed(const LoadOutcome &outcome);
     void pushBills(qint64 filter);
 
+    QXBasicViewModel *m_loader = nullptr;
     QPointer<QLabel> m_currentMonthIncomeLabel;
     QPointer<QLabel> m_currentMonthOutputLabel;
     QPointer<QLabel> m_benjinLabel;

@@ -32,12 +32,6 @@ void VLMHSignInViewController::viewDidLoad()
     QXBasicViewController::viewDidLoad();
     m_today = Clock::now().toLocalTime().date();
     m_viewModel = new VLMHSignInViewModel(this);
-    // An ended session is no sign-in and no calendar: back to the login screen.
-    QPointer<VLMHSignInViewController> self(this);
-    m_viewModel->setSessionEndedBlock([self](const QString &msg) {
-        if (self)
-            Action::leadToLogin(self, msg);
-    });
     initView();
     didLoadSubViews();
 }

@@ -73,13 +73,6 @@ void VLMHRegistViewController::viewDidLoad()
 {
     QXBasicTableViewController::viewDidLoad();
     m_viewModel = new VLMHRegistViewModel(this);
-    // An ended session neither hands out a friend number nor registers a
-    // friend: back to the login screen.
-    QPointer<VLMHRegistViewController> self(this);
-    m_viewModel->setSessionEndedBlock([self](const QString &msg) {
-        if (self)
-            Action::leadToLogin(self, msg);
-    });
     // A grouped table in the place of the base's: a form, with no pull-down
     // or load-more control.
     auto *table = new TableView(TableView::Style::Grouped, this);

@@ -27,12 +27,6 @@ void VLMHTeamViewController::viewDidLoad()
 {
     QXBasicViewController::viewDidLoad();
     m_viewModel = new VLMHTeamViewModel(this);
-    // An ended session shows no team, not even an empty one: back to the login screen.
-    QPointer<VLMHTeamViewController> self(this);
-    m_viewModel->setSessionEndedBlock([self](const QString &msg) {
-        if (self)
-            Action::leadToLogin(self, msg);
-    });
     m_tableView = new TableView(TableView::Style::Grouped, this);
     m_tableView->setObjectName(QStringLiteral("tableView"));
     m_tableView->setGeometry(rect());

@@ -1,5 +1,7 @@
 #include "VLMAXOrderInfoViewController.h"
+
 #include "Theme.h"
+#include "TNRemoteNotificatiionManager.h"
 
 #include "AlertController.h"
 #include "Images.h"
@@ -26,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
+#include <utility>
 
 namespace {
 constexpr int kTopHeight = 86;
@@ -132,13 +135,13 @@ void VLMAXOrderInfoViewController::layoutContent()
 void VLMAXOrderInfoViewController::viewWillAppear(bool animated)
 {
     QXBasicViewController::viewWillAppear(animated);
-    // An order notification reloads whichever order this screen shows.
+    // An order notification reloads the order it names, when this screen shows it.
     NotificationCenter *center = NotificationCenter::defaultCenter();
     center->removeObserver(this, QStringLiteral("kDidReceiveOrderRemoteNotification"));
     QPointer<VLMAXOrderInfoViewController> self(this);
-    center->addObserver(this, QStringLiteral("kDidReceiveOrderRemoteNotification"), [self](const Notification &) {
-        if (self)
-            self->startRequest();
+    center->addObserver(this, QStringLiteral("kDidReceiveOrderRemoteNotification"), [self](const Notification &n) {
+        if (self && TNRemoteNotificatiionManager::reloadIsFor(n.userInfo, self->orderId()))
+            self->loadNewest();
     });
     // Back from the payment page or the complaint form: the states may have moved.
     startRequest();
@@ -163,6 +166,14 @@ void VLMAXOrderInfoViewController::startRequest()
                                   [this](const QString &) { loadFailed(); });
 }
 
+void VLMAXOrderInfoViewController::loadNewest()
+{
+    if (m_loading)
+        m_loadAgain = true;
+    else
+        startRequest();
+}
+
 void VLMAXOrderInfoViewController::fetchDidSucceed()
 {
     m_loading = false;
@@ -171,12 +182,17 @@ void VLMAXOrderInfoViewController::fetchDidSucceed()
     m_stateLabel->setText(m_viewModel->bigOrderString());
     m_progressView->setValue(qRound(m_viewModel->scalePrice() * m_progressView->maximum()));
     m_tableView->reloadData();
+    // The answer is older than a change heard of since: one more load.
+    if (std::exchange(m_loadAgain, false))
+        startRequest();
 }
 
 void VLMAXOrderInfoViewController::loadFailed()
 {
     m_loading = false;
     endLoad(LoadOutcome::failed({}));
+    if (std::exchange(m_loadAgain, false))
+        startRequest();
 }
 
 int VLMAXOrderInfoViewController::numberOfSections()

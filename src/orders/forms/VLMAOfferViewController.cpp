@@ -19,6 +19,7 @@
 #include "OrderListRules.h"
 
 #include <QLabel>
+#include <utility>
 
 VLMAOfferViewController::VLMAOfferViewController(QWidget *parent)
     : VLMAOfferViewController(OrderListTypeProvide, parent)
@@ -91,6 +92,12 @@ void VLMAOfferViewController::resizeEvent(QResizeEvent *event)
 void VLMAOfferViewController::reloadNewdata(RefreshHeader *sender)
 {
     m_allTime->stop();
+    // A pull while a load is out: the member asked after it was sent, so one
+    // more load follows it.
+    if (m_loading && sender && sender->isRefreshing()) {
+        m_loadAgain = true;
+        return;
+    }
     QXBasicViewController::reloadNewdata(sender);
 }
 
@@ -168,6 +175,8 @@ void VLMAOfferViewController::fetchDidSucceed()
     m_tableView->setSeparatorStyle(m_viewModel->count() > 0 ? TableView::SeparatorStyle::SingleLine
                                                             : TableView::SeparatorStyle::None);
     m_tableView->reloadData();
+    if (std::exchange(m_loadAgain, false))
+        startRequest();
 }
 
 void VLMAOfferViewController::loadFailed()
@@ -175,6 +184,8 @@ void VLMAOfferViewController::loadFailed()
     m_loading = false;
     dismissStatus();
     endLoad(LoadOutcome::failed({}));
+    if (std::exchange(m_loadAgain, false))
+        startRequest();
 }
 
 void VLMAOfferViewController::writeBadge()

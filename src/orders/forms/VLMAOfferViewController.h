@@ -41,7 +41,8 @@ public:
     void startRequest() override;
     // What a successful load does once the view model holds the new rows.
     void fetchDidSucceed();
-    // The pull stops the countdown before it loads.
+    // The pull stops the countdown before it loads; one during a load asks
+    // again after it.
     void reloadNewdata(RefreshHeader *sender) override;
     void maskViewDidReloadData(VLMMaskView *maskView) override;
 
@@ -91,4 +92,6 @@ private:
     // The table section of each countdown entry, in entry order.
     QList<int> m_countdownSections;
     bool m_loading = false;
+    // A pull came while a load was out.
+    bool m_loadAgain = false;
 };

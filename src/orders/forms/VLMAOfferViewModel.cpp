@@ -33,7 +33,7 @@ void VLMAOfferViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
         },
         [failure](const LoadOutcome &outcome) {
             if (failure)
-                failure(outcome.msg);
+                failure(outcome.shownText());
         });
 }
 

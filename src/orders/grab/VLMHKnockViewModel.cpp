@@ -72,7 +72,7 @@ void VLMHKnockViewModel::fetchRows(const QString &path, std::function<void(QList
         },
         [failure](const LoadOutcome &outcome) {
             if (failure)
-                failure(outcome.msg);
+                failure(outcome.shownText());
         });
 }
 

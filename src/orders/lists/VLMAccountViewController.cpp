@@ -153,19 +153,17 @@ void VLMAccountViewController::replaceController(VLMAOfferViewController *oldCon
 
 void VLMAccountViewController::startRequest()
 {
-    QPointer<VLMAccountViewController> self(this);
-    QXNetworkingApi::GET(
+    if (!m_counts)
+        m_counts = new QXBasicViewModel({}, this);
+    // The request belongs to the view model, which goes with this screen.
+    m_counts->fetchReply(
         QStringLiteral("order/findOrderCount?userId=%1")
             .arg(VLMUserManager::defaultUserManager()->userId().toLongLong()),
-        [self](QNetworkReply *, const QJsonObject &reply) {
-            if (self && !self->applyCountReply(reply))
-                ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
-        },
-        [self](QNetworkReply *, const QString &message) {
-            if (self)
-                ProgressHUD::showInfoWithStatus(message);
-        },
-        this);
+        [this](const QJsonObject &reply) { applyCountReply(reply); },
+        [](const LoadOutcome &outcome) {
+            if (!outcome.isEnded())
+                ProgressHUD::showInfoWithStatus(outcome.msg);
+        });
 }
 
 bool VLMAccountViewController::applyCountReply(const QJsonObject &reply)

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QPointer>
 
+class QXBasicViewModel;
+
 // The account tab: a three-tab selector ("我的提供", "我的获取", "抢单信息")
 // with a count badge per tab, over the list of the chosen tab. The lists are
 // made on first use and kept; switching shows the chosen one (which loads)
@@ -66,6 +68,7 @@ private:
 
     qint64 m_tag = 0;
     KMVRSelectView *m_selectView = nullptr;
+    QXBasicViewModel *m_counts = nullptr;
     QPointer<VLMAOfferViewController> m_offerVc;
     QPointer<VLMAOfferViewController> m_receviceVc;
     QPointer<VLMAOfferViewController> m_knickVc;

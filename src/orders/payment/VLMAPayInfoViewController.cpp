@@ -1,5 +1,6 @@
 #include "VLMAPayInfoViewController.h"
 
+#include "TNRemoteNotificatiionManager.h"
 #include "AlertController.h"
 #include "Clock.h"
 #include "Dispatch.h"
@@ -86,8 +87,12 @@ void VLMAPayInfoViewController::viewWillAppear(bool animated)
 {
     QXBasicViewController::viewWillAppear(animated);
     NotificationCenter::defaultCenter()->removeObserver(this);
-    NotificationCenter::defaultCenter()->addObserver(this, kReloadNotification,
-                                                     [this](const Notification &) { startRequest(); });
+    // Only the payment the notification names loads again: a covered page of
+    // another one keeps its countdown stopped.
+    NotificationCenter::defaultCenter()->addObserver(this, kReloadNotification, [this](const Notification &n) {
+        if (TNRemoteNotificatiionManager::reloadIsFor(n.userInfo, orderChildId()))
+            startRequest();
+    });
     // Back from a covering screen: the countdown goes on from its deadline.
     if (m_timer && !m_timer->entries().isEmpty() && !m_timer->isRunning())
         m_timer->resume();

@@ -30,7 +30,7 @@ void VLMAPayInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fa
         },
         [failure](const LoadOutcome &outcome) {
             if (failure)
-                failure(outcome.msg);
+                failure(outcome.shownText());
         });
 }
 

@@ -133,7 +133,13 @@ void Action::leadToLogin(ViewController *screen, const QString &msg)
     Dispatch::after(1000, screen, [guard, msg] {
         if (!guard)
             return;
+        // Several loads of one screen may learn of the ended session at once:
+        // the member is led back once.
+        static QPointer<AlertController> shown;
+        if (shown && AlertController::visibleAlerts().contains(shown.data()))
+            return;
         AlertController *alert = AlertController::alert(msg, QString());
+        shown = alert;
         alert->setObjectName(QStringLiteral("reLoginAlert"));
         alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [guard] {
             // The session is over: a notification must not open screens over the

@@ -91,7 +91,8 @@ public:
 
     // The ended session: the spinner goes, and a second later an alert titled
     // with "msg" whose "确定" ends the session and presents the login screen
-    // over `screen`. Nothing once `screen` is gone.
+    // over `screen`. Nothing once `screen` is gone, nor while such an alert
+    // shows already. A screen's loads take the same way (QXBasicViewModel).
     static void leadToLogin(ViewController *screen, const QString &msg);
 
 private:

@@ -32,7 +32,9 @@ class QRect;
 //
 // The view model's request has the view model as its owner, so it is
 // cancelled with the screen and its callbacks never outlive it: no QPointer
-// is needed around `this`. A screen whose overlay is not the base's maskView
+// is needed around `this`. A screen that has no view model loads through a
+// plain QXBasicViewModel of its own all the same, never a request of its own:
+// that is where an ended session leads to login. A screen whose overlay is not the base's maskView
 // (a VLMMaskView) overrides showLoadError() and hideLoadOverlay().
 //
 // How a screen acts (something the member does that the service answers):
@@ -74,7 +76,9 @@ public:
     // loaded: the overlay goes for good; refused or failed: its load-failed
     // state with the reload button. An overlay once gone never comes back, so
     // a failed reload leaves what the screen shows. The "msg" of a refusal is
-    // not shown here: a screen whose rule shows it does so.
+    // not shown here: a screen whose rule shows it does so. An ended session
+    // ends the load as a failed one; the view model that loaded has taken the
+    // way back to login already (QXBasicViewModel), so the screen says nothing.
     void endLoad(const LoadOutcome &outcome);
 
     // The start of a load-more: the indicator on; answers whether to send.

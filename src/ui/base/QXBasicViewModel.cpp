@@ -1,7 +1,9 @@
 #include "QXBasicViewModel.h"
 
+#include "Action.h"
 #include "QXNetworkingApi.h"
 #include "ReplyEnvelope.h"
+#include "ViewController.h"
 
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -79,10 +81,27 @@ void QXBasicViewModel::fetchReply(const QString &path, ReplyBlock loaded, Outcom
     send({path, {}, false}, std::move(loaded), std::move(failed), accept);
 }
 
+void QXBasicViewModel::fetchPosted(const QString &path, const QVariantMap &fields, ReplyBlock loaded,
+                                   OutcomeBlock failed, Accept accept)
+{
+    send({path, fields, true}, std::move(loaded), std::move(failed), accept);
+}
+
 void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed, Accept accept)
 {
     // Owned by this view model: no callback runs once it is gone.
-    auto judged = [loaded = std::move(loaded), failed, accept](QNetworkReply *, const QJsonObject &reply) {
+    auto judged = [this, loaded = std::move(loaded), failed, accept](QNetworkReply *, const QJsonObject &reply) {
+        if (ReplyEnvelope::status(reply) < 0) {
+            // The screen ends its load first (its flags and controls), then
+            // the alert leads to login; nothing was loaded.
+            const QString msg = ReplyEnvelope::msg(reply);
+            QPointer<QXBasicViewModel> self(this);
+            if (failed)
+                failed(LoadOutcome::ended(msg));
+            if (self)
+                self->leadToLogin(msg);
+            return;
+        }
         if (accepts(reply, accept)) {
             if (loaded)
                 loaded(reply);
@@ -98,6 +117,18 @@ void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, Outco
         QXNetworkingApi::POST(request.path, request.fields, std::move(judged), std::move(transport), this);
     else
         QXNetworkingApi::GET(request.path, std::move(judged), std::move(transport), this);
+}
+
+void QXBasicViewModel::leadToLogin(const QString &msg)
+{
+    for (QObject *object = parent(); object; object = object->parent()) {
+        if (auto *screen = qobject_cast<ViewController *>(object)) {
+            Action::leadToLogin(screen, msg);
+            return;
+        }
+    }
+    // No screen to show the way over: the spinner still goes.
+    Action::leadToLogin(nullptr, msg);
 }
 
 void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
@@ -128,7 +159,7 @@ void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
         },
         [this, generation, failed = std::move(failed)](const LoadOutcome &outcome) {
             if (generation == m_pageGeneration && failed)
-                failed(outcome.msg);
+                failed(outcome.shownText());
         },
         accept);
 }
@@ -137,15 +168,7 @@ void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBl
 {
     fetchReply(
         path,
-        [this, take = std::move(take), success, failure](const QJsonObject &reply) {
-            if (m_sessionEnded && ReplyEnvelope::status(reply) < 0) {
-                // Nothing was loaded: no empty data shown as the member's.
-                const MessageBlock ended = m_sessionEnded;
-                if (failure)
-                    failure(ReplyEnvelope::msg(reply));
-                ended(ReplyEnvelope::msg(reply));
-                return;
-            }
+        [this, take = std::move(take), success](const QJsonObject &reply) {
             if (take)
                 take(reply);
             if (success)
@@ -153,14 +176,14 @@ void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBl
         },
         [failure](const LoadOutcome &outcome) {
             if (failure)
-                failure(outcome.msg);
+                failure(outcome.shownText());
         });
 }
 
 bool QXBasicViewModel::accepts(const QJsonObject &reply, Accept accept)
 {
     const qint64 status = ReplyEnvelope::status(reply);
-    return accept == Accept::NonZero ? status != 0 : status >= 1;
+    return accept == Accept::NonZero ? status > 0 : status >= 1;
 }
 
 QJsonArray QXBasicViewModel::rowsOf(const QJsonObject &reply, const QString &listKey)

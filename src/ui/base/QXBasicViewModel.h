@@ -44,12 +44,20 @@ public:
 //               m_dataArray = std::move(rows);
 //               if (success) success(this);
 //           },
-//           [failure](const LoadOutcome &outcome) { if (failure) failure(outcome.msg); });
+//           [failure](const LoadOutcome &outcome) { if (failure) failure(outcome.shownText()); });
 //   }
 //
 // The request belongs to the view model: it is cancelled when the view model
 // goes (with its screen), and its callbacks never run after that, so they may
 // use `this` without a guard.
+//
+// A negative "status", whatever the load's rule for the others, means the
+// service ended the member's session: nothing is loaded, the failure callback
+// runs (an OutcomeBlock gets LoadOutcome::ended, a FailedBlock an empty text,
+// so the screen ends its load and shows no words of its own), and then the
+// one way back to login (Action::leadToLogin) is taken over the screen the
+// view model sits in. A screen without a view model of its own loads through
+// a plain QXBasicViewModel it owns, so its loads end alike.
 class QXBasicViewModel : public QObject
 {
     Q_OBJECT
@@ -64,8 +72,8 @@ public:
     using ReplyBlock = std::function<void(const QJsonObject &reply)>;
     using OutcomeBlock = std::function<void(const LoadOutcome &outcome)>;
 
-    // How a reply's "status" is judged: every value but 0 accepts, or only
-    // 1 and above (negative values refuse too).
+    // How a reply's "status" is judged when it is not negative: every value
+    // but 0 accepts, or only 1 and above.
     enum class Accept {
         NonZero,
         AtLeastOne
@@ -87,7 +95,8 @@ public:
     // GET `path` (query filled with raw values), owned by this view model. An
     // accepted reply's rows, the array "result" (or "result"."<listKey>"),
     // filled by QXJsonRecord, go to `loaded` with the whole reply; a refusal
-    // goes to `failed` with its "msg", a transport failure with its text.
+    // goes to `failed` with its "msg", a transport failure with its text, an
+    // ended session as said above.
     template <typename Row>
     void fetchList(const QString &path, const QString &listKey, RowsBlock<Row> loaded, OutcomeBlock failed,
                    Accept accept = Accept::NonZero)
@@ -102,16 +111,14 @@ public:
     }
     // The same for a reply that holds no list: `loaded` gets the accepted reply.
     void fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept = Accept::NonZero);
+    // The same for a POST of `fields`, form-URL-encoded.
+    void fetchPosted(const QString &path, const QVariantMap &fields, ReplyBlock loaded, OutcomeBlock failed,
+                     Accept accept = Accept::NonZero);
     // A screen's load through fetchReply: an accepted reply goes to `take`,
     // then `success` gets this view model; a refusal or a transport failure
     // gives `failure` its text.
     void fetchInto(const QString &path, ReplyBlock take, SuccessBlock success, FailedBlock failure);
     using MessageBlock = std::function<void(const QString &msg)>;
-    // Where fetchInto hands a negative "status" (the service ended the
-    // session) with its "msg", instead of counting it as accepted: the load
-    // then also reports a failure. Unset, a negative status counts as any
-    // non-zero one. (Something the member does goes through an Action.)
-    void setSessionEndedBlock(MessageBlock ended) { m_sessionEnded = std::move(ended); }
 
     // A list loaded page by page (the load-more footer asks for the next).
     // The page the next load-more asks for: the count moves on only when a
@@ -135,7 +142,7 @@ public:
     void fetchPage(qint64 page, const PageRequest &request, std::function<qsizetype(const QJsonObject &reply)> take,
                    SuccessBlock loaded, FailedBlock failed, Accept accept = Accept::AtLeastOne);
 
-    // Whether a reply's status accepts it.
+    // Whether a reply's status accepts it (a negative one never does).
     static bool accepts(const QJsonObject &reply, Accept accept);
     // The array of rows: "result" itself when `listKey` is empty, else
     // "result"."<listKey>"; empty when it is no array.
@@ -170,11 +177,12 @@ signals:
 private:
     void loadTypeAssigned();
     void send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed, Accept accept);
+    // The ended session's way back, over the screen this view model sits in.
+    void leadToLogin(const QString &msg);
 
     QVariant m_model;
     SuccessBlock m_successBlock;
     FailedBlock m_failedBlock;
-    MessageBlock m_sessionEnded;
     WeakDelegate<QXBasicViewModelDelegate> m_delegate;
     qint64 m_loadType = 0;
     bool m_networkingReachable = true;

@@ -1,5 +1,7 @@
 #include "MoneyForm.h"
 
+#include "QXBasicViewModel.h"
+
 #include "NavigationController.h"
 #include "ProgressHUD.h"
 #include "NetworkActivity.h"
@@ -25,13 +27,15 @@ MoneyForm::~MoneyForm() = default;
 
 void MoneyForm::load(const QString &path, Loaded loaded, Failed failed)
 {
-    QXNetworkingApi::GET(
+    if (!m_loader)
+        m_loader = new QXBasicViewModel({}, this);
+    m_loader->fetchReply(
         path,
-        [loaded = std::move(loaded)](QNetworkReply *, const QJsonObject &reply) {
+        [loaded = std::move(loaded)](const QJsonObject &reply) {
             ProgressHUD::dismiss();
             loaded(reply);
         },
-        [failed = std::move(failed)](QNetworkReply *, const QString &message) { failed(message); }, this);
+        [failed = std::move(failed)](const LoadOutcome &outcome) { failed(outcome.shownText()); });
 }
 
 void MoneyForm::submit(const QString &failure, PayPasswordFlow::Sender send)

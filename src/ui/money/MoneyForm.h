@@ -12,6 +12,7 @@
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class QXBasicViewModel;
 class ViewController;
 
 // What the provide-help and get-help forms do alike around their own fields
@@ -30,10 +31,12 @@ public:
 
     PayPasswordFlow *passwordFlow() const { return m_flow; }
 
-    // GETs what the form shows (the form begins and ends the load). The
+    // GETs what the form shows (the form begins and ends the load) through
+    // the base view model's load, so an ended session leads to login. The
     // request belongs to this helper, so neither callback runs once the form
-    // is gone: `loaded` gets the reply whatever its status (the status overlay
-    // dismissed first), `failed` the transport's text.
+    // is gone: `loaded` gets an accepted reply (the status overlay dismissed
+    // first), `failed` a refusal's "msg", the transport's text, or nothing
+    // for an ended session.
     void load(const QString &path, Loaded loaded, Failed failed);
 
     // The send button: nothing while a request is on its way; a check's
@@ -55,4 +58,5 @@ public:
 private:
     ViewController *m_form;
     PayPasswordFlow *m_flow;
+    QXBasicViewModel *m_loader = nullptr;
 };
