@@ -222,7 +222,14 @@ private slots:
             }
             return found;
         };
-        QTRY_VERIFY_WITH_TIMEOUT((Clock::advance(200), !reLoginAlerts().isEmpty()), 5000);
+        // Alerts come one at a time: the member closes the screen's own first.
+        const auto closeOthers = [] {
+            for (AlertController *alert : AlertController::visibleAlerts()) {
+                if (alert->objectName() != QLatin1String("reLoginAlert") && !alert->actionTitles().isEmpty())
+                    alert->triggerAction(alert->actionTitles().constFirst());
+            }
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((Clock::advance(200), closeOthers(), !reLoginAlerts().isEmpty()), 5000);
         QCOMPARE(reLoginAlerts().size(), 1);
         AlertController *alert = reLoginAlerts().constFirst();
         QCOMPARE(alert->title(), msg);

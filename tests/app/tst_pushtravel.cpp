@@ -285,30 +285,20 @@ private slots:
         QCOMPARE(reloads, 1);
 
         // The reload names its record: the covered screen of the first record
-        // hears it and keeps what it shows. Two scripted answers wait at the
-        // screens' load; exactly one is taken, by the screen on top.
-        const QString marker = QStringLiteral("已是最新");
-        QVERIFY(m_service.scriptReply(loadPath, {{"status", 0}, {"msg", marker}}, 200, 2));
+        // hears it and keeps what it shows. Exactly one load reaches the
+        // service, the one of the screen on top.
+        m_service.seenRequests(true);
         router->handleRemoteNotificationWithTaskId(record + 1, type);
         QCoreApplication::processEvents();
         QCOMPARE(top(), second);
         QCOMPARE(reloads, 2);
         QTest::qWait(500); // every reload sent has reached the service
-        const auto probe = [&loadPath] {
-            QString msg;
-            bool done = false;
-            QXNetworkingApi::GET(
-                loadPath + QStringLiteral("?probe=1"),
-                [&](QNetworkReply *, const QJsonObject &reply) {
-                    msg = reply.value("msg").toString();
-                    done = true;
-                },
-                [&](QNetworkReply *, const QString &) { done = true; });
-            [[maybe_unused]] const bool answered = QTest::qWaitFor([&] { return done; }, 5000);
-            return msg;
-        };
-        QCOMPARE(probe(), marker);
-        QVERIFY(probe() != marker);
+        int loads = 0;
+        for (const QJsonValue &request : m_service.seenRequests()) {
+            if (request[QStringLiteral("target")].toString().startsWith(loadPath))
+                ++loads;
+        }
+        QCOMPARE(loads, 1);
         NotificationCenter::defaultCenter()->removeObserver(this, reload);
         UserDefaults::standard()->setObject(QString(), "push");
     }

@@ -136,7 +136,8 @@ void Action::leadToLogin(ViewController *screen, const QString &msg)
         // Several loads of one screen may learn of the ended session at once:
         // the member is led back once.
         static QPointer<AlertController> shown;
-        if (shown && AlertController::visibleAlerts().contains(shown.data()))
+        if (shown && (AlertController::visibleAlerts().contains(shown.data())
+                      || AlertController::waitingAlerts().contains(shown.data())))
             return;
         AlertController *alert = AlertController::alert(msg, QString());
         shown = alert;
