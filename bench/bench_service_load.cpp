@@ -344,7 +344,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QX_TEST_BINARY_DIR"))
         qputenv("QX_TEST_BINARY_DIR", QFile::encodeName(QDir(app.applicationDirPath() + "/..").absolutePath()));
     g_key = QXConfig::privateKey();
-    LocalService service;
+    // The paged grab list is a reading the service offers beyond what the
+    // client sends, so this load runs the service as the demo does.
+    LocalService::Options options;
+    options.strictFields = false;
+    LocalService service(options);
     if (!service.start()) {
         std::fprintf(stderr, "cannot start the service: %s\n", qPrintable(service.errorString()));
         return 1;
