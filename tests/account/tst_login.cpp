@@ -366,7 +366,11 @@ private slots:
         QVERIFY(!(ProgressHUD::isVisible() && ProgressHUD::lastKind() == HUDKind::Spinner));
         QCOMPARE(m_phone.window()->rootViewController(), under);
 
-        ScreenDriver::closeAlerts();
+        // The form's own notice comes once it is on screen; the member closes it.
+        QTRY_VERIFY_WITH_TIMEOUT(AlertController::current()
+                                     && AlertController::current()->objectName() == QLatin1String("perfectWarningAlert"),
+                                 5000);
+        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("知道了")));
         BarButtonItem *backItem = form->navigationItem()->leftBarButtonItem();
         QVERIFY(backItem && backItem->customView());
         auto *back = qobject_cast<QAbstractButton *>(backItem->customView());

@@ -226,7 +226,7 @@ private slots:
         QTest::newRow("PNG and a page") << encoded(gradient(64), "PNG")
                                         << QByteArray("<html><script>alert(document.cookie)</script></html>");
         QTest::newRow("JPEG and an archive") << encoded(gradient(64), "JPEG")
-                                             << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00payload.exe", 23);
+                                             << QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00payload.exe", 21);
         QTest::newRow("JPEG alone") << encoded(gradient(64), "JPEG") << QByteArray();
     }
     void onlyThePictureIsKept()
