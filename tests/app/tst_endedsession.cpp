@@ -6,29 +6,51 @@
 #include "AlertController.h"
 #include "AppScreens.h"
 #include "Clock.h"
+#include "DemoMember.h"
+#include "LoadingViewController.h"
+#include "LocalService.h"
+#include "MemberSession.h"
+#include "NavigationController.h"
 #include "PhoneWindow.h"
+#include "PhotoPicker.h"
 #include "ProgressHUD.h"
 #include "QXEmptyCell.h"
 #include "QXNavigationController.h"
+#include "ScreenDriver.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "ScreenSuite.h"
 #include "TableView.h"
 #include "VLMABaseInfoCell.h"
+#include "VLMAComplaintViewController.h"
 #include "VLMAEditUserInfoViewController.h"
 #include "VLMAMsgViewController.h"
 #include "VLMAMsgViewModel.h"
+#include "VLMAPayInfoViewController.h"
+#include "VLMAXOrderInfoViewController.h"
+#include "VLMAXOrderInfoViewModel.h"
+#include "VLMAXPayInfoCell.h"
 #include "VLMArchiveViewController.h"
+#include "VLMFinanceOfferStockViewController.h"
+#include "VLMFinanceStockViewController.h"
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHKnockViewController.h"
 #include "VLMHKnockViewModel.h"
+#include "VLMHOfferViewController.h"
+#include "VLMHReceviceViewController.h"
+#include "VLMHRegistViewController.h"
 #include "VLMHSignInViewController.h"
+#include "VLMHXTypeCell.h"
+#include "VLMHomeViewController.h"
+#include "VLMLSelectView.h"
+#include "VLMMaskView.h"
 #include "VLMLoginViewController.h"
 #include "VLMUserManager.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <functional>
@@ -51,7 +73,64 @@ struct Case
     Act act = {};
     // The opener starts the screen's load (the customer-service page).
     bool openerLoads = false;
+    // Who acts, when not the suite's member.
+    QString member = {};
+    // The screen's arguments read from the service's data, when `args` cannot
+    // name the record beforehand.
+    QVariantMap (*argsFrom)(const LocalService &service) = nullptr;
 };
+
+// A loading screen's first load has ended well: its overlay is gone.
+bool loadedWell(ViewController *screen)
+{
+    auto *loading = qobject_cast<LoadingViewController *>(screen);
+    return loading && QTest::qWaitFor([loading] { return loading->maskView() && !loading->maskView()->superview(); },
+                                      5000);
+}
+
+// The screen's own notice on opening, read and closed with its one button.
+bool closeOpeningNotice(const QString &message)
+{
+    if (!QTest::qWaitFor([] { return AlertController::current(); }, 5000))
+        return false;
+    AlertController *notice = AlertController::current();
+    return notice->message() == message && notice->actionTitles().size() == 1
+           && notice->triggerAction(notice->actionTitles().constFirst());
+}
+
+bool typeIn(QWidget *screen, const char *name, const QString &text)
+{
+    auto *field = screen->findChild<QLineEdit *>(QLatin1String(name));
+    if (!field)
+        return false;
+    ScreenDriver::type(field, text);
+    return true;
+}
+
+bool tapButton(QWidget *screen, const char *name)
+{
+    auto *button = screen->findChild<QPushButton *>(QLatin1String(name));
+    if (!button || !button->isVisible())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
+}
+
+// The second-level password asked before money moves, answered rightly.
+bool answerPayPassword()
+{
+    AlertController *prompt = AlertController::current();
+    if (!prompt || prompt->title() != QStringLiteral("请输入二级密码") || prompt->textFields().isEmpty())
+        return false;
+    QTest::keyClicks(prompt->textFields().constFirst(), DemoMember::payPassword);
+    return prompt->triggerAction(QStringLiteral("确定"));
+}
+
+bool confirmAlert(const QString &message)
+{
+    AlertController *ask = AlertController::current();
+    return ask && ask->message() == message && ask->triggerAction(QStringLiteral("确定"));
+}
 
 bool grab(ViewController *screen, qint64 userId)
 {
@@ -123,6 +202,176 @@ bool deleteMessage(ViewController *screen, qint64)
     return confirm && confirm->triggerAction(QStringLiteral("确定"));
 }
 
+bool completeFirstLogin(ViewController *screen, qint64)
+{
+    if (!screen || !closeOpeningNotice(QStringLiteral("请慎重填写个人资料，一经提交无法修改！")))
+        return false;
+    const bool typed = typeIn(screen, "realNameField", QStringLiteral("赵四"))
+                       && typeIn(screen, "bankNameField", QStringLiteral("中国农业银行"))
+                       && typeIn(screen, "bankBranchField", QStringLiteral("杭州下沙支行"))
+                       && typeIn(screen, "bankNumberField", QStringLiteral("6228480010003344557"))
+                       && typeIn(screen, "bankCodeField", DemoMember::firstLogin)
+                       && typeIn(screen, "wxnumberField", QStringLiteral("zhaosi_wx"));
+    return typed && tapButton(screen, "commitBtn") && confirmAlert(QStringLiteral("提交后将无法修改，确定要提交吗？"));
+}
+
+bool provideHelp(ViewController *screen, qint64)
+{
+    auto *form = qobject_cast<VLMHReceviceViewController *>(screen);
+    if (!form || !loadedWell(form))
+        return false;
+    ScreenDriver::type(form->textField(), QStringLiteral("1000"));
+    return tapButton(form, "receviceBtn") && answerPayPassword();
+}
+
+bool getHelp(ViewController *screen, qint64)
+{
+    auto *form = qobject_cast<VLMHOfferViewController *>(screen);
+    if (!form || !QTest::qWaitFor([form] { return form->makView() && !form->makView()->superview(); }, 5000))
+        return false;
+    ScreenDriver::type(form->textField(1), QStringLiteral("1000"));
+    return tapButton(form, "sureBtn") && answerPayPassword();
+}
+
+// The stock's transfer form: one of it to the second demo member.
+bool transferStock(ViewController *screen, qint64)
+{
+    auto *stock = qobject_cast<VLMFinanceStockViewController *>(screen);
+    if (!stock || !loadedWell(stock) || !stock->stockButton())
+        return false;
+    QTest::mouseClick(stock->stockButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    NavigationController *nav = stock->navigationController();
+    auto *form = nav ? qobject_cast<VLMFinanceOfferStockViewController *>(nav->topViewController()) : nullptr;
+    if (!form)
+        return false;
+    ScreenDriver::type(form->countField(), QStringLiteral("1"));
+    ScreenDriver::type(form->phoneField(), DemoMember::second);
+    QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+    return answerPayPassword();
+}
+
+// Receipt of a paid child confirmed from its order's detail.
+bool confirmReceiptInDetail(ViewController *screen, qint64)
+{
+    auto *detail = qobject_cast<VLMAXOrderInfoViewController *>(screen);
+    if (!detail || !loadedWell(detail))
+        return false;
+    for (int section = 0; section < detail->viewModel()->count(); ++section) {
+        if (detail->viewModel()->childStateForCell(section) == 1) {
+            detail->surePay(section);
+            return detail->isConfirming();
+        }
+    }
+    return false;
+}
+
+QPushButton *paymentSubmit(VLMAPayInfoViewController *page)
+{
+    page->tableView()->scrollToRow({1, 0}, TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    return page->sumbitBtn();
+}
+
+bool confirmReceiptOnPage(ViewController *screen, qint64)
+{
+    auto *page = qobject_cast<VLMAPayInfoViewController *>(screen);
+    if (!page || !loadedWell(page))
+        return false;
+    QPushButton *confirm = paymentSubmit(page);
+    if (!confirm || confirm->text() != QStringLiteral("确认收款"))
+        return false;
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    return true;
+}
+
+bool uploadProof(ViewController *screen, qint64)
+{
+    auto *page = qobject_cast<VLMAPayInfoViewController *>(screen);
+    if (!page || !loadedWell(page))
+        return false;
+    page->tableView()->scrollToRow({1, 0});
+    QCoreApplication::processEvents();
+    auto *cell = qobject_cast<VLMAXPayInfoCell *>(page->tableView()->cellForRow({1, 0}));
+    if (!cell)
+        return false;
+    QTest::mouseClick(cell->sendImageView(), Qt::LeftButton);
+    PhotoPicker::setNextPickedImage(QImage(QSize(40, 30), QImage::Format_RGB32));
+    AlertController *sheet = AlertController::current();
+    if (!sheet || !sheet->triggerAction(QStringLiteral("相册")))
+        return false;
+    if (!QTest::qWaitFor([page] { return !page->isPreparingImage() && !page->imageData().isEmpty(); }, 5000))
+        return false;
+    QPushButton *submit = paymentSubmit(page);
+    if (!submit)
+        return false;
+    QTest::mouseClick(submit, Qt::LeftButton);
+    return true;
+}
+
+bool complain(ViewController *screen, qint64)
+{
+    auto *form = qobject_cast<VLMAComplaintViewController *>(screen);
+    if (!form)
+        return false;
+    QTest::mouseClick(form->selectView()->buttonWithTag(1), Qt::LeftButton);
+    QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+    return true;
+}
+
+// The grid's first function for a member not activated yet: the alert with
+// the codes held, and "激活".
+bool activate(ViewController *screen, qint64)
+{
+    auto *home = qobject_cast<VLMHomeViewController *>(screen);
+    if (!home || !loadedWell(home))
+        return false;
+    home->tableView()->scrollToRow({VLMHomeViewController::Grid, 0}, TableView::ScrollPosition::Bottom);
+    QCoreApplication::processEvents();
+    auto *grid = qobject_cast<VLMHXTypeCell *>(home->tableView()->cellForRow({VLMHomeViewController::Grid, 0}));
+    if (!grid)
+        return false;
+    QTest::mouseClick(grid->button(1), Qt::LeftButton);
+    if (!QTest::qWaitFor([] { return AlertController::current(); }, 5000))
+        return false;
+    AlertController *ask = AlertController::current();
+    return ask->title() == QStringLiteral("您的帐号未激活") && ask->triggerAction(QStringLiteral("激活"));
+}
+
+bool registerFriend(ViewController *screen, qint64)
+{
+    auto *invite = qobject_cast<VLMHRegistViewController *>(screen);
+    if (!invite || !closeOpeningNotice(QStringLiteral("请慎重填写好友的手机号码，一经注册无法修改！"))
+        || !loadedWell(invite))
+        return false;
+    ScreenDriver::type(invite->textField(0), QStringLiteral("13912345678"));
+    ScreenDriver::type(invite->textField(1), QStringLiteral("friend1"));
+    ScreenDriver::type(invite->textField(2), QStringLiteral("friend1"));
+    return tapButton(invite, "registButton") && confirmAlert(QStringLiteral("是否确定为此好友注册!"));
+}
+
+bool uploadAvatar(ViewController *screen, qint64)
+{
+    auto *profile = qobject_cast<VLMAEditUserInfoViewController *>(screen);
+    if (!profile)
+        return false;
+    PhotoPicker::setNextPickedImage(QImage(QSize(800, 500), QImage::Format_RGB32));
+    profile->tableView()->tapRow({0, 0});
+    AlertController *sheet = AlertController::current();
+    return sheet && sheet->triggerAction(QStringLiteral("相册"));
+}
+
+// The first member's newest child in `state`, on the side named.
+QVariantMap childPage(const LocalService &service, int state, bool payer)
+{
+    const qint64 id = service
+                          .query(QStringLiteral("SELECT MAX(id) FROM order_children WHERE state = ? AND %1 = 1")
+                                     .arg(payer ? "payer_id" : "payee_id"),
+                                 {state})
+                          .toLongLong();
+    return {{ScreenArg::orderChildId, id}, {ScreenArg::type, payer ? 0 : 1}};
+}
+
 const QList<Case> &cases()
 {
     static const QList<Case> all{
@@ -154,6 +403,50 @@ const QList<Case> &cases()
         {"archive edit", ScreenName::ArchiveTab, {}, "user/UpdateUserNickName", editArchive},
         {"profile rename", ScreenName::ProfileEdit, {}, "user/UpdateUserNickName", renameInProfile},
         {"message delete", ScreenName::MessageList, {}, "message/delMessById", deleteMessage},
+        {.name = "first-login submit",
+         .screen = ScreenName::FirstLoginForm,
+         .path = "artical/UserCompleteInformation",
+         .act = completeFirstLogin,
+         .member = DemoMember::firstLogin},
+        {"provide help", ScreenName::ProvideForm, {}, "order/addProvideOrder", provideHelp},
+        {"get help", ScreenName::GetForm, {}, "order/addObtainOrder", getHelp},
+        {"coupon transfer", ScreenName::Stock, {{ScreenArg::type, 0}}, "user/shareTickettoUser", transferStock},
+        {"activation-code transfer", ScreenName::Stock, {{ScreenArg::type, 1}}, "user/shareTickettoUser", transferStock},
+        {.name = "receipt from order detail",
+         .screen = ScreenName::OrderDetail,
+         .path = "sign/receiveMoney",
+         .act = confirmReceiptInDetail,
+         .argsFrom = [](const LocalService &service) -> QVariantMap {
+             const qint64 orderId =
+                 service
+                     .query(QStringLiteral("SELECT c.payee_order_id FROM order_children c JOIN orders o ON o.id = "
+                                           "c.payee_order_id WHERE c.payee_id = 1 AND c.state = 1 AND o.type = 1 "
+                                           "ORDER BY c.id LIMIT 1"))
+                     .toLongLong();
+             return {{ScreenArg::orderId, orderId}, {ScreenArg::type, 1}};
+         }},
+        {.name = "receipt on payment page",
+         .screen = ScreenName::PaymentPage,
+         .path = "sign/receiveMoney",
+         .act = confirmReceiptOnPage,
+         .argsFrom = [](const LocalService &service) { return childPage(service, 1, false); }},
+        {.name = "proof upload",
+         .screen = ScreenName::PaymentPage,
+         .path = "artical/orderRefund\b",
+         .act = uploadProof,
+         .argsFrom = [](const LocalService &service) { return childPage(service, 0, true); }},
+        {"complaint",
+         ScreenName::Complaint,
+         {{ScreenArg::orderChildId, 1}, {ScreenArg::childState, 0}, {ScreenArg::type, 0}},
+         "order/odChRe",
+         complain},
+        {.name = "activation",
+         .screen = ScreenName::HomeTab,
+         .path = "user/judgeCodeByState",
+         .act = activate,
+         .member = DemoMember::notActivated},
+        {"friend registration", ScreenName::Invite, {}, "user/inviteUser", registerFriend},
+        {"avatar upload", ScreenName::ProfileEdit, {}, "artical/updateUserImg", uploadAvatar},
     };
     return all;
 }
@@ -181,7 +474,11 @@ private slots:
     }
     void cleanupTestCase() { tearDownSuite(); }
     void init() { QVERIFY(setUpTest()); }
-    void cleanup() { tearDownTest(); }
+    void cleanup()
+    {
+        tearDownTest();
+        PhotoPicker::clearNextPickedImage();
+    }
 
     void leadsToLogin_data()
     {
@@ -197,10 +494,13 @@ private slots:
         const QJsonObject ended{{QStringLiteral("status"), -1}, {QStringLiteral("msg"), msg}};
         if (!c.act)
             QVERIFY(m_service.scriptReply(QString::fromLatin1(c.path), ended));
+        if (!c.member.isEmpty())
+            QVERIFY(MemberSession::logIn(c.member));
         Clock::setFixedNow(QDateTime::currentDateTimeUtc());
         ProgressHUD::resetHistory();
 
-        QPointer<ViewController> screen = ScreenRegistry::shared()->create(c.screen, c.args);
+        QPointer<ViewController> screen =
+            ScreenRegistry::shared()->create(c.screen, c.argsFrom ? c.argsFrom(m_service) : c.args);
         QVERIFY(screen);
         m_nav = new QXNavigationController(screen);
         m_phone.window()->setRootViewController(m_nav);
