@@ -345,14 +345,8 @@ private slots:
         tap(form, "confirmBtn");
         QCOMPARE(m_sms->callNames().count(QStringLiteral("commitVerificationCode")), 1);
         if (status < 0) {
-            // The session ended: no popup of the service's words, but the
-            // re-login alert, a second later on the screen's clock.
-            const auto reLoginAlert = [&msg] {
-                Clock::advance(200);
-                return AlertController::current() && AlertController::current()->title() == msg;
-            };
-            QTRY_VERIFY_WITH_TIMEOUT(reLoginAlert(), 5000);
-            QCOMPARE(AlertController::current()->objectName(), QStringLiteral("reLoginAlert"));
+            // The session ended: the re-login alert, not the service's words.
+            QVERIFY(ScreenDriver::reLoginAlertComes(msg));
             for (const auto &entry : ProgressHUD::history())
                 QVERIFY(entry.second != msg);
             QVERIFY(postedName.isEmpty());

@@ -163,14 +163,7 @@ private slots:
                                       {{QStringLiteral("status"), -1}, {QStringLiteral("msg"), msg}}, 200, 1));
         ProgressHUD::resetHistory();
         QTest::mouseClick(row(0)->robButton(), Qt::LeftButton);
-        // The alert follows a second after the answer, on the screen's clock,
-        // which stands still here unless moved on.
-        const auto reLoginAlert = [&msg] {
-            Clock::advance(200);
-            return AlertController::current() && AlertController::current()->title() == msg;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(reLoginAlert(), 5000);
-        QCOMPARE(AlertController::current()->objectName(), QStringLiteral("reLoginAlert"));
+        QVERIFY(ScreenDriver::reLoginAlertComes(msg));
         for (const auto &entry : ProgressHUD::history())
             QVERIFY(entry.second != msg);
         QCOMPARE(m_screen->viewModel()->numberOfSection(), 1);

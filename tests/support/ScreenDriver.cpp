@@ -1,6 +1,7 @@
 #include "ScreenDriver.h"
 
 #include "AlertController.h"
+#include "Clock.h"
 #include "ProgressHUD.h"
 
 #include <QCoreApplication>
@@ -43,4 +44,15 @@ void ScreenDriver::closeAlerts()
     while (AlertController *alert = AlertController::current())
         alert->dismiss();
     QCoreApplication::processEvents();
+}
+
+bool ScreenDriver::reLoginAlertComes(const QString &msg, int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&msg] {
+            Clock::advance(200);
+            const AlertController *alert = AlertController::current();
+            return alert && alert->title() == msg && alert->objectName() == QLatin1String("reLoginAlert");
+        },
+        timeoutMs);
 }

@@ -18,4 +18,8 @@ public:
     static bool spinnerShown();
     // Closes every open alert, topmost first.
     static void closeAlerts();
+    // Whether the re-login alert titled `msg` comes up on screen within the
+    // time, the screens' clock moved on meanwhile (it follows the answer by a
+    // second on that clock).
+    static bool reLoginAlertComes(const QString &msg, int timeoutMs = 5000);
 };
