@@ -6,6 +6,7 @@
 #include "DemoData.h"
 #include "LocalService.h"
 #include "RequestSigning.h"
+#include "SanitizedBuild.h"
 #include "StringExtension.h"
 #include "WireSettings.h"
 
@@ -132,7 +133,7 @@ private slots:
         reply += login.readAll();
         const qint64 elapsed = timer.elapsed();
         QVERIFY2(reply.startsWith("HTTP/1.1 200") && reply.contains("\"status\":1"), reply.left(300).constData());
-        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < memberWaitMs(2000), qPrintable(QString::number(elapsed)));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "DemoMember.h"
 #include "LocalService.h"
 #include "RequestSigning.h"
+#include "SanitizedBuild.h"
 #include "StringExtension.h"
 #include "WireSettings.h"
 
@@ -194,14 +195,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(second.done, 10000);
         const qint64 elapsed = timer.elapsed();
         QVERIFY2(second.envelope().value("status").toInt() == 1, second.reply.left(300).constData());
-        QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("the login took %1 ms").arg(elapsed)));
+        QVERIFY2(elapsed < memberWaitMs(2000), qPrintable(QStringLiteral("the login took %1 ms").arg(elapsed)));
 
-        // The uploads were still at work, and they are pictures the service keeps.
+        // The uploads were still at work, and they are pictures the service
+        // keeps (an instrumented decoder may run past its CPU budget instead).
         QVERIFY(!anyDone(uploads));
         QTRY_VERIFY_WITH_TIMEOUT(anyDone(uploads), 10000);
         for (const auto &u : uploads) {
-            if (u->done)
-                QVERIFY2(u->envelope().value("status").toInt() == 1, u->reply.left(300).constData());
+            if (!u->done)
+                continue;
+            const QJsonObject answer = u->envelope();
+            const bool kept = answer.value("status").toInt() == 1;
+            const bool pastBudget = kSanitizedBuild && answer.value("msg").toString() == QStringLiteral("图片无法识别");
+            QVERIFY2(kept || pastBudget, u->reply.left(300).constData());
         }
     }
 };
