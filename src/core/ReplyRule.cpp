@@ -14,8 +14,7 @@ ReplyRule::Verdict ReplyRule::judgeStatus(qint64 status) const
     if (status < 0)
         return Verdict::SessionEnded;
     switch (m_kind) {
-    case Kind::NonZero:
-    case Kind::AtLeastOne: return status > 0 ? Verdict::Done : Verdict::Refused;
+    case Kind::NonZero: return status > 0 ? Verdict::Done : Verdict::Refused;
     case Kind::OneOrZero: return status == 1 ? Verdict::Done : status == 0 ? Verdict::Refused : Verdict::SessionEnded;
     case Kind::SignIn: break;
     }

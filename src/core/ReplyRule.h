@@ -5,8 +5,9 @@
 // How the answer to something the member does is judged from its "status".
 // A negative status means the service ended the member's session (a newer
 // login elsewhere, a password change), whatever the rule for the others:
-//   nonZero()    every positive status is done, 0 refused.
-//   atLeastOne() 1 and above are done, 0 refused.
+//   nonZero()    every positive status is done, 0 refused (the rules "not
+//                0" and "at least 1" of the screens, which agree once a
+//                negative status has its own meaning).
 //   oneOrZero()  the money forms': 1 done, 0 refused, any other status leads
 //                to the login screen as an ended session does.
 //   signIn()     the login's own: 1 and above done, anything else refused;
@@ -22,7 +23,6 @@ public:
     };
 
     static constexpr ReplyRule nonZero() { return ReplyRule(Kind::NonZero); }
-    static constexpr ReplyRule atLeastOne() { return ReplyRule(Kind::AtLeastOne); }
     static constexpr ReplyRule oneOrZero() { return ReplyRule(Kind::OneOrZero); }
     static constexpr ReplyRule signIn() { return ReplyRule(Kind::SignIn); }
 
@@ -32,7 +32,6 @@ public:
 private:
     enum class Kind {
         NonZero,
-        AtLeastOne,
         OneOrZero,
         SignIn
     };

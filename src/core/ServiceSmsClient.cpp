@@ -10,7 +10,7 @@ void answer(const SmsClient::Callback &callback, const QJsonObject &reply)
 {
     if (!callback)
         return;
-    if (ReplyRule::atLeastOne().judge(reply) == ReplyRule::Verdict::Done) {
+    if (ReplyRule::nonZero().judge(reply) == ReplyRule::Verdict::Done) {
         callback(QString());
         return;
     }
@@ -51,7 +51,7 @@ void ServiceSmsClient::commitVerificationCode(const QString &code, const QString
             // The proof that this client checked the code; the request that
             // follows spends it.
             const QString proof = reply.value(QStringLiteral("proof")).toString();
-            if (ReplyRule::atLeastOne().judge(reply) == ReplyRule::Verdict::Done && !proof.isEmpty())
+            if (ReplyRule::nonZero().judge(reply) == ReplyRule::Verdict::Done && !proof.isEmpty())
                 QXNetworkingApi::setSmsProof(proof);
             answer(callback, reply);
         },

@@ -31,7 +31,7 @@ void TNNewMessageManager::getNewMessageCount(std::function<void()> finished)
 
 void TNNewMessageManager::store(const QJsonObject &reply)
 {
-    if (ReplyRule::atLeastOne().judge(reply) != ReplyRule::Verdict::Done)
+    if (ReplyRule::nonZero().judge(reply) != ReplyRule::Verdict::Done)
         return;
     // A count that is no number (null, a word, an object) would only wipe the
     // one the member saw last.

@@ -63,7 +63,6 @@ class ListViewModel : public QXBasicViewModel
 public:
     QList<Row> rows;
     QList<LoadOutcome> failures;
-    Accept accept = Accept::NonZero;
 
     void fetchDataSuccess(SuccessBlock success, FailedBlock failure) override
     {
@@ -79,8 +78,7 @@ public:
                 failures << outcome;
                 if (failure)
                     failure(outcome.msg);
-            },
-            accept);
+            });
     }
 };
 
@@ -142,7 +140,6 @@ private slots:
         QTest::addColumn<bool>("reload"); // a second fetch, through loadType, after three rows came
         QTest::addColumn<int>("status");  // of the reply; -1 with httpStatus 500: no reply
         QTest::addColumn<int>("httpStatus");
-        QTest::addColumn<bool>("atLeastOne"); // the rule for the statuses that are not negative
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<int>("rowsAfter");
@@ -150,16 +147,12 @@ private slots:
         for (const bool reload : {false, true}) {
             const char *when = reload ? "reload" : "first load";
             const int kept = reload ? 3 : 0; // a failed fetch leaves the rows as they were
-            QTest::addRow("%s, loaded", when) << reload << 1 << 200 << false << int(LoadOutcome::Loaded) << "" << 2;
-            QTest::addRow("%s, refused", when)
-                << reload << 0 << 200 << false << int(LoadOutcome::Refused) << "没有权限" << kept;
-            // A negative status is an ended session under either rule: nothing loaded.
-            QTest::addRow("%s, negative, non-zero rule", when)
-                << reload << -1 << 200 << false << int(LoadOutcome::Ended) << "没有权限" << kept;
-            QTest::addRow("%s, negative, at-least-one rule", when)
-                << reload << -1 << 200 << true << int(LoadOutcome::Ended) << "没有权限" << kept;
+            QTest::addRow("%s, loaded", when) << reload << 1 << 200 << int(LoadOutcome::Loaded) << "" << 2;
+            QTest::addRow("%s, refused", when) << reload << 0 << 200 << int(LoadOutcome::Refused) << "没有权限" << kept;
+            // A negative status is an ended session: nothing loaded.
+            QTest::addRow("%s, negative", when) << reload << -1 << 200 << int(LoadOutcome::Ended) << "没有权限" << kept;
             QTest::addRow("%s, failed", when)
-                << reload << 1 << 500 << false << int(LoadOutcome::Failed) << "网络不给力哦" << kept;
+                << reload << 1 << 500 << int(LoadOutcome::Failed) << "网络不给力哦" << kept;
         }
     }
 
@@ -168,13 +161,11 @@ private slots:
         QFETCH(bool, reload);
         QFETCH(int, status);
         QFETCH(int, httpStatus);
-        QFETCH(bool, atLeastOne);
         QFETCH(int, outcome);
         QFETCH(QString, msg);
         QFETCH(int, rowsAfter);
 
         ListViewModel model;
-        model.accept = atLeastOne ? QXBasicViewModel::Accept::AtLeastOne : QXBasicViewModel::Accept::NonZero;
         int succeeded = 0;
         QStringList failed;
         if (reload) {
@@ -283,22 +274,22 @@ private slots:
     // and a POST alike, and the action is busy from the send to that ending.
     void actionEndings_data()
     {
-        QTest::addColumn<int>("rule"); // 0 nonZero, 1 atLeastOne, 2 oneOrZero, 3 signIn
+        QTest::addColumn<int>("rule"); // 0 nonZero, 1 oneOrZero, 2 signIn
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<QString>("ending");
 
-        const char *names[] = {"non-zero", "at least one", "one or zero", "sign-in"};
-        for (int rule = 0; rule < 4; ++rule) {
+        const char *names[] = {"non-zero", "one or zero", "sign-in"};
+        for (int rule = 0; rule < 3; ++rule) {
             QTest::addRow("%s, accepted", names[rule]) << rule << 1 << 200 << "done";
             QTest::addRow("%s, refused", names[rule]) << rule << 0 << 200 << "refused";
             // Only the login, which has no session yet, reads it as a refusal.
-            QTest::addRow("%s, negative", names[rule]) << rule << -1 << 200 << (rule == 3 ? "refused" : "ended");
+            QTest::addRow("%s, negative", names[rule]) << rule << -1 << 200 << (rule == 2 ? "refused" : "ended");
             QTest::addRow("%s, transport failure", names[rule]) << rule << 1 << 500 << "failed";
         }
         QTest::addRow("non-zero, two") << 0 << 2 << 200 << "done";
-        QTest::addRow("one or zero, two") << 2 << 2 << 200 << "ended";
-        QTest::addRow("at least one, text status") << 1 << 3 << 200 << "done";
+        QTest::addRow("one or zero, two") << 1 << 2 << 200 << "ended";
+        QTest::addRow("non-zero, text status") << 0 << 3 << 200 << "done";
     }
     void actionEndings()
     {
@@ -307,12 +298,11 @@ private slots:
         QFETCH(int, httpStatus);
         QFETCH(QString, ending);
 
-        const ReplyRule rules[] = {ReplyRule::nonZero(), ReplyRule::atLeastOne(), ReplyRule::oneOrZero(),
-                                   ReplyRule::signIn()};
+        const ReplyRule rules[] = {ReplyRule::nonZero(), ReplyRule::oneOrZero(), ReplyRule::signIn()};
         QObject screen;
         Action action(&screen, rules[rule]);
         for (const bool post : {false, true}) {
-            const QJsonValue sent = QTest::currentDataTag() == QByteArray("at least one, text status")
+            const QJsonValue sent = QTest::currentDataTag() == QByteArray("non-zero, text status")
                                         ? QJsonValue(QString::number(status))
                                         : QJsonValue(status);
             QVERIFY(m_service.scriptReply(
@@ -389,7 +379,7 @@ private slots:
     {
         QVERIFY(m_service.scriptReply(QStringLiteral("test/act"), {{QStringLiteral("status"), 1}}, 200, 1));
         QObject screen;
-        Action action(&screen, ReplyRule::atLeastOne());
+        Action action(&screen, ReplyRule::nonZero());
         bool done = false;
         QVERIFY(action.get(QStringLiteral("test/act"), {.done = [&](const QString &) {
                                done = true;

@@ -44,7 +44,7 @@ enum Section {
 VLMArchiveViewController::VLMArchiveViewController(QWidget *parent)
     : QXBasicViewController(parent)
     // Detached: a change the member sent is stored even when the tab has gone.
-    , m_edit(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
+    , m_edit(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
     setObjectName(QString::fromLatin1(ScreenName::ArchiveTab));
 }

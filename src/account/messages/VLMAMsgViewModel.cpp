@@ -53,7 +53,7 @@ qint64 VLMAMsgViewModel::nextPage() const
 
 bool VLMAMsgViewModel::applyFirstPage(const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::AtLeastOne))
+    if (!accepts(reply))
         return false;
     m_dataArray = QXJsonRecord::fillList<VLMAMessage>(reply.value(QStringLiteral("result")).toArray());
     m_noData = false;
@@ -63,7 +63,7 @@ bool VLMAMsgViewModel::applyFirstPage(const QJsonObject &reply)
 
 bool VLMAMsgViewModel::applyMorePage(qint64 page, const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::AtLeastOne))
+    if (!accepts(reply))
         return false;
     const QList<VLMAMessage> rows =
         QXJsonRecord::fillList<VLMAMessage>(reply.value(QStringLiteral("result")).toArray());
@@ -103,8 +103,7 @@ void VLMAMsgViewModel::fetchMessages(qint64 page, std::function<void(const QJson
         [failure = std::move(failure)](const LoadOutcome &outcome) {
             if (failure)
                 failure(outcome.shownText());
-        },
-        Accept::AtLeastOne);
+        });
 }
 
 void VLMAMsgViewModel::deleteMessageWithId(qint64 messageId, MessageBlock succeed, MessageBlock failed)

@@ -58,7 +58,7 @@ VLMPSetPasswordViewController::VLMPSetPasswordViewController(qint64 type, QWidge
     , m_type(type)
     // Detached: a reply that arrives after the member left still shows, and a
     // set second-level password is still recorded.
-    , m_setPassword(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
+    , m_setPassword(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
     setObjectName(QStringLiteral("VLMPSetPasswordViewController"));
     setTitle(titleFor(type));

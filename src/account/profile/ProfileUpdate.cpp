@@ -11,7 +11,7 @@
 
 QString ProfileUpdate::applyFieldReply(const QJsonObject &reply, const QString &field, const QString &sent)
 {
-    if (ReplyRule::atLeastOne().judge(reply) != ReplyRule::Verdict::Done)
+    if (ReplyRule::nonZero().judge(reply) != ReplyRule::Verdict::Done)
         return QString();
     const QJsonValue echoed = reply.value(QStringLiteral("result")).toObject().value(field);
     // A reply that does not say what it stored keeps what the member sent.
@@ -31,7 +31,7 @@ QString ProfileUpdate::applyFieldReply(const QJsonObject &reply, const QString &
 
 bool ProfileUpdate::applyAvatarReply(const QJsonObject &reply)
 {
-    if (ReplyRule::atLeastOne().judge(reply) != ReplyRule::Verdict::Done)
+    if (ReplyRule::nonZero().judge(reply) != ReplyRule::Verdict::Done)
         return false;
     const QString path = reply.value(QStringLiteral("result")).toString();
     if (path.isEmpty())

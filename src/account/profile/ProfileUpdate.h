@@ -11,7 +11,7 @@ class Action;
 // The member's profile changes as the archive tab and the profile edit send
 // them, and what an accepted reply writes into the stored member. Each is sent
 // through the screen's action, which the screen makes detached and judged by
-// ReplyRule::atLeastOne(): a change the member sent is not tied to the screen,
+// ReplyRule::nonZero(): a change the member sent is not tied to the screen,
 // its reply is stored even when the screen has closed meanwhile (the screens'
 // callbacks hold them weakly), so the stored member never falls behind the
 // service. Each answers whether it was sent (not while `action` is busy).

@@ -28,8 +28,8 @@
 VLMAEditUserInfoViewController::VLMAEditUserInfoViewController(QWidget *parent)
     : ViewController(parent)
     // Detached: a change the member sent is stored even when the screen has gone.
-    , m_upload(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
-    , m_rename(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
+    , m_upload(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
+    , m_rename(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
     setObjectName(QString::fromLatin1(ScreenName::ProfileEdit));
 }

@@ -62,7 +62,7 @@ int digitsBefore(const QString &text, int position)
 VLMAPefectUserInfoViewController::VLMAPefectUserInfoViewController(QWidget *parent)
     : ViewController(parent)
     // Detached: data the service took are stored whether or not the form is still there.
-    , m_perfect(new Action(this, ReplyRule::atLeastOne(), Action::Lifetime::Detached))
+    , m_perfect(new Action(this, ReplyRule::nonZero(), Action::Lifetime::Detached))
 {
     setObjectName(QStringLiteral("VLMAPefectUserInfoViewController"));
     setTitle(QStringLiteral("个人信息完善"));

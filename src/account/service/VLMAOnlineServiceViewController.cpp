@@ -88,8 +88,7 @@ void VLMAOnlineServiceViewController::startRequest()
             endLoad(outcome);
             if (!outcome.isEnded())
                 ProgressHUD::showInfoWithStatus(outcome.msg);
-        },
-        QXBasicViewModel::Accept::AtLeastOne);
+        });
 }
 
 void VLMAOnlineServiceViewController::showLoadError(MaskTitleType type)
@@ -104,7 +103,7 @@ void VLMAOnlineServiceViewController::showLoadError(MaskTitleType type)
 
 bool VLMAOnlineServiceViewController::applyShopReply(const QJsonObject &reply)
 {
-    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::AtLeastOne)) {
+    if (!QXBasicViewModel::accepts(reply)) {
         ProgressHUD::showInfoWithStatus(ReplyEnvelope::msg(reply));
         return false;
     }

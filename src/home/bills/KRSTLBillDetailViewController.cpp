@@ -119,13 +119,12 @@ void KRSTLBillDetailViewController::startRequest()
             // Any answer takes the overlay away; a refusal has said why.
             if (outcome.kind == LoadOutcome::Refused)
                 hideLoadOverlay();
-        },
-        QXBasicViewModel::Accept::AtLeastOne);
+        });
 }
 
 bool KRSTLBillDetailViewController::applyReply(const QJsonObject &reply)
 {
-    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::AtLeastOne))
+    if (!QXBasicViewModel::accepts(reply))
         return false;
     m_bill = QXJsonRecord::fromJson<VLMBillDetail>(reply.value(QStringLiteral("result")).toObject());
     return true;

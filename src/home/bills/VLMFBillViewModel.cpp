@@ -34,8 +34,7 @@ void VLMFBillViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failu
         [this, filter, failure](const LoadOutcome &outcome) {
             if (filter == m_type && failure)
                 failure(outcome.shownText());
-        },
-        Accept::AtLeastOne);
+        });
 }
 
 void VLMFBillViewModel::loadMoreDataSuccess(SuccessBlock success, FailedBlock failure)
@@ -58,8 +57,7 @@ void VLMFBillViewModel::loadMoreDataSuccess(SuccessBlock success, FailedBlock fa
         [failure = std::move(failure)](const LoadOutcome &outcome) {
             if (failure)
                 failure(outcome.shownText());
-        },
-        Accept::AtLeastOne);
+        });
 }
 
 void VLMFBillViewModel::cancel()
@@ -71,7 +69,7 @@ VLMFBillViewModel::Outcome VLMFBillViewModel::applyReply(const QJsonObject &repl
 {
     if (filter != m_type)
         return Outcome::Stale;
-    if (!accepts(reply, Accept::AtLeastOne)) {
+    if (!accepts(reply)) {
         if (msg)
             *msg = ReplyEnvelope::msg(reply);
         return Outcome::Refused;

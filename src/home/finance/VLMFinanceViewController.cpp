@@ -197,7 +197,7 @@ void VLMFinanceViewController::startRequest()
             ProgressHUD::dismiss();
             endLoad(LoadOutcome::loaded());
         },
-        [this](const LoadOutcome &outcome) { failed(outcome); }, QXBasicViewModel::Accept::AtLeastOne);
+        [this](const LoadOutcome &outcome) { failed(outcome); });
 }
 
 void VLMFinanceViewController::failed(const LoadOutcome &outcome)
@@ -213,7 +213,7 @@ void VLMFinanceViewController::failed(const LoadOutcome &outcome)
 
 bool VLMFinanceViewController::applyReply(const QJsonObject &reply)
 {
-    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::AtLeastOne))
+    if (!QXBasicViewModel::accepts(reply))
         return false;
     const auto money = &MoneyText::yuan;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();

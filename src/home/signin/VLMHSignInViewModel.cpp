@@ -20,7 +20,7 @@ void VLMHSignInViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fai
 
 bool VLMHSignInViewModel::applyReply(const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::NonZero))
+    if (!accepts(reply))
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     m_signbonus = result.value(QStringLiteral("signbonus")).toVariant().toLongLong();

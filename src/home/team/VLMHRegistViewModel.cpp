@@ -22,7 +22,7 @@ void VLMHRegistViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fai
 
 bool VLMHRegistViewModel::applyReply(const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::NonZero))
+    if (!accepts(reply))
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     VLMUserManager *session = VLMUserManager::defaultUserManager();

@@ -18,7 +18,7 @@ void VLMHTeamViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock failu
 
 bool VLMHTeamViewModel::applyReply(const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::NonZero))
+    if (!accepts(reply))
         return false;
     m_team = VLMHTeam::fromResult(reply.value(QStringLiteral("result")).toObject());
     return true;

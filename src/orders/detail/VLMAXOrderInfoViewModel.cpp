@@ -44,7 +44,7 @@ void VLMAXOrderInfoViewModel::surePayForSection(int section, MessageBlock succes
 
 bool VLMAXOrderInfoViewModel::applyDetailReply(const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::NonZero))
+    if (!accepts(reply))
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     const double price = QXJsonRecord::valueAs<double>(result.value(QStringLiteral("chliderMoneySum")));

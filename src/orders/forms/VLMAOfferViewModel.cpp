@@ -39,7 +39,7 @@ void VLMAOfferViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fail
 
 bool VLMAOfferViewModel::applyListReply(const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::NonZero))
+    if (!accepts(reply))
         return false;
     m_dataArray = QXJsonRecord::fillList<VLMAXOrderList>(rowsOf(reply, QString()));
     return true;

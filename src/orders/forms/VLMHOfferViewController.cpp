@@ -225,7 +225,7 @@ void VLMHOfferViewController::hideLoadOverlay()
 void VLMHOfferViewController::balancesLoaded(const QJsonObject &reply)
 {
     m_resultDic = reply.value(QStringLiteral("result")).toObject();
-    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::NonZero)) {
+    if (!QXBasicViewModel::accepts(reply)) {
         endLoad(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         return;
     }

@@ -122,7 +122,7 @@ void VLMHReceviceViewController::startRequest()
 
 void VLMHReceviceViewController::limitsLoaded(const QJsonObject &reply)
 {
-    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::NonZero)) {
+    if (!QXBasicViewModel::accepts(reply)) {
         endLoad(LoadOutcome::refused(ReplyEnvelope::msg(reply)));
         return;
     }

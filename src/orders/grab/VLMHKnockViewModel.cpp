@@ -38,7 +38,7 @@ void VLMHKnockViewModel::replaceRows(QList<VLMHXRobBill> rows)
 
 bool VLMHKnockViewModel::applyListReply(const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::NonZero))
+    if (!accepts(reply))
         return false;
     replaceRows(QXJsonRecord::fillList<VLMHXRobBill>(rowsOf(reply, kListKey)));
     return true;

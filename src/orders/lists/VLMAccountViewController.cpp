@@ -168,7 +168,7 @@ void VLMAccountViewController::startRequest()
 
 bool VLMAccountViewController::applyCountReply(const QJsonObject &reply)
 {
-    if (!QXBasicViewModel::accepts(reply, QXBasicViewModel::Accept::NonZero))
+    if (!QXBasicViewModel::accepts(reply))
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     m_selectView->setOfferNum(QXJsonRecord::valueAs<qint64>(result.value(QStringLiteral("proCount"))));

@@ -36,7 +36,7 @@ void VLMAPayInfoViewModel::fetchDataSuccess(SuccessBlock success, FailedBlock fa
 
 bool VLMAPayInfoViewModel::applyPageReply(const QJsonObject &reply)
 {
-    if (!accepts(reply, Accept::NonZero))
+    if (!accepts(reply))
         return false;
     const QJsonObject result = reply.value(QStringLiteral("result")).toObject();
     m_payInfo = QXJsonRecord::fromJson<VLMAXPayInfo>(result.value(QStringLiteral("giveMoney")).toObject());

@@ -76,21 +76,21 @@ QXBasicViewModelDelegate *QXBasicViewModel::delegate() const
     return m_delegate.get();
 }
 
-void QXBasicViewModel::fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept)
+void QXBasicViewModel::fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed)
 {
-    send({path, {}, false}, std::move(loaded), std::move(failed), accept);
+    send({path, {}, false}, std::move(loaded), std::move(failed));
 }
 
 void QXBasicViewModel::fetchPosted(const QString &path, const QVariantMap &fields, ReplyBlock loaded,
-                                   OutcomeBlock failed, Accept accept)
+                                   OutcomeBlock failed)
 {
-    send({path, fields, true}, std::move(loaded), std::move(failed), accept);
+    send({path, fields, true}, std::move(loaded), std::move(failed));
 }
 
-void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed, Accept accept)
+void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed)
 {
     // Owned by this view model: no callback runs once it is gone.
-    auto judged = [this, loaded = std::move(loaded), failed, accept](QNetworkReply *, const QJsonObject &reply) {
+    auto judged = [this, loaded = std::move(loaded), failed](QNetworkReply *, const QJsonObject &reply) {
         if (ReplyEnvelope::status(reply) < 0) {
             // The screen ends its load first (its flags and controls), then
             // the alert leads to login; nothing was loaded.
@@ -102,7 +102,7 @@ void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, Outco
                 self->leadToLogin(msg);
             return;
         }
-        if (accepts(reply, accept)) {
+        if (accepts(reply)) {
             if (loaded)
                 loaded(reply);
         } else if (failed) {
@@ -133,7 +133,7 @@ void QXBasicViewModel::leadToLogin(const QString &msg)
 
 void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
                                  std::function<qsizetype(const QJsonObject &reply)> take, SuccessBlock loaded,
-                                 FailedBlock failed, Accept accept)
+                                 FailedBlock failed)
 {
     if (page <= 1)
         ++m_pageGeneration;
@@ -160,8 +160,7 @@ void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
         [this, generation, failed = std::move(failed)](const LoadOutcome &outcome) {
             if (generation == m_pageGeneration && failed)
                 failed(outcome.shownText());
-        },
-        accept);
+        });
 }
 
 void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBlock success, FailedBlock failure)
@@ -180,10 +179,9 @@ void QXBasicViewModel::fetchInto(const QString &path, ReplyBlock take, SuccessBl
         });
 }
 
-bool QXBasicViewModel::accepts(const QJsonObject &reply, Accept accept)
+bool QXBasicViewModel::accepts(const QJsonObject &reply)
 {
-    const qint64 status = ReplyEnvelope::status(reply);
-    return accept == Accept::NonZero ? status > 0 : status >= 1;
+    return ReplyEnvelope::status(reply) > 0;
 }
 
 QJsonArray QXBasicViewModel::rowsOf(const QJsonObject &reply, const QString &listKey)

@@ -72,13 +72,6 @@ public:
     using ReplyBlock = std::function<void(const QJsonObject &reply)>;
     using OutcomeBlock = std::function<void(const LoadOutcome &outcome)>;
 
-    // How a reply's "status" is judged when it is not negative: every value
-    // but 0 accepts, or only 1 and above.
-    enum class Accept {
-        NonZero,
-        AtLeastOne
-    };
-
     // The record the view model works on (a record value or a QObject*); null for most.
     explicit QXBasicViewModel(const QVariant &model = {}, QObject *parent = nullptr);
     ~QXBasicViewModel() override;
@@ -98,8 +91,7 @@ public:
     // goes to `failed` with its "msg", a transport failure with its text, an
     // ended session as said above.
     template <typename Row>
-    void fetchList(const QString &path, const QString &listKey, RowsBlock<Row> loaded, OutcomeBlock failed,
-                   Accept accept = Accept::NonZero)
+    void fetchList(const QString &path, const QString &listKey, RowsBlock<Row> loaded, OutcomeBlock failed)
     {
         fetchReply(
             path,
@@ -107,13 +99,12 @@ public:
                 if (loaded)
                     loaded(QXJsonRecord::fillList<Row>(rowsOf(reply, listKey)), reply);
             },
-            std::move(failed), accept);
+            std::move(failed));
     }
     // The same for a reply that holds no list: `loaded` gets the accepted reply.
-    void fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed, Accept accept = Accept::NonZero);
+    void fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed);
     // The same for a POST of `fields`, form-URL-encoded.
-    void fetchPosted(const QString &path, const QVariantMap &fields, ReplyBlock loaded, OutcomeBlock failed,
-                     Accept accept = Accept::NonZero);
+    void fetchPosted(const QString &path, const QVariantMap &fields, ReplyBlock loaded, OutcomeBlock failed);
     // A screen's load through fetchReply: an accepted reply goes to `take`,
     // then `success` gets this view model; a refusal or a transport failure
     // gives `failure` its text.
@@ -140,10 +131,11 @@ public:
     // `loaded` runs. A refusal goes to `failed` with its "msg", a transport
     // failure with its text; the count stays.
     void fetchPage(qint64 page, const PageRequest &request, std::function<qsizetype(const QJsonObject &reply)> take,
-                   SuccessBlock loaded, FailedBlock failed, Accept accept = Accept::AtLeastOne);
+                   SuccessBlock loaded, FailedBlock failed);
 
-    // Whether a reply's status accepts it (a negative one never does).
-    static bool accepts(const QJsonObject &reply, Accept accept);
+    // Whether a reply's status accepts it: a positive one. 0 is a refusal,
+    // and a negative one an ended session.
+    static bool accepts(const QJsonObject &reply);
     // The array of rows: "result" itself when `listKey` is empty, else
     // "result"."<listKey>"; empty when it is no array.
     static QJsonArray rowsOf(const QJsonObject &reply, const QString &listKey);
@@ -176,7 +168,7 @@ signals:
 
 private:
     void loadTypeAssigned();
-    void send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed, Accept accept);
+    void send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed);
     // The ended session's way back, over the screen this view model sits in.
     void leadToLogin(const QString &msg);
 
