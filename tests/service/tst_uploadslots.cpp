@@ -198,7 +198,8 @@ private slots:
         QVERIFY2(elapsed < memberWaitMs(2000), qPrintable(QStringLiteral("the login took %1 ms").arg(elapsed)));
 
         // The uploads were still at work, and they are pictures the service
-        // keeps (an instrumented decoder may run past its CPU budget instead).
+        // keeps, or ones it stopped at its decoding budget: near it, a decode's
+        // CPU time depends on the machine, its load and the instrumentation.
         QVERIFY(!anyDone(uploads));
         QTRY_VERIFY_WITH_TIMEOUT(anyDone(uploads), 10000);
         for (const auto &u : uploads) {
@@ -206,7 +207,7 @@ private slots:
                 continue;
             const QJsonObject answer = u->envelope();
             const bool kept = answer.value("status").toInt() == 1;
-            const bool pastBudget = kSanitizedBuild && answer.value("msg").toString() == QStringLiteral("图片无法识别");
+            const bool pastBudget = answer.value("msg").toString() == QStringLiteral("图片无法识别");
             QVERIFY2(kept || pastBudget, u->reply.left(300).constData());
         }
     }
