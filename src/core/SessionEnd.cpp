@@ -9,6 +9,7 @@
 #include "ViewController.h"
 #include "VLMUserManager.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <optional>
@@ -25,6 +26,15 @@ QPointer<AlertController> &openAlert()
 {
     static QPointer<AlertController> alert;
     return alert;
+}
+
+// One mark per reply whose alert is still to come, a child of the screen it
+// will show over: it goes when the alert is due, or with the screen.
+QList<QPointer<QObject>> &dueAlerts()
+{
+    static QList<QPointer<QObject>> marks;
+    marks.removeAll(QPointer<QObject>());
+    return marks;
 }
 
 bool loginOnTop()
@@ -46,7 +56,7 @@ bool SessionEnd::concerns(const QString &session)
 
 bool SessionEnd::isEnding()
 {
-    return endedSession().has_value() && concerns(*endedSession());
+    return endedSession().has_value() && concerns(*endedSession()) && (isAlertOpen() || !dueAlerts().isEmpty());
 }
 
 bool SessionEnd::isAlertOpen()
@@ -70,7 +80,10 @@ void SessionEnd::toldByReply(ViewController *screen, const QString &session, con
     if (!screen)
         return;
     QPointer<ViewController> guard(screen);
-    Dispatch::after(1000, screen, [guard, session, msg] {
+    QPointer<QObject> due(new QObject(screen));
+    dueAlerts().append(due);
+    Dispatch::after(1000, screen, [guard, due, session, msg] {
+        delete due.data();
         // Another source may have told it meanwhile, or a login replaced it.
         if (guard && mayAlert(session))
             showAlert(guard, session, msg, QString(), QStringLiteral("reLoginAlert"));

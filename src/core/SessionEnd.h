@@ -26,7 +26,8 @@ public:
     // Whether news about `session` still concerns the member.
     static bool concerns(const QString &session);
     // Whether the stored session has been told ended and the member is being
-    // led back: a screen's failed load then shows no failure of its own.
+    // led back (its alert is up, or still to come a second after a reply): a
+    // screen's failed load then shows no failure of its own.
     static bool isEnding();
 
     // A reply told it: the status overlay goes at once, and a second later
