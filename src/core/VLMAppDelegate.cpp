@@ -19,9 +19,10 @@
 #include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "PushClient.h"
-#include "ScreenNames.h"
 #include "Reachability.h"
+#include "ScreenNames.h"
 #include "ScreenRegistry.h"
+#include "SessionEnd.h"
 #include "ShareClient.h"
 #include "SmsClient.h"
 #include "UserDefaults.h"
@@ -342,17 +343,13 @@ void VLMAppDelegate::didReceiveRemoteNotification(const QVariantMap &payload, bo
         return;
     }
 
-    QPointer<VLMAppDelegate> self(this);
     if (type == MessageTypeForcedLogout) {
-        auto *alert = AlertController::alert(QString(), text);
-        alert->setObjectName(QStringLiteral("forcedLogoutAlert"));
-        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [self, taskId, type] {
-            if (self)
-                self->alertViewDidDismiss(PushAlert::ForcedLogout, 0, taskId, type);
-        });
-        alert->show();
+        // Its "确定" returns to login; a reply that told of the same ended
+        // session first has its alert up already.
+        SessionEnd::toldByPush(SessionEnd::currentSession(), text);
         return;
     }
+    QPointer<VLMAppDelegate> self(this);
     if (!loggedIn) {
         keepNotificationForNextLogin(payload);
         return;

@@ -1,7 +1,13 @@
 // A session the service has ended (a negative status) leads back to login
-// from every screen's first load and main action: the re-login alert with the
-// service's words, and its "确定" shows the login screen. Nothing on the way
-// passes for an answer: no success, no empty list, no popup.
+// from every screen's first load and main action, with the push channel bound
+// as the client runs: one re-login alert with the service's words, and its
+// "确定" makes the window's root a new login screen in a navigation stack of
+// its own, from which "忘记密码？" opens the password form. Nothing on the way
+// passes for an answer (no success, no empty list, no popup) and no failure
+// mask shows before the alert. When the push channel and a reply both tell of
+// one ended session, the member gets one alert, and nothing cuts into the
+// login screen; an answer for a session that a login has replaced changes
+// nothing.
 
 #include "AlertController.h"
 #include "AppScreens.h"
@@ -13,49 +19,67 @@
 #include "NavigationController.h"
 #include "PhoneWindow.h"
 #include "PhotoPicker.h"
+#include "PlatformClients.h"
 #include "ProgressHUD.h"
 #include "QXEmptyCell.h"
+#include "QXJsonRecord.h"
+#include "QXMaskView.h"
 #include "QXNavigationController.h"
+#include "QXNetworkingApi.h"
 #include "ScreenDriver.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
 #include "ScreenSuite.h"
+#include "SessionEnd.h"
+#include "StringExtension.h"
 #include "TableView.h"
+#include "UserDefaults.h"
 #include "VLMABaseInfoCell.h"
 #include "VLMAComplaintViewController.h"
 #include "VLMAEditUserInfoViewController.h"
 #include "VLMAMsgViewController.h"
 #include "VLMAMsgViewModel.h"
 #include "VLMAPayInfoViewController.h"
+#include "VLMAppDelegate.h"
+#include "VLMArchiveViewController.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXOrderInfoViewModel.h"
 #include "VLMAXPayInfoCell.h"
-#include "VLMArchiveViewController.h"
 #include "VLMFinanceOfferStockViewController.h"
 #include "VLMFinanceStockViewController.h"
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHKnockViewController.h"
 #include "VLMHKnockViewModel.h"
 #include "VLMHOfferViewController.h"
+#include "VLMHomeViewController.h"
 #include "VLMHReceviceViewController.h"
 #include "VLMHRegistViewController.h"
 #include "VLMHSignInViewController.h"
 #include "VLMHXTypeCell.h"
-#include "VLMHomeViewController.h"
+#include "VLMLoginViewController.h"
 #include "VLMLSelectView.h"
 #include "VLMMaskView.h"
-#include "VLMLoginViewController.h"
+#include "VLMPSetPasswordViewController.h"
 #include "VLMUserManager.h"
+#include "WebSocketPushClient.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
+
+// The most any answer of the service may take on a loaded machine (the
+// sanitized build on two busy cores). Waits end with the event they wait for;
+// this only bounds a failure.
+constexpr int kAnswerMs = 30000;
 
 // What the member does once the screen has loaded; false when the screen
 // offers no way to do it.
@@ -84,14 +108,15 @@ struct Case
 bool loadedWell(ViewController *screen)
 {
     auto *loading = qobject_cast<LoadingViewController *>(screen);
-    return loading && QTest::qWaitFor([loading] { return loading->maskView() && !loading->maskView()->superview(); },
-                                      5000);
+    return loading
+           && QTest::qWaitFor([loading] { return loading->maskView() && !loading->maskView()->superview(); },
+                              kAnswerMs);
 }
 
 // The screen's own notice on opening, read and closed with its one button.
 bool closeOpeningNotice(const QString &message)
 {
-    if (!QTest::qWaitFor([] { return AlertController::current(); }, 5000))
+    if (!QTest::qWaitFor([] { return AlertController::current(); }, kAnswerMs))
         return false;
     AlertController *notice = AlertController::current();
     return notice->message() == message && notice->actionTitles().size() == 1
@@ -135,7 +160,7 @@ bool confirmAlert(const QString &message)
 bool grab(ViewController *screen, qint64 userId)
 {
     auto *list = qobject_cast<VLMHKnockViewController *>(screen);
-    if (!list || !QTest::qWaitFor([list] { return list->viewModel()->numberOfSection() > 0; }, 5000))
+    if (!list || !QTest::qWaitFor([list] { return list->viewModel()->numberOfSection() > 0; }, kAnswerMs))
         return false;
     VLMHKnockViewModel *vm = list->viewModel();
     int target = 0;
@@ -155,7 +180,7 @@ bool grab(ViewController *screen, qint64 userId)
 bool signIn(ViewController *screen, qint64)
 {
     auto *signIn = qobject_cast<VLMHSignInViewController *>(screen);
-    if (!signIn || !QTest::qWaitFor([signIn] { return signIn->signButton()->isEnabled(); }, 5000))
+    if (!signIn || !QTest::qWaitFor([signIn] { return signIn->signButton()->isEnabled(); }, kAnswerMs))
         return false;
     QTest::mouseClick(signIn->signButton(), Qt::LeftButton);
     return true;
@@ -195,7 +220,7 @@ bool renameInProfile(ViewController *screen, qint64)
 bool deleteMessage(ViewController *screen, qint64)
 {
     auto *list = qobject_cast<VLMAMsgViewController *>(screen);
-    if (!list || !QTest::qWaitFor([list] { return list->viewModel()->dataCount() > 0; }, 5000))
+    if (!list || !QTest::qWaitFor([list] { return list->viewModel()->dataCount() > 0; }, kAnswerMs))
         return false;
     list->deleteMsg(list->viewModel()->messageIdInSection(0));
     AlertController *confirm = AlertController::current();
@@ -227,7 +252,7 @@ bool provideHelp(ViewController *screen, qint64)
 bool getHelp(ViewController *screen, qint64)
 {
     auto *form = qobject_cast<VLMHOfferViewController *>(screen);
-    if (!form || !QTest::qWaitFor([form] { return form->makView() && !form->makView()->superview(); }, 5000))
+    if (!form || !QTest::qWaitFor([form] { return form->makView() && !form->makView()->superview(); }, kAnswerMs))
         return false;
     ScreenDriver::type(form->textField(1), QStringLiteral("1000"));
     return tapButton(form, "sureBtn") && answerPayPassword();
@@ -300,7 +325,7 @@ bool uploadProof(ViewController *screen, qint64)
     AlertController *sheet = AlertController::current();
     if (!sheet || !sheet->triggerAction(QStringLiteral("相册")))
         return false;
-    if (!QTest::qWaitFor([page] { return !page->isPreparingImage() && !page->imageData().isEmpty(); }, 5000))
+    if (!QTest::qWaitFor([page] { return !page->isPreparingImage() && !page->imageData().isEmpty(); }, kAnswerMs))
         return false;
     QPushButton *submit = paymentSubmit(page);
     if (!submit)
@@ -332,7 +357,7 @@ bool activate(ViewController *screen, qint64)
     if (!grid)
         return false;
     QTest::mouseClick(grid->button(1), Qt::LeftButton);
-    if (!QTest::qWaitFor([] { return AlertController::current(); }, 5000))
+    if (!QTest::qWaitFor([] { return AlertController::current(); }, kAnswerMs))
         return false;
     AlertController *ask = AlertController::current();
     return ask->title() == QStringLiteral("您的帐号未激活") && ask->triggerAction(QStringLiteral("激活"));
@@ -451,6 +476,83 @@ const QList<Case> &cases()
     return all;
 }
 
+// The alerts of an ended session, from either source, shown or waiting.
+QList<AlertController *> endedSessionAlerts()
+{
+    QList<AlertController *> found;
+    for (AlertController *alert : AlertController::visibleAlerts() + AlertController::waitingAlerts()) {
+        if (alert->objectName() == QLatin1String("reLoginAlert")
+            || alert->objectName() == QLatin1String("forcedLogoutAlert"))
+            found << alert;
+    }
+    return found;
+}
+
+// Alerts come one at a time: the member closes the screen's own first.
+void closeOthers()
+{
+    for (AlertController *alert : AlertController::visibleAlerts()) {
+        if (!endedSessionAlerts().contains(alert) && !alert->actionTitles().isEmpty())
+            alert->triggerAction(alert->actionTitles().constFirst());
+    }
+}
+
+// A failure mask drawn anywhere in the window: an overlay whose reload button
+// shows.
+QString failureMaskShown(QWidget *window)
+{
+    for (QXMaskView *mask : window->findChildren<QXMaskView *>()) {
+        if (mask->isVisible() && mask->reloadBtn() && mask->reloadBtn()->isVisible())
+            return QStringLiteral("the load-failed overlay");
+    }
+    for (VLMMaskView *mask : window->findChildren<VLMMaskView *>()) {
+        if (mask->isVisible() && mask->loadMoreButton() && mask->loadMoreButton()->isVisible())
+            return mask->titleLab() ? mask->titleLab()->text() : QStringLiteral("the load-failed overlay");
+    }
+    return {};
+}
+
+// The paths of the answers the client has received since it was made.
+class Answers : public QObject
+{
+public:
+    Answers()
+    {
+        auto *network = QXNetworkingApi::sharedNetworking()->findChild<QNetworkAccessManager *>();
+        if (network)
+            connect(network, &QNetworkAccessManager::finished, this,
+                    [this](QNetworkReply *reply) { m_paths << reply->url().path(); });
+    }
+    bool cameFor(const QString &path) const
+    {
+        return std::any_of(m_paths.cbegin(), m_paths.cend(), [&path](const QString &p) { return p.endsWith(path); });
+    }
+
+private:
+    QStringList m_paths;
+};
+
+// A login of `phone` on another phone: the reply's record with its token,
+// kept nowhere on this one.
+std::optional<VLMUser> sessionFromLogin(const QString &phone)
+{
+    QJsonObject answer;
+    bool done = false;
+    QXNetworkingApi::POST(
+        QStringLiteral("user/judgeUserBycp"),
+        {{QStringLiteral("code"), phone}, {QStringLiteral("pwd"), StringExtension::md5String16(DemoMember::password)}},
+        [&](QNetworkReply *, const QJsonObject &reply) {
+            answer = reply;
+            done = true;
+        },
+        [&](QNetworkReply *, const QString &) { done = true; });
+    if (!QTest::qWaitFor([&] { return done; }, kAnswerMs) || answer.value(QStringLiteral("status")).toInt() != 1)
+        return std::nullopt;
+    VLMUser user = QXJsonRecord::fromJson<VLMUser>(answer.value(QStringLiteral("result")).toObject());
+    user.token = answer.value(QStringLiteral("token")).toString();
+    return user;
+}
+
 } // namespace
 
 class TestEndedSession : public ScreenSuite
@@ -458,6 +560,59 @@ class TestEndedSession : public ScreenSuite
     Q_OBJECT
 
     QPointer<QXNavigationController> m_nav;
+    WebSocketPushClient *m_push = nullptr;
+
+    // The push channel bound to the member logged in now, with that
+    // member's session, as after a login in the client.
+    bool bindPush()
+    {
+        const auto account = VLMUserManager::account();
+        if (!account)
+            return false;
+        QSignalSpy bound(m_push, &WebSocketPushClient::aliasBound);
+        m_phone.app()->updatePushAlias();
+        return QTest::qWaitFor(
+            [&] {
+                return !bound.isEmpty() && bound.last().at(0).toInt() == 0
+                       && bound.last().at(1).toString() == account->code;
+            },
+            kAnswerMs);
+    }
+
+    // Shows `screen` as the window's root stack.
+    void show(ViewController *screen)
+    {
+        m_nav = new QXNavigationController(screen);
+        m_phone.window()->setRootViewController(m_nav);
+        QCoreApplication::processEvents();
+    }
+
+    // The one alert's "确定": the window's root becomes a new navigation
+    // stack whose root is a new login screen, the session goes, and
+    // "忘记密码？" there opens the password form. Nothing cuts in after.
+    void confirmAndFindPassword(AlertController *alert)
+    {
+        QVERIFY(alert->triggerAction(QStringLiteral("确定")));
+        QCoreApplication::processEvents();
+        auto *root = qobject_cast<QXNavigationController *>(m_phone.window()->rootViewController());
+        QVERIFY(root);
+        QVERIFY(root != m_nav);
+        QCOMPARE(root->viewControllers().size(), 1);
+        auto *login = qobject_cast<VLMLoginViewController *>(root->viewControllers().constFirst());
+        QVERIFY(login);
+        QCOMPARE(m_phone.window()->topViewController(), login);
+        QVERIFY(!VLMUserManager::account());
+        // Later news of the ended session finds the login screen on top.
+        Clock::advance(2000);
+        QCoreApplication::processEvents();
+        QVERIFY(endedSessionAlerts().isEmpty());
+
+        auto *forget = login->findChild<QPushButton *>(QStringLiteral("forgetPwdBtn"));
+        QVERIFY(forget);
+        QTest::mouseClick(forget, Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<VLMPSetPasswordViewController *>(root->topViewController()));
+        QCOMPARE(root->viewControllers().size(), 2);
+    }
 
 public:
     // Each case ends the session on this phone: the member logs in anew.
@@ -471,9 +626,20 @@ private slots:
     {
         QVERIFY(setUpSuite());
         AppScreens::registerAll();
+        // The real channel to the service, set up by the first bind.
+        m_push = new WebSocketPushClient(QUrl(m_service.pushUrl()));
+        PlatformClients::setPush(m_push);
     }
-    void cleanupTestCase() { tearDownSuite(); }
-    void init() { QVERIFY(setUpTest()); }
+    void cleanupTestCase()
+    {
+        tearDownSuite();
+        PlatformClients::reset();
+    }
+    void init()
+    {
+        QVERIFY(setUpTest());
+        QVERIFY(bindPush());
+    }
     void cleanup()
     {
         tearDownTest();
@@ -494,17 +660,17 @@ private slots:
         const QJsonObject ended{{QStringLiteral("status"), -1}, {QStringLiteral("msg"), msg}};
         if (!c.act)
             QVERIFY(m_service.scriptReply(QString::fromLatin1(c.path), ended));
-        if (!c.member.isEmpty())
+        if (!c.member.isEmpty()) {
             QVERIFY(MemberSession::logIn(c.member));
+            QVERIFY(bindPush());
+        }
         Clock::setFixedNow(QDateTime::currentDateTimeUtc());
         ProgressHUD::resetHistory();
 
         QPointer<ViewController> screen =
             ScreenRegistry::shared()->create(c.screen, c.argsFrom ? c.argsFrom(m_service) : c.args);
         QVERIFY(screen);
-        m_nav = new QXNavigationController(screen);
-        m_phone.window()->setRootViewController(m_nav);
-        QCoreApplication::processEvents();
+        show(screen);
         if (c.openerLoads)
             QVERIFY(QMetaObject::invokeMethod(screen, "startRequest"));
         if (c.act) {
@@ -512,27 +678,24 @@ private slots:
             QVERIFY(c.act(screen, m_userId));
         }
 
-        // The alert comes a second after the answer, on the screen's clock;
-        // a screen's own notice (the invitation's) may be up as well.
-        const auto reLoginAlerts = [] {
-            QList<AlertController *> found;
-            for (AlertController *alert : AlertController::visibleAlerts()) {
-                if (alert->objectName() == QLatin1String("reLoginAlert"))
-                    found << alert;
-            }
-            return found;
-        };
-        // Alerts come one at a time: the member closes the screen's own first.
-        const auto closeOthers = [] {
-            for (AlertController *alert : AlertController::visibleAlerts()) {
-                if (alert->objectName() != QLatin1String("reLoginAlert") && !alert->actionTitles().isEmpty())
-                    alert->triggerAction(alert->actionTitles().constFirst());
-            }
-        };
-        QTRY_VERIFY_WITH_TIMEOUT((Clock::advance(200), closeOthers(), !reLoginAlerts().isEmpty()), 5000);
-        QCOMPARE(reLoginAlerts().size(), 1);
-        AlertController *alert = reLoginAlerts().constFirst();
+        // The answer has come: the way back is under way. Until the alert,
+        // the screen stays as it was: no failure mask.
+        QTRY_VERIFY_WITH_TIMEOUT(SessionEnd::isEnding(), kAnswerMs);
+        QCoreApplication::processEvents();
+        QVERIFY2(failureMaskShown(m_phone.window()).isEmpty(), qPrintable(failureMaskShown(m_phone.window())));
+        // The alert comes a second after the answer, on the screen's clock; a
+        // screen's own notice (the invitation's) is closed first.
+        closeOthers();
+        Clock::advance(999);
+        QVERIFY(endedSessionAlerts().isEmpty());
+        Clock::advance(1);
+        closeOthers();
+        QCOMPARE(endedSessionAlerts().size(), 1);
+        AlertController *alert = endedSessionAlerts().constFirst();
+        QCOMPARE(alert->objectName(), QStringLiteral("reLoginAlert"));
         QCOMPARE(alert->title(), msg);
+        QVERIFY(AlertController::visibleAlerts().contains(alert));
+        QVERIFY2(failureMaskShown(m_phone.window()).isEmpty(), qPrintable(failureMaskShown(m_phone.window())));
         // Nothing passed for an answer meanwhile.
         for (const auto &[kind, text] : ProgressHUD::history()) {
             QVERIFY2(kind != HUDKind::Success && kind != HUDKind::Info && kind != HUDKind::Error,
@@ -554,9 +717,117 @@ private slots:
             QVERIFY2(seen != label, qPrintable(label->text()));
         }
 
-        QVERIFY(alert->triggerAction(QStringLiteral("确定")));
-        QTRY_VERIFY(qobject_cast<VLMLoginViewController *>(m_phone.window()->topViewController()));
-        QVERIFY(!VLMUserManager::account());
+        confirmAndFindPassword(alert);
+    }
+
+    // A newer login elsewhere: the push channel's bind with the ended session
+    // is refused, and the screen's next load is answered -1. Whichever tells
+    // first, the member gets one alert.
+    void pushAndReplyTellOnce_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QVariantMap>("args");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("pushFirst");
+        // The member's own records, so each screen loads well first.
+        const QString member = QStringLiteral("(SELECT id FROM users WHERE code = '%1')").arg(DemoMember::active);
+        const QVariantMap detail{
+            {ScreenArg::orderId, m_service.query("SELECT MIN(id) FROM orders WHERE type = 0 AND user_id = " + member)},
+            {ScreenArg::type, 0}};
+        const QVariantMap payment = childPage(m_service, 1, false);
+        const QVariantMap bill{
+            {ScreenArg::billId, m_service.query("SELECT MIN(id) FROM bills WHERE user_id = " + member)}};
+        for (const bool pushFirst : {true, false}) {
+            const char *order = pushFirst ? "push, then reply" : "reply, then push";
+            QTest::addRow("message list, %s", order)
+                << QString(ScreenName::MessageList) << QVariantMap() << "message/selectByPrimaryKey" << pushFirst;
+            QTest::addRow("order detail, %s", order)
+                << QString(ScreenName::OrderDetail) << detail << "order/selectProvideDetailList" << pushFirst;
+            QTest::addRow("payment page, %s", order)
+                << QString(ScreenName::PaymentPage) << payment << "order/payMoneyPage" << pushFirst;
+            QTest::addRow("bill detail, %s", order)
+                << QString(ScreenName::BillDetail) << bill << "bill/billDetail" << pushFirst;
+        }
+    }
+    void pushAndReplyTellOnce()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QVariantMap, args);
+        QFETCH(QString, path);
+        QFETCH(bool, pushFirst);
+        auto *opened = qobject_cast<LoadingViewController *>(ScreenRegistry::shared()->create(screen, args));
+        QVERIFY(opened);
+        show(opened);
+        QVERIFY(loadedWell(opened));
+
+        Answers answers;
+        QSignalSpy pushTold(m_push, &PushClient::sessionEnded);
+        const QString token = VLMUserManager::account()->token;
+
+        if (pushFirst) {
+            // The service closes the channel; its bind with the ended session
+            // is refused, and the alert shows at once.
+            QVERIFY(sessionFromLogin(DemoMember::active));
+            QTRY_VERIFY_WITH_TIMEOUT(!pushTold.isEmpty(), kAnswerMs);
+            Clock::setFixedNow(QDateTime::currentDateTimeUtc());
+            QCOMPARE(endedSessionAlerts().size(), 1);
+            QCOMPARE(endedSessionAlerts().constFirst()->message(),
+                     QStringLiteral("您的账号已在另一台设备上登录，请重新登录"));
+            QVERIFY(QMetaObject::invokeMethod(opened, "startRequest"));
+            QTRY_VERIFY_WITH_TIMEOUT(answers.cameFor(path), kAnswerMs);
+            QCoreApplication::processEvents();
+            Clock::advance(1000);
+        } else {
+            // The session ends where the channel hears nothing of it.
+            Clock::setFixedNow(QDateTime::currentDateTimeUtc());
+            m_service.query("UPDATE users SET token_hash = NULL WHERE code = ?", {DemoMember::active});
+            QVERIFY(QMetaObject::invokeMethod(opened, "startRequest"));
+            QTRY_VERIFY_WITH_TIMEOUT(answers.cameFor(path), kAnswerMs);
+            QCoreApplication::processEvents();
+            Clock::advance(1000);
+            QCOMPARE(endedSessionAlerts().size(), 1);
+            QCOMPARE(endedSessionAlerts().constFirst()->title(), QStringLiteral("登录已失效，请重新登录"));
+            // The channel binds again with the session, and is refused.
+            m_phone.app()->updatePushAlias();
+            QTRY_VERIFY_WITH_TIMEOUT(!pushTold.isEmpty(), kAnswerMs);
+        }
+        QCOMPARE(pushTold.constFirst().at(0).toString(), token);
+        QCoreApplication::processEvents();
+        QCOMPARE(endedSessionAlerts().size(), 1);
+        QVERIFY2(failureMaskShown(m_phone.window()).isEmpty(), qPrintable(failureMaskShown(m_phone.window())));
+        confirmAndFindPassword(endedSessionAlerts().constFirst());
+    }
+
+    // A load sent with the member's session is answered -1 only after
+    // another login on this phone: the answer changes nothing.
+    void aLateAnswerForAnOldSessionChangesNothing()
+    {
+        const QString path = QStringLiteral("team/selectTeam");
+        QVERIFY(m_service.scriptReply(
+            path, {{QStringLiteral("status"), -1}, {QStringLiteral("msg"), QStringLiteral("登录已失效，请重新登录")}}));
+        const std::optional<VLMUser> next = sessionFromLogin(DemoMember::second);
+        QVERIFY(next);
+        Clock::setFixedNow(QDateTime::currentDateTimeUtc());
+        Answers answers;
+
+        auto *team = qobject_cast<LoadingViewController *>(ScreenRegistry::shared()->create(ScreenName::Team));
+        QVERIFY(team);
+        show(team);
+        // The load is on its way with the first session; the second member
+        // logs in on this phone before it is answered.
+        QVERIFY(VLMUserManager::saveUser(*next));
+        UserDefaults::standard()->setObject(DemoMember::second, QStringLiteral("code"));
+        QTRY_VERIFY_WITH_TIMEOUT(answers.cameFor(path), kAnswerMs);
+        QCoreApplication::processEvents();
+        Clock::advance(2000);
+        QCoreApplication::processEvents();
+        QVERIFY(endedSessionAlerts().isEmpty());
+        QVERIFY(!SessionEnd::isEnding());
+        const auto account = VLMUserManager::account();
+        QVERIFY(account);
+        QCOMPARE(account->token, next->token);
+        QCOMPARE(m_phone.window()->topViewController(), team);
+        UserDefaults::standard()->setObject(DemoMember::active, QStringLiteral("code"));
     }
 };
 

@@ -133,6 +133,8 @@ void VLMHomeViewController::startRequest()
         },
         [this](const LoadOutcome &outcome) {
             endLoad(outcome);
+            if (outcome.isEnded())
+                return;
             if (outcome.kind == LoadOutcome::Refused)
                 ProgressHUD::dismiss();
             else

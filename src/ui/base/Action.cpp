@@ -1,14 +1,9 @@
 #include "Action.h"
 
-#include "AlertController.h"
-#include "Dispatch.h"
 #include "PhoneWindow.h"
-#include "ProgressHUD.h"
 #include "QXNetworkingApi.h"
 #include "ReplyEnvelope.h"
-#include "ScreenNames.h"
-#include "ScreenRegistry.h"
-#include "VLMAppDelegate.h"
+#include "SessionEnd.h"
 #include "ViewController.h"
 
 #include <memory>
@@ -63,6 +58,7 @@ bool Action::send(Verb verb, const QString &path, const QVariantMap &fields, con
     QPointer<Action> self(this);
     QPointer<ViewController> screen(screenOf(parent()));
     auto shared = std::make_shared<const Endings>(std::move(endings));
+    const QString session = SessionEnd::currentSession();
 
     // An answer counts once: for a cancelled request, none; while the action
     // lives it frees the guard first, so an ending may act again at once.
@@ -74,11 +70,15 @@ bool Action::send(Verb verb, const QString &path, const QVariantMap &fields, con
         self->m_busy = false;
         return true;
     };
-    auto judged = [settles, shared, screen, detached, rule = m_rule](const QJsonObject &reply) {
+    auto judged = [settles, shared, screen, detached, session, rule = m_rule](const QJsonObject &reply) {
         if (!settles())
             return;
         const QString msg = ReplyEnvelope::msg(reply);
-        switch (rule.judge(reply)) {
+        const ReplyRule::Verdict verdict = rule.judge(reply);
+        // A login since the request went holds a session the answer does not speak of.
+        if (verdict == ReplyRule::Verdict::SessionEnded && !SessionEnd::concerns(session))
+            return;
+        switch (verdict) {
         case ReplyRule::Verdict::Done:
             if (shared->accepted)
                 shared->accepted(reply);
@@ -97,7 +97,7 @@ bool Action::send(Verb verb, const QString &path, const QVariantMap &fields, con
                 ViewController *host = screen;
                 if (!host && detached && PhoneWindow::keyWindow())
                     host = PhoneWindow::keyWindow()->topViewController();
-                leadToLogin(host, msg);
+                leadToLogin(host, msg, session);
             }
             break;
         }
@@ -124,31 +124,7 @@ bool Action::send(Verb verb, const QString &path, const QVariantMap &fields, con
     return true;
 }
 
-void Action::leadToLogin(ViewController *screen, const QString &msg)
+void Action::leadToLogin(ViewController *screen, const QString &msg, const QString &session)
 {
-    ProgressHUD::dismiss();
-    if (!screen)
-        return;
-    QPointer<ViewController> guard(screen);
-    Dispatch::after(1000, screen, [guard, msg] {
-        if (!guard)
-            return;
-        // Several loads of one screen may learn of the ended session at once:
-        // the member is led back once.
-        static QPointer<AlertController> shown;
-        if (shown && (AlertController::visibleAlerts().contains(shown.data())
-                      || AlertController::waitingAlerts().contains(shown.data())))
-            return;
-        AlertController *alert = AlertController::alert(msg, QString());
-        shown = alert;
-        alert->setObjectName(QStringLiteral("reLoginAlert"));
-        alert->addAction(QStringLiteral("确定"), AlertActionStyle::Default, [guard] {
-            // The session is over: a notification must not open screens over the
-            // login screen with it.
-            VLMAppDelegate::endSession();
-            if (guard)
-                guard->presentViewController(ScreenRegistry::shared()->create(ScreenName::Login), true, [] {});
-        });
-        alert->show(guard);
-    });
+    SessionEnd::toldByReply(screen, session, msg);
 }

@@ -36,7 +36,9 @@ class ViewController;
 // goes to exactly one ending: done or refused with the reply's "msg", failed
 // with the transport text, or, for a session the service ended, `ended`; left
 // unset, that is the one shared way back to the login screen (leadToLogin)
-// over the owner's screen. An ended session never reaches `done`.
+// over the owner's screen. An ended session never reaches `done`. A request
+// remembers the session it was sent with: an ended session that is no longer
+// the stored one (the member has logged in again since) runs no ending.
 //
 // While a request is on its way the action is busy: get/post/upload send
 // nothing and answer false. Every ending frees it before its callback runs,
@@ -89,11 +91,13 @@ public:
     // The request on its way, if any, is dropped: none of its endings runs.
     void cancel();
 
-    // The ended session: the spinner goes, and a second later an alert titled
-    // with "msg" whose "确定" ends the session and presents the login screen
-    // over `screen`. Nothing once `screen` is gone, nor while such an alert
-    // shows already. A screen's loads take the same way (QXBasicViewModel).
-    static void leadToLogin(ViewController *screen, const QString &msg);
+    // The ended session of an answer to a request sent with `session` (the
+    // token stored then): the one way back to login (SessionEnd), the re-login
+    // alert titled with "msg" a second later over `screen`. Nothing once
+    // `screen` is gone, for a session no longer stored, or while an alert of
+    // the ended session shows already. A screen's loads take the same way
+    // (QXBasicViewModel).
+    static void leadToLogin(ViewController *screen, const QString &msg, const QString &session);
 
 private:
     enum class Verb {

@@ -1,10 +1,11 @@
 #include "LoadingViewController.h"
 
 #include "Dispatch.h"
-#include "ProgressHUD.h"
 #include "NetworkActivity.h"
+#include "ProgressHUD.h"
 #include "RefreshFooter.h"
 #include "RefreshHeader.h"
+#include "SessionEnd.h"
 
 #include <memory>
 
@@ -120,7 +121,9 @@ void LoadingViewController::endLoad(const LoadOutcome &outcome)
     endRefreshing();
     if (outcome.isLoaded())
         hideLoadOverlay();
-    else
+    // A screen that learns of its load's failure only by a text cannot tell
+    // an ended session: the member on the way back to login sees no failure.
+    else if (!outcome.isEnded() && !SessionEnd::isEnding())
         showLoadError(MaskTitleTypeLoadFailed);
 }
 

@@ -77,8 +77,10 @@ public:
     // state with the reload button. An overlay once gone never comes back, so
     // a failed reload leaves what the screen shows. The "msg" of a refusal is
     // not shown here: a screen whose rule shows it does so. An ended session
-    // ends the load as a failed one; the view model that loaded has taken the
-    // way back to login already (QXBasicViewModel), so the screen says nothing.
+    // (the outcome, or any failure while the member is being led back to
+    // login) leaves the screen as it was: the controls end, but no failure
+    // shows; the view model that loaded has taken the way back to login
+    // already (QXBasicViewModel), so the screen says nothing.
     void endLoad(const LoadOutcome &outcome);
 
     // The start of a load-more: the indicator on; answers whether to send.

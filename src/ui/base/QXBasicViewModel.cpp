@@ -3,6 +3,7 @@
 #include "Action.h"
 #include "QXNetworkingApi.h"
 #include "ReplyEnvelope.h"
+#include "SessionEnd.h"
 #include "ViewController.h"
 
 #include <QPointer>
@@ -89,17 +90,21 @@ void QXBasicViewModel::fetchPosted(const QString &path, const QVariantMap &field
 
 void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed)
 {
+    const QString session = SessionEnd::currentSession();
     // Owned by this view model: no callback runs once it is gone.
-    auto judged = [this, loaded = std::move(loaded), failed](QNetworkReply *, const QJsonObject &reply) {
+    auto judged = [this, session, loaded = std::move(loaded), failed](QNetworkReply *, const QJsonObject &reply) {
         if (ReplyEnvelope::status(reply) < 0) {
-            // The screen ends its load first (its flags and controls), then
-            // the alert leads to login; nothing was loaded.
+            // A login since the request went holds a session the answer does not speak of.
+            if (!SessionEnd::concerns(session))
+                return;
+            // The way back is told first, so the screen ending its load
+            // (its flags and controls) knows the session has ended; nothing
+            // was loaded.
             const QString msg = ReplyEnvelope::msg(reply);
             QPointer<QXBasicViewModel> self(this);
-            if (failed)
+            leadToLogin(msg, session);
+            if (self && failed)
                 failed(LoadOutcome::ended(msg));
-            if (self)
-                self->leadToLogin(msg);
             return;
         }
         if (accepts(reply)) {
@@ -119,16 +124,16 @@ void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, Outco
         QXNetworkingApi::GET(request.path, std::move(judged), std::move(transport), this);
 }
 
-void QXBasicViewModel::leadToLogin(const QString &msg)
+void QXBasicViewModel::leadToLogin(const QString &msg, const QString &session)
 {
     for (QObject *object = parent(); object; object = object->parent()) {
         if (auto *screen = qobject_cast<ViewController *>(object)) {
-            Action::leadToLogin(screen, msg);
+            Action::leadToLogin(screen, msg, session);
             return;
         }
     }
     // No screen to show the way over: the spinner still goes.
-    Action::leadToLogin(nullptr, msg);
+    Action::leadToLogin(nullptr, msg, session);
 }
 
 void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,

@@ -52,11 +52,13 @@ public:
 // use `this` without a guard.
 //
 // A negative "status", whatever the load's rule for the others, means the
-// service ended the member's session: nothing is loaded, the failure callback
-// runs (an OutcomeBlock gets LoadOutcome::ended, a FailedBlock an empty text,
-// so the screen ends its load and shows no words of its own), and then the
-// one way back to login (Action::leadToLogin) is taken over the screen the
-// view model sits in. A screen without a view model of its own loads through
+// service ended the member's session: nothing is loaded, the one way back to
+// login (Action::leadToLogin) is taken over the screen the view model sits
+// in, and then the failure callback runs (an OutcomeBlock gets
+// LoadOutcome::ended, a FailedBlock an empty text, so the screen ends its load
+// and shows no words of its own). A request remembers the session it was
+// sent with: a negative status for a session no longer stored (the member
+// has logged in again since) runs no callback at all. A screen without a view model of its own loads through
 // a plain QXBasicViewModel it owns, so its loads end alike.
 class QXBasicViewModel : public QObject
 {
@@ -170,7 +172,7 @@ private:
     void loadTypeAssigned();
     void send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed);
     // The ended session's way back, over the screen this view model sits in.
-    void leadToLogin(const QString &msg);
+    void leadToLogin(const QString &msg, const QString &session);
 
     QVariant m_model;
     SuccessBlock m_successBlock;

@@ -7,12 +7,13 @@
 #include "PasswordFormType.h"
 #include "PhoneWindow.h"
 #include "ProgressHUD.h"
+#include "ReplyEnvelope.h"
 #include "ScreenNames.h"
+#include "ScreenRegistry.h"
+#include "SessionEnd.h"
 #include "StringExtension.h"
 #include "TypedText.h"
-#include "ScreenRegistry.h"
 #include "ViewController.h"
-#include "ReplyEnvelope.h"
 #include "VLMUserManager.h"
 
 #include <QLineEdit>
@@ -148,7 +149,8 @@ void PayPasswordFlow::sessionEnded(const QString &msg)
     ViewController *host = m_form;
     if (!host && m_orphaned && PhoneWindow::keyWindow())
         host = PhoneWindow::keyWindow()->topViewController();
-    Action::leadToLogin(host, msg);
+    // The action has judged the answer to concern the stored session.
+    Action::leadToLogin(host, msg, SessionEnd::currentSession());
     doneIfOrphaned();
 }
 
