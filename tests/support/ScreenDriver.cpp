@@ -5,8 +5,13 @@
 #include "ProgressHUD.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTest>
+
+#include <cstdlib>
 
 void ScreenDriver::type(QLineEdit *field, const QString &text)
 {
@@ -55,4 +60,39 @@ bool ScreenDriver::reLoginAlertComes(const QString &msg, int timeoutMs)
             return alert && alert->title() == msg && alert->objectName() == QLatin1String("reLoginAlert");
         },
         timeoutMs);
+}
+
+QColor ScreenDriver::drawnTextColour(QWidget *widget)
+{
+    // The window's picture, not the widget's own: what covers the widget or
+    // what it inherits from where it sits counts as the member sees it.
+    QWidget *window = widget->window();
+    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const QImage drawn = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            ++counts[drawn.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    const auto distance = [background](QRgb c) {
+        const int r = qRed(c) - qRed(background), g = qGreen(c) - qGreen(background), b = qBlue(c) - qBlue(background);
+        return r * r + g * g + b * b;
+    };
+    QRgb ink = background;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (distance(it.key()) > distance(ink))
+            ink = it.key();
+    return ink == background ? QColor() : QColor(ink);
+}
+
+bool ScreenDriver::near(const QColor &a, const QColor &b, int tolerance)
+{
+    return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance
+           && std::abs(a.green() - b.green()) <= tolerance && std::abs(a.blue() - b.blue()) <= tolerance;
 }

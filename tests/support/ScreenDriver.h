@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QLineEdit;
@@ -22,4 +23,11 @@ public:
     // time, the screens' clock moved on meanwhile (it follows the answer by a
     // second on that clock).
     static bool reLoginAlertComes(const QString &msg, int timeoutMs = 5000);
+    // The colour a widget's text is drawn in, as its window shows it: of the
+    // pixels the widget covers, the one farthest from the commonest (the
+    // background), which is where a stroke covers a whole pixel. Invalid
+    // when the widget shows nothing but its background.
+    static QColor drawnTextColour(QWidget *widget);
+    // Whether two colours differ by at most `tolerance` in every channel.
+    static bool near(const QColor &a, const QColor &b, int tolerance = 8);
 };
