@@ -4,11 +4,14 @@
 #include "Clock.h"
 #include "ProgressHUD.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStyle>
 #include <QTest>
 
 #include <cstdlib>
@@ -62,13 +65,31 @@ bool ScreenDriver::reLoginAlertComes(const QString &msg, int timeoutMs)
         timeoutMs);
 }
 
+namespace {
+// Where a label or a button draws its text, so that what else it holds (a
+// badge, an image) counts for nothing; the whole widget for any other.
+QRect textArea(QWidget *widget)
+{
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText)
+            return label->contentsRect();
+        return label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), int(label->alignment()),
+                                            label->isEnabled(), label->text());
+    }
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        return QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter,
+                                   button->fontMetrics().size(Qt::TextSingleLine, button->text()), button->rect());
+    return widget->rect();
+}
+} // namespace
+
 QColor ScreenDriver::drawnTextColour(QWidget *widget)
 {
     // The window's picture, not the widget's own: what covers the widget or
     // what it inherits from where it sits counts as the member sees it.
     QWidget *window = widget->window();
-    const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const QImage drawn = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    const QImage drawn = window->grab(QRect(origin, widget->size())).toImage().convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> counts;
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
@@ -84,10 +105,12 @@ QColor ScreenDriver::drawnTextColour(QWidget *widget)
         const int r = qRed(c) - qRed(background), g = qGreen(c) - qGreen(background), b = qBlue(c) - qBlue(background);
         return r * r + g * g + b * b;
     };
+    const QRect text = textArea(widget).intersected(drawn.rect());
     QRgb ink = background;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (distance(it.key()) > distance(ink))
-            ink = it.key();
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            if (distance(drawn.pixel(x, y)) > distance(ink))
+                ink = drawn.pixel(x, y);
     return ink == background ? QColor() : QColor(ink);
 }
 
