@@ -128,6 +128,9 @@ inline QFont boldSystemFont(int pixelSize)
 // `pixelSize` and in `colour`.
 QLabel *label(QWidget *parent, const QString &name, int pixelSize, const QColor &colour,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false);
+// The colour `widget` draws its text in, wherever it sits (a table row as
+// well); a label's colour changes through this too.
+void setTextColour(QWidget *widget, const QColor &colour);
 
 // Behind the sign-in calendar's day grid.
 inline QColor calendarBackground()

@@ -129,6 +129,19 @@ private slots:
         QTest::newRow("negative amount, in") << -5.0 << qint64(1) << "-5.00"
                                              << "-5.00"
                                              << "- 5.00";
+        // Exact halves go to the even cent, as "%.2f" prints them.
+        QTest::newRow("half a cent, down to even") << 0.125 << qint64(1) << "0.12"
+                                                   << "+0.12"
+                                                   << "+ 0.12";
+        QTest::newRow("half a cent, up to even") << 0.375 << qint64(1) << "0.38"
+                                                 << "+0.38"
+                                                 << "+ 0.38";
+        QTest::newRow("half a cent, large") << 100.625 << qint64(0) << "100.62"
+                                            << "-100.62"
+                                            << "- 100.62";
+        QTest::newRow("half a cent, negative") << -0.125 << qint64(0) << "-0.12"
+                                               << "-0.12"
+                                               << "- 0.12";
     }
     void amountTexts()
     {
@@ -287,14 +300,34 @@ private slots:
         QCOMPARE(top<VLMFinanceStockViewController>(), stock);
     }
 
-    // A refused page and a failure show the load-failed picture while the network is up.
+    // A refused page and a failure show their text and the no-network
+    // picture, as offline does, with the network up; its reload button loads.
+    void financeTabFailures_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << true << "系统维护中";
+        QTest::newRow("transport failure") << false << "网络不给力哦";
+    }
     void financeTabFailures()
     {
-        QVERIFY(m_service.scriptReply("Wallet/financePage", {{"status", 0}, {"msg", "系统维护中"}}));
+        QFETCH(bool, refused);
+        QFETCH(QString, text);
+        if (refused)
+            QVERIFY(m_service.scriptReply("Wallet/financePage", {{"status", 0}, {"msg", text}}));
+        else
+            QVERIFY(m_service.scriptRawReply("Wallet/financePage", 500, "down"));
         auto *tab = show(new VLMFinanceViewController);
-        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("系统维护中"), 5000);
-        QCOMPARE(tab->maskView()->imageName(), QStringLiteral("offline_1"));
+        QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), text, 5000);
+        QCOMPARE(tab->maskView()->imageName(), QStringLiteral("offline_0"));
         QVERIFY(tab->maskView()->superview());
+
+        QVERIFY(m_service.clearScriptedReplies());
+        QPushButton *reload = tab->maskView()->reloadBtn();
+        QVERIFY(reload && reload->isVisible());
+        QTest::mouseClick(reload, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(tab), 5000);
+        QCOMPARE(tab->benjinLabel()->text(), QStringLiteral("50000.00元"));
     }
 
     // Every filter, whole in one load and refreshed by pulling down, without

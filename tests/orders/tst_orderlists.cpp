@@ -14,6 +14,7 @@
 #include "ScreenNames.h"
 #include "QXTabBarController.h"
 #include "RefreshHeader.h"
+#include "ScreenDriver.h"
 #include "ScreenRegistry.h"
 #include "ScreenSuite.h"
 #include "TabBar.h"
@@ -268,10 +269,11 @@ private slots:
         QCOMPARE(labelText(row(3), "stateLabel"), completedState);
         QCOMPARE(labelText(row(3), "priceLabel"), completedPrice);
         if (type != 2) {
-            QCOMPARE(row(2)->findChild<QLabel *>("stateLabel")->palette().color(QPalette::WindowText),
-                     QColor(255, 1, 1));
-            QCOMPARE(row(3)->findChild<QLabel *>("stateLabel")->palette().color(QPalette::WindowText),
-                     QColor(255, 81, 1));
+            // As drawn inside the table, not as the palette holds it.
+            const QColor inProgress = ScreenDriver::drawnTextColour(row(2)->findChild<QLabel *>("stateLabel"));
+            const QColor completed = ScreenDriver::drawnTextColour(row(3)->findChild<QLabel *>("stateLabel"));
+            QVERIFY2(ScreenDriver::near(inProgress, QColor(255, 1, 1)), qPrintable(inProgress.name()));
+            QVERIFY2(ScreenDriver::near(completed, QColor(255, 81, 1)), qPrintable(completed.name()));
         }
 
         // States 1 and 5 count for the badge.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 class QLineEdit;
@@ -22,4 +23,12 @@ public:
     // time, the screens' clock moved on meanwhile (it follows the answer by a
     // second on that clock).
     static bool reLoginAlertComes(const QString &msg, int timeoutMs = 5000);
+    // The colour a widget's text is drawn in, as its window shows it: of the
+    // pixels where a label or a button draws its text, the one farthest from
+    // the commonest under the widget (the background), which is where a
+    // stroke covers a whole pixel. Invalid when nothing but the background
+    // shows there.
+    static QColor drawnTextColour(QWidget *widget);
+    // Whether two colours differ by at most `tolerance` in every channel.
+    static bool near(const QColor &a, const QColor &b, int tolerance = 8);
 };

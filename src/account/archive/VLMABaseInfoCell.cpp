@@ -16,12 +16,8 @@ VLMABaseInfoCell::VLMABaseInfoCell(QWidget *parent)
     m_contentLab = new QLabel(this);
     m_contentLab->setObjectName(QStringLiteral("contentLab"));
     m_contentLab->setFont(Theme::systemFont(15));
-    for (auto [label, colour] :
-         {std::pair{m_titleLab, Theme::bodyText()}, std::pair{m_contentLab, Theme::secondaryText()}}) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, colour);
-        label->setPalette(p);
-    }
+    Theme::setTextColour(m_titleLab, Theme::bodyText());
+    Theme::setTextColour(m_contentLab, Theme::secondaryText());
     m_detailBtn = new QPushButton(this);
     m_detailBtn->setObjectName(QStringLiteral("detailBtn"));
     m_detailBtn->setFlat(true);

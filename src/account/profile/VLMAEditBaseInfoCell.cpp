@@ -23,11 +23,8 @@ VLMAEditBaseInfoCell::VLMAEditBaseInfoCell(QWidget *parent)
     m_headImageView->setCornerRadius(kEditAvatarSize / 2.0);
     auto *disclosure = new QLabel(QStringLiteral("›"), this);
     disclosure->setFont(Theme::systemFont(22));
-    for (QLabel *label : {title, disclosure}) {
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, label == title ? Theme::bodyText() : Theme::separator());
-        label->setPalette(p);
-    }
+    Theme::setTextColour(title, Theme::bodyText());
+    Theme::setTextColour(disclosure, Theme::separator());
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(15, 0, 15, 0);
     row->setSpacing(10);

@@ -25,9 +25,7 @@ VLMANormalCell::VLMANormalCell(QWidget *parent)
                  {m_disclosure, Theme::separator(), 22}};
     for (const auto &look : looks) {
         look.label->setFont(Theme::systemFont(look.size));
-        QPalette p = look.label->palette();
-        p.setColor(QPalette::WindowText, look.colour);
-        look.label->setPalette(p);
+        Theme::setTextColour(look.label, look.colour);
     }
     // As on the phone, the mark takes its own room at the right end, 10
     // points clear of the value and 15 from the edge; without it the value's

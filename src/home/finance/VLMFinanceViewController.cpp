@@ -206,9 +206,9 @@ void VLMFinanceViewController::failed(const LoadOutcome &outcome)
     if (outcome.isEnded())
         return;
     ProgressHUD::showInfoWithStatus(outcome.msg);
-    // The network went meanwhile: a missing network, not a failed load.
-    if (!NetworkActivity::isReachable())
-        showLoadError(MaskTitleTypeNoNetwork);
+    // This tab has no load-failed picture: a refused or failed page shows
+    // the no-network state, as an offline start does, reload button and all.
+    showLoadError(MaskTitleTypeNoNetwork);
 }
 
 bool VLMFinanceViewController::applyReply(const QJsonObject &reply)

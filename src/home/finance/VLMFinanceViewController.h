@@ -46,7 +46,7 @@ protected:
 
 private:
     void buildLayout();
-    // A refused or failed load: its text, and the overlay's error state; an
+    // A refused or failed load: its text, and the overlay's no-network state; an
     // ended session: the overlay's alone.
     void failed(const LoadOutcome &outcome);
     void pushBills(qint64 filter);

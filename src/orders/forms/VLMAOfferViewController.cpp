@@ -306,9 +306,7 @@ TableViewCell *VLMAOfferViewController::cellForRow(TableView *tableView, IndexPa
             return cell;
         }
         cell->stateLabel()->setText(OrderListRules::stateText(state));
-        QPalette p = cell->stateLabel()->palette();
-        p.setColor(QPalette::WindowText, OrderListRules::stateColor(state));
-        cell->stateLabel()->setPalette(p);
+        Theme::setTextColour(cell->stateLabel(), OrderListRules::stateColor(state));
         cell->priceLabel()->setText(state == OrderListStateInProgress ? m_viewModel->processPriceForCell(s)
                                                                       : m_viewModel->secondStateStringForCell(s));
         return cell;

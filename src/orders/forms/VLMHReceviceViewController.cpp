@@ -78,9 +78,7 @@ void VLMHReceviceViewController::buildLayout()
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setWordWrap(true);
-    QPalette p = m_titleLabel->palette();
-    p.setColor(QPalette::WindowText, Theme::hintText());
-    m_titleLabel->setPalette(p);
+    Theme::setTextColour(m_titleLabel, Theme::hintText());
     layout->addWidget(m_titleLabel);
 
     m_receviceBtn = MoneyForm::button(QStringLiteral("提供帮助"), "receviceBtn", this, true);

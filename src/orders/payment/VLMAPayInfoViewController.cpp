@@ -176,9 +176,7 @@ QWidget *VLMAPayInfoViewController::viewForHeader(int section)
     auto *header = new QLabel(QStringLiteral("订单凭证"));
     header->setObjectName(QStringLiteral("proofHeader"));
     header->setContentsMargins(15, 0, 0, 0);
-    QPalette p = header->palette();
-    p.setColor(QPalette::WindowText, Theme::hintText());
-    header->setPalette(p);
+    Theme::setTextColour(header, Theme::hintText());
     return header;
 }
 
@@ -189,14 +187,10 @@ QWidget *VLMAPayInfoViewController::viewForFooter(int section)
     const int width = PhoneWindow::mainScreenBounds().width();
     auto *footer = new QWidget;
     footer->setObjectName(QStringLiteral("proofFooter"));
-    auto *note = new QLabel(footerNote(), footer);
-    note->setObjectName(QStringLiteral("footerNote"));
+    QLabel *note = Theme::label(footer, QStringLiteral("footerNote"), 12, Theme::theme());
+    note->setText(footerNote());
     note->setGeometry(10, 5, width - 20, 40);
     note->setWordWrap(true);
-    note->setFont(Theme::systemFont(12));
-    QPalette p = note->palette();
-    p.setColor(QPalette::WindowText, Theme::theme());
-    note->setPalette(p);
 
     const QString title = m_viewModel ? m_viewModel->submitTitle() : QString();
     if (!title.isEmpty()) {

@@ -20,9 +20,7 @@ VLMAXPayInfoCell::VLMAXPayInfoCell(QWidget *parent)
     m_phoneLabel = new QLabel(this);
     m_phoneLabel->setObjectName(QStringLiteral("phoneLabel"));
     m_phoneLabel->setTextFormat(Qt::PlainText);
-    QPalette grey = m_phoneLabel->palette();
-    grey.setColor(QPalette::WindowText, Theme::hintText());
-    m_phoneLabel->setPalette(grey);
+    Theme::setTextColour(m_phoneLabel, Theme::hintText());
     m_callButton = new QPushButton(QStringLiteral("拨打"), this);
     m_callButton->setObjectName(QStringLiteral("callButton"));
     m_callButton->setFocusPolicy(Qt::NoFocus);

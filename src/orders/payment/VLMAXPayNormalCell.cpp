@@ -16,9 +16,7 @@ VLMAXPayNormalCell::VLMAXPayNormalCell(QWidget *parent)
     m_contentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel *label : {m_titleLabel, m_contentLabel})
         label->setFont(Theme::systemFont(14));
-    QPalette p = m_contentLabel->palette();
-    p.setColor(QPalette::WindowText, Theme::secondaryText());
-    m_contentLabel->setPalette(p);
+    Theme::setTextColour(m_contentLabel, Theme::secondaryText());
     awakeFromNib();
 }
 

@@ -25,9 +25,7 @@ QXEmptyCell::QXEmptyCell(const QString &reuseIdentifier, QWidget *parent)
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     QFont font = Theme::systemFont(16);
     m_emptyLabel->setFont(font);
-    QPalette pal = m_emptyLabel->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    m_emptyLabel->setPalette(pal);
+    Theme::setTextColour(m_emptyLabel, Qt::black);
 
     m_button = new QPushButton(this);
     m_button->setObjectName(QStringLiteral("emptyButton"));

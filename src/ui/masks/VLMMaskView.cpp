@@ -131,9 +131,7 @@ void VLMMaskView::setupBackground()
     label->setAlignment(Qt::AlignCenter);
     QFont font = Theme::systemFont(17);
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Theme::darkText());
-    label->setPalette(pal);
+    Theme::setTextColour(label, Theme::darkText());
     label->hide();
     m_titleLab = label;
 
