@@ -3,9 +3,11 @@
 #include "AlertController.h"
 #include "Clock.h"
 #include "ProgressHUD.h"
+#include "QXNetworkingApi.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QNetworkReply>
 #include <QTest>
 
 void ScreenDriver::type(QLineEdit *field, const QString &text)
@@ -53,6 +55,21 @@ bool ScreenDriver::reLoginAlertComes(const QString &msg, int timeoutMs)
             Clock::advance(200);
             const AlertController *alert = AlertController::current();
             return alert && alert->title() == msg && alert->objectName() == QLatin1String("reLoginAlert");
+        },
+        timeoutMs);
+}
+
+bool ScreenDriver::answered(const QString &path, int timeoutMs)
+{
+    // The client deletes a request's reply once its callbacks have run.
+    return QTest::qWaitFor(
+        [path] {
+            const auto replies = QXNetworkingApi::sharedNetworking()->findChildren<QNetworkReply *>();
+            for (QNetworkReply *reply : replies) {
+                if (reply->url().path().endsWith(QLatin1Char('/') + path))
+                    return false;
+            }
+            return true;
         },
         timeoutMs);
 }

@@ -22,4 +22,8 @@ public:
     // time, the screens' clock moved on meanwhile (it follows the answer by a
     // second on that clock).
     static bool reLoginAlertComes(const QString &msg, int timeoutMs = 5000);
+    // Whether the client has no request to `path` (relative to the service
+    // root, no query) out any more within the time: every answer to it has
+    // reached its callbacks.
+    static bool answered(const QString &path, int timeoutMs = 5000);
 };
