@@ -147,6 +147,9 @@ ServiceReply ServiceApp::answer(ServiceRequest &request)
     }
 
     if (auto scripted = m_overrides.take(request.path)) {
+        // Before any work: the wait holds no work slot.
+        if (scripted->held)
+            m_overrides.holdUntilReleased(request.path);
         ServiceReply reply = scripted->reply;
         reply.holdMs = scripted->delayMs;
         return reply;

@@ -231,7 +231,7 @@ void ServiceServer::installHandlers()
                                                    m_options.controlToken);
         };
         // {"path": "...", "httpStatus": 200, "json": {...} | "body": "...",
-        //  "contentType": "...", "delayMs": 0, "times": -1}
+        //  "contentType": "...", "delayMs": 0, "times": -1, "hold": false}
         svr.Post("/__control/reply", [this, authorised](const httplib::Request &req, httplib::Response &res) {
             if (!authorised(req))
                 return send(res, controlRefusal(403, QStringLiteral("forbidden")));
@@ -244,6 +244,7 @@ void ServiceServer::installHandlers()
             ReplyOverrides::Scripted scripted;
             scripted.delayMs = delayMs;
             scripted.remaining = script.value(QStringLiteral("times")).toInt(-1);
+            scripted.held = script.value(QStringLiteral("hold")).toBool();
             if (script.contains(QStringLiteral("json"))) {
                 scripted.reply.body =
                     QJsonDocument(script.value(QStringLiteral("json")).toObject()).toJson(QJsonDocument::Compact);
@@ -270,6 +271,17 @@ void ServiceServer::installHandlers()
                     m_seen = QJsonArray();
             }
             send(res, ServiceReply::ok(seen));
+        });
+        // {"path": "...", "release": true}: the replies held for the path go;
+        // either way the answer is how many were held.
+        svr.Post("/__control/held", [this, authorised](const httplib::Request &req, httplib::Response &res) {
+            if (!authorised(req))
+                return send(res, controlRefusal(403, QStringLiteral("forbidden")));
+            const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+            const QString path = body.value(QStringLiteral("path")).toString();
+            const int held = body.value(QStringLiteral("release")).toBool() ? m_app.overrides().release(path)
+                                                                            : m_app.overrides().heldCount(path);
+            send(res, ServiceReply::ok(held));
         });
         svr.Post("/__control/clear", [this, authorised](const httplib::Request &req, httplib::Response &res) {
             if (!authorised(req))

@@ -10,6 +10,7 @@
 #include "QXNetworkingApi.h"
 #include "ScreenNames.h"
 #include "ScreenRegistry.h"
+#include "ScreenDriver.h"
 #include "ScreenSuite.h"
 #include "TableView.h"
 #include "UrlOpener.h"
@@ -518,22 +519,25 @@ private slots:
     }
 
     // A notification that comes while a load is out: that load's answer is
-    // older than the change, so one more load follows and the newest shows.
+    // older than the change, so the newest state shows, also after it came.
     void aReloadDuringALoadGetsTheNewestState()
     {
+        const QString path = QStringLiteral("order/selectProvideDetailList");
         QJsonObject older = childFixture();
         older.insert("childState", 1);
-        QVERIFY(m_service.scriptReply("order/selectProvideDetailList", detailReply({older}), 200, -1, 800));
+        QVERIFY(m_service.holdReply(path, detailReply({older})));
         showDetail(7, 0);
-        QTest::qWait(300); // the first load has reached the service and is held there
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.heldCount(path), 1, 5000);
         QJsonObject newest = childFixture();
         newest.insert("childState", 2);
-        QVERIFY(m_service.scriptReply("order/selectProvideDetailList", detailReply({newest})));
-        QVERIFY(!loaded());
+        QVERIFY(m_service.scriptReply(path, detailReply({newest})));
         NotificationCenter::defaultCenter()->post(QStringLiteral("kDidReceiveOrderRemoteNotification"), {},
                                                   {{QStringLiteral("taskId"), 7}});
         QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_detail->viewModel()->childStateForCell(0), 2, 5000);
+        QVERIFY(m_service.releaseHeld(path));
+        QVERIFY(ScreenDriver::answered(path));
+        QCOMPARE(m_detail->viewModel()->childStateForCell(0), 2);
     }
 
     void loadFailures_data()

@@ -16,6 +16,7 @@
 #include "RefreshHeader.h"
 #include "ScreenDriver.h"
 #include "ScreenRegistry.h"
+#include "ScreenDriver.h"
 #include "ScreenSuite.h"
 #include "TabBar.h"
 #include "TabBarItem.h"
@@ -438,12 +439,13 @@ private slots:
     }
 
     // A pull while the list's load is out: that load's rows are older than
-    // the member's ask, so one more load follows and its rows are shown.
+    // the member's ask, so the pull's rows are shown, also after the older
+    // answer came.
     void aPullDuringALoadGetsTheNewestRows()
     {
-        scriptList(0, {order(1, 0, 0)}, -1, 800);
+        QVERIFY(m_service.holdReply(listPath(0), {{"status", 1}, {"msg", ""}, {"result", QJsonArray{order(1, 0, 0)}}}));
         showAccountTab();
-        QTest::qWait(300); // the first load has reached the service and is held there
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.heldCount(listPath(0)), 1, 5000);
         scriptList(0, {order(1, 0, 0), order(2, 0, 0)});
         RefreshHeader *header = list()->tableView()->refreshHeader();
         QVERIFY(header);
@@ -452,6 +454,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loaded(list()), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(list()->viewModel()->count(), 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!header->isRefreshing(), 5000);
+        QVERIFY(m_service.releaseHeld(listPath(0)));
+        QVERIFY(ScreenDriver::answered(listPath(0)));
+        QCOMPARE(list()->viewModel()->count(), 2);
     }
 
     void offlinePullEndsAndLoadFailures()

@@ -313,6 +313,29 @@ bool LocalService::scriptRawReply(const QString &path, int httpStatus, const QBy
                                              {QStringLiteral("delayMs"), delayMs}});
 }
 
+bool LocalService::holdReply(const QString &path, const QJsonObject &envelope, int httpStatus)
+{
+    return control(QStringLiteral("reply"), {{QStringLiteral("path"), path},
+                                             {QStringLiteral("httpStatus"), httpStatus},
+                                             {QStringLiteral("json"), envelope},
+                                             {QStringLiteral("times"), 1},
+                                             {QStringLiteral("hold"), true}});
+}
+
+int LocalService::heldCount(const QString &path)
+{
+    QByteArray body;
+    if (!postJson(QStringLiteral("__control/held"), {{QStringLiteral("path"), path}}, true, &body))
+        return -1;
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("result")).toInt(-1);
+}
+
+bool LocalService::releaseHeld(const QString &path)
+{
+    return postJson(QStringLiteral("__control/held"),
+                    {{QStringLiteral("path"), path}, {QStringLiteral("release"), true}}, true);
+}
+
 bool LocalService::clearScriptedReplies()
 {
     return control(QStringLiteral("clear"), {});

@@ -92,6 +92,14 @@ public:
     bool scriptRawReply(const QString &path, int httpStatus, const QByteArray &body,
                         const QByteArray &contentType = "text/plain", int times = -1, int delayMs = 0);
     bool clearScriptedReplies();
+    // A reply held in the service: the next request to `path` waits there,
+    // its answer `envelope` (with `httpStatus`), until releaseHeld() (at most
+    // 30 s, or until the scripted replies are cleared); a reply scripted for
+    // the path before the request came replaces it. heldCount() says how
+    // many wait now (-1 when the service cannot say).
+    bool holdReply(const QString &path, const QJsonObject &envelope, int httpStatus = 200);
+    int heldCount(const QString &path);
+    bool releaseHeld(const QString &path);
 
     // The requests the service received, oldest first, as they came over the
     // wire: {"method", "target" (the address after the root, as sent, escapes

@@ -3,6 +3,7 @@
 #include "AlertController.h"
 #include "Clock.h"
 #include "ProgressHUD.h"
+#include "QXNetworkingApi.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QStyle>
+#include <QNetworkReply>
 #include <QTest>
 
 #include <cstdlib>
@@ -118,4 +120,19 @@ bool ScreenDriver::near(const QColor &a, const QColor &b, int tolerance)
 {
     return a.isValid() && b.isValid() && std::abs(a.red() - b.red()) <= tolerance
            && std::abs(a.green() - b.green()) <= tolerance && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+bool ScreenDriver::answered(const QString &path, int timeoutMs)
+{
+    // The client deletes a request's reply once its callbacks have run.
+    return QTest::qWaitFor(
+        [path] {
+            const auto replies = QXNetworkingApi::sharedNetworking()->findChildren<QNetworkReply *>();
+            for (QNetworkReply *reply : replies) {
+                if (reply->url().path().endsWith(QLatin1Char('/') + path))
+                    return false;
+            }
+            return true;
+        },
+        timeoutMs);
 }

@@ -31,4 +31,8 @@ public:
     static QColor drawnTextColour(QWidget *widget);
     // Whether two colours differ by at most `tolerance` in every channel.
     static bool near(const QColor &a, const QColor &b, int tolerance = 8);
+    // Whether the client has no request to `path` (relative to the service
+    // root, no query) out any more within the time: every answer to it has
+    // reached its callbacks.
+    static bool answered(const QString &path, int timeoutMs = 5000);
 };

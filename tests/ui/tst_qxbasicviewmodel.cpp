@@ -1,6 +1,7 @@
 #include "Action.h"
 #include "LocalService.h"
 #include "QXBasicViewModel.h"
+#include "ScreenDriver.h"
 
 #include <QJsonArray>
 #include <QtTest>
@@ -134,6 +135,8 @@ class TestQXBasicViewModel : public QObject
 
 private slots:
     void initTestCase() { QVERIFY2(m_service.start(), qPrintable(m_service.errorString())); }
+    // No scripted or held reply outlives its test.
+    void cleanup() { QVERIFY(m_service.clearScriptedReplies()); }
 
     void typedListFetch_data()
     {
@@ -148,6 +151,8 @@ private slots:
             const char *when = reload ? "reload" : "first load";
             const int kept = reload ? 3 : 0; // a failed fetch leaves the rows as they were
             QTest::addRow("%s, loaded", when) << reload << 1 << 200 << int(LoadOutcome::Loaded) << "" << 2;
+            // Any positive status accepts: 1 is not the only one.
+            QTest::addRow("%s, status 2", when) << reload << 2 << 200 << int(LoadOutcome::Loaded) << "" << 2;
             QTest::addRow("%s, refused", when) << reload << 0 << 200 << int(LoadOutcome::Refused) << "没有权限" << kept;
             // A negative status is an ended session: nothing loaded.
             QTest::addRow("%s, negative", when) << reload << -1 << 200 << int(LoadOutcome::Ended) << "没有权限" << kept;
@@ -205,6 +210,7 @@ private slots:
         QTest::addColumn<bool>("noMore");
         QTest::addColumn<QStringList>("failures"); // the texts the failure callback got
         QTest::newRow("more rows") << 1 << 200 << 2 << 3 << false << QStringList();
+        QTest::newRow("status 2: more rows") << 2 << 200 << 2 << 3 << false << QStringList();
         QTest::newRow("empty page") << 1 << 200 << 0 << 2 << true << QStringList();
         QTest::newRow("refused") << 0 << 200 << 2 << 2 << false << QStringList{"没有权限"};
         // The re-login alert says it: the list's failure has no words of its own.
@@ -248,26 +254,120 @@ private slots:
         QVERIFY(!model.isNoMoreData());
     }
 
-    // A first page asked while a later page is on its way drops that page's
-    // answer, so an old page never lands under the new list.
-    void firstPageDropsAPageAskedBefore()
+    // A load asked while an older one of its kind is out replaces it: the
+    // older answer, whatever it says and however late it comes, reaches no
+    // callback and changes nothing; the newer one's is what the callbacks get.
+    void newestLoadWins_data()
     {
+        QTest::addColumn<int>("olderStatus"); // the held answer
+        QTest::addColumn<int>("olderHttp");
+        QTest::addColumn<int>("newerStatus"); // the answer at once
+        QTest::addColumn<int>("newerHttp");
+        QTest::addColumn<int>("succeeded");
+        QTest::addColumn<QStringList>("failures");
+        QTest::addColumn<int>("rows");
+        const QStringList none;
+        QTest::newRow("older loaded, newer loaded") << 1 << 200 << 1 << 200 << 1 << none << 2;
+        QTest::newRow("older refused, newer loaded") << 0 << 200 << 1 << 200 << 1 << none << 2;
+        QTest::newRow("older failed, newer loaded") << 1 << 500 << 1 << 200 << 1 << none << 2;
+        QTest::newRow("older ended, newer loaded") << -1 << 200 << 1 << 200 << 1 << none << 2;
+        QTest::newRow("older loaded, newer status 2") << 1 << 200 << 2 << 200 << 1 << none << 2;
+        QTest::newRow("older loaded, newer refused") << 1 << 200 << 0 << 200 << 0 << QStringList{"没有权限"} << 0;
+        QTest::newRow("older loaded, newer failed") << 1 << 200 << 1 << 500 << 0 << QStringList{"网络不给力哦"} << 0;
+    }
+    void newestLoadWins()
+    {
+        QFETCH(int, olderStatus);
+        QFETCH(int, olderHttp);
+        QFETCH(int, newerStatus);
+        QFETCH(int, newerHttp);
+        QFETCH(int, succeeded);
+        QFETCH(QStringList, failures);
+        QFETCH(int, rows);
+        const QString path = QStringLiteral("test/rows");
+
+        ListViewModel model;
+        int done = 0;
+        QStringList failed;
+        QVERIFY(m_service.holdReply(path,
+                                    {{QStringLiteral("status"), olderStatus},
+                                     {QStringLiteral("msg"), QStringLiteral("旧的")},
+                                     {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), someRows(5)}}}},
+                                    olderHttp));
+        model.fetchDataSuccess([&](QXBasicViewModel *) { ++done; }, [&](const QString &m) { failed << m; });
+        QTRY_COMPARE(m_service.heldCount(path), 1);
+
+        scriptRows(newerStatus, someRows(2), newerHttp);
+        model.setLoadType(0); // the same load again, with the first callbacks
+        QTRY_COMPARE(done + failed.size(), 1);
+
+        QVERIFY(m_service.releaseHeld(path));
+        QVERIFY(ScreenDriver::answered(path));
+        QCOMPARE(done, succeeded);
+        QCOMPARE(failed, failures);
+        QCOMPARE(model.rows.size(), rows);
+    }
+
+    // Pages: a first page replaces every page still out, an earlier first
+    // page too; a later page goes on with the newest list.
+    void newestPageWins_data()
+    {
+        QTest::addColumn<int>("heldPage");
+        QTest::addColumn<int>("thenPage");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("nextPage");
+        QTest::newRow("page 2 out, the list loaded anew") << 2 << 1 << 1 << 2;
+        QTest::newRow("page 1 out, the list loaded anew") << 1 << 1 << 1 << 2;
+    }
+    void newestPageWins()
+    {
+        QFETCH(int, heldPage);
+        QFETCH(int, thenPage);
+        QFETCH(int, rows);
+        QFETCH(int, nextPage);
+
         PagedViewModel model;
         scriptRows(1, someRows(3));
         model.fetch(1);
         QTRY_COMPARE(model.loaded, 1);
+
+        const QString heldPath = heldPage <= 1 ? QStringLiteral("test/rows") : QStringLiteral("test/more");
+        QVERIFY(m_service.holdReply(heldPath,
+                                    {{QStringLiteral("status"), 1},
+                                     {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), someRows(4)}}}}));
+        model.fetch(heldPage);
+        QTRY_COMPARE(m_service.heldCount(heldPath), 1);
+        scriptRows(1, someRows(1));
+        model.fetch(thenPage);
+        QTRY_COMPARE(model.loaded, 2);
+
+        QVERIFY(m_service.releaseHeld(heldPath));
+        QVERIFY(ScreenDriver::answered(heldPath));
+        QCOMPARE(model.loaded, 2);
+        QVERIFY(model.failures.isEmpty());
+        QCOMPARE(model.rows.size(), rows);
+        QCOMPARE(model.nextPage(), nextPage);
+    }
+
+    // A later page is no new list: it replaces nothing, and the first page
+    // it follows still loads.
+    void laterPageGoesOnWithTheList()
+    {
+        PagedViewModel model;
+        QVERIFY(m_service.holdReply(QStringLiteral("test/rows"),
+                                    {{QStringLiteral("status"), 1},
+                                     {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), someRows(3)}}}}));
+        model.fetch(1);
+        QTRY_COMPARE(m_service.heldCount(QStringLiteral("test/rows")), 1);
         QVERIFY(m_service.scriptReply(QStringLiteral("test/more"),
                                       {{QStringLiteral("status"), 1},
                                        {QStringLiteral("result"), QJsonObject{{QStringLiteral("list"), someRows(2)}}}},
-                                      200, 1, 200));
+                                      200, 1));
         model.fetch(2);
-        scriptRows(1, someRows(1));
-        model.fetch(1);
+        QTRY_COMPARE(model.loaded, 1);
+        QVERIFY(m_service.releaseHeld(QStringLiteral("test/rows")));
         QTRY_COMPARE(model.loaded, 2);
-        QTest::qWait(400);
-        QCOMPARE(model.loaded, 2);
-        QCOMPARE(model.rows.size(), 1);
-        QCOMPARE(model.nextPage(), 2);
+        QCOMPARE(model.rows.size(), 3);
     }
 
     // Something the member does: the rule picks exactly one ending, for a GET

@@ -90,20 +90,20 @@ bool VLMAMsgViewModel::applyMorePage(qint64 page, const QJsonObject &reply)
 void VLMAMsgViewModel::fetchMessages(qint64 page, std::function<void(const QJsonObject &)> apply, SuccessBlock success,
                                      FailedBlock failure)
 {
-    fetchReply(
-        QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=%2&pageSize=%3")
-            .arg(sessionUserId())
-            .arg(page)
-            .arg(kPageSize),
-        [this, apply = std::move(apply), success = std::move(success)](const QJsonObject &reply) {
+    // A first page starts the list anew: a page asked before it is dropped.
+    fetchPage(
+        page,
+        {QStringLiteral("message/selectByPrimaryKey?userId=%1&currentPage=%2&pageSize=%3")
+             .arg(sessionUserId())
+             .arg(page)
+             .arg(kPageSize),
+         {},
+         false},
+        [apply = std::move(apply)](const QJsonObject &reply) -> qsizetype {
             apply(reply);
-            if (success)
-                success(this);
+            return 0; // the list counts its pages itself (nextPage())
         },
-        [failure = std::move(failure)](const LoadOutcome &outcome) {
-            if (failure)
-                failure(outcome.shownText());
-        });
+        std::move(success), std::move(failure));
 }
 
 void VLMAMsgViewModel::deleteMessageWithId(qint64 messageId, MessageBlock succeed, MessageBlock failed)

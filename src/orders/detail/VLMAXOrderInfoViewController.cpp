@@ -141,7 +141,7 @@ void VLMAXOrderInfoViewController::viewWillAppear(bool animated)
     QPointer<VLMAXOrderInfoViewController> self(this);
     center->addObserver(this, QStringLiteral("kDidReceiveOrderRemoteNotification"), [self](const Notification &n) {
         if (self && TNRemoteNotificatiionManager::reloadIsFor(n.userInfo, self->orderId()))
-            self->loadNewest();
+            self->startRequest();
     });
     // Back from the payment page or the complaint form: the states may have moved.
     startRequest();
@@ -156,43 +156,20 @@ void VLMAXOrderInfoViewController::viewWillDisappear(bool animated)
 
 void VLMAXOrderInfoViewController::startRequest()
 {
-    // Loading at view load and again at appearance asks once.
-    if (m_loading)
-        return;
     if (!beginLoad())
         return;
-    m_loading = true;
+    // A load asked while one is out replaces it: the older answer is dropped.
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
-                                  [this](const QString &) { loadFailed(); });
-}
-
-void VLMAXOrderInfoViewController::loadNewest()
-{
-    if (m_loading)
-        m_loadAgain = true;
-    else
-        startRequest();
+                                  [this](const QString &) { endLoad(LoadOutcome::failed({})); });
 }
 
 void VLMAXOrderInfoViewController::fetchDidSucceed()
 {
-    m_loading = false;
     endLoad(LoadOutcome::loaded());
     m_priceLabel->setText(m_viewModel->topPriceString());
     m_stateLabel->setText(m_viewModel->bigOrderString());
     m_progressView->setValue(qRound(m_viewModel->scalePrice() * m_progressView->maximum()));
     m_tableView->reloadData();
-    // The answer is older than a change heard of since: one more load.
-    if (std::exchange(m_loadAgain, false))
-        startRequest();
-}
-
-void VLMAXOrderInfoViewController::loadFailed()
-{
-    m_loading = false;
-    endLoad(LoadOutcome::failed({}));
-    if (std::exchange(m_loadAgain, false))
-        startRequest();
 }
 
 int VLMAXOrderInfoViewController::numberOfSections()

@@ -41,12 +41,7 @@ public:
     // (OrderListType), under the caller's title.
     static VLMAXOrderInfoViewController *detailWithKey(const VLMAXOrderInfo &key, const QString &title);
 
-    // Loads unless a load is out already (the view load and the appearance
-    // ask once).
     void startRequest() override;
-    // A load asked after something changed (an order notification): while
-    // one is out, one more follows it, so the newest state is what shows.
-    void loadNewest();
     // What a successful load does once the view model holds the new rows.
     void fetchDidSucceed();
 
@@ -94,7 +89,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void loadFailed();
     void layoutContent();
     void orderOfferCell(VLMAOrderOfferCell *cell, int section);
     void orderReceviceCell(VLMAOrderReceviceCell *cell, int section);
@@ -110,6 +104,4 @@ private:
     QProgressBar *m_progressView = nullptr;
     TableView *m_tableView = nullptr;
     QString m_phoneString;
-    bool m_loading = false;
-    bool m_loadAgain = false;
 };

@@ -19,7 +19,6 @@
 #include "OrderListRules.h"
 
 #include <QLabel>
-#include <utility>
 
 VLMAOfferViewController::VLMAOfferViewController(QWidget *parent)
     : VLMAOfferViewController(OrderListTypeProvide, parent)
@@ -92,12 +91,6 @@ void VLMAOfferViewController::resizeEvent(QResizeEvent *event)
 void VLMAOfferViewController::reloadNewdata(RefreshHeader *sender)
 {
     m_allTime->stop();
-    // A pull while a load is out: the member asked after it was sent, so one
-    // more load follows it.
-    if (m_loading && sender && sender->isRefreshing()) {
-        m_loadAgain = true;
-        return;
-    }
     QXBasicViewController::reloadNewdata(sender);
 }
 
@@ -154,19 +147,15 @@ void VLMAOfferViewController::startRequest()
     // A countdown stands still while its rows load anew; a success starts it
     // again from the new deadlines.
     m_allTime->stop();
-    // Loading at view load and again at appearance asks once.
-    if (m_loading)
-        return;
     if (!beginLoad())
         return;
-    m_loading = true;
+    // A load asked while one is out replaces it: the older answer is dropped.
     m_viewModel->fetchDataSuccess([this](QXBasicViewModel *) { fetchDidSucceed(); },
                                   [this](const QString &) { loadFailed(); });
 }
 
 void VLMAOfferViewController::fetchDidSucceed()
 {
-    m_loading = false;
     dismissStatus();
     endLoad(LoadOutcome::loaded());
     writeBadge();
@@ -175,17 +164,12 @@ void VLMAOfferViewController::fetchDidSucceed()
     m_tableView->setSeparatorStyle(m_viewModel->count() > 0 ? TableView::SeparatorStyle::SingleLine
                                                             : TableView::SeparatorStyle::None);
     m_tableView->reloadData();
-    if (std::exchange(m_loadAgain, false))
-        startRequest();
 }
 
 void VLMAOfferViewController::loadFailed()
 {
-    m_loading = false;
     dismissStatus();
     endLoad(LoadOutcome::failed({}));
-    if (std::exchange(m_loadAgain, false))
-        startRequest();
 }
 
 void VLMAOfferViewController::writeBadge()

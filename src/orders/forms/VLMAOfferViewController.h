@@ -41,8 +41,7 @@ public:
     void startRequest() override;
     // What a successful load does once the view model holds the new rows.
     void fetchDidSucceed();
-    // The pull stops the countdown before it loads; one during a load asks
-    // again after it.
+    // The pull stops the countdown before it loads.
     void reloadNewdata(RefreshHeader *sender) override;
     void maskViewDidReloadData(VLMMaskView *maskView) override;
 
@@ -91,7 +90,4 @@ private:
     QPointer<VLMMaskView> m_makView;
     // The table section of each countdown entry, in entry order.
     QList<int> m_countdownSections;
-    bool m_loading = false;
-    // A pull came while a load was out.
-    bool m_loadAgain = false;
 };

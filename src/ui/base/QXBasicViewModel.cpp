@@ -77,15 +77,46 @@ QXBasicViewModelDelegate *QXBasicViewModel::delegate() const
     return m_delegate.get();
 }
 
+namespace {
+// Loads of one path are one kind, whatever their query asks.
+QString loadKind(const QString &path)
+{
+    return path.section(QLatin1Char('?'), 0, 0);
+}
+// All pages of a paged list; no path is empty.
+const QString kPagesKind;
+} // namespace
+
 void QXBasicViewModel::fetchReply(const QString &path, ReplyBlock loaded, OutcomeBlock failed)
 {
-    send({path, {}, false}, std::move(loaded), std::move(failed));
+    sendLoad(loadKind(path), false, {path, {}, false}, std::move(loaded), std::move(failed));
 }
 
 void QXBasicViewModel::fetchPosted(const QString &path, const QVariantMap &fields, ReplyBlock loaded,
                                    OutcomeBlock failed)
 {
-    send({path, fields, true}, std::move(loaded), std::move(failed));
+    sendLoad(loadKind(path), false, {path, fields, true}, std::move(loaded), std::move(failed));
+}
+
+void QXBasicViewModel::sendLoad(const QString &kind, bool continues, const PageRequest &request, ReplyBlock loaded,
+                                OutcomeBlock failed)
+{
+    quint64 &newest = m_newestLoad[kind];
+    if (!continues || newest == 0)
+        newest = ++m_loadsSent;
+    const quint64 load = newest;
+    // The check stands around the answer's rule: an ended session still
+    // leads to login when the load it answers was replaced.
+    send(
+        request,
+        [this, kind, load, loaded = std::move(loaded)](const QJsonObject &reply) {
+            if (m_newestLoad.value(kind) == load && loaded)
+                loaded(reply);
+        },
+        [this, kind, load, failed = std::move(failed)](const LoadOutcome &outcome) {
+            if (m_newestLoad.value(kind) == load && failed)
+                failed(outcome);
+        });
 }
 
 void QXBasicViewModel::send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed)
@@ -140,14 +171,9 @@ void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
                                  std::function<qsizetype(const QJsonObject &reply)> take, SuccessBlock loaded,
                                  FailedBlock failed)
 {
-    if (page <= 1)
-        ++m_pageGeneration;
-    const quint64 generation = m_pageGeneration;
-    send(
-        request,
-        [this, page, generation, take = std::move(take), loaded = std::move(loaded)](const QJsonObject &reply) {
-            if (generation != m_pageGeneration)
-                return;
+    sendLoad(
+        kPagesKind, page > 1, request,
+        [this, page, take = std::move(take), loaded = std::move(loaded)](const QJsonObject &reply) {
             const qsizetype rows = take ? take(reply) : 0;
             if (rows < 0)
                 return;
@@ -162,8 +188,8 @@ void QXBasicViewModel::fetchPage(qint64 page, const PageRequest &request,
             if (loaded)
                 loaded(this);
         },
-        [this, generation, failed = std::move(failed)](const LoadOutcome &outcome) {
-            if (generation == m_pageGeneration && failed)
+        [failed = std::move(failed)](const LoadOutcome &outcome) {
+            if (failed)
                 failed(outcome.shownText());
         });
 }

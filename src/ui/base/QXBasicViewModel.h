@@ -4,6 +4,7 @@
 #include "LoadOutcome.h"
 #include "WeakDelegate.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -51,6 +52,14 @@ public:
 // goes (with its screen), and its callbacks never run after that, so they may
 // use `this` without a guard.
 //
+// The newest load wins. Every fetch is a load of a kind (its path without the
+// query; all pages of fetchPage are one kind), and a new load of a kind
+// replaces those of that kind still out: their answers, loaded, refused or
+// failed, are dropped and reach no callback, so a screen that loads again
+// (a pull, a notification, reappearing) ends on the newest answer, never on
+// one that arrived late. The newest load always answers, so it is the one
+// that ends the screen's load and its refresh controls.
+//
 // A negative "status", whatever the load's rule for the others, means the
 // service ended the member's session: nothing is loaded, the one way back to
 // login (Action::leadToLogin) is taken over the screen the view model sits
@@ -87,7 +96,8 @@ public:
     // Subclasses cancel their running requests.
     virtual void cancel() {}
 
-    // GET `path` (query filled with raw values), owned by this view model. An
+    // GET `path` (query filled with raw values), owned by this view model, a
+    // load that replaces the earlier loads of its path still out. An
     // accepted reply's rows, the array "result" (or "result"."<listKey>"),
     // filled by QXJsonRecord, go to `loaded` with the whole reply; a refusal
     // goes to `failed` with its "msg", a transport failure with its text, an
@@ -127,7 +137,8 @@ public:
         bool post = false;
     };
     // One page, owned by this view model. Page 1 starts the list anew: the
-    // answers of pages asked before it are dropped. An accepted reply goes to
+    // answers of pages asked before it, the first ones too, are dropped; a
+    // later page goes on with the newest list. An accepted reply goes to
     // `take`, which keeps its rows and answers how many came, or -1 when the
     // reply no longer applies (then nothing else runs); the count moves and
     // `loaded` runs. A refusal goes to `failed` with its "msg", a transport
@@ -170,6 +181,11 @@ signals:
 
 private:
     void loadTypeAssigned();
+    // Sends a load of `kind`. A new one replaces the loads of its kind still
+    // out; one that `continues` (a later page) goes on with the newest. An
+    // answer of a replaced load reaches neither callback.
+    void sendLoad(const QString &kind, bool continues, const PageRequest &request, ReplyBlock loaded,
+                  OutcomeBlock failed);
     void send(const PageRequest &request, ReplyBlock loaded, OutcomeBlock failed);
     // The ended session's way back, over the screen this view model sits in.
     void leadToLogin(const QString &msg, const QString &session);
@@ -183,5 +199,7 @@ private:
     bool m_failurePlaceholder = false;
     qint64 m_page = 0;
     bool m_noMoreData = false;
-    quint64 m_pageGeneration = 0;
+    // The newest load of each kind; 0: none yet.
+    QHash<QString, quint64> m_newestLoad;
+    quint64 m_loadsSent = 0;
 };
