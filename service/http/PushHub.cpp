@@ -183,18 +183,15 @@ void PushHub::accept()
             continue;
         }
         const QString peer = socket->peerAddress().toString();
-        // A channel without alias makes room: the address's own first when
-        // the address has had its share.
-        if (m_perPeer.value(peer) >= m_options.maxChannelsPerPeer) {
-            if (QWebSocket *old = longestWithoutAlias(peer))
-                evict(old);
-        }
-        const qsizetype room =
-            m_options.maxWithoutAlias > 0 ? m_options.maxWithoutAlias : std::max(1, m_options.maxChannels / 2);
-        if (m_withoutAliasCount >= room || m_channels.size() >= m_options.maxChannels) {
-            if (QWebSocket *old = longestWithoutAlias())
-                evict(old);
-        }
+        // A channel without alias makes room: the address's own when the
+        // address has had its share (and no one else's then).
+        QWebSocket *givesWay = nullptr;
+        if (m_perPeer.value(peer) >= m_options.maxChannelsPerPeer)
+            givesWay = longestWithoutAlias(peer);
+        else if (m_withoutAliasCount >= withoutAliasRoom() || m_channels.size() >= m_options.maxChannels)
+            givesWay = longestWithoutAlias();
+        if (givesWay)
+            evict(givesWay);
         if (m_channels.size() >= m_options.maxChannels || m_perPeer.value(peer) >= m_options.maxChannelsPerPeer) {
             socket->abort();
             socket->deleteLater();
@@ -272,6 +269,11 @@ QWebSocket *PushHub::longestWithoutAlias(const QString &peer) const
         return nullptr;
     const auto held = m_withoutAlias.constFind(peer.isEmpty() ? m_holders.rbegin()->second : peer);
     return held == m_withoutAlias.cend() || held->isEmpty() ? nullptr : held->first();
+}
+
+qsizetype PushHub::withoutAliasRoom() const
+{
+    return m_options.maxWithoutAlias > 0 ? m_options.maxWithoutAlias : std::max(1, m_options.maxChannels / 2);
 }
 
 void PushHub::evict(QWebSocket *socket)

@@ -151,6 +151,7 @@ private:
     // The channel that has held no alias the longest: from `peer`, or (empty)
     // from the address that holds the most such channels.
     QWebSocket *longestWithoutAlias(const QString &peer = QString()) const;
+    qsizetype withoutAliasRoom() const;
     void evict(QWebSocket *socket);
     // sentAt: microseconds since 1970 when the payload was handed over (0: now).
     void send(Channel &channel, const QJsonObject &payload, qint64 sentAt = 0);
