@@ -5,18 +5,18 @@
 QList<QPair<QString, qint64>> ServiceSettings::defaults()
 {
     return {
-        {ProvideFirstMax, 5000},    {ProvideMax, 50000},
-        {ProvideMaxPerMonth, 3},    {ObtainBalanceMax, 40000},
-        {ObtainInterestMax, 5000},  {ObtainBonusMax, 5000},
-        {OfferSeconds, 86400},      {PaySeconds, 86400},
-        {LoginMaxFailures, 5},      {LoginLockSeconds, 15 * 60},
-        {LoginFailureDelayMs, 200}, {InterestPercent, 10},
-        {TeamBonusPercent, 5},      {SignBonus, 2},
-        {PayPwdMaxFailures, 5},     {PayPwdLockSeconds, 15 * 60},
-        {SmsSendIntervalSeconds, 30}, {SmsMaxSendsPerDay, 10},
-        {SmsMaxWrongTries, 10},     {SmsWrongTriesSeconds, 3600},
-        {ProofMissesPerNumber, 10}, {ProofMissesPerCaller, 30},
-        {ProofMissesSeconds, 15 * 60},
+        {ProvideFirstMax, 5000},       {ProvideMax, 50000},
+        {ProvideMaxPerMonth, 3},       {ObtainBalanceMax, 40000},
+        {ObtainInterestMax, 5000},     {ObtainBonusMax, 5000},
+        {OfferSeconds, 86400},         {PaySeconds, 86400},
+        {LoginMaxFailures, 5},         {LoginLockSeconds, 15 * 60},
+        {LoginFailureDelayMs, 200},    {InterestPercent, 10},
+        {TeamBonusPercent, 5},         {SignBonus, 2},
+        {PayPwdMaxFailures, 5},        {PayPwdLockSeconds, 15 * 60},
+        {SmsSendIntervalSeconds, 30},  {SmsMaxSendsPerDay, 10},
+        {SmsMaxWrongTries, 10},        {SmsWrongTriesSeconds, 3600},
+        {ProofMissesPerNumber, 10},    {ProofMissesPerCaller, 30},
+        {ProofMissesSeconds, 15 * 60}, {SmsMaxSendsPerCaller, 20},
     };
 }
 

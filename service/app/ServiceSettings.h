@@ -57,6 +57,9 @@ public:
     static inline const QString ProofMissesPerNumber = QStringLiteral("proof_misses_per_number");
     static inline const QString ProofMissesPerCaller = QStringLiteral("proof_misses_per_caller");
     static inline const QString ProofMissesSeconds = QStringLiteral("proof_misses_seconds");
+    // Text-message codes sent for one caller (its address, as above) within
+    // that same window, whatever the numbers; more are refused until it ends.
+    static inline const QString SmsMaxSendsPerCaller = QStringLiteral("sms_max_sends_per_caller");
 
     // The daily sign-in's bonus in yuan.
     static inline const QString SignBonus = QStringLiteral("sign_bonus");

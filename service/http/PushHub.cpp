@@ -125,6 +125,9 @@ void PushHub::stop()
                 m_byTag.clear();
                 m_channelCount = 0;
                 m_perPeer.clear();
+                m_withoutAlias.clear();
+                m_holders.clear();
+                m_withoutAliasCount = 0;
                 delete m_sweep;
                 m_sweep = nullptr;
                 delete m_bindCheck;
@@ -180,6 +183,15 @@ void PushHub::accept()
             continue;
         }
         const QString peer = socket->peerAddress().toString();
+        // A channel without alias makes room: the address's own when the
+        // address has had its share (and no one else's then).
+        QWebSocket *givesWay = nullptr;
+        if (m_perPeer.value(peer) >= m_options.maxChannelsPerPeer)
+            givesWay = longestWithoutAlias(peer);
+        else if (m_withoutAliasCount >= withoutAliasRoom() || m_channels.size() >= m_options.maxChannels)
+            givesWay = longestWithoutAlias();
+        if (givesWay)
+            evict(givesWay);
         if (m_channels.size() >= m_options.maxChannels || m_perPeer.value(peer) >= m_options.maxChannelsPerPeer) {
             socket->abort();
             socket->deleteLater();
@@ -190,12 +202,11 @@ void PushHub::accept()
         Channel channel;
         channel.socket = socket;
         channel.peer = peer;
-        channel.openedMs = channel.lastHeardMs = nowMs();
-        m_channels.insert(socket, channel);
+        channel.openedMs = channel.lastHeardMs = channel.unboundSinceMs = channel.refilledMs = nowMs();
+        channel.budget = m_options.messageBurst;
+        enterRoomWithoutAlias(*m_channels.insert(socket, channel));
         ++m_perPeer[peer];
         m_channelCount = int(m_channels.size());
-        if (m_channels.size() >= m_options.maxChannels)
-            m_server->pauseAccepting();
         connect(socket, &QWebSocket::textMessageReceived, this,
                 [this, socket](const QString &text) { received(socket, text); });
         connect(socket, &QWebSocket::pong, this, [this, socket] {
@@ -205,6 +216,70 @@ void PushHub::accept()
         });
         connect(socket, &QWebSocket::disconnected, this, [this, socket] { drop(socket); });
     }
+    admitMore();
+}
+
+bool PushHub::spend(Channel &channel)
+{
+    const qint64 now = nowMs();
+    const qint64 earned = m_options.messageRefillMs > 0 ? (now - channel.refilledMs) / m_options.messageRefillMs : 0;
+    if (earned > 0) {
+        channel.budget = int(std::min<qint64>(m_options.messageBurst, channel.budget + earned));
+        channel.refilledMs =
+            channel.budget == m_options.messageBurst ? now : channel.refilledMs + earned * m_options.messageRefillMs;
+    }
+    if (channel.budget <= 0)
+        return false;
+    --channel.budget;
+    return true;
+}
+
+void PushHub::enterRoomWithoutAlias(Channel &channel)
+{
+    if (channel.withoutAliasSerial != 0)
+        return;
+    QMap<quint64, QWebSocket *> &held = m_withoutAlias[channel.peer];
+    m_holders.erase({held.size(), channel.peer});
+    channel.withoutAliasSerial = m_nextSerial++;
+    held.insert(channel.withoutAliasSerial, channel.socket);
+    m_holders.insert({held.size(), channel.peer});
+    ++m_withoutAliasCount;
+}
+
+void PushHub::leaveRoomWithoutAlias(Channel &channel)
+{
+    if (channel.withoutAliasSerial == 0)
+        return;
+    auto held = m_withoutAlias.find(channel.peer);
+    if (held != m_withoutAlias.end()) {
+        m_holders.erase({held->size(), channel.peer});
+        held->remove(channel.withoutAliasSerial);
+        if (held->isEmpty())
+            m_withoutAlias.erase(held);
+        else
+            m_holders.insert({held->size(), channel.peer});
+    }
+    channel.withoutAliasSerial = 0;
+    --m_withoutAliasCount;
+}
+
+QWebSocket *PushHub::longestWithoutAlias(const QString &peer) const
+{
+    if (peer.isEmpty() && m_holders.empty())
+        return nullptr;
+    const auto held = m_withoutAlias.constFind(peer.isEmpty() ? m_holders.rbegin()->second : peer);
+    return held == m_withoutAlias.cend() || held->isEmpty() ? nullptr : held->first();
+}
+
+qsizetype PushHub::withoutAliasRoom() const
+{
+    return m_options.maxWithoutAlias > 0 ? m_options.maxWithoutAlias : std::max(1, m_options.maxChannels / 2);
+}
+
+void PushHub::evict(QWebSocket *socket)
+{
+    drop(socket); // first: aborting reports the disconnection at once
+    socket->abort();
 }
 
 void PushHub::received(QWebSocket *socket, const QString &text)
@@ -213,15 +288,20 @@ void PushHub::received(QWebSocket *socket, const QString &text)
     if (it == m_channels.end())
         return;
     it->lastHeardMs = nowMs();
-    const QJsonObject request = QJsonDocument::fromJson(text.toUtf8()).object();
-    if (request.value(QStringLiteral("op")).toString() == QLatin1String("bind")) {
-        it->bindSeen = true;
-        bind(*it, request);
+    // A device binds now and then; a stream of messages is no device's, and
+    // answering it would hold every other channel.
+    if (!spend(*it)) {
+        evict(socket);
+        return;
     }
+    const QJsonObject request = QJsonDocument::fromJson(text.toUtf8()).object();
+    if (request.value(QStringLiteral("op")).toString() == QLatin1String("bind"))
+        bind(*it, request);
 }
 
 void PushHub::bind(Channel &channel, const QJsonObject &request)
 {
+    const bool wasBound = !channel.alias.isEmpty() || !channel.tags.isEmpty();
     // Tags first: they need no proof.
     for (const QString &tag : std::as_const(channel.tags))
         m_byTag.remove(tag, channel.socket);
@@ -268,8 +348,12 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
             channel.alias = alias;
             channel.tokenHash = hash;
             m_byAlias.insert(alias, channel.socket);
+            leaveRoomWithoutAlias(channel);
         }
     }
+    // A bind that names nothing leaves the channel to close like one that never bound.
+    if (wasBound && channel.alias.isEmpty() && channel.tags.isEmpty())
+        channel.unboundSinceMs = nowMs();
 
     QJsonArray boundTags;
     for (const QString &tag : std::as_const(channel.tags))
@@ -285,6 +369,7 @@ void PushHub::bind(Channel &channel, const QJsonObject &request)
     channel.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
     if (code == Bound)
         sendUndelivered(channel);
+    admitMore();
 }
 
 QByteArray PushHub::storedTokenHash(const QString &alias, qint64 *userId)
@@ -398,8 +483,10 @@ void PushHub::sendUndelivered(Channel &channel)
 
 void PushHub::unbindAlias(Channel &channel)
 {
-    if (!channel.alias.isEmpty())
+    if (!channel.alias.isEmpty()) {
         m_byAlias.remove(channel.alias, channel.socket);
+        enterRoomWithoutAlias(channel);
+    }
     channel.alias.clear();
     channel.tokenHash.clear();
 }
@@ -454,6 +541,7 @@ void PushHub::drop(QWebSocket *socket)
     if (it == m_channels.end())
         return;
     unbindAlias(*it);
+    leaveRoomWithoutAlias(*it);
     for (const QString &tag : std::as_const(it->tags))
         m_byTag.remove(tag, socket);
     if (--m_perPeer[it->peer] <= 0)
@@ -466,8 +554,13 @@ void PushHub::drop(QWebSocket *socket)
 
 void PushHub::admitMore()
 {
-    if (m_server && m_channels.size() < m_options.maxChannels)
+    if (!m_server)
+        return;
+    // While a channel without alias could give way, a new one is taken.
+    if (m_channels.size() < m_options.maxChannels || m_withoutAliasCount > 0)
         m_server->resumeAccepting();
+    else
+        m_server->pauseAccepting();
 }
 
 void PushHub::closeUnbound()
@@ -475,7 +568,7 @@ void PushHub::closeUnbound()
     const qint64 now = nowMs();
     QList<QWebSocket *> unbound;
     for (auto it = m_channels.cbegin(); it != m_channels.cend(); ++it) {
-        if (!it->bindSeen && now - it->openedMs > m_options.bindWithinMs)
+        if (it->alias.isEmpty() && it->tags.isEmpty() && now - it->unboundSinceMs > m_options.bindWithinMs)
             unbound << it.key();
     }
     for (QWebSocket *socket : std::as_const(unbound)) {

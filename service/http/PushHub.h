@@ -5,11 +5,14 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <atomic>
+#include <set>
+#include <utility>
 
 class QThread;
 class QTimer;
@@ -39,9 +42,18 @@ class ServiceDatabase;
 // Payloads go out as {"op":"push","id","sentAt","payload"}. A payload for a
 // member none of whose devices is bound is kept (for a day, the newest 100)
 // and sent, oldest first, after the member's next successful bind. A device
-// that stops answering pings is dropped, and so is one that does not bind
-// soon after it opens; the channels are capped in number, in all and per
-// address.
+// that stops answering pings is dropped, and so is one that has bound nothing
+// (no alias, no tag) soon after it opened or after it last unbound; the
+// channels are capped in number, in all and per address.
+//
+// A channel that holds no member's alias (not bound yet, or tags only, as a
+// logged-out device binds) never crowds out one that does: such channels have
+// a room of their own, and a new channel that finds it, the address's share
+// or all places taken closes the one that has held no alias the longest,
+// from its own address first, else from the address that holds the most. A
+// device sends a bind now and then; a channel that sends more messages than
+// its budget is closed unanswered, so no channel keeps the hub's one thread
+// from the others.
 class PushHub : public QObject,
                 public PushOutlet
 {
@@ -57,14 +69,23 @@ public:
         qint64 keepUndeliveredMs = 24 * 3600 * 1000;
         int maxUndelivered = 100; // per member
         // A channel that has not bound (tags, an alias, or both) this long
-        // after it was opened is closed; the handshake must end sooner.
+        // after it was opened, or after a bind that named nothing, is closed;
+        // the handshake must end sooner.
         int bindWithinMs = 5000;
         // Open channels, from all devices and from any one address: beyond
-        // them a new channel is closed at once, and no further connection is
-        // accepted while all are taken (the kernel holds them meanwhile), so
-        // the channels leave the HTTP side its share of the descriptors.
+        // them a channel without alias gives way to a new one; where there is
+        // none, the new channel is closed at once, and no further connection
+        // is accepted while members' channels take every place (the kernel
+        // holds them meanwhile), so the channels leave the HTTP side its share
+        // of the descriptors.
         int maxChannels = 4096;
         int maxChannelsPerPeer = 2048;
+        // The room, within maxChannels, of the channels that hold no member's
+        // alias (0: half of maxChannels).
+        int maxWithoutAlias = 0;
+        // Messages a channel may send: a burst, then one more per interval.
+        int messageBurst = 10;
+        int messageRefillMs = 1000;
     };
 
     static constexpr const char *Path = "/push";
@@ -107,7 +128,13 @@ private:
         QString peer;
         qint64 openedMs = 0;
         qint64 lastHeardMs = 0;
-        bool bindSeen = false;
+        // Since when the channel has bound nothing (neither alias nor tag).
+        qint64 unboundSinceMs = 0;
+        // Its place in the room of the channels without alias (0: holds one).
+        quint64 withoutAliasSerial = 0;
+        // Messages it may still send, as of refilledMs.
+        int budget = 0;
+        qint64 refilledMs = 0;
     };
 
     bool listen(QString *error);
@@ -118,6 +145,14 @@ private:
     void sweep();
     void closeUnbound();
     void admitMore();
+    bool spend(Channel &channel);
+    void enterRoomWithoutAlias(Channel &channel);
+    void leaveRoomWithoutAlias(Channel &channel);
+    // The channel that has held no alias the longest: from `peer`, or (empty)
+    // from the address that holds the most such channels.
+    QWebSocket *longestWithoutAlias(const QString &peer = QString()) const;
+    qsizetype withoutAliasRoom() const;
+    void evict(QWebSocket *socket);
     // sentAt: microseconds since 1970 when the payload was handed over (0: now).
     void send(Channel &channel, const QJsonObject &payload, qint64 sentAt = 0);
     void sendAll(const QList<QWebSocket *> &sockets, const QJsonObject &payload, qint64 sentAt);
@@ -139,6 +174,12 @@ private:
     QTimer *m_sweep = nullptr;
     QTimer *m_bindCheck = nullptr;
     QHash<QString, int> m_perPeer;
+    // The channels without alias, per address, oldest first, and the
+    // addresses by how many they hold.
+    QHash<QString, QMap<quint64, QWebSocket *>> m_withoutAlias;
+    std::set<std::pair<qsizetype, QString>> m_holders;
+    qsizetype m_withoutAliasCount = 0;
+    quint64 m_nextSerial = 1;
     QHash<QWebSocket *, Channel> m_channels;
     QMultiHash<QString, QWebSocket *> m_byAlias;
     QMultiHash<QString, QWebSocket *> m_byTag;

@@ -43,6 +43,8 @@ QString SmsRequests::notVerifiedText()
 
 namespace {
 const qint64 kDaySecs = 86400;
+// The scope of the codes sent per caller in the table proof_misses.
+const QString kCallerSends = QStringLiteral("sms_caller");
 
 // "…请N分钟后再试", at least one minute.
 QString minutesLater(const QString &lead, qint64 seconds)
@@ -61,6 +63,39 @@ std::optional<QString> lockedNumber(QSqlDatabase &db, const QString &phone, qint
         return minutesLater(QStringLiteral("验证码错误次数过多"), lockedUntil - now);
     return std::nullopt;
 }
+
+// Who sent a request, for the counts per caller: its address. A caller
+// without one (a request made inside this process) is one caller.
+QString callerOf(const ServiceRequest &request)
+{
+    return request.peer.isEmpty() ? QStringLiteral("-") : request.peer;
+}
+
+// Counts in the table proof_misses, one row per scope and key, each for the
+// window from its first count. Windows that ran out go first, for any scope
+// and key, so the rows stay few.
+void forgetEndedWindows(QSqlDatabase &db, qint64 window, qint64 now)
+{
+    Sql::exec(db, QStringLiteral("DELETE FROM proof_misses WHERE window_start <= ?"), {now - window});
+}
+
+// When the key has had its share of its window: the window's end; 0 otherwise.
+qint64 heldUntil(QSqlDatabase &db, const QString &scope, const QString &key, qint64 limit, qint64 window)
+{
+    QSqlQuery row = Sql::exec(db,
+                              QStringLiteral("SELECT window_start, misses FROM proof_misses "
+                                             "WHERE scope = ? AND key = ?"),
+                              {scope, key});
+    return row.next() && row.value(1).toLongLong() >= limit ? row.value(0).toLongLong() + window : 0;
+}
+
+void countInWindow(QSqlDatabase &db, const QString &scope, const QString &key, qint64 now)
+{
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO proof_misses (scope, key, window_start, misses) VALUES (?, ?, ?, 1) "
+                             "ON CONFLICT (scope, key) DO UPDATE SET misses = misses + 1"),
+              {scope, key, now});
+}
 } // namespace
 
 ServiceReply SmsRequests::sendCode(RequestContext &ctx)
@@ -77,6 +112,8 @@ ServiceReply SmsRequests::sendCode(RequestContext &ctx)
         const qint64 interval = ServiceSettings::value(db, ServiceSettings::SmsSendIntervalSeconds);
         const qint64 maxPerDay = ServiceSettings::value(db, ServiceSettings::SmsMaxSendsPerDay);
         const qint64 triesWindow = ServiceSettings::value(db, ServiceSettings::SmsWrongTriesSeconds);
+        const qint64 callerWindow = ServiceSettings::value(db, ServiceSettings::ProofMissesSeconds);
+        const qint64 maxPerCaller = ServiceSettings::value(db, ServiceSettings::SmsMaxSendsPerCaller);
         // Codes nobody used, for any number, so requests leave no lasting rows;
         // the same for limits that no longer hold anything back.
         Sql::exec(
@@ -87,6 +124,7 @@ ServiceReply SmsRequests::sendCode(RequestContext &ctx)
                   QStringLiteral("DELETE FROM sms_limits WHERE sends_since <= ? AND last_sent_at <= ? "
                                  "AND tries_since <= ? AND locked_until <= ?"),
                   {now - kDaySecs, now - interval, now - triesWindow, now});
+        forgetEndedWindows(db, callerWindow, now);
 
         // A number whose codes are locked gets none it could not use.
         if (auto locked = lockedNumber(db, phone, now))
@@ -107,6 +145,12 @@ ServiceReply SmsRequests::sendCode(RequestContext &ctx)
         }
         if (sends >= maxPerDay)
             return QStringLiteral("该手机号今日获取验证码次数已达上限，请明天再试");
+        // Every code is a text message the gateway sends: one caller does not
+        // get them sent to any number of numbers.
+        const QString caller = callerOf(ctx.request);
+        if (const qint64 until = heldUntil(db, kCallerSends, caller, maxPerCaller, callerWindow); until > now)
+            return minutesLater(QStringLiteral("验证码发送过于频繁"), until - now);
+        countInWindow(db, kCallerSends, caller, now);
         Sql::exec(db,
                   QStringLiteral("INSERT INTO sms_limits (zone, phone, last_sent_at, sends_since, sends) "
                                  "VALUES (?, ?, ?, ?, ?) ON CONFLICT (zone, phone) DO UPDATE SET "
@@ -263,31 +307,19 @@ std::optional<QString> SmsRequests::spendProof(QSqlDatabase &db, const ServiceRe
         return std::nullopt;
 
     // Without the proof: counted per number and per caller, and refused
-    // outright once either has had its share of the window. Windows that ran
-    // out go first, for any number or caller, so the rows stay few.
+    // outright once either has had its share of the window.
     const qint64 window = ServiceSettings::value(db, ServiceSettings::ProofMissesSeconds);
-    Sql::exec(db, QStringLiteral("DELETE FROM proof_misses WHERE window_start <= ?"), {now - window});
-    // A caller without an address (a request made inside this process) is one caller.
-    const QString caller = request.peer.isEmpty() ? QStringLiteral("-") : request.peer;
-    const std::pair<QString, QString> keys[] = {{QStringLiteral("number"), phone}, {QStringLiteral("caller"), caller}};
+    forgetEndedWindows(db, window, now);
+    const std::pair<QString, QString> keys[] = {{QStringLiteral("number"), phone},
+                                                {QStringLiteral("caller"), callerOf(request)}};
     const qint64 limits[] = {ServiceSettings::value(db, ServiceSettings::ProofMissesPerNumber),
                              ServiceSettings::value(db, ServiceSettings::ProofMissesPerCaller)};
-    qint64 heldUntil = 0;
-    for (int i = 0; i < 2; ++i) {
-        QSqlQuery row = Sql::exec(db,
-                                  QStringLiteral("SELECT window_start, misses FROM proof_misses "
-                                                 "WHERE scope = ? AND key = ?"),
-                                  {keys[i].first, keys[i].second});
-        if (row.next() && row.value(1).toLongLong() >= limits[i])
-            heldUntil = qMax(heldUntil, row.value(0).toLongLong() + window);
-    }
-    if (heldUntil > now)
-        return minutesLater(QStringLiteral("操作过于频繁"), heldUntil - now);
-    for (const auto &[scope, key] : keys) {
-        Sql::exec(db,
-                  QStringLiteral("INSERT INTO proof_misses (scope, key, window_start, misses) VALUES (?, ?, ?, 1) "
-                                 "ON CONFLICT (scope, key) DO UPDATE SET misses = misses + 1"),
-                  {scope, key, now});
-    }
+    qint64 until = 0;
+    for (int i = 0; i < 2; ++i)
+        until = qMax(until, heldUntil(db, keys[i].first, keys[i].second, limits[i], window));
+    if (until > now)
+        return minutesLater(QStringLiteral("操作过于频繁"), until - now);
+    for (const auto &[scope, key] : keys)
+        countInWindow(db, scope, key, now);
     return notVerifiedText();
 }

@@ -26,9 +26,10 @@ class ServiceRouter;
 // counted across codes, and too many within the window refuse the number's
 // codes, and new ones, for the rest of that window. The lock, the comparison
 // and the count share one write, so tries sent together are counted as if
-// sent one after the other. Requests that need a proof and come without
-// their client's are counted per number and per caller, and refused outright
-// once either has had its share.
+// sent one after the other. Codes sent are counted per caller too, whatever
+// the numbers. Requests that need a proof and come without their client's are
+// counted per number and per caller, and refused outright once either has had
+// its share.
 class SmsRequests
 {
 public:

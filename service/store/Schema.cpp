@@ -240,7 +240,9 @@ void proofsOfTheirClient(QSqlDatabase &db)
 {
     if (!hasColumn(db, QStringLiteral("sms_codes"), QStringLiteral("proof_hash")))
         Sql::exec(db, QStringLiteral("ALTER TABLE sms_codes ADD COLUMN proof_hash TEXT"));
-    // scope: "number" (key: the phone number) or "caller" (key: its address).
+    // Counts within a window. scope: "number" (key: the phone number) or
+    // "caller" (key: its address), requests without their proof; "sms_caller"
+    // (key: the address), codes sent.
     Sql::exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS proof_misses ("
                                  "scope TEXT NOT NULL, key TEXT NOT NULL, "
                                  "window_start INTEGER NOT NULL, misses INTEGER NOT NULL, "

@@ -65,6 +65,13 @@ public:
         return app->handle(request).json();
     }
     bool prove(const QString &phone) { return commit(phone, sendCode(phone)).value("status").toInt() == 1; }
+    // A code asked for by another client, from `peer`.
+    QJsonObject sendCodeFrom(const QString &peer, const QString &phone)
+    {
+        ServiceRequest request = signedPost("sms/sendCode", {{"code", phone}, {"zone", "86"}});
+        request.peer = peer;
+        return app->handle(request).json();
+    }
 };
 
 // A code that is not `code`.
@@ -280,6 +287,27 @@ private slots:
                  QStringLiteral("该手机号今日获取验证码次数已达上限，请明天再试"));
         service.now = start.addDays(1);
         QVERIFY(!service.sendCode(kPhone).isEmpty());
+    }
+
+    // Every code is a text message: one caller has them sent to so many
+    // numbers within the window, whatever the numbers, and then none until it
+    // ends; another caller is served meanwhile.
+    void sendingCodesIsLimitedPerCaller()
+    {
+        PasswordService service;
+        const QString held = QStringLiteral("验证码发送过于频繁，请15分钟后再试");
+        for (int i = 0; i < 20; ++i) {
+            const QString number = QStringLiteral("139000001%1").arg(i, 2, 10, QLatin1Char('0'));
+            QCOMPARE(passwordStatus(service.sendCodeFrom("10.0.0.1", number)), 1);
+        }
+        for (int i = 20; i < 40; ++i) {
+            const QString number = QStringLiteral("139000001%1").arg(i, 2, 10, QLatin1Char('0'));
+            QCOMPARE(passwordMsg(service.sendCodeFrom("10.0.0.1", number)), held);
+            QCOMPARE(service.app->pendingSmsCode(number), QString());
+        }
+        QCOMPARE(passwordStatus(service.sendCodeFrom("10.0.0.2", "13900000140")), 1);
+        service.now = service.now.addSecs(15 * 60);
+        QCOMPARE(passwordStatus(service.sendCodeFrom("10.0.0.1", "13900000141")), 1);
     }
 
     // Ten wrong tries within an hour, across new codes, refuse the number's

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTcpSocket>
 #include <QtTest>
@@ -74,6 +75,63 @@ public:
     bool closed = false;
     int closeCode = 0;
     QString closeReason;
+};
+
+// A channel opened by hand from a chosen loopback address, as anyone may
+// open one: its frames are masked with a zero key, and what comes back is
+// kept as it arrives.
+class RawChannel
+{
+public:
+    RawChannel(quint16 port, const char *from)
+    {
+        QObject::connect(&socket, &QTcpSocket::readyRead, [this] { received += socket.readAll(); });
+        socket.bind(QHostAddress(QString::fromLatin1(from)));
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.waitForConnected(2000);
+        socket.write("GET /push HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        socket.flush();
+    }
+    bool upgraded(int withinMs = 2000)
+    {
+        (void)QTest::qWaitFor([&] { return received.contains("\r\n\r\n") || closed(); }, withinMs);
+        return received.startsWith("HTTP/1.1 101");
+    }
+    bool closed() const { return socket.state() == QAbstractSocket::UnconnectedState; }
+    // `text` as one text frame, `times` over, in one write.
+    void send(const QByteArray &text, int times = 1)
+    {
+        QByteArray frame("\x81");
+        if (text.size() < 126) {
+            frame.append(char(0x80 | text.size()));
+        } else {
+            frame.append(char(0x80 | 126));
+            frame.append(char(text.size() >> 8)).append(char(text.size() & 0xFF));
+        }
+        frame.append(4, '\0').append(text);
+        socket.write(frame.repeated(times));
+        socket.flush();
+    }
+    void bindAs(int member, const QString &token)
+    {
+        send(
+            QJsonDocument(QJsonObject{{"op", "bind"}, {"alias", DemoData::members().at(member).code}, {"token", token}})
+                .toJson(QJsonDocument::Compact));
+        (void)QTest::qWaitFor([&] { return answers() > 0 || closed(); }, 5000);
+    }
+    int answers() const { return int(received.count(R"("op":"bound")")); }
+    // The codes of the bind answers, in order.
+    QList<int> boundCodes() const
+    {
+        QList<int> codes;
+        static const QRegularExpression code(R"re("code":(\d+))re");
+        for (auto it = code.globalMatch(QString::fromUtf8(received)); it.hasNext();)
+            codes << it.next().captured(1).toInt();
+        return codes;
+    }
+    QTcpSocket socket;
+    QByteArray received;
 };
 
 QStringList alerts(const QList<QJsonObject> &payloads)
@@ -345,9 +403,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(hub.channelCount(), 0, 3000);
     }
 
-    // A channel must bind soon after it opens, and the channels are capped,
-    // from any one address and in all; a channel over a cap is closed at
-    // once, and one over the total waits in the kernel's queue for a free one.
+    // A channel must bind something (an alias with its session, or a tag)
+    // soon after it opens, and the members' channels are capped, from any
+    // one address and in all: one over an address's share is closed at once,
+    // and one over the total waits in the kernel's queue for a free place.
     void channelsAreBoundedInTimeAndNumber()
     {
         InProcessService service;
@@ -357,52 +416,130 @@ private slots:
         options.maxChannelsPerPeer = 3;
         PushHub hub(service.app->database(), options);
         QVERIFY(hub.start());
-        const auto open = [&hub](const char *from) {
-            auto socket = std::make_unique<QTcpSocket>();
-            socket->bind(QHostAddress(QString::fromLatin1(from)));
-            socket->connectToHost(QHostAddress::LocalHost, quint16(hub.port()));
-            socket->waitForConnected(2000);
-            socket->write("GET /push HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-            socket->flush();
-            return socket;
-        };
-        const auto upgraded = [](QTcpSocket &socket, int withinMs) {
-            (void)QTest::qWaitFor([&] { return socket.bytesAvailable() > 0 || socket.state() != QTcpSocket::ConnectedState; },
-                            withinMs);
-            return socket.readAll().startsWith("HTTP/1.1 101");
-        };
-        const auto closed = [](QTcpSocket &socket, int withinMs) {
-            return QTest::qWaitFor([&] { return socket.state() == QTcpSocket::UnconnectedState; }, withinMs);
-        };
+        const quint16 port = quint16(hub.port());
 
-        // One binds (tags alone), one never does.
-        Device binding(hub.url());
-        QVERIFY(binding.waitConnected());
-        binding.bind(QString(), QString());
-        auto silent = open("127.0.0.1");
-        QVERIFY(upgraded(*silent, 2000));
+        // Binds that name nothing keep a channel no longer than no bind at all.
+        RawChannel silent(port, "127.0.0.1"), empty(port, "127.0.0.1"), stale(port, "127.0.0.1");
+        QVERIFY(silent.upgraded() && empty.upgraded() && stale.upgraded());
+        empty.send(R"({"op":"bind"})");
+        stale.send(QStringLiteral(R"({"op":"bind","alias":"%1","token":"0123456789abcdef0123456789abcdef"})")
+                       .arg(DemoData::members().at(1).code)
+                       .toUtf8());
+        QTRY_COMPARE(empty.answers() + stale.answers(), 2);
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(closed(*silent, 3000));
+        for (RawChannel *channel : {&silent, &empty, &stale})
+            QTRY_VERIFY_WITH_TIMEOUT(channel->closed(), 3000);
         QVERIFY2(timer.elapsed() < 1800, qPrintable(QString::number(timer.elapsed())));
-        QVERIFY(!binding.closed);
 
-        // Per address: a fourth from 127.0.0.1 is closed, another address is served.
-        auto second = open("127.0.0.1"), third = open("127.0.0.1");
-        QVERIFY(upgraded(*second, 2000) && upgraded(*third, 2000));
-        QTRY_COMPARE(hub.channelCount(), 3);
-        auto fourth = open("127.0.0.1");
-        QVERIFY(closed(*fourth, 2000));
-        auto elsewhere = open("127.0.0.2");
-        QVERIFY(upgraded(*elsewhere, 2000));
-        QTRY_COMPARE(hub.channelCount(), 4);
+        // Members' channels: three from one address, a fourth from it is closed.
+        std::vector<std::unique_ptr<RawChannel>> members;
+        const auto member = [&](const char *from, int index) {
+            auto channel = std::make_unique<RawChannel>(port, from);
+            if (channel->upgraded())
+                channel->bindAs(index, logIn(service, index));
+            members.push_back(std::move(channel));
+            return members.back().get();
+        };
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(member("127.0.0.1", i)->boundCodes(), QList<int>{0});
+        RawChannel *fourth = member("127.0.0.1", 3);
+        QTRY_VERIFY(fourth->closed());
+        QCOMPARE(member("127.0.0.2", 4)->boundCodes(), QList<int>{0});
+        QCOMPARE(hub.channelCount(), 4);
 
-        // In all: the fifth waits until a channel closes (the unbound ones soon do).
-        auto waiting = open("127.0.0.3");
-        QVERIFY(!upgraded(*waiting, 100));
-        QVERIFY(upgraded(*waiting, 3000));
-        QVERIFY(!binding.closed);
+        // In all: the fifth waits until a member's channel closes.
+        RawChannel waiting(port, "127.0.0.3");
+        QVERIFY(!waiting.upgraded(100));
+        members.front()->socket.abort();
+        QVERIFY(waiting.upgraded(3000));
+    }
+
+    // Channels that hold no member's alias, many from one caller, never
+    // crowd out a member's channel: they give way in their own room, the
+    // caller's longest-held first, and a logged-out device's channel (tags
+    // only) from elsewhere keeps its pushes.
+    void hostileChannelsNeverCrowdOutAMember_data()
+    {
+        QTest::addColumn<QByteArray>("message"); // what each hostile channel sends once open
+        QTest::newRow("no bind") << QByteArray();
+        QTest::newRow("an empty bind") << QByteArray(R"({"op":"bind"})");
+        QTest::newRow("a made-up token") << QByteArray(R"({"op":"bind","alias":"13800000002","token":"x"})");
+        QTest::newRow("tags only") << QByteArray(R"({"op":"bind","tags":["ios"]})");
+    }
+    void hostileChannelsNeverCrowdOutAMember()
+    {
+        QFETCH(QByteArray, message);
+        InProcessService service;
+        PushHub::Options options = plain();
+        options.bindWithinMs = 60000; // room is made by giving way, not by time
+        options.maxChannels = 8;
+        options.maxChannelsPerPeer = 8;
+        PushHub hub(service.app->database(), options);
+        QVERIFY(hub.start());
+        service.app->setPushOutlet(&hub);
+        Device loggedOut(hub.url());
+        QVERIFY(loggedOut.waitConnected());
+        loggedOut.bind(QString(), QString());
+        QCOMPARE(loggedOut.lastBound().value("tags").toArray().size(), 1);
+
+        std::vector<std::unique_ptr<RawChannel>> hostile;
+        for (int i = 0; i < 2 * options.maxChannels; ++i) {
+            hostile.push_back(std::make_unique<RawChannel>(quint16(hub.port()), "127.0.0.2"));
+            RawChannel &channel = *hostile.back();
+            if (channel.upgraded(2000) && !message.isEmpty()) {
+                channel.send(message);
+                QTRY_VERIFY(channel.answers() == 1 || channel.closed());
+            }
+        }
+        QVERIFY(hub.channelCount() <= options.maxChannels);
+
+        const DemoData::Member m = DemoData::members().at(1);
+        Device device(hub.url());
+        QVERIFY(device.waitConnected());
+        device.bind(m.code, logIn(service, 1));
+        QCOMPARE(device.lastBound().value("code").toInt(), 0);
+        hub.deliverToAlias(m.code, Messages::payload(4, 42, QStringLiteral("对方已打款"), 1));
+        hub.deliverToTag(QStringLiteral("ios"), Messages::payload(0, 0, QStringLiteral("公告"), 0));
+        QTRY_COMPARE(alerts(device.pushes()), (QStringList{"对方已打款", "公告"}));
+        QTRY_COMPARE(alerts(loggedOut.pushes()), QStringList{"公告"});
+        QVERIFY(!loggedOut.closed && !device.closed);
+        QVERIFY(hub.channelCount() <= options.maxChannels);
+    }
+
+    // Twenty channels send binds with a made-up token back to back: each is
+    // closed once past its budget, answered no more than that, and a member's
+    // bind meanwhile is answered.
+    void aMembersBindIsAnsweredBesideAFlood()
+    {
+        InProcessService service;
+        PushHub::Options options = plain();
+        PushHub hub(service.app->database(), options);
+        QVERIFY(hub.start());
+        const DemoData::Member m = DemoData::members().at(1);
+        const QString token = logIn(service, 1);
+        const QByteArray bind =
+            QStringLiteral(R"({"op":"bind","alias":"%1","token":"0123456789abcdef0123456789abcdef",)"
+                           R"("tags":["ios"]})")
+                .arg(m.code)
+                .toUtf8();
+        std::vector<std::unique_ptr<RawChannel>> flood;
+        for (int i = 0; i < 20; ++i) {
+            flood.push_back(std::make_unique<RawChannel>(quint16(hub.port()), "127.0.0.2"));
+            QVERIFY(flood.back()->upgraded());
+        }
+        for (const auto &channel : flood)
+            channel->send(bind, 300);
+
+        Device device(hub.url());
+        QVERIFY(device.waitConnected());
+        device.bind(m.code, token);
+        QCOMPARE(device.lastBound().value("code").toInt(), 0);
+        for (const auto &channel : flood) {
+            QTRY_VERIFY(channel->closed());
+            QVERIFY2(channel->answers() <= options.messageBurst, qPrintable(QString::number(channel->answers())));
+        }
+        QVERIFY(!device.closed);
     }
 
     void tlsChannelWithTheServiceCertificate()

@@ -23,6 +23,58 @@ private slots:
         }
     }
 
+    // Every shape of every route fits as it stands, and with one name more is
+    // refused. The stray name is "userId" wherever the route's guard does not
+    // take the member from it (a route for a record's parties, or before
+    // login): a client that sent it there must not pass for one that speaks
+    // the wire, whether the table took it as needed or as optional.
+    void aStrayNameIsRefused_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("stray");
+        InProcessService service;
+        for (const ServiceRouter::Route &route : service.app->router().routes()) {
+            const QString key = route.method + QLatin1Char(' ') + route.path;
+            const QList<RouteFields::Shape> shapes = RouteFields::table().value(key);
+            const QString stray =
+                route.who.memberField == QLatin1String("userId") ? QStringLiteral("page") : QStringLiteral("userId");
+            for (qsizetype i = 0; i < shapes.size(); ++i) {
+                // Optional names sent too, so that none of them hides the stray one.
+                QStringList fields;
+                for (QString name : shapes.at(i).fields) {
+                    if (name.endsWith(QLatin1Char('?')))
+                        name.chop(1);
+                    if (name != stray)
+                        fields << name;
+                }
+                QTest::addRow("%s, shape %d", qPrintable(QString(key).replace(QChar(0x08), QLatin1String("\\b"))),
+                              int(i + 1))
+                    << route.method << route.path << fields << shapes.at(i).files << stray;
+            }
+        }
+    }
+    void aStrayNameIsRefused()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, path);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, files);
+        QFETCH(QString, stray);
+        ServiceRequest request;
+        request.method = method;
+        request.path = path;
+        for (const QString &name : fields)
+            request.fields.append({name, QStringLiteral("1")});
+        for (const QString &name : files)
+            request.files.append({name, QStringLiteral("a.png"), QStringLiteral("image/png"), QByteArray("x")});
+        QCOMPARE(RouteFields::mismatch(request), QString());
+        request.fields.append({stray, QStringLiteral("1")});
+        QVERIFY2(!RouteFields::mismatch(request).isEmpty(), qPrintable(stray));
+    }
+
     void strictness_data()
     {
         QTest::addColumn<QString>("method");

@@ -166,6 +166,12 @@ private slots:
         QTest::newRow("cut mid-scan") << jpeg.left(jpeg.size() / 2);
         QTest::newRow("4096 by 4096 without pixels") << jpegHeaders(jpeg, 4096) + "\xFF\xD9";
         QTest::newRow("more scans than a picture needs") << jpegWithManyScans(256, 3);
+        // Whole pictures that libjpeg reads only by passing over a flaw with a
+        // warning: what it then draws is not what was sent.
+        QByteArray spliced = jpeg;
+        spliced.insert(spliced.indexOf("\xFF\xDA"), "\x12\x34\x56");
+        QTest::newRow("3 junk bytes before a marker") << spliced;
+        QTest::newRow("cut before its end marker") << jpeg.chopped(2);
     }
     void undecodablePictureIsRefused()
     {
