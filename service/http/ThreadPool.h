@@ -25,6 +25,8 @@ public:
     void shutdown() override;
 
     size_t threadCount() const;
+    // A task waits because every thread, up to `maxThreads`, is busy.
+    bool waitingForThread() const;
 
 private:
     void startThread();
