@@ -1,5 +1,9 @@
 #include "ConnectionWatch.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -97,35 +101,48 @@ void ConnectionWatch::shut(Connection &connection)
     connection.phase = Phase::Closed;
 }
 
-bool ConnectionWatch::evictOne()
+void ConnectionWatch::setWaitingForThreads(std::function<size_t()> waiting)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_waitingForThreads = std::move(waiting);
+}
+
+void ConnectionWatch::relieve()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    relieveLocked();
+}
+
+void ConnectionWatch::relieveLocked()
+{
+    size_t waiting = m_waitingForThreads ? m_waitingForThreads() : 0;
+    if (waiting == 0)
+        return;
     const auto now = std::chrono::steady_clock::now();
-    Connection *idle = nullptr;
-    Connection *slow = nullptr;
+    // Idle ones first, then the longest waiting; at work, or too young, none.
+    std::vector<std::pair<std::pair<int, std::chrono::steady_clock::time_point>, Connection *>> candidates;
     for (auto &entry : m_connections) {
         Connection *connection = entry.first;
         switch (connection->phase) {
         case Phase::Idle:
-        case Phase::Draining:
-            if (!idle || connection->since < idle->since)
-                idle = connection;
-            break;
+        case Phase::Draining: candidates.push_back({{0, connection->since}, connection}); break;
         case Phase::Headers:
         case Phase::Body:
-            if (now - connection->since > EvictableAfter && (!slow || connection->since < slow->since))
-                slow = connection;
+            if (now - connection->since > EvictableAfter)
+                candidates.push_back({{1, connection->since}, connection});
             break;
-        case Phase::Working:
         case Phase::Closed:
+            // Its thread comes free soon.
+            waiting = waiting > 0 ? waiting - 1 : 0;
             break;
+        case Phase::Working: break;
         }
     }
-    Connection *chosen = idle ? idle : slow;
-    if (!chosen)
-        return false;
-    shut(*chosen);
-    return true;
+    const size_t count = std::min(waiting, candidates.size());
+    std::partial_sort(candidates.begin(), candidates.begin() + ptrdiff_t(count), candidates.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < count; ++i)
+        shut(*candidates[i].second);
 }
 
 void ConnectionWatch::headersRead(bool body)
@@ -221,8 +238,7 @@ ssize_t ConnectionWatch::count(Connection &connection, ssize_t got)
     }
     case Phase::Working:
     case Phase::Idle:
-    case Phase::Closed:
-        break;
+    case Phase::Closed: break;
     }
     return connection.phase == Phase::Closed ? 0 : got;
 }
@@ -240,21 +256,15 @@ void ConnectionWatch::check()
             bool over = false;
             switch (connection.phase) {
             case Phase::Headers:
-            case Phase::Draining:
-                over = waited > m_bounds.headers;
-                break;
-            case Phase::Body:
-                over = waited > m_bounds.arrival;
-                break;
-            case Phase::Idle:
-                over = waited > m_bounds.idle;
-                break;
+            case Phase::Draining: over = waited > m_bounds.headers; break;
+            case Phase::Body: over = waited > m_bounds.arrival; break;
+            case Phase::Idle: over = waited > m_bounds.idle; break;
             case Phase::Working:
-            case Phase::Closed:
-                break;
+            case Phase::Closed: break;
             }
             if (over)
                 shut(connection);
         }
+        relieveLocked();
     }
 }

@@ -31,9 +31,9 @@
 //   that the client reads the reply rather than a reset.
 //
 // A connection that runs over is shut down. Time in a handler does not count.
-// Every open connection holds a thread; when a new one finds none free (see
-// evictOne), the connection that has waited longest for a request gives up its
-// thread: an idle one first, then the one whose request began earliest.
+// Every open connection holds a thread; when new ones find none free (see
+// relieve), connections that have waited longest for a request give up their
+// threads: idle ones first, then those whose request began earliest.
 class ConnectionWatch
 {
 public:
@@ -64,10 +64,13 @@ public:
     // connection just accepted, watched while it runs.
     std::function<void()> watch(std::function<void()> task);
 
-    // On the accepting thread, when a new connection waits for a thread: shuts
-    // down the connection that has waited longest for its request; false when
-    // every thread is at work.
-    bool evictOne();
+    // How many connections wait for a thread now (set by the thread pool, which
+    // clears it before it goes).
+    void setWaitingForThreads(std::function<size_t()> waiting);
+    // While connections wait for a thread, shuts down as many of those that
+    // wait for a request, longest first, as are not already closing. Called
+    // when a connection is queued, and again at every check.
+    void relieve();
 
     // On the connection's own thread. The headers of a request have been read;
     // a body follows when `body`.
@@ -87,12 +90,12 @@ public:
 
 private:
     enum class Phase {
-        Headers, // a request has begun (or the connection is new); its headers are on the way
-        Body,    // its headers are read; its body is on the way
-        Working, // read whole; the handler runs or the reply is being sent
-        Idle,    // kept alive, no new request begun
+        Headers,  // a request has begun (or the connection is new); its headers are on the way
+        Body,     // its headers are read; its body is on the way
+        Working,  // read whole; the handler runs or the reply is being sent
+        Idle,     // kept alive, no new request begun
         Draining, // refused: the rest of the request is read and dropped, then the connection ends
-        Closed,  // shut down
+        Closed,   // shut down
     };
     struct Connection
     {
@@ -100,7 +103,7 @@ private:
         int library = -1; // the library's own descriptor, which its reads name
         Phase phase = Phase::Headers;
         std::chrono::steady_clock::time_point since; // of the request, or of the idle wait
-        size_t bytes = 0; // read in this phase
+        size_t bytes = 0;                            // read in this phase
         bool drainAfterReply = false;
     };
 
@@ -108,12 +111,14 @@ private:
     // Shuts the connection down (under the lock).
     static void shut(Connection &connection);
     ssize_t count(Connection &connection, ssize_t got);
+    void relieveLocked();
 
     const Bounds m_bounds;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     // Connections that a thread serves now.
     std::map<Connection *, std::shared_ptr<Connection>> m_connections;
+    std::function<size_t()> m_waitingForThreads;
     bool m_stopping = false;
     std::thread m_thread;
 };

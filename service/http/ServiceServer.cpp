@@ -1,6 +1,5 @@
 #include "ServiceServer.h"
 
-#include "ThreadPool.h"
 #include "ConnectionWatch.h"
 #include "Credentials.h"
 #include "InviteRequests.h"
@@ -9,6 +8,7 @@
 #include "ServiceApp.h"
 #include "ServiceRequest.h"
 #include "Sql.h"
+#include "ThreadPool.h"
 
 #include <httplib.h>
 
@@ -72,14 +72,15 @@ public:
         : ThreadPool(minThreads, maxThreads)
         , m_watch(watch)
     {
+        m_watch.setWaitingForThreads([this] { return waitingForThreads(); });
     }
+    ~WatchedPool() override { m_watch.setWaitingForThreads(nullptr); }
     void enqueue(std::function<void()> task) override
     {
         ThreadPool::enqueue(m_watch.watch(std::move(task)));
-        // No thread is free for the new connection: one that only waits takes
-        // its turn to close, or every new connection would wait for it.
-        if (waitingForThread())
-            m_watch.evictOne();
+        // No thread is free for a new connection: connections that only wait
+        // give theirs up, or every new one would wait for them.
+        m_watch.relieve();
     }
 
 private:
@@ -90,10 +91,9 @@ private:
 ServiceServer::ServiceServer(ServiceApp &app, const Options &options)
     : m_app(app)
     , m_options(options)
-    , m_watch(std::make_unique<ConnectionWatch>(
-          ConnectionWatch::Bounds{std::chrono::milliseconds(options.headerArrivalMs),
-                                  std::chrono::milliseconds(options.requestArrivalMs),
-                                  std::chrono::milliseconds(options.keepAliveIdleMs)}))
+    , m_watch(std::make_unique<ConnectionWatch>(ConnectionWatch::Bounds{
+          std::chrono::milliseconds(options.headerArrivalMs), std::chrono::milliseconds(options.requestArrivalMs),
+          std::chrono::milliseconds(options.keepAliveIdleMs)}))
 {
     if (options.tls) {
         m_server = std::make_unique<httplib::SSLServer>(options.certificatePath.toLocal8Bit().constData(),
@@ -177,8 +177,8 @@ void ServiceServer::installHandlers()
     svr.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
         // The library reads a body for these methods, to the end of the
         // connection when no length is given.
-        const bool body = req.method == "POST" || req.method == "PUT" || req.method == "PATCH"
-                          || req.method == "DELETE" || req.method == "PRI";
+        const bool body = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE"
+                          || req.method == "PRI";
         const auto refuse = [&](int httpStatus, const ServiceReply &reply) {
             res.status = httpStatus;
             res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
@@ -196,17 +196,17 @@ void ServiceServer::installHandlers()
         if (body && req.get_header_value<uint64_t>("Content-Length") > kMaxPayload)
             return refuse(413, ServiceReply::envelope(0, QStringLiteral("请求内容过大")));
         // Only uploads come with files, and every upload acts for the member
-        // whose session its token proves: without one, the body goes unread.
-        if (req.is_multipart_form_data()
-            && !m_app.hasSession(QByteArray::fromStdString(req.get_header_value("token"))))
-            return refuse(200, ServiceReply::envelope(ReplyStatus::LoginAgain, QStringLiteral("登录已失效，请重新登录")));
+        // whose session its token proves: without one it is refused before
+        // its body is read, and what arrives of the body is dropped unkept.
+        if (req.is_multipart_form_data() && !m_app.hasSession(QByteArray::fromStdString(req.get_header_value("token"))))
+            return refuse(200,
+                          ServiceReply::envelope(ReplyStatus::LoginAgain, QStringLiteral("登录已失效，请重新登录")));
         ConnectionWatch::headersRead(body);
         return httplib::Server::HandlerResponse::Unhandled;
     });
     // Called once a reply has been written; a refusal ends its connection.
-    svr.set_logger([](const httplib::Request &, const httplib::Response &res) {
-        ConnectionWatch::replySent(res.status >= 400);
-    });
+    svr.set_logger(
+        [](const httplib::Request &, const httplib::Response &res) { ConnectionWatch::replySent(res.status >= 400); });
     svr.set_keep_alive_max_count(kKeepAliveRequests);
     svr.set_keep_alive_timeout(kKeepAliveSeconds);
     // Headers and body go out in separate writes; without this each reply
@@ -229,8 +229,8 @@ void ServiceServer::installHandlers()
             // GET's names stand in it); a POST's field and file part names.
             const std::string root = RootPath;
             QJsonObject seen{{QStringLiteral("method"), request.method},
-                             {QStringLiteral("target"), QString::fromStdString(req.target.substr(
-                                                            std::min(root.size(), req.target.size())))}};
+                             {QStringLiteral("target"),
+                              QString::fromStdString(req.target.substr(std::min(root.size(), req.target.size())))}};
             QJsonArray fields, files;
             for (const auto &field : request.fields)
                 fields.append(field.first);

@@ -25,8 +25,8 @@ public:
     void shutdown() override;
 
     size_t threadCount() const;
-    // A task waits because every thread, up to `maxThreads`, is busy.
-    bool waitingForThread() const;
+    // Tasks that wait because every thread, up to `maxThreads`, is busy.
+    size_t waitingForThreads() const;
 
 private:
     void startThread();
