@@ -255,9 +255,9 @@ void ConnectionWatch::check()
             const auto waited = now - connection.since;
             bool over = false;
             switch (connection.phase) {
-            case Phase::Headers:
-            case Phase::Draining: over = waited > m_bounds.headers; break;
-            case Phase::Body: over = waited > m_bounds.arrival; break;
+            case Phase::Headers: over = waited > m_bounds.headers; break;
+            case Phase::Body:
+            case Phase::Draining: over = waited > m_bounds.arrival; break;
             case Phase::Idle: over = waited > m_bounds.idle; break;
             case Phase::Working:
             case Phase::Closed: break;

@@ -27,7 +27,7 @@
 //   `idle`;
 // - a refused request ends its connection once its reply is sent; when it was
 //   refused before its body was read (refusedBeforeBody), what the client
-//   still sends of it is read and dropped first, for at most `headers`, so
+//   still sends of it is read and dropped first, for at most `arrival`, so
 //   that the client reads the reply rather than a reset.
 //
 // A connection that runs over is shut down. Time in a handler does not count.
