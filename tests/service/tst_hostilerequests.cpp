@@ -109,7 +109,7 @@ private slots:
     // `intervalMs` after the last (0: as fast as the service reads). The
     // connection must end within `closedWithinMs` of the start, after a reply
     // that starts with `reply` when one is named, and the process's memory
-    // must not grow by 64 MiB on the way.
+    // must not grow by 64 MiB on the way (more in the sanitized build).
     void endsSoonAndCostsLittle_data()
     {
         QTest::addColumn<QByteArray>("opening");
@@ -199,7 +199,7 @@ private slots:
         QVERIFY2(!connected(), qPrintable(QStringLiteral("still open after %1 ms").arg(elapsed)));
         if (!reply.isEmpty())
             QVERIFY2(replies.startsWith(reply), replies.left(200).constData());
-        QVERIFY2(grown < 64 * kMiB, qPrintable(QStringLiteral("%1 MiB more").arg(grown / kMiB)));
+        QVERIFY2(grown < memoryAllowance(64 * kMiB), qPrintable(QStringLiteral("%1 MiB more").arg(grown / kMiB)));
     }
 
     // Connections that hold every thread: bodies that trickle in and
