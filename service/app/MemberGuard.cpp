@@ -119,6 +119,15 @@ QString MemberGuard::messageOwner()
     return QStringLiteral("SELECT user_id FROM messages WHERE id = ?");
 }
 
+qint64 MemberGuard::sessionMember(QSqlDatabase &db, const QByteArray &token)
+{
+    if (token.isEmpty() || token.size() > 128)
+        return 0;
+    return Sql::value(db, QStringLiteral("SELECT id FROM users WHERE token_hash = ?"),
+                      {QString::fromLatin1(Credentials::tokenHash(QString::fromLatin1(token)))})
+        .toLongLong();
+}
+
 std::optional<ServiceReply> MemberGuard::admit(RequestContext &ctx, const Rule &rule)
 {
     ctx.memberId = 0;
@@ -127,14 +136,9 @@ std::optional<ServiceReply> MemberGuard::admit(RequestContext &ctx, const Rule &
 
     // No token, or one that no login handed out (or a newer login replaced):
     // the client's forms lead the member back to the login screen.
-    const QByteArray token = ctx.request.token;
-    const QVariant member = token.isEmpty() || token.size() > 128
-                                ? QVariant()
-                                : Sql::value(ctx.db, QStringLiteral("SELECT id FROM users WHERE token_hash = ?"),
-                                             {QString::fromLatin1(Credentials::tokenHash(QString::fromLatin1(token)))});
-    if (!member.isValid())
+    const qint64 memberId = sessionMember(ctx.db, ctx.request.token);
+    if (memberId == 0)
         return ServiceReply::envelope(ReplyStatus::LoginAgain, QStringLiteral("登录已失效，请重新登录"));
-    const qint64 memberId = member.toLongLong();
 
     const auto stranger = [] {
         return ServiceReply::envelope(ReplyStatus::Refused, QStringLiteral("无权操作他人的帐号或订单"), QJsonValue(),

@@ -64,6 +64,9 @@ public:
     // The member a message was sent to.
     static QString messageOwner();
 
+    // The member whose current session `token` proves, or 0.
+    static qint64 sessionMember(QSqlDatabase &db, const QByteArray &token);
+
     // Applies `rule` to the request; on success sets ctx.memberId (0 for an open route).
     static std::optional<ServiceReply> admit(RequestContext &ctx, const Rule &rule);
 

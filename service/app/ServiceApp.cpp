@@ -184,6 +184,18 @@ ServiceReply ServiceApp::work(const ServiceRouter::Route &route, RequestContext 
     }
 }
 
+bool ServiceApp::hasSession(const QByteArray &token)
+{
+    QSqlDatabase db = m_database.connection();
+    if (!db.isOpen())
+        return false;
+    try {
+        return MemberGuard::sessionMember(db, token) != 0;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 QString ServiceApp::pendingSmsCode(const QString &phone)
 {
     QSqlDatabase db = m_database.connection();

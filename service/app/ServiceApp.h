@@ -31,6 +31,10 @@ public:
     // the caller filled in), so every route reads what the signature covers.
     ServiceReply handle(ServiceRequest request);
 
+    // Whether `token` proves a member's current session (the check of an
+    // upload before its body is read).
+    bool hasSession(const QByteArray &token);
+
     ReplyOverrides &overrides() { return m_overrides; }
     // The text-message code waiting for the number (the development
     // endpoint's answer); empty when there is none.

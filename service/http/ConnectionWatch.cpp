@@ -1,9 +1,12 @@
 #include "ConnectionWatch.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <fcntl.h>
-#include <linux/tcp.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -13,8 +16,14 @@ struct Current
 {
     ConnectionWatch *watch = nullptr;
     void *connection = nullptr;
+    int library = -1;
 };
 thread_local Current t_current;
+
+ssize_t rawRead(int fd, void *buffer, size_t size)
+{
+    return ssize_t(::syscall(SYS_read, fd, buffer, size));
+}
 } // namespace
 
 // The socket of the connection just accepted, for watch() on the same thread.
@@ -26,9 +35,22 @@ extern "C" int accept(int listening, struct sockaddr *address, socklen_t *length
     return socket;
 }
 
-ConnectionWatch::ConnectionWatch(std::chrono::milliseconds headers, std::chrono::milliseconds arrival)
-    : m_headers(std::min(headers, arrival))
-    , m_arrival(arrival)
+// The HTTP library reads a plain connection with recv(), and OpenSSL a TLS
+// one with read(); defined here, these are the ones they call. On any other
+// thread, or any other descriptor, they are the system's calls and nothing more.
+extern "C" ssize_t recv(int fd, void *buffer, size_t size, int flags)
+{
+    const ssize_t got = ssize_t(::syscall(SYS_recvfrom, fd, buffer, size, flags, nullptr, nullptr));
+    return (flags & MSG_PEEK) ? got : ConnectionWatch::counted(fd, got);
+}
+
+extern "C" ssize_t read(int fd, void *buffer, size_t size)
+{
+    return ConnectionWatch::counted(fd, rawRead(fd, buffer, size));
+}
+
+ConnectionWatch::ConnectionWatch(const Bounds &bounds)
+    : m_bounds{std::min(bounds.headers, bounds.arrival), bounds.arrival, bounds.idle}
     , m_thread([this] { check(); })
 {
 }
@@ -50,23 +72,92 @@ std::function<void()> ConnectionWatch::watch(std::function<void()> task)
     const int socket = accepted >= 0 ? ::fcntl(accepted, F_DUPFD_CLOEXEC, 0) : -1;
     if (socket < 0)
         return task;
-    auto connection = std::make_shared<Connection>();
-    connection->socket = socket;
-    connection->waitingSince = std::chrono::steady_clock::now();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_connections.emplace(connection.get(), connection);
-    }
-    return [this, connection, task = std::move(task)] {
-        t_current = {this, connection.get()};
+    return [this, socket, accepted, task = std::move(task)] {
+        // The clock starts when a thread takes the connection: one that waited
+        // for a thread has lost no time of its own.
+        auto connection = std::make_shared<Connection>();
+        connection->socket = socket;
+        connection->library = accepted;
+        connection->since = std::chrono::steady_clock::now();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_connections.emplace(connection.get(), connection);
+        }
+        t_current = {this, connection.get(), accepted};
         task();
         t_current = {};
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_connections.erase(connection.get());
         }
-        ::close(connection->socket);
+        ::close(socket);
     };
+}
+
+void ConnectionWatch::shut(Connection &connection)
+{
+    // Ends the library's wait on the socket; it then closes its own descriptor.
+    ::shutdown(connection.socket, SHUT_RDWR);
+    connection.phase = Phase::Closed;
+}
+
+void ConnectionWatch::setWaitingForThreads(std::function<size_t()> waiting)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_waitingForThreads = std::move(waiting);
+}
+
+void ConnectionWatch::relieve()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    relieveLocked();
+}
+
+void ConnectionWatch::relieveLocked()
+{
+    size_t waiting = m_waitingForThreads ? m_waitingForThreads() : 0;
+    if (waiting == 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    // Idle ones first, then the longest waiting; at work, or too young, none.
+    std::vector<std::pair<std::pair<int, std::chrono::steady_clock::time_point>, Connection *>> candidates;
+    for (auto &entry : m_connections) {
+        Connection *connection = entry.first;
+        switch (connection->phase) {
+        case Phase::Idle:
+        case Phase::Draining: candidates.push_back({{0, connection->since}, connection}); break;
+        case Phase::Headers:
+        case Phase::Body:
+            if (now - connection->since > EvictableAfter)
+                candidates.push_back({{1, connection->since}, connection});
+            break;
+        case Phase::Closed:
+            // Its thread comes free soon.
+            waiting = waiting > 0 ? waiting - 1 : 0;
+            break;
+        case Phase::Working: break;
+        }
+    }
+    const size_t count = std::min(waiting, candidates.size());
+    std::partial_sort(candidates.begin(), candidates.begin() + ptrdiff_t(count), candidates.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (size_t i = 0; i < count; ++i)
+        shut(*candidates[i].second);
+}
+
+void ConnectionWatch::headersRead(bool body)
+{
+    if (!t_current.watch)
+        return;
+    std::lock_guard<std::mutex> lock(t_current.watch->m_mutex);
+    auto *connection = static_cast<Connection *>(t_current.connection);
+    if (connection->phase == Phase::Closed)
+        return;
+    // Pipelined headers may have been read with the last request.
+    if (connection->phase == Phase::Idle)
+        connection->since = std::chrono::steady_clock::now();
+    connection->phase = body ? Phase::Body : Phase::Working;
+    connection->bytes = 0;
 }
 
 void ConnectionWatch::requestArrived()
@@ -74,61 +165,106 @@ void ConnectionWatch::requestArrived()
     if (!t_current.watch)
         return;
     std::lock_guard<std::mutex> lock(t_current.watch->m_mutex);
-    static_cast<Connection *>(t_current.connection)->waiting = false;
+    auto *connection = static_cast<Connection *>(t_current.connection);
+    if (connection->phase != Phase::Closed)
+        connection->phase = Phase::Working;
 }
 
-void ConnectionWatch::replySent()
+void ConnectionWatch::refusedBeforeBody()
 {
     if (!t_current.watch)
         return;
-    auto *connection = static_cast<Connection *>(t_current.connection);
-    const unsigned long long received = bytesReceived(connection->socket);
     std::lock_guard<std::mutex> lock(t_current.watch->m_mutex);
-    connection->waiting = true;
-    connection->keptAlive = true;
-    connection->started = false;
-    connection->receivedBefore = received;
-    connection->waitingSince = std::chrono::steady_clock::now();
+    static_cast<Connection *>(t_current.connection)->drainAfterReply = true;
 }
 
-unsigned long long ConnectionWatch::bytesReceived(int socket)
+void ConnectionWatch::replySent(bool refused)
 {
-    tcp_info info{};
-    socklen_t length = sizeof(info);
-    if (::getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &length) != 0
-        || length < socklen_t(offsetof(tcp_info, tcpi_bytes_received) + sizeof(info.tcpi_bytes_received)))
-        return 0;
-    return info.tcpi_bytes_received;
+    if (!t_current.watch)
+        return;
+    std::lock_guard<std::mutex> lock(t_current.watch->m_mutex);
+    auto *connection = static_cast<Connection *>(t_current.connection);
+    if (connection->phase == Phase::Closed)
+        return;
+    connection->since = std::chrono::steady_clock::now();
+    connection->bytes = 0;
+    if (connection->drainAfterReply) {
+        // The library's next read drops the rest of the request (see
+        // counted); the client, told the connection closes, ends it once
+        // it has sent its request and read the reply.
+        connection->phase = Phase::Draining;
+    } else if (refused) {
+        shut(*connection);
+    } else {
+        connection->phase = Phase::Idle;
+    }
+}
+
+ssize_t ConnectionWatch::counted(int fd, ssize_t got)
+{
+    if (got <= 0 || !t_current.watch || fd != t_current.library)
+        return got;
+    return t_current.watch->count(*static_cast<Connection *>(t_current.connection), got);
+}
+
+ssize_t ConnectionWatch::count(Connection &connection, ssize_t got)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (connection.phase == Phase::Idle) {
+        connection.phase = Phase::Headers;
+        connection.since = std::chrono::steady_clock::now();
+        connection.bytes = 0;
+    }
+    connection.bytes += size_t(got);
+    switch (connection.phase) {
+    case Phase::Headers:
+        if (connection.bytes > HeaderBytes)
+            shut(connection);
+        break;
+    case Phase::Body:
+        if (connection.bytes > BodyBytes)
+            shut(connection);
+        break;
+    case Phase::Draining: {
+        lock.unlock();
+        // Nothing is kept, so only time bounds it: the read blocks at most
+        // until the watch shuts the connection at its bound.
+        char sink[16 * 1024];
+        while (rawRead(connection.library, sink, sizeof(sink)) > 0) {
+        }
+        lock.lock();
+        shut(connection);
+        break;
+    }
+    case Phase::Working:
+    case Phase::Idle:
+    case Phase::Closed: break;
+    }
+    return connection.phase == Phase::Closed ? 0 : got;
 }
 
 void ConnectionWatch::check()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     const auto interval =
-        std::max(std::chrono::milliseconds(10), std::min(m_headers / 4, std::chrono::milliseconds(250)));
+        std::max(std::chrono::milliseconds(10), std::min(m_bounds.headers / 4, std::chrono::milliseconds(250)));
     while (!m_wake.wait_for(lock, interval, [this] { return m_stopping; })) {
         const auto now = std::chrono::steady_clock::now();
         for (auto &entry : m_connections) {
             Connection &connection = *entry.second;
-            if (!connection.waiting)
-                continue;
-            bool over = now - connection.waitingSince > m_arrival;
-            if (!over) {
-                const unsigned long long received = bytesReceived(connection.socket) - connection.receivedBefore;
-                // A kept-alive connection's next request starts with its first byte.
-                if (connection.keptAlive && !connection.started && received > 0) {
-                    connection.started = true;
-                    connection.startedAt = now;
-                }
-                const auto start = connection.keptAlive ? connection.startedAt : connection.waitingSince;
-                over = (!connection.keptAlive || connection.started) && now - start > m_headers
-                       && received < HeaderBytes;
+            const auto waited = now - connection.since;
+            bool over = false;
+            switch (connection.phase) {
+            case Phase::Headers: over = waited > m_bounds.headers; break;
+            case Phase::Body:
+            case Phase::Draining: over = waited > m_bounds.arrival; break;
+            case Phase::Idle: over = waited > m_bounds.idle; break;
+            case Phase::Working:
+            case Phase::Closed: break;
             }
-            if (over) {
-                // Ends the library's wait on the socket; it then closes its own descriptor.
-                ::shutdown(connection.socket, SHUT_RDWR);
-                connection.waiting = false;
-            }
+            if (over)
+                shut(connection);
         }
+        relieveLocked();
     }
 }

@@ -1,6 +1,5 @@
 #include "ServiceServer.h"
 
-#include "ThreadPool.h"
 #include "ConnectionWatch.h"
 #include "Credentials.h"
 #include "InviteRequests.h"
@@ -9,6 +8,7 @@
 #include "ServiceApp.h"
 #include "ServiceRequest.h"
 #include "Sql.h"
+#include "ThreadPool.h"
 
 #include <httplib.h>
 
@@ -26,11 +26,12 @@
 
 namespace {
 // Uploads are images of a few hundred KiB; nothing the client sends comes near.
-constexpr size_t kMaxPayload = 8 * 1024 * 1024;
+constexpr size_t kMaxPayload = ConnectionWatch::BodyLimit;
 constexpr int kMaxScriptedDelayMs = 30000;
 constexpr size_t kKeepAliveRequests = 1000;
-// Seconds a kept-alive connection may stay idle, and that each read of a
-// request (a TLS handshake included) may wait for its next bytes.
+// Seconds that each read of a request (a TLS handshake included) may wait for
+// its next bytes, and, behind the watch's own bound, that a kept-alive
+// connection may stay idle.
 constexpr time_t kKeepAliveSeconds = 5;
 constexpr time_t kReadSeconds = 5;
 
@@ -71,8 +72,16 @@ public:
         : ThreadPool(minThreads, maxThreads)
         , m_watch(watch)
     {
+        m_watch.setWaitingForThreads([this] { return waitingForThreads(); });
     }
-    void enqueue(std::function<void()> task) override { ThreadPool::enqueue(m_watch.watch(std::move(task))); }
+    ~WatchedPool() override { m_watch.setWaitingForThreads(nullptr); }
+    void enqueue(std::function<void()> task) override
+    {
+        ThreadPool::enqueue(m_watch.watch(std::move(task)));
+        // No thread is free for a new connection: connections that only wait
+        // give theirs up, or every new one would wait for them.
+        m_watch.relieve();
+    }
 
 private:
     ConnectionWatch &m_watch;
@@ -82,8 +91,9 @@ private:
 ServiceServer::ServiceServer(ServiceApp &app, const Options &options)
     : m_app(app)
     , m_options(options)
-    , m_watch(std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.headerArrivalMs),
-                                                std::chrono::milliseconds(options.requestArrivalMs)))
+    , m_watch(std::make_unique<ConnectionWatch>(ConnectionWatch::Bounds{
+          std::chrono::milliseconds(options.headerArrivalMs), std::chrono::milliseconds(options.requestArrivalMs),
+          std::chrono::milliseconds(options.keepAliveIdleMs)}))
 {
     if (options.tls) {
         m_server = std::make_unique<httplib::SSLServer>(options.certificatePath.toLocal8Bit().constData(),
@@ -157,15 +167,46 @@ void ServiceServer::installHandlers()
     // connection serves many requests before it is closed, since a new TLS
     // handshake costs far more than a request.
     svr.new_task_queue = [this] {
-        return new WatchedPool(*m_watch, std::max(2u, std::thread::hardware_concurrency()),
-                               size_t(MaxConnections));
+        const size_t most = size_t(std::max(1, m_options.maxConnections));
+        return new WatchedPool(*m_watch, std::min<size_t>(most, std::max(2u, std::thread::hardware_concurrency())),
+                               most);
     };
-    svr.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
-        ConnectionWatch::requestArrived();
+    // Runs once the headers are read, before the library reads a body: what
+    // can be refused without the body is refused here, before it costs
+    // memory, and the connection ends with the reply.
+    svr.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        // The library reads a body for these methods, to the end of the
+        // connection when no length is given.
+        const bool body = req.method == "POST" || req.method == "PUT" || req.method == "PATCH" || req.method == "DELETE"
+                          || req.method == "PRI";
+        const auto refuse = [&](int httpStatus, const ServiceReply &reply) {
+            res.status = httpStatus;
+            res.set_content(reply.body.toStdString(), reply.contentType.toStdString());
+            res.set_header("Connection", "close");
+            if (body)
+                ConnectionWatch::refusedBeforeBody();
+            return httplib::Server::HandlerResponse::Handled;
+        };
+        if (req.headers.size() > MaxHeaderLines)
+            return refuse(431, ServiceReply::envelope(0, QStringLiteral("非法请求")));
+        // The client never compresses a request; the library would inflate
+        // one whole before any length check.
+        if (req.has_header("Content-Encoding"))
+            return refuse(415, ServiceReply::envelope(0, QStringLiteral("非法请求")));
+        if (body && req.get_header_value<uint64_t>("Content-Length") > kMaxPayload)
+            return refuse(413, ServiceReply::envelope(0, QStringLiteral("请求内容过大")));
+        // Only uploads come with files, and every upload acts for the member
+        // whose session its token proves: without one it is refused before
+        // its body is read, and what arrives of the body is dropped unkept.
+        if (req.is_multipart_form_data() && !m_app.hasSession(QByteArray::fromStdString(req.get_header_value("token"))))
+            return refuse(200,
+                          ServiceReply::envelope(ReplyStatus::LoginAgain, QStringLiteral("登录已失效，请重新登录")));
+        ConnectionWatch::headersRead(body);
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    // Called once a reply has been written.
-    svr.set_logger([](const httplib::Request &, const httplib::Response &) { ConnectionWatch::replySent(); });
+    // Called once a reply has been written; a refusal ends its connection.
+    svr.set_logger(
+        [](const httplib::Request &, const httplib::Response &res) { ConnectionWatch::replySent(res.status >= 400); });
     svr.set_keep_alive_max_count(kKeepAliveRequests);
     svr.set_keep_alive_timeout(kKeepAliveSeconds);
     // Headers and body go out in separate writes; without this each reply
@@ -181,14 +222,15 @@ void ServiceServer::installHandlers()
     svr.set_write_timeout(10);
 
     const auto serve = [this](const httplib::Request &req, httplib::Response &res) {
+        ConnectionWatch::requestArrived();
         const ServiceRequest request = toServiceRequest(req);
         if (!m_options.controlToken.isEmpty()) {
             // The address as it came, escapes and all, relative to the root (a
             // GET's names stand in it); a POST's field and file part names.
             const std::string root = RootPath;
             QJsonObject seen{{QStringLiteral("method"), request.method},
-                             {QStringLiteral("target"), QString::fromStdString(req.target.substr(
-                                                            std::min(root.size(), req.target.size())))}};
+                             {QStringLiteral("target"),
+                              QString::fromStdString(req.target.substr(std::min(root.size(), req.target.size())))}};
             QJsonArray fields, files;
             for (const auto &field : request.fields)
                 fields.append(field.first);
@@ -233,6 +275,7 @@ void ServiceServer::installHandlers()
         // {"path": "...", "httpStatus": 200, "json": {...} | "body": "...",
         //  "contentType": "...", "delayMs": 0, "times": -1, "hold": false}
         svr.Post("/__control/reply", [this, authorised](const httplib::Request &req, httplib::Response &res) {
+            ConnectionWatch::requestArrived();
             if (!authorised(req))
                 return send(res, controlRefusal(403, QStringLiteral("forbidden")));
             const QJsonObject script = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
@@ -260,6 +303,7 @@ void ServiceServer::installHandlers()
         });
         // The requests seen so far, oldest first; {"clear": true} forgets them.
         svr.Post("/__control/seen", [this, authorised](const httplib::Request &req, httplib::Response &res) {
+            ConnectionWatch::requestArrived();
             if (!authorised(req))
                 return send(res, controlRefusal(403, QStringLiteral("forbidden")));
             const QJsonObject body = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
@@ -284,6 +328,7 @@ void ServiceServer::installHandlers()
             send(res, ServiceReply::ok(held));
         });
         svr.Post("/__control/clear", [this, authorised](const httplib::Request &req, httplib::Response &res) {
+            ConnectionWatch::requestArrived();
             if (!authorised(req))
                 return send(res, controlRefusal(403, QStringLiteral("forbidden")));
             m_app.overrides().clear();
@@ -297,6 +342,9 @@ void ServiceServer::installHandlers()
     // Anything else (unknown addresses and methods, over-long bodies): a plain
     // envelope, unless a handler already wrote its own reply.
     svr.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
+        // The connection ends with a refusal (see the logger): the client must not send another request on it.
+        if (!res.has_header("Connection"))
+            res.set_header("Connection", "close");
         if (!res.body.empty())
             return httplib::Server::HandlerResponse::Unhandled;
         const QString msg = res.status == 413 ? QStringLiteral("请求内容过大") : QStringLiteral("请求不存在");
@@ -334,6 +382,7 @@ void ServiceServer::installDevEndpoints()
         send(res, ServiceReply::ok(QJsonObject{{QStringLiteral("channels"), m_pushChannels ? m_pushChannels() : -1}}));
     });
     m_server->Post("/__dev/push", [this](const httplib::Request &req, httplib::Response &res) {
+        ConnectionWatch::requestArrived();
         const QString peer = QString::fromStdString(req.remote_addr);
         if (!peer.startsWith(QLatin1String("127.")) && peer != QLatin1String("::1"))
             return send(res, controlRefusal(403, QStringLiteral("loopback only")));

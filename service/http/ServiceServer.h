@@ -31,7 +31,8 @@ public:
     // Connections the kernel holds for the server before it accepts them.
     static constexpr int kListenBacklog = 1024;
     // Threads serve connections, one each while it is open; beyond this many
-    // open connections a new one waits for a thread.
+    // open connections a new one takes the thread of the connection that has
+    // waited longest for a request, or waits while every thread is at work.
     static constexpr int MaxConnections = 1024;
     // The descriptors the server may use at full load: each connection's
     // socket and the watch's duplicate of it, and each thread's database
@@ -52,11 +53,14 @@ public:
         // for a member from a loopback caller (the demo and benchmarks), and
         // "/__dev/smsCode", which hands out the code waiting for a number.
         bool devEndpoints = false;
-        // How long a request may take to arrive once the connection is ready
-        // for it (accepted, or its last reply sent), and how long its headers
-        // may take (see ConnectionWatch).
+        // How long a whole request may take to arrive from its first byte,
+        // how long its headers may take, and how long a kept-alive connection
+        // stays open with no request begun (see ConnectionWatch).
         int requestArrivalMs = 10000;
         int headerArrivalMs = 1500;
+        int keepAliveIdleMs = 2000;
+        // Open connections served at once, one thread each (tests lower it).
+        int maxConnections = MaxConnections;
     };
 
     static constexpr const char *Host = "127.0.0.1";
@@ -78,6 +82,9 @@ public:
 
     // What "/__dev/push" reports as the number of open push channels.
     void setPushChannelCount(std::function<int()> count) { m_pushChannels = std::move(count); }
+
+    // The most header lines a request may have, those the library adds included.
+    static constexpr size_t MaxHeaderLines = 64;
 
     // The request as the service logic sees it (public for tests).
     static ServiceRequest toServiceRequest(const httplib::Request &request);

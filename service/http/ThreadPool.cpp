@@ -49,6 +49,12 @@ size_t ThreadPool::threadCount() const
     return m_threads;
 }
 
+size_t ThreadPool::waitingForThreads() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queue.size() > m_idle && m_threads >= m_maxThreads ? m_queue.size() - m_idle : 0;
+}
+
 void ThreadPool::work()
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -25,6 +25,8 @@ public:
     void shutdown() override;
 
     size_t threadCount() const;
+    // Tasks that wait because every thread, up to `maxThreads`, is busy.
+    size_t waitingForThreads() const;
 
 private:
     void startThread();

@@ -118,7 +118,7 @@ private slots:
         }
         replies += socket.readAll();
         if (answered) {
-            QVERIFY2(socket.state() == QAbstractSocket::ConnectedState, replies.constData());
+            // A connection cut before its reply has none; a refusal ends the connection after it.
             QCOMPARE(replies.count("HTTP/1.1 "), pieces.size() - (pieces.first().startsWith("POST") ? 1 : 0));
         } else {
             QVERIFY(socket.state() != QAbstractSocket::ConnectedState);

@@ -15,3 +15,11 @@ inline constexpr int memberWaitMs(int shippedMs)
 {
     return kSanitizedBuild ? shippedMs * 5 / 2 : shippedMs;
 }
+
+// What the service may grow by where it would grow by `shippedBytes` in the
+// build as it ships: the sanitizers keep freed blocks in quarantine for a
+// while and add their shadow memory and red zones to what is in use.
+inline constexpr long long memoryAllowance(long long shippedBytes)
+{
+    return kSanitizedBuild ? shippedBytes * 2 : shippedBytes;
+}
