@@ -1,16 +1,22 @@
-# qx_add_library(<target> DEPS <libs...>)
+# qx_add_library(<target> DEPS <libs...> [EXCLUDE <files...>])
 #   A static library from every .cpp/.h in the calling folder and its
 #   subfolders, so adding a class pair, or a feature folder, needs no edit here.
+#   EXCLUDE leaves out files (absolute paths) that another target builds; their
+#   headers stay on the include path.
 function(qx_add_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(all_sources ${sources})
+  if(ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${ARG_EXCLUDE})
+  endif()
   add_library(${target} STATIC ${sources})
   # A feature's files live in a subfolder of their library, and are included
   # by their bare names from anywhere: every folder holding a header is on the
   # library's include path.
   set(include_dirs ${CMAKE_CURRENT_SOURCE_DIR})
-  foreach(file ${sources})
+  foreach(file ${all_sources})
     if(file MATCHES "\\.h$")
       get_filename_component(dir ${file} DIRECTORY)
       list(APPEND include_dirs ${dir})

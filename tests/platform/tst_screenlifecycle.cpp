@@ -325,6 +325,57 @@ private slots:
         QCOMPARE(title->text(), QString("改名"));
     }
 
+    // A title too long for the bar is drawn cut, ending in an ellipsis, once
+    // the bar is on screen, however it got there; the label keeps it whole.
+    void longTitleFitsTheBar_data()
+    {
+        QTest::addColumn<bool>("barHiddenAtFirst");
+        QTest::addColumn<bool>("retitledWhileHidden");
+        QTest::newRow("bar shown with the screen") << false << false;
+        QTest::newRow("bar hidden, then shown") << true << false;
+        QTest::newRow("retitled while hidden, then shown") << true << true;
+    }
+
+    void longTitleFitsTheBar()
+    {
+        QFETCH(bool, barHiddenAtFirst);
+        QFETCH(bool, retitledWhileHidden);
+        const QString longTitle = QString(40, QChar(0x8BE6)); // 40 × "详"
+        PhoneWindow win;
+        auto *a = screen(retitledWhileHidden ? QStringLiteral("首页") : longTitle);
+        auto *nav = new NavigationController(a);
+        nav->setNavigationBarHidden(barHiddenAtFirst);
+        win.setRootViewController(nav);
+        win.makeKeyAndVisible();
+        if (retitledWhileHidden)
+            a->setTitle(longTitle);
+        nav->setNavigationBarHidden(false);
+        QVERIFY(nav->navigationBar()->isVisible());
+
+        QLabel *title = nav->navigationBar()->titleLabel();
+        QCOMPARE(title->text(), longTitle);
+        QCOMPARE(title->toolTip(), longTitle);
+        // Where ink lies, as a plain label of the same look draws the cut
+        // title, and the whole one clipped at its edge (on a background of
+        // its own: only the text's pixels are compared).
+        const auto ink = [](const QImage &image) {
+            return image.createMaskFromColor(image.pixel(0, 0), Qt::MaskOutColor);
+        };
+        const auto drawn = [title, &ink](const QString &text) {
+            QLabel plain(text);
+            plain.setFont(title->font());
+            plain.setPalette(title->palette());
+            plain.setAlignment(title->alignment());
+            plain.resize(title->size());
+            return ink(plain.grab().toImage());
+        };
+        const QString cut = QFontMetrics(title->font()).elidedText(longTitle, Qt::ElideRight, title->width());
+        QVERIFY(cut.endsWith(QChar(0x2026)));
+        const QImage shown = ink(title->grab().toImage());
+        QCOMPARE(shown, drawn(cut));
+        QVERIFY(shown != drawn(longTitle));
+    }
+
     void customBackActionTakesOverBackItemNotSwipe()
     {
         PhoneWindow win;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -29,6 +30,25 @@ BarLook &defaults()
     static BarLook look;
     return look;
 }
+
+// The title, cut to its width with an ellipsis when it is drawn. Measuring
+// loads the title font, which a bar that is never drawn (the login screen,
+// the first screen of every start, hides its bar) need not pay for.
+class TitleLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        style()->drawItemText(&painter, area, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                              isEnabled(), fontMetrics().elidedText(text(), Qt::ElideRight, area.width()),
+                              foregroundRole());
+    }
+};
 
 // Holds one bar item. A tap delivered to the slot itself (not taken by the
 // item's own button) runs the item, so the whole slot is the touch target.
@@ -61,7 +81,7 @@ NavigationBar::NavigationBar(QWidget *parent)
     m_itemFont = look.itemFont;
     m_itemDisabledFont = look.itemDisabledFont;
 
-    m_title = new QLabel(this);
+    m_title = new TitleLabel(this);
     m_title->setObjectName(QStringLiteral("navigationTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_leftSlot = new ItemSlot(this);
@@ -235,7 +255,7 @@ void NavigationBar::layoutItems()
         m_titleView->setGeometry((w - s.width()) / 2, top + (kBarHeight - s.height()) / 2, s.width(), s.height());
     }
     const QString text = titleText();
-    m_title->setText(QFontMetrics(m_titleFont).elidedText(text, Qt::ElideRight, titleW));
+    m_title->setText(text);
     m_title->setToolTip(text);
     m_title->setGeometry(side, top, titleW, kBarHeight);
 }

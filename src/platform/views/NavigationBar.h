@@ -13,6 +13,7 @@ class QLabel;
 // The bar on top of a navigation stack: a 20-point status strip and a 44-point
 // bar, both filled with the bar colour. Title label "navigationTitle"; item
 // slots "navigationLeftItem" and "navigationRightItem" (each sized to its item).
+// The title label holds the whole title and draws it cut to its width.
 class NavigationBar : public QWidget
 {
     Q_OBJECT
