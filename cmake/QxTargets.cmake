@@ -30,14 +30,13 @@ function(qx_add_library target)
   qx_unity_build(${target})
 endfunction()
 
-# Every test gets its own empty home, config, data and cache folders, the
-# offscreen platform and a pinned time zone, so no test sees the real home.
+# Every test gets the offscreen platform and a pinned time zone. A suite's
+# home, config, data, cache and runtime folders are made afresh by its test
+# program for each run (cmake/QxTestMain.cpp), so no run sees the real home
+# nor what another run left; the fuzz targets read and write no file.
 function(qx_set_test_environment test)
-  set(home ${CMAKE_BINARY_DIR}/test-home/${test})
-  file(REMOVE_RECURSE ${home})
-  file(MAKE_DIRECTORY ${home})
   set_tests_properties(${test} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LANG=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;QX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    "QT_QPA_PLATFORM=offscreen;TZ=Asia/Shanghai;LANG=C.UTF-8;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;QX_TEST_BINARY_DIR=${CMAKE_BINARY_DIR};QX_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(QX_TEST_SANITIZER_ENVIRONMENT)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${QX_TEST_SANITIZER_ENVIRONMENT})
   endif()

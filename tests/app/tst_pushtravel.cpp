@@ -49,6 +49,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+#include <QUrlQuery>
 #include <QWebSocket>
 
 namespace {
@@ -286,13 +287,26 @@ private slots:
 
         // The reload names its record: the covered screen of the first record
         // hears it and keeps what it shows. Exactly one load reaches the
-        // service, the one of the screen on top.
+        // service, the one of the screen on top. The loads sent so far (the
+        // second screen's first, the first screen's reload) land before the
+        // count starts, however late a loaded machine delivers them.
+        const auto loadsOf = [&](qint64 shown) {
+            int loads = 0;
+            for (const QJsonValue &request : m_service.seenRequests()) {
+                const QString target = request[QStringLiteral("target")].toString();
+                if (target.startsWith(loadPath)
+                    && QUrlQuery(target.section(u'?', 1)).queryItemValue(recordKey) == QString::number(shown))
+                    ++loads;
+            }
+            return loads;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(loadsOf(record + 1) == 1 && ScreenDriver::requestsAnswered(), 10000);
         m_service.seenRequests(true);
         router->handleRemoteNotificationWithTaskId(record + 1, type);
         QCoreApplication::processEvents();
         QCOMPARE(top(), second);
         QCOMPARE(reloads, 2);
-        QTest::qWait(500); // every reload sent has reached the service
+        QTRY_VERIFY_WITH_TIMEOUT(loadsOf(record + 1) == 1 && ScreenDriver::requestsAnswered(), 10000);
         int loads = 0;
         for (const QJsonValue &request : m_service.seenRequests()) {
             if (request[QStringLiteral("target")].toString().startsWith(loadPath))

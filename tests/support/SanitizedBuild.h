@@ -23,3 +23,13 @@ inline constexpr long long memoryAllowance(long long shippedBytes)
 {
     return kSanitizedBuild ? shippedBytes * 2 : shippedBytes;
 }
+
+// What a wait of `quietMs` on a quiet machine is given where it depends on
+// the machine's load: media played and recorded in real time by helper
+// threads and a sound server, which a run beside other jobs on two busy
+// cores starves. Every build gets the headroom the sanitized build gets for
+// its own slowness, and the sanitized build both.
+inline constexpr int loadedMachineWaitMs(int quietMs)
+{
+    return memberWaitMs(quietMs * 5 / 2);
+}

@@ -11,11 +11,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkReply>
 #include <QPixmap>
 #include <QStyle>
-#include <QNetworkReply>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 
 void ScreenDriver::type(QLineEdit *field, const QString &text)
@@ -39,6 +40,13 @@ void ScreenDriver::keys(QWidget *widget, const QString &text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, n), Qt::NoModifier);
         i += n - 1;
     }
+}
+
+bool ScreenDriver::requestsAnswered()
+{
+    // The client's replies belong to its one network access manager.
+    const auto replies = QXNetworkingApi::sharedNetworking()->findChildren<QNetworkReply *>();
+    return std::all_of(replies.begin(), replies.end(), [](const QNetworkReply *reply) { return reply->isFinished(); });
 }
 
 bool ScreenDriver::spinnerShown()

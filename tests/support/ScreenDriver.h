@@ -17,6 +17,10 @@ public:
     // Whether a progress spinner was shown since ProgressHUD::resetHistory(),
     // i.e. whether a request went out.
     static bool spinnerShown();
+    // Whether every request the client sent to the service has its answer,
+    // so has reached the service: what a test waits for before it counts the
+    // requests the service saw.
+    static bool requestsAnswered();
     // Closes every open alert, topmost first.
     static void closeAlerts();
     // Whether the re-login alert titled `msg` comes up on screen within the

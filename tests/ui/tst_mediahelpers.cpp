@@ -1,10 +1,11 @@
+#include "AudioRecorder.h"
 #include "Clock.h"
 #include "MediaBackend.h"
 #include "PhoneWindow.h"
-#include "AudioRecorder.h"
+#include "QXVideoPlayer.h"
+#include "SanitizedBuild.h"
 #include "ScreenSuite.h"
 #include "StringExtension.h"
-#include "QXVideoPlayer.h"
 #include "VLMAudioHelper.h"
 
 #include <QAudioBuffer>
@@ -97,9 +98,10 @@ public:
         m_process.start(program, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
                                   QStringLiteral("--use-pid-file=no"), QStringLiteral("--exit-idle-time=10"),
                                   QStringLiteral("--disable-shm=yes"), QStringLiteral("-F"), script.fileName()});
-        if (!m_process.waitForStarted(5000))
+        if (!m_process.waitForStarted(loadedMachineWaitMs(5000)))
             return fail(m_process.errorString());
-        if (!QTest::qWaitFor([&] { return QFile::exists(socket) || m_process.state() == QProcess::NotRunning; }, 10000)
+        if (!QTest::qWaitFor([&] { return QFile::exists(socket) || m_process.state() == QProcess::NotRunning; },
+                             loadedMachineWaitMs(10000))
             || m_process.state() == QProcess::NotRunning)
             return fail(QStringLiteral("pulseaudio did not start: ") + QString::fromLocal8Bit(m_process.readAll()));
         qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
@@ -162,7 +164,7 @@ class TestMediaHelpers : public ScreenSuite
             done = true;
         });
         decoder.start();
-        if (!QTest::qWaitFor([&] { return done; }, 10000))
+        if (!QTest::qWaitFor([&] { return done; }, loadedMachineWaitMs(10000)))
             error = QStringLiteral("the decoder did not finish");
         return error.isEmpty();
     }
@@ -417,22 +419,26 @@ private slots:
 
     // Through the null sink: a tone played by the helper is recorded from
     // the sink's monitor into a complete CAF file, which reads back as the
-    // tone and plays to its end.
+    // tone and plays to its end. Every wait ends on the player's end of
+    // media or the recorder's samples; what it is given grows with the
+    // length of what plays, since the player, the recorder and the sound
+    // server run in real time on a machine that may be starved.
     void recordsAndPlaysThroughANullSink()
     {
         if (!m_noDevices.isEmpty())
             QSKIP(qPrintable("no audio devices: " + m_noDevices));
-        writeWav("long-tone.wav", 5000);
+        constexpr int toneMs = 5000;
+        writeWav("long-tone.wav", toneMs);
         QList<bool> played;
         VLMAudioHelper *tone = VLMAudioHelper::playWithUrl(
             fileUrl("long-tone.wav"), [&](const QUrl &, bool ok) { played.append(ok); }, this);
-        QTRY_VERIFY_WITH_TIMEOUT(tone->isPlaying(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tone->isPlaying(), loadedMachineWaitMs(5000));
         QList<bool> recorded;
         VLMAudioHelper *mic = VLMAudioHelper::recordWithUrl(
             fileUrl("live.caf"), [&](const QUrl &, bool ok) { recorded.append(ok); }, this);
         QVERIFY(mic->isRecording());
         // Half a second of samples, however late the server starts sending them.
-        QTRY_VERIFY_WITH_TIMEOUT(mic->audioRecorder()->sampleBytes() >= 4000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mic->audioRecorder()->sampleBytes() >= 4000, loadedMachineWaitMs(10000));
         mic->stopRecording();
         QCOMPARE(recorded, QList<bool>{true});
         const QByteArray file = bytesOf(mic->url());
@@ -441,11 +447,14 @@ private slots:
         const qint64 sampleBytes = qFromBigEndian<qint64>(file.constData() + 56) - 4;
         QCOMPARE(sampleBytes, file.size() - header.size());
         QVERIFY(sampleBytes >= 4000);
-        QTRY_VERIFY_WITH_TIMEOUT(!played.isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!played.isEmpty(), loadedMachineWaitMs(toneMs + 10000));
         QCOMPARE(played, QList<bool>{true});
 
         QByteArray decoded;
         QString error;
+        // However long the recording came out (a starved test reads late),
+        // its replay is given its length on top of the start-up.
+        const int recordingMs = int(sampleBytes * 1000 / AudioRecorder::kSampleRate);
         if (!decode(mic->url(), decoded, error)) {
             if (backendReadsCaf())
                 QFAIL(qPrintable(error));
@@ -453,7 +462,7 @@ private slots:
             QList<bool> refused;
             VLMAudioHelper::playWithUrl(
                 mic->url(), [&](const QUrl &, bool ok) { refused.append(ok); }, this);
-            QTRY_VERIFY_WITH_TIMEOUT(!refused.isEmpty(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!refused.isEmpty(), loadedMachineWaitMs(recordingMs + 10000));
             QCOMPARE(refused, QList<bool>{false});
             QSKIP(qPrintable("recorded; this media backend reads no CAF file: " + error));
         }
@@ -464,7 +473,9 @@ private slots:
         QList<bool> replayed;
         VLMAudioHelper::playWithUrl(
             mic->url(), [&](const QUrl &, bool ok) { replayed.append(ok); }, this);
-        QTRY_VERIFY_WITH_TIMEOUT(!replayed.isEmpty(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!replayed.isEmpty(),
+                                  qPrintable(QStringLiteral("a replay of %1 ms did not end").arg(recordingMs)),
+                                  loadedMachineWaitMs(recordingMs + 10000));
         QCOMPARE(replayed, QList<bool>{true});
     }
 
