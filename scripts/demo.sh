@@ -2,6 +2,31 @@
 # Builds the client and the local service and runs them together.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# A second start while a demo runs must leave that demo alone: its log
+# (where the text-message codes are), its data and its X server. So before
+# anything is built or touched it checks that no demo of this folder runs (a
+# lock this script holds while it runs; what it starts does not inherit it,
+# so a program that outlives the demo, such as a browser a link opened, never
+# holds it) and that the service's two ports are free.
+PORT=${DEMO_PORT:-8443}
+exec 9<scripts/demo.sh
+if ! flock -n 9; then
+  echo "demo: a demo of this folder is running already (its codes are in var/service.log); stop it first" >&2
+  exit 1
+fi
+port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
+check_ports() {
+  local port
+  for port in "$PORT" "$((PORT + 1))"; do
+    if port_in_use "$port"; then
+      echo "demo: port $port is in use; stop what listens there, or choose other ports with DEMO_PORT" >&2
+      exit 1
+    fi
+  done
+}
+check_ports
+
 bash scripts/setup.sh
 BUILD_DIR=${BUILD_DIR:-build}
 # Configured once; the build itself reruns CMake when a CMakeLists.txt or a
@@ -22,12 +47,13 @@ cmake --build "$BUILD_DIR" --parallel "$(nproc)" --target member-client qx-servi
 # a second client window beside the first, with a data folder of its own
 # (var/client-b), so two members can be logged in at once and see
 # notifications travel.
-PORT=${DEMO_PORT:-8443}
+# Checked again: the build may have taken minutes.
+check_ports
 mkdir -p var
 SERVICE_ARGS=(--port "$PORT" --db var/demo.sqlite --uploads var/uploads
               --cert "$BUILD_DIR/certs/server.pem" --key "$BUILD_DIR/certs/server.key" --dev)
 if [ "${DEMO_RESET:-0}" = 1 ]; then SERVICE_ARGS+=(--reset); fi
-"$BUILD_DIR/service/qx-service" "${SERVICE_ARGS[@]}" > var/service.log 2>&1 &
+"$BUILD_DIR/service/qx-service" "${SERVICE_ARGS[@]}" > var/service.log 2>&1 9<&- &
 SERVICE_PID=$!
 trap 'kill "$SERVICE_PID" 2>/dev/null || true' EXIT
 LISTENING=""
@@ -98,7 +124,7 @@ trap 'exit 130' INT TERM
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # An X server of our own, on the first free display it finds.
   rm -f var/xvfb.display
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>var/xvfb.display >var/xvfb.log 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>var/xvfb.display >var/xvfb.log 2>&1 9<&- &
   XVFB_PID=$!
   for _ in $(seq 50); do
     [ -s var/xvfb.display ] && break
@@ -114,14 +140,14 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "demo: see the screens with scripts/gallery.sh; stop the demo with Ctrl+C (or: kill $$)."
 fi
 
-"$CLIENT" "$@" &
+"$CLIENT" "$@" 9<&- &
 FIRST_PID=$!
 CHILDREN+=("$FIRST_PID")
 if [ "${DEMO_SECOND_CLIENT:-0}" = 1 ]; then
   # Beside the first window (375 points wide), with a data folder of its own.
   mkdir -p var/client-b/config var/client-b/data var/client-b/cache
   XDG_CONFIG_HOME="$PWD/var/client-b/config" XDG_DATA_HOME="$PWD/var/client-b/data" \
-    XDG_CACHE_HOME="$PWD/var/client-b/cache" "$CLIENT" -geometry +400+0 "$@" &
+    XDG_CACHE_HOME="$PWD/var/client-b/cache" "$CLIENT" -geometry +400+0 "$@" 9<&- &
   CHILDREN+=("$!")
 fi
 # The demo ends with the first window.

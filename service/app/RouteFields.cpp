@@ -50,7 +50,10 @@ QHash<QString, QList<Shape>> makeTable()
          {{{QStringLiteral("userId"), QStringLiteral("balance"), QStringLiteral("interest"), QStringLiteral("bonus"),
             QStringLiteral("type1"), QStringLiteral("token"), QStringLiteral("payPwd")},
            {}}});
-    get(QStringLiteral("order/selectGainOrder"), userId);
+    // The grab list whole, or a page of it.
+    get(QStringLiteral("order/selectGainOrder"),
+        {{{QStringLiteral("userId")}, {}},
+         {{QStringLiteral("userId"), QStringLiteral("currentPage"), QStringLiteral("pageSize")}, {}}});
     get(QStringLiteral("order/gainOrder"), {{{QStringLiteral("userId"), QStringLiteral("orderId")}, {}}});
     // The account tab, order detail, payment and complaint.
     get(QStringLiteral("order/findOrderCount"), userId);
@@ -69,6 +72,8 @@ QHash<QString, QList<Shape>> makeTable()
     post(QStringLiteral("Wallet/findUserJcode"), userId);
     post(QStringLiteral("user/judgeCodeByState"), userId);
     get(QStringLiteral("artical/shareArticle"), {{{QStringLiteral("articleId")}, {}}});
+    // The user agreement behind the registration form.
+    get(QStringLiteral("web/findArticleById"), {{{QStringLiteral("articleId")}, {}}});
     // Sign-in, team and invitation.
     get(QStringLiteral("sign/userSignTime"), userId);
     get(QStringLiteral("sign//insertOneSign"), userId);

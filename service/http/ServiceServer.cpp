@@ -238,6 +238,13 @@ void ServiceServer::installHandlers()
                 files.append(file.fieldName);
             seen.insert(QStringLiteral("fields"), fields);
             seen.insert(QStringLiteral("files"), files);
+            // Which credentials came with it: the session token, a text-message proof.
+            QJsonArray headers;
+            for (const char *name : {"token", "proof"}) {
+                if (req.has_header(name))
+                    headers.append(QLatin1String(name));
+            }
+            seen.insert(QStringLiteral("headers"), headers);
             const std::lock_guard<std::mutex> lock(m_seenLock);
             if (m_seen.size() >= kSeenKept)
                 m_seen.removeFirst();

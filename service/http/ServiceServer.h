@@ -22,7 +22,7 @@ struct ServiceRequest;
 // "/VelmoraFine/", the stored uploads under "/upload/" at the server root, and,
 // when a control token is given, the test control "/__control/..." (scripted
 // replies, and the requests seen: method, address as sent, field and file
-// part names), and when
+// part names, which of the headers "token" and "proof" came), and when
 // asked, the development endpoints "/__dev/push" and "/__dev/smsCode?phone=N"
 // (the text-message code waiting for a number), for loopback callers only.
 class ServiceServer

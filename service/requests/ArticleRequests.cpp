@@ -11,13 +11,32 @@
 
 namespace {
 constexpr int kAnnouncementsShown = 5;
-}
+
+// The pages of the service's own site ("web/..."): fixed texts kept with the
+// service, numbered apart from the stored articles.
+struct SitePage
+{
+    qint64 id;
+    const char *title;
+    const char *content;
+};
+constexpr SitePage kSitePages[] = {
+    {3, "用户协议",
+     "一、注册即视为同意本协议。会员须使用本人的手机号码注册，并如实填写姓名、银行卡、支付宝和微信信息，"
+     "匹配后对方将按这些信息向您打款。\n\n"
+     "二、平台只负责撮合，会员之间直接完成打款与确认。匹配成功后请在24小时内完成打款并上传凭证，"
+     "收到款项后请及时确认。\n\n"
+     "三、请妥善保管登录密码和二级密码，不要把短信验证码告诉任何人。\n\n"
+     "四、会员违反本协议或提交虚假信息的，平台有权暂停其帐号。"},
+};
+} // namespace
 
 void ArticleRequests::registerRoutes(ServiceRouter &router)
 {
     // The client's web page screen loads article pages with a plain request,
     // without the signing headers, so these read-only pages are public.
     router.get(QStringLiteral("artical/shareArticle"), &ArticleRequests::shareArticle, ServiceRouter::Access::Public);
+    router.get(QStringLiteral("web/findArticleById"), &ArticleRequests::findArticleById, ServiceRouter::Access::Public);
     // Announcements and the member count: no member's own data.
     router.get(QStringLiteral("artical/selectTopArticle"), &ArticleRequests::selectTopArticle, MemberGuard::open());
 }
@@ -49,6 +68,21 @@ ServiceReply ArticleRequests::shareArticle(RequestContext &ctx)
                                             QStringLiteral("您要查看的文章不存在或已被删除。")));
     return ServiceReply::html(200, page(query.value(0).toString(), ServiceTime::text(query.value(3).toLongLong()),
                                         query.value(1).toString(), query.value(2).toString()));
+}
+
+ServiceReply ArticleRequests::findArticleById(RequestContext &ctx)
+{
+    RequestFields in(ctx.request);
+    const qint64 articleId = in.id(QStringLiteral("articleId"));
+    if (!in.ok())
+        return ServiceReply::html(400, page(QStringLiteral("请求有误"), QString(), QString(), in.error()));
+    for (const SitePage &site : kSitePages) {
+        if (site.id == articleId)
+            return ServiceReply::html(
+                200, page(QString::fromUtf8(site.title), QString(), QString(), QString::fromUtf8(site.content)));
+    }
+    return ServiceReply::html(
+        404, page(QStringLiteral("页面不存在"), QString(), QString(), QStringLiteral("您要查看的页面不存在。")));
 }
 
 ServiceReply ArticleRequests::selectTopArticle(RequestContext &ctx)

@@ -5,7 +5,8 @@
 
 class ServiceRouter;
 
-// "artical/...": article pages and announcements.
+// "artical/...": article pages and announcements; "web/...": the pages of
+// the service's own site (the user agreement).
 class ArticleRequests
 {
 public:
@@ -16,5 +17,6 @@ public:
 
 private:
     static ServiceReply shareArticle(RequestContext &ctx);
+    static ServiceReply findArticleById(RequestContext &ctx);
     static ServiceReply selectTopArticle(RequestContext &ctx);
 };

@@ -32,8 +32,10 @@ int main(int argc, char *argv[])
     // Caches let go of what they can load again when memory runs short.
     PhoneApplication::shared()->startWatchingMemoryPressure();
 
-    // QX_STARTUP_PROBE=1 (set by bench_startup): report the first screen's paint.
+    // QX_STARTUP_PROBE=1 (set by bench_startup and the start-up tests): report
+    // what the start chose, then the first screen's paint.
     if (qEnvironmentVariableIsSet("QX_STARTUP_PROBE")) {
+        std::printf("media_backend=%s\n", MediaBackend::chosen().constData());
         app.installEventFilter(new StartupProbe(
             [](QObject *watched) {
                 // A screen whose own views cover it is never painted itself:

@@ -26,13 +26,42 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
 const char kFailureText[] = "网络不给力哦";
 
 int g_timeoutInterval = 10000;
-QByteArray g_smsProof;
+
+// The text-message proof waiting for the request that spends it, and the
+// session it was handed out in: a login or a logout since then drops it.
+struct SmsProof
+{
+    QByteArray value;
+    quint64 session = 0;
+};
+std::optional<SmsProof> g_smsProof;
+
+// The requests a proven number is for; no other request carries the proof.
+bool spendsSmsProof(const QString &path)
+{
+    const QStringView route = QStringView(path).left(path.indexOf(QLatin1Char('?')));
+    return route == QLatin1String("team/ForgetPwd") || route == QLatin1String("user/register")
+           || route == QLatin1String("user/UpdateUserPwd");
+}
+
+// The proof for a request to `path`: handed to the first request that spends
+// it and then gone, whatever the service answers.
+QByteArray takeSmsProof(const QString &path)
+{
+    if (g_smsProof && g_smsProof->session != VLMUserManager::sessionGeneration())
+        g_smsProof.reset();
+    if (!g_smsProof || !spendsSmsProof(path))
+        return {};
+    return std::exchange(g_smsProof, std::nullopt)->value;
+}
 
 QPointer<QXNetworkingApi> &sharedInstance()
 {
@@ -142,7 +171,12 @@ QXNetworkingApi *QXNetworkingApi::sharedNetworking()
 
 void QXNetworkingApi::setSmsProof(const QString &proof)
 {
-    g_smsProof = proof.toLatin1();
+    onClientThread([value = proof.toLatin1()](QXNetworkingApi *) {
+        if (value.isEmpty())
+            g_smsProof.reset();
+        else
+            g_smsProof = SmsProof{value, VLMUserManager::sessionGeneration()};
+    });
 }
 
 int QXNetworkingApi::timeoutInterval()
@@ -234,7 +268,7 @@ QByteArray QXNetworkingApi::encodedAddress(const QByteArray &escaped) const
     return m_encodedRoot + escaped;
 }
 
-QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QString &signature,
+QNetworkRequest QXNetworkingApi::requestFor(const QString &path, const QByteArray &address, const QString &signature,
                                             bool sendsSignature) const
 {
     // The address is escaped already: parse it as it stands, so nothing is
@@ -249,15 +283,17 @@ QNetworkRequest QXNetworkingApi::requestFor(const QByteArray &address, const QSt
     const QString token = VLMUserManager::defaultUserManager()->token();
     if (!token.isEmpty())
         request.setRawHeader("token", token.toUtf8());
-    if (!g_smsProof.isEmpty())
-        request.setRawHeader("proof", g_smsProof);
+    const QByteArray proof = takeSmsProof(path);
+    if (!proof.isEmpty())
+        request.setRawHeader("proof", proof);
     return request;
 }
 
 QNetworkRequest QXNetworkingApi::signedRequest(const QString &path, const Fields &fields) const
 {
     // Signed from the very field texts the caller sends.
-    return requestFor(encodedAddress(escapedPath(path)), signatureWithFields(fields, QXConfig::privateKey()), true);
+    return requestFor(path, encodedAddress(escapedPath(path)), signatureWithFields(fields, QXConfig::privateKey()),
+                      true);
 }
 
 QString QXNetworkingApi::multipartTimeStamp()
@@ -291,7 +327,8 @@ void QXNetworkingApi::GET(const QString &path, SuccessBlock success, FailureBloc
     onClientThread(
         [=](QXNetworkingApi *api) {
             const QString signature = signatureWithString(path, QXConfig::privateKey());
-            const QNetworkRequest request = api->requestFor(api->encodedAddress(escapedPath(path)), signature, true);
+            const QNetworkRequest request =
+                api->requestFor(path, api->encodedAddress(escapedPath(path)), signature, true);
             api->start(api->m_httpSession->get(request), success, failure, owner);
         },
         owner);
@@ -350,7 +387,8 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
     onClientThread(
         [=](QXNetworkingApi *api) {
             // Unsigned: it carries no "sign" header rather than another request's.
-            const QNetworkRequest request = api->requestFor(api->encodedAddress(escapedPath(path)), QString(), false);
+            const QNetworkRequest request =
+                api->requestFor(path, api->encodedAddress(escapedPath(path)), QString(), false);
             QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
             multiPart->append(
                 filePart("file", multipartTimeStamp() + QFileInfo(filePath).fileName(), getMIMEType(filePath), data));
@@ -369,7 +407,7 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
             // The path goes unescaped behind the root; QUrl only escapes what may
             // not stand in an address at all.
             const QByteArray address = QUrl(QXConfig::serviceRoot() + path, QUrl::TolerantMode).toEncoded();
-            const QNetworkRequest request = api->requestFor(address, QString(), false);
+            const QNetworkRequest request = api->requestFor(path, address, QString(), false);
             QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
             const QString stamp = multipartTimeStamp();
             for (qsizetype i = 0; i < datas.size(); ++i) {

@@ -27,8 +27,9 @@ class QHttpMultiPart;
 //
 // Each request carries its own "sign" and "intruder" headers, so requests in
 // flight never see each other's signature, and, while a member is logged in,
-// the member's session token in the header "token"; once a text-message
-// code was checked, the proof the service handed back, in the header "proof".
+// the member's session token in the header "token". The proof the service
+// handed back for a checked text-message code goes in the header "proof" with
+// the one request that spends it (see setSmsProof).
 //
 // `owner` (optional) ties a request to an object: cancel(owner) cancels only
 // its requests, and once the owner is destroyed its requests are aborted and
@@ -82,10 +83,12 @@ public:
     // the other query delimiters stay, "%" and "+" are escaped).
     static QByteArray escapedPath(const QString &path);
 
-    // What "sms/commitCode" handed this client when it proved a number. It
-    // goes in the header "proof" with every request until another replaces
-    // it: the service lets only the client that proved the number spend the
-    // proof (a found password, a registration, a change of password).
+    // What "sms/commitCode" handed this client when it proved a number: the
+    // service lets only the client that proved the number spend it. It goes
+    // in the header "proof" with the next request that spends a proof (a found
+    // password, a registration, a change of password) and with no other, and
+    // is gone once that request is sent, however the service answers. A login
+    // or a logout before then drops it, as does an empty text.
     static void setSmsProof(const QString &proof);
 
     // Per-request time-out in milliseconds (10 000) without any progress. Tests shorten it.
@@ -125,7 +128,8 @@ private:
     static QString signatureWithFields(const Fields &fields, const QString &privateKey);
     static QString multipartTimeStamp();
 
-    QNetworkRequest requestFor(const QByteArray &encodedAddress, const QString &signature, bool sendsSignature) const;
+    QNetworkRequest requestFor(const QString &path, const QByteArray &encodedAddress, const QString &signature,
+                               bool sendsSignature) const;
     QByteArray encodedAddress(const QByteArray &escapedPath) const;
     QNetworkRequest signedRequest(const QString &path, const Fields &fields) const;
     QHttpMultiPart *multipartWithFields(const Fields &fields) const;

@@ -48,8 +48,8 @@ void ServiceSmsClient::commitVerificationCode(const QString &code, const QString
         QStringLiteral("sms/commitCode"),
         {{QStringLiteral("code"), phone}, {QStringLiteral("zone"), zone}, {QStringLiteral("verityCode"), code}},
         [callback](QNetworkReply *, const QJsonObject &reply) {
-            // The proof that this client checked the code; the request that
-            // follows spends it.
+            // The proof that this client checked the code; the password
+            // request the form sends next spends it.
             const QString proof = reply.value(QStringLiteral("proof")).toString();
             if (ReplyRule::nonZero().judge(reply) == ReplyRule::Verdict::Done && !proof.isEmpty())
                 QXNetworkingApi::setSmsProof(proof);

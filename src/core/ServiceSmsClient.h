@@ -4,9 +4,9 @@
 
 // The SMS verification client of this system: the service sends the code to
 // the phone ("sms/sendCode") and checks a typed one ("sms/commitCode"); a
-// number proven this way may then find its password or register, from this
-// client only: the proof the service hands back goes with the requests that
-// follow (QXNetworkingApi::setSmsProof). The
+// number proven this way may then find its password, register or change a
+// password, from this client only: the proof the service hands back goes with
+// the one request that spends it (QXNetworkingApi::setSmsProof). The
 // service's refusal text is what the member sees, as the form shows it.
 class ServiceSmsClient : public SmsClient
 {

@@ -23,6 +23,15 @@
 namespace {
 
 std::atomic<qint64> g_timeGranularityNs{VLMUserManager::kDefaultTimeGranularityNs};
+std::atomic<quint64> g_sessionGeneration{0};
+
+// Which session a record is: the member and the token the login handed out.
+bool sameSession(const std::optional<VLMUser> &a, const std::optional<VLMUser> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->userId == b->userId && a->token == b->token;
+}
 
 // What tells one state of the archive file from another.
 struct FileStamp
@@ -183,8 +192,17 @@ std::optional<VLMUser> VLMUserManager::account()
     return withSession([](const std::optional<VLMUser> &record) { return record; });
 }
 
+quint64 VLMUserManager::sessionGeneration()
+{
+    return g_sessionGeneration.load();
+}
+
 bool VLMUserManager::saveUser(const std::optional<VLMUser> &user)
 {
+    // Counted before the write: a session that was meant to end is over for
+    // what hangs on it, even when the file could not be replaced.
+    if (!sameSession(account(), user && user->userId.isValid() ? user : std::nullopt))
+        ++g_sessionGeneration;
     const QString path = archivePath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))

@@ -41,6 +41,10 @@ public:
     // folder are the owner's only. A record whose archive would exceed
     // kMaxArchiveSize is not written. Answers whether the write succeeded.
     static bool saveUser(const std::optional<VLMUser> &user);
+    // Moves on with every store that changes whose session the archive holds
+    // (a login, a logout, another member), so what belongs to one session can
+    // tell that it outlived it.
+    static quint64 sessionGeneration();
     // Stores the id under the user-defaults key "userId" and writes the defaults out.
     static void saveUserWithUserId(const QVariant &userId);
 

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QtTest>
 
@@ -415,6 +417,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(VLMUserManager::defaultUserManager()->isSetPwd(), 5000);
         QCOMPARE(ProgressHUD::lastStatus(), QStringLiteral("好"));
         QCOMPARE(m_nav->viewControllers().size(), 1);
+    }
+
+    // The registration form's agreement link opens the web page screen on
+    // the service's agreement page, which the service answers as a page to a
+    // plain request, the way the web view asks.
+    void agreementLinkOpensTheAgreement()
+    {
+        auto *form = showForm(PasswordFormTypeRegister);
+        tap(form, "protocolBtn");
+        QTRY_VERIFY(m_nav->topViewController() != form);
+        auto *page = qobject_cast<PlaceholderViewController *>(m_nav->topViewController());
+        QVERIFY(page);
+        QCOMPARE(page->screenClassName(), QStringLiteral("VLMXWebViewController"));
+        QCOMPARE(page->arguments().value(QStringLiteral("title")).toString(), QStringLiteral("用户协议"));
+        const QUrl url = page->arguments().value(QStringLiteral("url")).toUrl();
+        QCOMPARE(url.toString(), m_service.rootUrl() + QStringLiteral("web/findArticleById?articleId=3"));
+
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(url)));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QVERIFY(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QStringLiteral("text/html")));
+        const QString html = QString::fromUtf8(reply->readAll());
+        QVERIFY2(html.contains(QStringLiteral("<h1>用户协议</h1>")), qPrintable(html));
     }
 
     // A code the SMS double accepted proves nothing to the service.

@@ -20,6 +20,7 @@
 #include "VLMPSetPasswordViewController.h"
 #include "VLMUserManager.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -76,6 +77,21 @@ class TestPasswordRoad : public ScreenSuite
         ScreenDriver::type(login->phoneTf(), phone);
         ScreenDriver::type(login->pwdTf(), pwd);
         QTest::mouseClick(login->findChild<QPushButton *>(QStringLiteral("loginBtn")), Qt::LeftButton);
+    }
+
+    // What the service saw since it last forgot: the text-message proof came
+    // with the one request to `spender` and with no other request, before
+    // or after it.
+    void proofCameOnlyWith(const QString &spender)
+    {
+        int spent = 0;
+        for (const QJsonValue &request : m_service.seenRequests(true)) {
+            const QString target = request[QStringLiteral("target")].toString();
+            const bool proof = request[QStringLiteral("headers")].toArray().contains(QStringLiteral("proof"));
+            QVERIFY2(proof == (target == spender && spent == 0), qPrintable(target));
+            spent += proof ? 1 : 0;
+        }
+        QCOMPARE(spent, 1);
     }
 
     bool atTabShell() const { return qobject_cast<QXTabBarController *>(m_phone.window()->rootViewController()); }
@@ -140,6 +156,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("验证码错误"), 5000);
         QCOMPARE(topOf<VLMPSetPasswordViewController>(rootStack()), form);
 
+        m_service.seenRequests(true);
         ScreenDriver::type(field(form, QStringLiteral("verityCodeField")), code);
         tap(form, "confirmBtn");
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastKind(), HUDKind::Success, 5000);
@@ -151,6 +168,8 @@ private slots:
         QVERIFY(!atTabShell());
         logIn(login, phone, QStringLiteral("newpass1"));
         QTRY_VERIFY_WITH_TIMEOUT(atTabShell(), 5000);
+        // The logins and the new member's first loads after the reset carry none.
+        proofCameOnlyWith(QStringLiteral("team/ForgetPwd"));
     }
 
     // A code proves the number once: a second reset needs a new one.
@@ -231,6 +250,7 @@ private slots:
         QVERIFY(form);
         QCOMPARE(field(form, QStringLiteral("codeField"))->text(), phone);
         const QString code = requestCode(form, phone);
+        m_service.seenRequests(true);
         typePasswords(form, code, QStringLiteral("changed1"));
         tap(form, "confirmBtn");
         QTRY_VERIFY_WITH_TIMEOUT(settings->presentedViewController(), 5000);
@@ -241,6 +261,7 @@ private slots:
         QCOMPARE(login->phoneTf()->text(), phone);
         logIn(login, phone, QStringLiteral("changed1"));
         QTRY_VERIFY_WITH_TIMEOUT(atTabShell(), 5000);
+        proofCameOnlyWith(QStringLiteral("user/UpdateUserPwd"));
     }
 
     // No second-level password yet: the money form opens the password form;
@@ -259,6 +280,7 @@ private slots:
         QVERIFY(form);
         QCOMPARE(form->type(), qint64(PasswordFormTypeSecondLevel));
         const QString code = requestCode(form, DemoMember::noPayPassword);
+        m_service.seenRequests(true);
         typePasswords(form, code, QStringLiteral("654321"));
         tap(form, "confirmBtn");
         QTRY_COMPARE_WITH_TIMEOUT(topOf<VLMHReceviceViewController>(rootStack()), provide, 5000);
@@ -271,6 +293,8 @@ private slots:
         QTest::keyClicks(prompt->textFields().value(0), QStringLiteral("654321"));
         QVERIFY(prompt->triggerAction(QStringLiteral("确定")));
         QTRY_COMPARE_WITH_TIMEOUT(ProgressHUD::lastStatus(), QStringLiteral("提供成功"), 5000);
+        // The money form went without it.
+        proofCameOnlyWith(QStringLiteral("user/UpdateUserPwd"));
     }
 
     // A member without first-login data logs in, fills the form and enters the tab shell.

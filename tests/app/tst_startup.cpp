@@ -55,8 +55,13 @@ private slots:
     void registeredScreens();
     void webEngineWaitsForTheFirstWebPage();
     void probeReportsTheFirstScreensPaint();
+    void clientChoosesItsMediaBackEnd_data();
+    void clientChoosesItsMediaBackEnd();
 
 private:
+    // Runs the real client until it reports its first paint; its output.
+    static QByteArray probeClient(const QProcessEnvironment &env);
+
     VLMAppDelegate *m_delegate = nullptr;
 };
 
@@ -140,29 +145,69 @@ void TestStartup::webEngineWaitsForTheFirstWebPage()
     QVERIFY2(!children.join(QLatin1Char(' ')).contains(QStringLiteral("QtWebEngine")), qPrintable(children.join(", ")));
 }
 
+QByteArray TestStartup::probeClient(const QProcessEnvironment &env)
+{
+#ifndef QX_MEMBER_CLIENT
+    Q_UNUSED(env)
+    return {};
+#else
+    QProcess client;
+    QProcessEnvironment probed = env;
+    probed.insert(QStringLiteral("QX_STARTUP_PROBE"), QStringLiteral("1"));
+    client.setProcessEnvironment(probed);
+    client.start(QStringLiteral(QX_MEMBER_CLIENT), {});
+    if (!client.waitForStarted()) {
+        qWarning("%s", qPrintable(client.errorString()));
+        return {};
+    }
+    if (!client.waitForFinished(20000)) {
+        client.kill();
+        client.waitForFinished();
+        qWarning("the client never reported its first paint");
+        return {};
+    }
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+        return {};
+    return client.readAllStandardOutput();
+#endif
+}
+
 void TestStartup::probeReportsTheFirstScreensPaint()
 {
 #ifndef QX_MEMBER_CLIENT
     QSKIP("member-client is not built");
-#else
-    // bench_startup times the real client up to this line and waits for it.
-    QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QX_STARTUP_PROBE"), QStringLiteral("1"));
-    client.setProcessEnvironment(env);
-    client.start(QStringLiteral(QX_MEMBER_CLIENT), {});
-    QVERIFY2(client.waitForStarted(), qPrintable(client.errorString()));
-    if (!client.waitForFinished(20000)) {
-        client.kill();
-        client.waitForFinished();
-        QFAIL("the client never reported its first paint");
-    }
-    QCOMPARE(client.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(client.exitCode(), 0);
-    const QByteArray out = client.readAllStandardOutput();
-    QVERIFY2(out.startsWith("painted rss_kb="), out.constData());
-    QVERIFY2(out.mid(15).trimmed().toLong() > 0, out.constData());
 #endif
+    // bench_startup times the real client up to this line and waits for it.
+    const QByteArray out = probeClient(QProcessEnvironment::systemEnvironment());
+    const qsizetype at = out.indexOf("painted rss_kb=");
+    QVERIFY2(at >= 0 && out.endsWith('\n'), out.constData());
+    QVERIFY2(out.mid(at + 15).trimmed().toLong() > 0, out.constData());
+}
+
+// The client's own recordings play only under Qt's FFmpeg back end, which
+// the client chooses as it starts unless the environment names one.
+void TestStartup::clientChoosesItsMediaBackEnd_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::newRow("none named") << QString() << QByteArray("ffmpeg");
+    QTest::newRow("GStreamer named") << QStringLiteral("gstreamer") << QByteArray("gstreamer");
+}
+
+void TestStartup::clientChoosesItsMediaBackEnd()
+{
+#ifndef QX_MEMBER_CLIENT
+    QSKIP("member-client is not built");
+#endif
+    QFETCH(QString, named);
+    QFETCH(QByteArray, chosen);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_MEDIA_BACKEND"));
+    if (!named.isEmpty())
+        env.insert(QStringLiteral("QT_MEDIA_BACKEND"), named);
+    const QByteArray out = probeClient(env);
+    QVERIFY2(out.contains("painted rss_kb="), out.constData());
+    QVERIFY2(out.split('\n').contains("media_backend=" + chosen), out.constData());
 }
 
 QTEST_MAIN(TestStartup)

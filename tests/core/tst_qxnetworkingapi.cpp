@@ -265,6 +265,7 @@ private slots:
     void cleanup()
     {
         QXNetworkingApi::setTimeoutInterval(10000);
+        QXNetworkingApi::setSmsProof(QString());
         QXNetworkingApi::cancel();
         settle();
         server.reset();
@@ -340,6 +341,100 @@ private slots:
             QCOMPARE(server->requests.at(i).headers.value("token"), loggedIn ? member.token.toUtf8() : QByteArray());
             QCOMPARE(server->requests.at(i).headers.contains("token"), loggedIn);
         }
+    }
+
+    // Sends one request and answers what reached the wire with it.
+    Captured sendOne(const QString &method, const QString &path)
+    {
+        const qsizetype before = server->requests.size();
+        Outcome outcome;
+        if (method == QLatin1String("GET"))
+            QXNetworkingApi::GET(path, outcome.success(), outcome.failure());
+        else
+            QXNetworkingApi::POST(path, {{"code", "13800000002"}, {"pwd", "P"}}, outcome.success(), outcome.failure());
+        [&] { QTRY_COMPARE(outcome.calls(), 1); }();
+        return server->requests.value(before);
+    }
+
+    // The proof of a checked code goes with the one request that spends it,
+    // however the service answers that request, and with no other.
+    void smsProofGoesWithTheRequestThatSpendsIt_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("found password, done") << "team/ForgetPwd" << 200 << kOkBody;
+        QTest::newRow("registration, refused") << "user/register" << 200 << QByteArray(R"({"status":0,"msg":"不"})");
+        QTest::newRow("password change, failed") << "user/UpdateUserPwd" << 500 << QByteArray("{}");
+    }
+    void smsProofGoesWithTheRequestThatSpendsIt()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, httpStatus);
+        QFETCH(QByteArray, body);
+        server->answer = [path, httpStatus, body](const Captured &request) {
+            Canned canned;
+            if (request.target.endsWith(path.toUtf8())) {
+                canned.status = httpStatus;
+                canned.body = body;
+            }
+            return canned;
+        };
+        QXNetworkingApi::setSmsProof(QStringLiteral("0123456789abcdef0123456789abcdef"));
+        // Requests before it, a login and the money forms among them, carry none.
+        for (const QString &other : {QStringLiteral("user/judgeUserBycp"), QStringLiteral("bill/selectBill"),
+                                     QStringLiteral("order/addProvideOrder"), QStringLiteral("sms/commitCode")})
+            QVERIFY2(!sendOne("POST", other).headers.contains("proof"), qPrintable(other));
+        QVERIFY(!sendOne("GET", "order/selectGainOrder?userId=12").headers.contains("proof"));
+
+        QCOMPARE(sendOne("POST", path).headers.value("proof"), QByteArray("0123456789abcdef0123456789abcdef"));
+        // Spent: neither the same request again nor any other carries it.
+        for (const QString &next : {path, QStringLiteral("team/ForgetPwd"), QStringLiteral("user/judgeUserBycp")})
+            QVERIFY2(!sendOne("POST", next).headers.contains("proof"), qPrintable(next));
+    }
+
+    // A proof left unspent belongs to the session it was handed out in: a
+    // login or a logout drops it; the same session stored again keeps it.
+    void sessionChangeDropsAnUnspentSmsProof_data()
+    {
+        QTest::addColumn<QString>("before"); // "" logged out, or the member's token
+        QTest::addColumn<QString>("after");  // "" a logout
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("login") << ""
+                               << "0A1B2C3D4E5F60718293A4B5C6D7E8F9" << false;
+        QTest::newRow("logout") << "0A1B2C3D4E5F60718293A4B5C6D7E8F9"
+                                << "" << false;
+        QTest::newRow("login again") << "0A1B2C3D4E5F60718293A4B5C6D7E8F9"
+                                     << "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF" << false;
+        QTest::newRow("profile stored") << "0A1B2C3D4E5F60718293A4B5C6D7E8F9"
+                                        << "0A1B2C3D4E5F60718293A4B5C6D7E8F9" << true;
+    }
+    void sessionChangeDropsAnUnspentSmsProof()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(bool, kept);
+        const auto store = [](const QString &token, const QString &nickName) {
+            std::optional<VLMUser> member;
+            if (!token.isEmpty()) {
+                member.emplace();
+                member->userId = qint64(12);
+                member->token = token;
+                member->nickName = nickName;
+            }
+            return VLMUserManager::saveUser(member);
+        };
+        QVERIFY(store(before, QStringLiteral("甲")));
+        QXNetworkingApi::setSmsProof(QStringLiteral("0123456789abcdef0123456789abcdef"));
+        QVERIFY(store(after, QStringLiteral("乙")));
+        QCOMPARE(sendOne("POST", "team/ForgetPwd").headers.contains("proof"), kept);
+        // A logout and a login in turn leave the member where they were, but
+        // the proof of the first session does not come back.
+        QXNetworkingApi::setSmsProof(QStringLiteral("0123456789abcdef0123456789abcdef"));
+        QVERIFY(store(after.isEmpty() ? QStringLiteral("0A1B2C3D4E5F60718293A4B5C6D7E8F9") : QString(), QString()));
+        QVERIFY(store(after, QString()));
+        QVERIFY(!sendOne("POST", "user/UpdateUserPwd").headers.contains("proof"));
+        QVERIFY(VLMUserManager::saveUser(std::nullopt));
     }
 
     void postSendsSignedFormBody()

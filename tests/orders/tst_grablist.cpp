@@ -372,6 +372,53 @@ private slots:
         QVERIFY(!header->isRefreshing());
     }
 
+    // The list page by page, as the view model asks for more: each page is
+    // the next ten of the whole list, and the page after the end is empty.
+    void pagesOfTheList()
+    {
+        // Enough open orders of another member for two pages and a part.
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        m_service.query(QStringLiteral("INSERT INTO orders (orderNo, user_id, type, state, money, created_at, "
+                                       "offer_deadline) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                       "FROM n WHERE i < 25) SELECT 'QDPAGE' || i, 2, 1, 0, 1000, ?, ? + i FROM n"),
+                        {now, now + 3600});
+        const auto orderNos = [](const QList<VLMHXRobBill> &rows) {
+            QStringList nos;
+            for (const VLMHXRobBill &row : rows)
+                nos << row.orderNo;
+            return nos;
+        };
+        const auto fetch = [](VLMHKnockViewModel &model, bool more) {
+            bool done = false;
+            QString failed;
+            const auto success = [&done](QXBasicViewModel *) { done = true; };
+            const auto failure = [&done, &failed](const QString &msg) {
+                done = true;
+                failed = msg.isEmpty() ? QStringLiteral("failed") : msg;
+            };
+            if (more)
+                model.fetchMoreDataSuccess(success, failure);
+            else
+                model.fetchDataSuccess(success, failure);
+            return QTest::qWaitFor([&done] { return done; }, 10000) ? failed : QStringLiteral("no answer");
+        };
+        VLMHKnockViewModel whole;
+        QCOMPARE(fetch(whole, false), QString());
+        const QStringList all = orderNos(whole.dataArray());
+        QVERIFY2(all.size() >= 25, qPrintable(all.join(u' ')));
+
+        VLMHKnockViewModel paged;
+        for (qsizetype shown = 10; shown < all.size() + 10; shown += 10) {
+            QCOMPARE(fetch(paged, true), QString());
+            QCOMPARE(orderNos(paged.dataArray()), all.mid(0, shown));
+            QCOMPARE(paged.noData(), false);
+        }
+        QCOMPARE(fetch(paged, true), QString());
+        QVERIFY(paged.noData());
+        QCOMPARE(orderNos(paged.dataArray()), all);
+        m_service.query(QStringLiteral("DELETE FROM orders WHERE orderNo LIKE 'QDPAGE%'"));
+    }
+
     void loadRefused()
     {
         QVERIFY(m_service.scriptReply(QStringLiteral("order/selectGainOrder"),

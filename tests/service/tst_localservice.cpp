@@ -196,13 +196,27 @@ private slots:
         QVERIFY(!unsigned_.json().contains("list2"));
     }
 
+    // Pages the web page screen opens, asked for as it asks: no headers.
+    void articlePagesNeedNoHeaders_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("httpStatus");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("member rules") << "artical/shareArticle?articleId=8" << 200 << QStringLiteral("会员规则");
+        QTest::newRow("user agreement") << "web/findArticleById?articleId=3" << 200 << QStringLiteral("用户协议");
+        QTest::newRow("no such site page") << "web/findArticleById?articleId=8" << 404 << QStringLiteral("页面不存在");
+    }
     void articlePagesNeedNoHeaders()
     {
+        QFETCH(QString, address);
+        QFETCH(int, httpStatus);
+        QFETCH(QString, heading);
         Client client(m_service);
-        const Answer page = client.plainGet(QUrl(m_service.rootUrl() + "artical/shareArticle?articleId=8"));
-        QCOMPARE(page.httpStatus, 200);
+        const Answer page = client.plainGet(QUrl(m_service.rootUrl() + address));
+        QCOMPARE(page.httpStatus, httpStatus);
         QVERIFY(page.contentType.startsWith("text/html"));
-        QVERIFY(QString::fromUtf8(page.body).contains(QStringLiteral("会员规则")));
+        QVERIFY2(QString::fromUtf8(page.body).contains(QStringLiteral("<h1>%1</h1>").arg(heading)),
+                 page.body.constData());
     }
 
     // The running service's own files: members' data for its user alone.

@@ -112,6 +112,17 @@ private slots:
             << "user/findUserShareTicket?userId=1&currentPage=1&pageSize=10&type=1" << QStringList() << true << true;
         QTest::newRow("announcements, no query") << "GET"
                                                  << "artical/selectTopArticle" << QStringList() << true << false;
+        QTest::newRow("grab list page") << "GET"
+                                        << "order/selectGainOrder?userId=1&currentPage=2&pageSize=10" << QStringList()
+                                        << true << false;
+        QTest::newRow("grab list page, names out of order")
+            << "GET"
+            << "order/selectGainOrder?userId=1&pageSize=10&currentPage=2" << QStringList() << true << true;
+        QTest::newRow("grab list page without its size")
+            << "GET"
+            << "order/selectGainOrder?userId=1&currentPage=2" << QStringList() << true << true;
+        QTest::newRow("agreement page") << "GET"
+                                        << "web/findArticleById?articleId=3" << QStringList() << true << false;
         QTest::newRow("grab list with a stray name") << "GET"
                                                      << "order/selectGainOrder?userId=1&page=1" << QStringList()
                                                      << true << true;

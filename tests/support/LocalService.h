@@ -104,7 +104,8 @@ public:
     // The requests the service received, oldest first, as they came over the
     // wire: {"method", "target" (the address after the root, as sent, escapes
     // and query included), "fields" and "files" (a POST's form field and file
-    // part names)}. `clear` forgets them afterwards.
+    // part names), "headers" (which of "token" and "proof" it carried)}.
+    // `clear` forgets them afterwards.
     QJsonArray seenRequests(bool clear = false);
 
     // The text-message code waiting for the number, read from the service's
