@@ -23,7 +23,6 @@
 #include "ProgressHUD.h"
 #include "QXEmptyCell.h"
 #include "QXJsonRecord.h"
-#include "QXMaskView.h"
 #include "QXNavigationController.h"
 #include "QXNetworkingApi.h"
 #include "ScreenDriver.h"
@@ -58,7 +57,6 @@
 #include "VLMHXTypeCell.h"
 #include "VLMLoginViewController.h"
 #include "VLMLSelectView.h"
-#include "VLMMaskView.h"
 #include "VLMPSetPasswordViewController.h"
 #include "VLMUserManager.h"
 #include "WebSocketPushClient.h"
@@ -476,40 +474,13 @@ const QList<Case> &cases()
     return all;
 }
 
-// The alerts of an ended session, from either source, shown or waiting.
-QList<AlertController *> endedSessionAlerts()
-{
-    QList<AlertController *> found;
-    for (AlertController *alert : AlertController::visibleAlerts() + AlertController::waitingAlerts()) {
-        if (alert->objectName() == QLatin1String("reLoginAlert")
-            || alert->objectName() == QLatin1String("forcedLogoutAlert"))
-            found << alert;
-    }
-    return found;
-}
-
 // Alerts come one at a time: the member closes the screen's own first.
 void closeOthers()
 {
     for (AlertController *alert : AlertController::visibleAlerts()) {
-        if (!endedSessionAlerts().contains(alert) && !alert->actionTitles().isEmpty())
+        if (!ScreenDriver::endedSessionAlerts().contains(alert) && !alert->actionTitles().isEmpty())
             alert->triggerAction(alert->actionTitles().constFirst());
     }
-}
-
-// A failure mask drawn anywhere in the window: an overlay whose reload button
-// shows.
-QString failureMaskShown(QWidget *window)
-{
-    for (QXMaskView *mask : window->findChildren<QXMaskView *>()) {
-        if (mask->isVisible() && mask->reloadBtn() && mask->reloadBtn()->isVisible())
-            return QStringLiteral("the load-failed overlay");
-    }
-    for (VLMMaskView *mask : window->findChildren<VLMMaskView *>()) {
-        if (mask->isVisible() && mask->loadMoreButton() && mask->loadMoreButton()->isVisible())
-            return mask->titleLab() ? mask->titleLab()->text() : QStringLiteral("the load-failed overlay");
-    }
-    return {};
 }
 
 // The paths of the answers the client has received since it was made.
@@ -605,7 +576,7 @@ class TestEndedSession : public ScreenSuite
         // Later news of the ended session finds the login screen on top.
         Clock::advance(2000);
         QCoreApplication::processEvents();
-        QVERIFY(endedSessionAlerts().isEmpty());
+        QVERIFY(ScreenDriver::endedSessionAlerts().isEmpty());
 
         auto *forget = login->findChild<QPushButton *>(QStringLiteral("forgetPwdBtn"));
         QVERIFY(forget);
@@ -682,20 +653,22 @@ private slots:
         // the screen stays as it was: no failure mask.
         QTRY_VERIFY_WITH_TIMEOUT(SessionEnd::isEnding(), kAnswerMs);
         QCoreApplication::processEvents();
-        QVERIFY2(failureMaskShown(m_phone.window()).isEmpty(), qPrintable(failureMaskShown(m_phone.window())));
+        QVERIFY2(ScreenDriver::failureMaskShown(m_phone.window()).isEmpty(),
+                 qPrintable(ScreenDriver::failureMaskShown(m_phone.window())));
         // The alert comes a second after the answer, on the screen's clock; a
         // screen's own notice (the invitation's) is closed first.
         closeOthers();
         Clock::advance(999);
-        QVERIFY(endedSessionAlerts().isEmpty());
+        QVERIFY(ScreenDriver::endedSessionAlerts().isEmpty());
         Clock::advance(1);
         closeOthers();
-        QCOMPARE(endedSessionAlerts().size(), 1);
-        AlertController *alert = endedSessionAlerts().constFirst();
+        QCOMPARE(ScreenDriver::endedSessionAlerts().size(), 1);
+        AlertController *alert = ScreenDriver::endedSessionAlerts().constFirst();
         QCOMPARE(alert->objectName(), QStringLiteral("reLoginAlert"));
         QCOMPARE(alert->title(), msg);
         QVERIFY(AlertController::visibleAlerts().contains(alert));
-        QVERIFY2(failureMaskShown(m_phone.window()).isEmpty(), qPrintable(failureMaskShown(m_phone.window())));
+        QVERIFY2(ScreenDriver::failureMaskShown(m_phone.window()).isEmpty(),
+                 qPrintable(ScreenDriver::failureMaskShown(m_phone.window())));
         // Nothing passed for an answer meanwhile.
         for (const auto &[kind, text] : ProgressHUD::history()) {
             QVERIFY2(kind != HUDKind::Success && kind != HUDKind::Info && kind != HUDKind::Error,
@@ -770,8 +743,8 @@ private slots:
             QVERIFY(sessionFromLogin(DemoMember::active));
             QTRY_VERIFY_WITH_TIMEOUT(!pushTold.isEmpty(), kAnswerMs);
             Clock::setFixedNow(QDateTime::currentDateTimeUtc());
-            QCOMPARE(endedSessionAlerts().size(), 1);
-            QCOMPARE(endedSessionAlerts().constFirst()->message(),
+            QCOMPARE(ScreenDriver::endedSessionAlerts().size(), 1);
+            QCOMPARE(ScreenDriver::endedSessionAlerts().constFirst()->message(),
                      QStringLiteral("您的账号已在另一台设备上登录，请重新登录"));
             QVERIFY(QMetaObject::invokeMethod(opened, "startRequest"));
             QTRY_VERIFY_WITH_TIMEOUT(answers.cameFor(path), kAnswerMs);
@@ -785,17 +758,19 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(answers.cameFor(path), kAnswerMs);
             QCoreApplication::processEvents();
             Clock::advance(1000);
-            QCOMPARE(endedSessionAlerts().size(), 1);
-            QCOMPARE(endedSessionAlerts().constFirst()->title(), QStringLiteral("登录已失效，请重新登录"));
+            QCOMPARE(ScreenDriver::endedSessionAlerts().size(), 1);
+            QCOMPARE(ScreenDriver::endedSessionAlerts().constFirst()->title(),
+                     QStringLiteral("登录已失效，请重新登录"));
             // The channel binds again with the session, and is refused.
             m_phone.app()->updatePushAlias();
             QTRY_VERIFY_WITH_TIMEOUT(!pushTold.isEmpty(), kAnswerMs);
         }
         QCOMPARE(pushTold.constFirst().at(0).toString(), token);
         QCoreApplication::processEvents();
-        QCOMPARE(endedSessionAlerts().size(), 1);
-        QVERIFY2(failureMaskShown(m_phone.window()).isEmpty(), qPrintable(failureMaskShown(m_phone.window())));
-        confirmAndFindPassword(endedSessionAlerts().constFirst());
+        QCOMPARE(ScreenDriver::endedSessionAlerts().size(), 1);
+        QVERIFY2(ScreenDriver::failureMaskShown(m_phone.window()).isEmpty(),
+                 qPrintable(ScreenDriver::failureMaskShown(m_phone.window())));
+        confirmAndFindPassword(ScreenDriver::endedSessionAlerts().constFirst());
     }
 
     // A load sent with the member's session is answered -1 only after
@@ -821,7 +796,7 @@ private slots:
         QCoreApplication::processEvents();
         Clock::advance(2000);
         QCoreApplication::processEvents();
-        QVERIFY(endedSessionAlerts().isEmpty());
+        QVERIFY(ScreenDriver::endedSessionAlerts().isEmpty());
         QVERIFY(!SessionEnd::isEnding());
         const auto account = VLMUserManager::account();
         QVERIFY(account);

@@ -3,7 +3,6 @@
 #include "HomeSignInView.h"
 #include "MemberSession.h"
 #include "PhoneWindow.h"
-#include "PlaceholderViewController.h"
 #include "ProgressHUD.h"
 #include "QXMaskView.h"
 #include "QXNavigationController.h"
@@ -12,7 +11,6 @@
 #include "VLMHCalendarView.h"
 #include "VLMHSignInViewController.h"
 #include "VLMHSignInViewModel.h"
-#include "VLMUserManager.h"
 
 #include <QJsonArray>
 #include <QLabel>
@@ -64,6 +62,13 @@ class TestSignIn : public ScreenSuite
     {
         ProgressHUD::resetHistory();
         QTest::mouseClick(m_screen->signButton(), Qt::LeftButton);
+    }
+
+public:
+    // A test may end the member's session; each starts logged in afresh.
+    TestSignIn()
+        : ScreenSuite({.logInBeforeEachTest = true})
+    {
     }
 
 private slots:
@@ -276,7 +281,8 @@ private slots:
     }
 
     // A session the service ended (status -1) is neither a calendar nor a
-    // sign-in: the alert, then the login screen, as the money forms do.
+    // sign-in: the screen stays as it was, with no failure mask, until the one
+    // re-login alert, whose "确定" leads to a new login stack.
     void endedSessionLeadsToLogin_data()
     {
         QTest::addColumn<bool>("onLoad");
@@ -293,26 +299,21 @@ private slots:
         else
             scriptSignTime(true, {});
         showSignIn();
-        if (onLoad) {
-            QTRY_COMPARE_WITH_TIMEOUT(m_screen->maskView()->imageName(), QStringLiteral("offline_1"), 5000);
-            QVERIFY(m_screen->maskView()->superview());
-        } else {
+        if (!onLoad) {
             QTRY_VERIFY_WITH_TIMEOUT(loaded(), 5000);
             QVERIFY(m_service.scriptReply(QStringLiteral("sign//insertOneSign"), ended, 200, 1));
             tapSign();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(AlertController::current() && AlertController::current()->title() == msg, 5000);
+        QString fault;
+        AlertController *alert = ScreenDriver::reLoginAlertAlone(msg, &fault);
+        QVERIFY2(alert, qPrintable(fault));
         for (const auto &entry : ProgressHUD::history())
             QVERIFY(entry.second != QStringLiteral("签到成功"));
         QVERIFY(!m_screen->isSign());
         QCOMPARE(m_screen->signButton()->text(), QStringLiteral("立即签到"));
-        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
-        auto *login = qobject_cast<PlaceholderViewController *>(m_screen->presentedViewController());
-        QVERIFY(login);
-        QCOMPARE(login->screenClassName(), QStringLiteral("VLMLoginViewController"));
-        QVERIFY(!VLMUserManager::account());
-        m_screen->dismissViewController(false);
-        QVERIFY(MemberSession::logIn(DemoMember::active));
+        // A load that never came stays under its loading overlay.
+        QCOMPARE(bool(m_screen->maskView()->superview()), onLoad);
+        QVERIFY2(ScreenDriver::confirmLeadsToLogin(alert, &fault), qPrintable(fault));
     }
 
     void layout()

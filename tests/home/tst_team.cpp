@@ -104,21 +104,12 @@ class TestTeam : public ScreenSuite
 
     qint64 members() const { return m_service.query(QStringLiteral("SELECT COUNT(*) FROM users")).toLongLong(); }
 
-    // After a status the service sends when it ended the session: the alert
-    // titled with its words, whose "确定" ends the session and presents the
-    // login screen over `screen`. The member then logs in again.
-    void expectLoginAfterEndedSession(ViewController *screen, const QString &msg)
+public:
+    // A test may end the member's session or log in as a friend; each starts
+    // as the member, logged in afresh.
+    TestTeam()
+        : ScreenSuite({.logInBeforeEachTest = true})
     {
-        QTRY_VERIFY_WITH_TIMEOUT(AlertController::current() && AlertController::current()->title() == msg, 5000);
-        QCOMPARE(AlertController::current()->actionTitles(), QStringList{QStringLiteral("确定")});
-        QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
-        ViewController *login = screen->presentedViewController();
-        auto *placeholder = qobject_cast<PlaceholderViewController *>(login);
-        QVERIFY(qobject_cast<VLMLoginViewController *>(login)
-                || (placeholder && placeholder->screenClassName() == QStringLiteral("VLMLoginViewController")));
-        QVERIFY(!VLMUserManager::account());
-        screen->dismissViewController(false);
-        QVERIFY(MemberSession::logIn(DemoMember::active));
     }
 
 private slots:
@@ -509,8 +500,9 @@ private slots:
     }
 
     // A session the service ended (status -1) is no team, no friend number and
-    // no invitation: the load-failed mask or nothing done, then the alert and
-    // the login screen, as the money forms do.
+    // no invitation: the screen stays as it was, with no failure mask and
+    // nothing registered, until the one re-login alert, whose "确定" leads to
+    // a new login stack.
     void endedSessionLeadsToLogin_data()
     {
         QTest::addColumn<QString>("path");
@@ -524,30 +516,26 @@ private slots:
         const QString msg = QStringLiteral("登录已失效，请重新登录");
         QVERIFY(m_service.scriptReply(path, {{QStringLiteral("status"), -1}, {QStringLiteral("msg"), msg}}, 200, 1));
         const qint64 before = members();
-        LoadingViewController *screen = nullptr;
         if (path == QLatin1String("team/selectTeam")) {
-            auto *team = show(new VLMHTeamViewController, QStringLiteral("我的团队"));
-            screen = team;
-            QTRY_COMPARE_WITH_TIMEOUT(team->maskView()->imageName(), QStringLiteral("offline_1"), 5000);
-            QVERIFY(team->maskView()->superview());
+            show(new VLMHTeamViewController, QStringLiteral("我的团队"));
         } else {
             VLMHRegistViewController *invite = showInvite();
             QVERIFY(invite);
-            screen = invite;
-            if (path == QLatin1String("user/shareCode")) {
-                QTRY_COMPARE_WITH_TIMEOUT(invite->maskView()->imageName(), QStringLiteral("offline_1"), 5000);
-                QVERIFY(invite->maskView()->superview());
-            } else {
+            if (path == QLatin1String("user/inviteUser")) {
                 QTRY_VERIFY_WITH_TIMEOUT(loaded(invite), 5000);
                 fill(invite, QStringLiteral("13912340001"), QStringLiteral("abc123"), QStringLiteral("abc123"));
                 tapButton(invite, "registButton");
                 QVERIFY(AlertController::current()->triggerAction(QStringLiteral("确定")));
             }
         }
-        expectLoginAfterEndedSession(screen, msg);
+        QString fault;
+        AlertController *alert = ScreenDriver::reLoginAlertAlone(msg, &fault);
+        QVERIFY2(alert, qPrintable(fault));
         for (const auto &entry : ProgressHUD::history())
             QVERIFY(entry.second != QStringLiteral("恭喜您，邀请成功！"));
         QCOMPARE(m_nav->viewControllers().size(), 2);
+        QCOMPARE(members(), before);
+        QVERIFY2(ScreenDriver::confirmLeadsToLogin(alert, &fault), qPrintable(fault));
         QCOMPARE(members(), before);
     }
 

@@ -305,15 +305,13 @@ private slots:
         }
         QVERIFY(!ProgressHUD::isVisible());
         QVERIFY(!AlertController::current());
-        Clock::advance(1000);
-        QTRY_VERIFY_WITH_TIMEOUT(AlertController::current(), 3000);
-        AlertController *alert = AlertController::current();
-        QCOMPARE(alert->title(), alertTitle);
-        QCOMPARE(alert->actionTitles(), QStringList{QStringLiteral("确定")});
-        QVERIFY(alert->triggerAction(QStringLiteral("确定")));
-        auto *login = qobject_cast<PlaceholderViewController *>(form->presentedViewController());
-        QVERIFY(login);
-        QCOMPARE(login->screenClassName(), QStringLiteral("VLMLoginViewController"));
+        QString fault;
+        AlertController *alert = ScreenDriver::reLoginAlertAlone(alertTitle, &fault);
+        QVERIFY2(alert, qPrintable(fault));
+        // The form stayed, open and not sending, under the alert.
+        QCOMPARE(m_nav->topViewController(), form);
+        QVERIFY(!form->passwordFlow()->isSending());
+        QVERIFY2(ScreenDriver::confirmLeadsToLogin(alert, &fault), qPrintable(fault));
     }
 
     // A second tap while the order is on its way sends nothing more.

@@ -2,8 +2,15 @@
 
 #include "AlertController.h"
 #include "Clock.h"
+#include "NavigationController.h"
+#include "PhoneWindow.h"
 #include "ProgressHUD.h"
 #include "QXNetworkingApi.h"
+#include "ScreenNames.h"
+#include "SessionEnd.h"
+#include "TNRemoteNotificatiionManager.h"
+#include "ViewController.h"
+#include "VLMUserManager.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -73,6 +80,108 @@ bool ScreenDriver::reLoginAlertComes(const QString &msg, int timeoutMs)
             return alert && alert->title() == msg && alert->objectName() == QLatin1String("reLoginAlert");
         },
         timeoutMs);
+}
+
+QList<AlertController *> ScreenDriver::endedSessionAlerts()
+{
+    QList<AlertController *> found;
+    for (AlertController *alert : AlertController::visibleAlerts() + AlertController::waitingAlerts()) {
+        if (alert->objectName() == QLatin1String("reLoginAlert")
+            || alert->objectName() == QLatin1String("forcedLogoutAlert"))
+            found << alert;
+    }
+    return found;
+}
+
+QString ScreenDriver::failureMaskShown(QWidget *window)
+{
+    // Both overlays name their reload button alike; it shows only with a failure.
+    for (QWidget *reload : window->findChildren<QWidget *>(QStringLiteral("maskReloadButton"))) {
+        if (!reload->isVisible())
+            continue;
+        const auto *title = reload->parentWidget()->findChild<QLabel *>(QStringLiteral("maskTitleLabel"));
+        return title && title->isVisible() && !title->text().isEmpty() ? title->text()
+                                                                       : QStringLiteral("the load-failed overlay");
+    }
+    return {};
+}
+
+AlertController *ScreenDriver::reLoginAlertAlone(const QString &msg, QString *fault, int timeoutMs)
+{
+    PhoneWindow *window = PhoneWindow::keyWindow();
+    if (!window) {
+        *fault = QStringLiteral("no key window");
+        return nullptr;
+    }
+    if (!QTest::qWaitFor([] { return SessionEnd::isEnding(); }, timeoutMs)) {
+        *fault = QStringLiteral("no answer told the session ended");
+        return nullptr;
+    }
+    QCoreApplication::processEvents();
+    if (const QString mask = failureMaskShown(window); !mask.isEmpty()) {
+        *fault = QStringLiteral("a failure mask before the alert: ") + mask;
+        return nullptr;
+    }
+    if (!reLoginAlertComes(msg, timeoutMs)) {
+        *fault = QStringLiteral("no re-login alert titled ") + msg;
+        return nullptr;
+    }
+    const QList<AlertController *> alerts = endedSessionAlerts();
+    if (alerts.size() != 1) {
+        *fault = QStringLiteral("%1 alerts of the ended session").arg(alerts.size());
+        return nullptr;
+    }
+    AlertController *alert = alerts.constFirst();
+    // Nothing passed for an answer meanwhile: no success, refusal or failure.
+    for (const auto &[kind, text] : ProgressHUD::history()) {
+        if (kind == HUDKind::Success || kind == HUDKind::Info || kind == HUDKind::Error) {
+            *fault = QStringLiteral("a popup: ") + text;
+            return nullptr;
+        }
+    }
+    if (alert->actionTitles() != QStringList{QStringLiteral("确定")}) {
+        *fault = QStringLiteral("the alert offers ") + alert->actionTitles().join(QLatin1Char('/'));
+        return nullptr;
+    }
+    if (const QString mask = failureMaskShown(window); !mask.isEmpty()) {
+        *fault = QStringLiteral("a failure mask under the alert: ") + mask;
+        return nullptr;
+    }
+    return alert;
+}
+
+ViewController *ScreenDriver::confirmLeadsToLogin(AlertController *alert, QString *fault)
+{
+    PhoneWindow *window = PhoneWindow::keyWindow();
+    ViewController *before = window ? window->rootViewController() : nullptr;
+    if (!alert->triggerAction(QStringLiteral("确定"))) {
+        *fault = QStringLiteral("the alert has no 确定");
+        return nullptr;
+    }
+    QCoreApplication::processEvents();
+    auto *root = window ? qobject_cast<NavigationController *>(window->rootViewController()) : nullptr;
+    if (!root || root == before) {
+        *fault = QStringLiteral("the window's root is not a new navigation stack");
+        return nullptr;
+    }
+    ViewController *login = root->viewControllers().size() == 1 ? root->viewControllers().constFirst() : nullptr;
+    if (!login || TNRemoteNotificatiionManager::screenClassName(login) != ScreenName::Login) {
+        *fault = QStringLiteral("the new stack does not hold the login screen alone");
+        return nullptr;
+    }
+    if (window->topViewController() != login) {
+        *fault = QStringLiteral("something covers the login screen");
+        return nullptr;
+    }
+    if (VLMUserManager::account() || !SessionEnd::currentSession().isEmpty()) {
+        *fault = QStringLiteral("the session is still stored");
+        return nullptr;
+    }
+    if (!endedSessionAlerts().isEmpty()) {
+        *fault = QStringLiteral("another alert of the ended session is left");
+        return nullptr;
+    }
+    return login;
 }
 
 namespace {
