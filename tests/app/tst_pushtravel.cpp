@@ -300,7 +300,10 @@ private slots:
             }
             return loads;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(loadsOf(record + 1) == 1 && ScreenDriver::requestsAnswered(), 10000);
+        // Order detail loads twice as it first shows (at view load and at
+        // appearance), the other screens once: every load it sent has its
+        // answer before the count starts.
+        QTRY_VERIFY_WITH_TIMEOUT(loadsOf(record + 1) >= 1 && ScreenDriver::requestsAnswered(), 10000);
         m_service.seenRequests(true);
         router->handleRemoteNotificationWithTaskId(record + 1, type);
         QCoreApplication::processEvents();
