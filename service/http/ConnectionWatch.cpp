@@ -145,59 +145,53 @@ void ConnectionWatch::relieveLocked()
         shut(*candidates[i].second);
 }
 
-void ConnectionWatch::headersRead(bool body)
-{
-    if (!t_current.watch)
-        return;
-    std::lock_guard<std::mutex> lock(t_current.watch->m_mutex);
-    auto *connection = static_cast<Connection *>(t_current.connection);
-    if (connection->phase == Phase::Closed)
-        return;
-    // Pipelined headers may have been read with the last request.
-    if (connection->phase == Phase::Idle)
-        connection->since = std::chrono::steady_clock::now();
-    connection->phase = body ? Phase::Body : Phase::Working;
-    connection->bytes = 0;
-}
-
-void ConnectionWatch::requestArrived()
+template <typename Change> void ConnectionWatch::changeCurrent(Change &&change)
 {
     if (!t_current.watch)
         return;
     std::lock_guard<std::mutex> lock(t_current.watch->m_mutex);
     auto *connection = static_cast<Connection *>(t_current.connection);
     if (connection->phase != Phase::Closed)
-        connection->phase = Phase::Working;
+        change(*connection);
+}
+
+void ConnectionWatch::headersRead(bool body)
+{
+    changeCurrent([body](Connection &connection) {
+        // Pipelined headers may have been read with the last request.
+        if (connection.phase == Phase::Idle)
+            connection.since = std::chrono::steady_clock::now();
+        connection.phase = body ? Phase::Body : Phase::Working;
+        connection.bytes = 0;
+    });
+}
+
+void ConnectionWatch::requestArrived()
+{
+    changeCurrent([](Connection &connection) { connection.phase = Phase::Working; });
 }
 
 void ConnectionWatch::refusedBeforeBody()
 {
-    if (!t_current.watch)
-        return;
-    std::lock_guard<std::mutex> lock(t_current.watch->m_mutex);
-    static_cast<Connection *>(t_current.connection)->drainAfterReply = true;
+    changeCurrent([](Connection &connection) { connection.drainAfterReply = true; });
 }
 
 void ConnectionWatch::replySent(bool refused)
 {
-    if (!t_current.watch)
-        return;
-    std::lock_guard<std::mutex> lock(t_current.watch->m_mutex);
-    auto *connection = static_cast<Connection *>(t_current.connection);
-    if (connection->phase == Phase::Closed)
-        return;
-    connection->since = std::chrono::steady_clock::now();
-    connection->bytes = 0;
-    if (connection->drainAfterReply) {
-        // The library's next read drops the rest of the request (see
-        // counted); the client, told the connection closes, ends it once
-        // it has sent its request and read the reply.
-        connection->phase = Phase::Draining;
-    } else if (refused) {
-        shut(*connection);
-    } else {
-        connection->phase = Phase::Idle;
-    }
+    changeCurrent([refused](Connection &connection) {
+        connection.since = std::chrono::steady_clock::now();
+        connection.bytes = 0;
+        if (connection.drainAfterReply) {
+            // The library's next read drops the rest of the request (see
+            // counted); the client, told the connection closes, ends it once
+            // it has sent its request and read the reply.
+            connection.phase = Phase::Draining;
+        } else if (refused) {
+            shut(connection);
+        } else {
+            connection.phase = Phase::Idle;
+        }
+    });
 }
 
 ssize_t ConnectionWatch::counted(int fd, ssize_t got)
