@@ -145,7 +145,8 @@ void ConnectionWatch::relieveLocked()
         shut(*candidates[i].second);
 }
 
-template <typename Change> void ConnectionWatch::changeCurrent(Change &&change)
+template <typename Change>
+void ConnectionWatch::changeCurrent(Change &&change)
 {
     if (!t_current.watch)
         return;

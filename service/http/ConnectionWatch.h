@@ -110,7 +110,8 @@ private:
     void check();
     // Runs `change` on the connection served on this thread, under its
     // watch's lock; nothing when the thread serves none or it is closed.
-    template <typename Change> static void changeCurrent(Change &&change);
+    template <typename Change>
+    static void changeCurrent(Change &&change);
     // Shuts the connection down (under the lock).
     static void shut(Connection &connection);
     ssize_t count(Connection &connection, ssize_t got);
