@@ -1,7 +1,7 @@
-// A screen that loads again (a push, a pull, reappearing, a list switched
-// back to) while an earlier load is out ends on the newest answer: the older
-// one, held in the service until the newer has been drawn, changes nothing
-// when it comes, and no refresh control is left spinning.
+// A screen that loads again (a push, a pull, reappearing, a list or a
+// filter switched back to) while an earlier load is out ends on the newest
+// answer: the older one, held in the service until the newer has been drawn,
+// changes nothing when it comes, and no refresh control is left spinning.
 
 #include "AppScreens.h"
 #include "Clock.h"
@@ -29,9 +29,18 @@
 #include "VLMAWaitOrderCell.h"
 #include "VLMAXOrderInfoViewController.h"
 #include "VLMAXPayNormalCell.h"
+#include "VLMFBillCell.h"
+#include "VLMFBillFilterView.h"
+#include "VLMFBillViewController.h"
+#include "VLMFinanceStockViewController.h"
+#include "VLMFinanceViewController.h"
 #include "VLMHCompetitionOrderCell.h"
 #include "VLMHKnockViewController.h"
+#include "VLMHReceviceViewController.h"
+#include "VLMHRegistViewController.h"
+#include "VLMXInfoCell.h"
 
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +56,7 @@ enum class Again {
     Notification, // the push router's reload notification for the screen on top
     Pull,         // the pull-to-refresh header
     Reappearing,  // a screen pushed over it and gone again
-    SwitchedBack  // the account tab's list switched away and back
+    SwitchedBack  // the account tab's list, or the bill list's filter, switched away and back
 };
 
 struct Case
@@ -207,6 +216,85 @@ QString messagesDrawn(ViewController *screen)
     return labelText(cell ? cell->contentLabel() : nullptr);
 }
 
+// One bill, its amount grown in the newer state.
+QJsonObject bills(bool newer)
+{
+    return envelope(QJsonArray{QJsonObject{{"billId", newer ? 2 : 1},
+                                           {"type", 1},
+                                           {"payStyle", 4},
+                                           {"symbol", 1},
+                                           {"money", newer ? 20 : 10},
+                                           {"state", 1},
+                                           {"time", "2026-12-01 08:30:45"}}});
+}
+
+QString billsDrawn(ViewController *screen)
+{
+    auto *list = qobject_cast<VLMFBillViewController *>(screen);
+    auto *cell = cellAt<VLMFBillCell>(list->tableView(), {0, 0});
+    return labelText(cell ? cell->amountLabel() : nullptr);
+}
+
+// Both kinds of stock in one answer: the coupons' count and the codes'.
+QJsonObject stock(bool newer)
+{
+    const int count = newer ? 7 : 3;
+    return envelope(QJsonObject{{"ticketCount", count},
+                                {"count", count},
+                                {"countSum", count},
+                                {"recordList", QJsonArray{}},
+                                {"codeList", QJsonArray{}}});
+}
+
+QString stockDrawn(ViewController *screen)
+{
+    auto *list = qobject_cast<VLMFinanceStockViewController *>(screen);
+    return labelText(list->stockCountLabel());
+}
+
+QJsonObject finance(bool newer)
+{
+    return envelope(QJsonObject{
+        {"obtainSum", 0},
+        {"provideSum", 0},
+        {"codeSum", 0},
+        {"wallet", QJsonObject{{"balance", newer ? 200 : 100}, {"interest", 0}, {"bonus", 0}, {"ticketCount", 0}}}});
+}
+
+QString financeDrawn(ViewController *screen)
+{
+    return labelText(qobject_cast<VLMFinanceViewController *>(screen)->benjinLabel());
+}
+
+// The provide form's limits: the coupons left.
+QJsonObject provideLimits(bool newer)
+{
+    return envelope(QJsonObject{{"flag", false},
+                                {"provideMin", 10000},
+                                {"provideMax", 30000},
+                                {"provideMaxCount", 3},
+                                {"userProvideCount", 0},
+                                {"ticketCount", newer ? 5 : 1}});
+}
+
+QString provideFormDrawn(ViewController *screen)
+{
+    return labelText(qobject_cast<VLMHReceviceViewController *>(screen)->countLabel());
+}
+
+// The invitation's friend number.
+QJsonObject shareCode(bool newer)
+{
+    return envelope(QJsonObject{{"inviteCode", newer ? "200002" : "200001"}, {"share_address", "https://x.invalid/"}});
+}
+
+QString inviteDrawn(ViewController *screen)
+{
+    auto *invite = qobject_cast<VLMHRegistViewController *>(screen);
+    auto *row = cellAt<VLMXInfoCell>(invite->tableView(), {0, 2});
+    return labelText(row ? row->contentLabel() : nullptr);
+}
+
 const QList<Case> &cases()
 {
     static const QList<Case> all{
@@ -300,6 +388,87 @@ const QList<Case> &cases()
          messages,
          messagesDrawn,
          "内容：新的"},
+        {"bill list, pull",
+         ScreenName::BillList,
+         {{ScreenArg::type, 4}},
+         "bill/selectBill",
+         Again::Pull,
+         nullptr,
+         bills,
+         billsDrawn,
+         "+20.00"},
+        {"bill list, filter switched back",
+         ScreenName::BillList,
+         {{ScreenArg::type, 4}},
+         "bill/selectBill",
+         Again::SwitchedBack,
+         nullptr,
+         bills,
+         billsDrawn,
+         "+20.00"},
+        {"coupon stock, pull",
+         ScreenName::Stock,
+         {{ScreenArg::type, 0}},
+         "user/findUserShareTicket",
+         Again::Pull,
+         nullptr,
+         stock,
+         stockDrawn,
+         "7张"},
+        {"coupon stock, reappearing",
+         ScreenName::Stock,
+         {{ScreenArg::type, 0}},
+         "user/findUserShareTicket",
+         Again::Reappearing,
+         nullptr,
+         stock,
+         stockDrawn,
+         "7张"},
+        {"activation-code stock, pull",
+         ScreenName::Stock,
+         {{ScreenArg::type, 1}},
+         "user/findUserShareTicket",
+         Again::Pull,
+         nullptr,
+         stock,
+         stockDrawn,
+         "7张"},
+        {"activation-code stock, reappearing",
+         ScreenName::Stock,
+         {{ScreenArg::type, 1}},
+         "user/findUserShareTicket",
+         Again::Reappearing,
+         nullptr,
+         stock,
+         stockDrawn,
+         "7张"},
+        {"finance tab, reappearing",
+         ScreenName::FinanceTab,
+         {},
+         "Wallet/financePage",
+         Again::Reappearing,
+         nullptr,
+         finance,
+         financeDrawn,
+         "200.00元"},
+        {"provide form, reappearing",
+         ScreenName::ProvideForm,
+         {},
+         "order/judgeFirst",
+         Again::Reappearing,
+         nullptr,
+         provideLimits,
+         provideFormDrawn,
+         "提供券：5张"},
+        {"invitation, reappearing",
+         ScreenName::Invite,
+         {},
+         "user/shareCode",
+         Again::Reappearing,
+         nullptr,
+         shareCode,
+         inviteDrawn,
+         "200002"},
     };
     return all;
 }
@@ -385,6 +554,15 @@ private slots:
             m_nav->popViewController(false);
             break;
         case Again::SwitchedBack: {
+            if (auto *bills = qobject_cast<VLMFBillViewController *>(screen.data())) {
+                // Principal, then every kind again, each through the filter bar.
+                for (const int tag : {1, 4}) {
+                    QTRY_VERIFY(bills->filterBarState() == VLMFBillViewController::FilterBarState::Hidden);
+                    bills->rightItem()->trigger();
+                    QTest::mouseClick(bills->filterView()->buttonWithTag(tag), Qt::LeftButton);
+                }
+                break;
+            }
             auto *tab = qobject_cast<VLMAccountViewController *>(screen.data());
             QVERIFY(tab);
             VLMAOfferViewController *provide = tab->currentVc();
