@@ -417,20 +417,19 @@ private slots:
     {
         auto *list = show(VLMFBillViewController::initWithBillType(4));
         QTRY_VERIFY_WITH_TIMEOUT(loaded(list), 5000);
-        // The first filter's reply comes late.
-        QVERIFY(m_service.scriptReply(
+        // The first filter's reply is held until the second filter's list is shown.
+        QVERIFY(m_service.holdReply(
             "bill/selectBill",
-            {{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 9}, {"payStyle", 0}, {"money", 1}}}}}, 200, 1,
-            600));
+            {{"status", 1}, {"result", QJsonArray{QJsonObject{{"billId", 9}, {"payStyle", 0}, {"money", 1}}}}}));
         list->filterBillsAction();
         QTest::mouseClick(list->filterView()->buttonWithTag(1), Qt::LeftButton);
-        // The late reply is scripted for the first request to arrive: let the
-        // first filter's request reach the service before the second is sent.
-        QTest::qWait(250);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.heldCount("bill/selectBill"), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(list->filterBarState(), VLMFBillViewController::FilterBarState::Hidden, 5000);
         list->filterBillsAction();
         QTest::mouseClick(list->filterView()->buttonWithTag(3), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible() && list->viewModel()->numberOfRows() > 0, 5000);
-        QTest::qWait(900);
+        QVERIFY(m_service.releaseHeld("bill/selectBill"));
+        QVERIFY(ScreenDriver::answered("bill/selectBill"));
         QCOMPARE(list->viewModel()->type(), 2);
         for (const VLMFBill &bill : list->viewModel()->dataArray())
             QCOMPARE(bill.payStyle, 2);
