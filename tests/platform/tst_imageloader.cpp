@@ -102,6 +102,22 @@ private:
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
+    // First, while no drawing has been shown in this process: the drawing
+    // library costs every start-up unless it waits for the first drawing.
+    void drawingLibraryWaitsForTheFirstDrawing()
+    {
+        const auto drawingLibraryMapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Svg");
+        };
+        QVERIFY(!drawingLibraryMapped());
+        const QStringList svgs = QDir(":/images").entryList({"*.svg"});
+        if (svgs.isEmpty())
+            QSKIP("no SVG images in the resources yet");
+        QVERIFY(!Images::named(svgs.first().chopped(4)).isNull());
+        QVERIFY(drawingLibraryMapped());
+    }
+
     void memoryThenDiskThenNetwork()
     {
         ImageServer server;

@@ -2,8 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QPainter>
-#include <QSvgRenderer>
+#include <QImageReader>
 
 namespace {
 
@@ -29,25 +28,20 @@ QImage loadRaster(const QString &path, qreal dpr)
 }
 
 // A drawing rendered at its own size, or fitted into `fit` (logical pixels).
+// Read through Qt's image plugin for drawings, so that the drawing library is
+// loaded with the first drawing shown rather than with the program.
 QImage renderSvg(const QString &path, const QSize &fit = {})
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
-    QSize size = renderer.defaultSize();
-    if (size.isEmpty())
-        size = renderer.viewBox().size();
+    QImageReader reader(path, "svg");
+    QSize size = reader.size();
     if (size.isEmpty())
         return {};
     if (!fit.isEmpty())
         size = size.scaled(fit, Qt::KeepAspectRatio);
-    QImage image(size * kScale, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter);
-    }
+    reader.setScaledSize(size * kScale);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
     image.setDevicePixelRatio(kScale);
     return image;
 }
