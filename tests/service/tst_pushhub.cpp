@@ -414,6 +414,9 @@ private slots:
         options.bindWithinMs = 800;
         options.maxChannels = 4;
         options.maxChannelsPerPeer = 3;
+        // Room for the three channels without alias below, so that none of
+        // them gives way to another before its time is up.
+        options.maxWithoutAlias = 3;
         PushHub hub(service.app->database(), options);
         QVERIFY(hub.start());
         const quint16 port = quint16(hub.port());
