@@ -3,8 +3,6 @@
 #include "QXBuildConfig.h"
 #include "WireSettings.h"
 
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QtGlobal>
 #include <QUrl>
 
@@ -57,23 +55,4 @@ QString QXConfig::caCertificatePath()
 QString QXConfig::appVersion()
 {
     return WireSettings::appVersion();
-}
-
-bool QXConfig::installTrustedCertificate()
-{
-    const QString path = caCertificatePath();
-    if (path.isEmpty())
-        return true;
-    const QList<QSslCertificate> certs = QSslCertificate::fromPath(path, QSsl::Pem);
-    if (certs.isEmpty())
-        return false;
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> cas = config.caCertificates();
-    for (const QSslCertificate &cert : certs) {
-        if (!cas.contains(cert))
-            cas.append(cert);
-    }
-    config.setCaCertificates(cas);
-    QSslConfiguration::setDefaultConfiguration(config);
-    return true;
 }

@@ -1,10 +1,9 @@
 #include "WebEngineModule.h"
 
+#include "LoadableModule.h"
 #include "WebPageView.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QOpenGLContext>
 
 // Qt's global share context, which the web engine needs before it starts.
@@ -16,23 +15,14 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 namespace {
 using Factory = WebPageView *(*)(QWidget *);
 
-struct ModuleState
+LoadableModule &webEngineModule()
 {
-    QLibrary library;
-    Factory factory = nullptr;
-    bool tried = false;
-    QString error;
-};
-
-ModuleState &state()
-{
-    static ModuleState s;
-    return s;
-}
-
-const char *moduleFileName()
-{
-    return "libqx_webengine.so";
+#ifdef QX_WEBENGINE_MODULE_BUILD_PATH
+    static LoadableModule m("libqx_webengine.so", "QX_WEBENGINE_MODULE", QStringLiteral(QX_WEBENGINE_MODULE_BUILD_PATH));
+#else
+    static LoadableModule m("libqx_webengine.so", "QX_WEBENGINE_MODULE", QString());
+#endif
+    return m;
 }
 
 // The web engine renders through a context shared with Qt's global share
@@ -53,49 +43,27 @@ void ensureGlobalShareContext()
 
 QStringList WebEngineModule::searchPaths()
 {
-    QStringList paths;
-    const QString fromEnv = qEnvironmentVariable("QX_WEBENGINE_MODULE");
-    if (!fromEnv.isEmpty())
-        paths << fromEnv;
-    paths << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(moduleFileName());
-#ifdef QX_WEBENGINE_MODULE_BUILD_PATH
-    paths << QStringLiteral(QX_WEBENGINE_MODULE_BUILD_PATH);
-#endif
-    return paths;
+    return webEngineModule().searchPaths();
 }
 
 bool WebEngineModule::isLoaded()
 {
-    return state().factory != nullptr;
+    return webEngineModule().isLoaded();
 }
 
 QString WebEngineModule::errorString()
 {
-    return state().error;
+    return webEngineModule().errorString();
 }
 
 WebPageView *WebEngineModule::createView(QWidget *parent)
 {
-    ModuleState &s = state();
-    if (!s.tried) {
-        s.tried = true;
+    static Factory factory = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
         ensureGlobalShareContext();
-        for (const QString &path : searchPaths()) {
-            if (!QFileInfo::exists(path))
-                continue;
-            s.library.setFileName(path);
-            s.library.setLoadHints(QLibrary::PreventUnloadHint);
-            if (!s.library.load()) {
-                s.error = s.library.errorString();
-                continue;
-            }
-            s.factory = reinterpret_cast<Factory>(s.library.resolve(QX_WEB_PAGE_VIEW_FACTORY));
-            if (s.factory)
-                break;
-            s.error = s.library.errorString();
-        }
-        if (!s.factory && s.error.isEmpty())
-            s.error = QStringLiteral("web engine module not found in: ") + searchPaths().join(QStringLiteral(", "));
+        factory = reinterpret_cast<Factory>(webEngineModule().resolve(QX_WEB_PAGE_VIEW_FACTORY));
     }
-    return s.factory ? s.factory(parent) : nullptr;
+    return factory ? factory(parent) : nullptr;
 }
