@@ -13,15 +13,17 @@
 #include <functional>
 
 // Installed on the application: once the first screen (as `isFirstScreen`
-// tells) has painted, prints "painted rss_kb=<resident KiB>" and quits.
+// tells) has painted, runs `atPaint` (which may print lines of its own), prints
+// "painted rss_kb=<resident KiB>" and quits.
 class StartupProbe : public QObject
 {
 public:
     using IsFirstScreen = std::function<bool(QObject *)>;
 
-    StartupProbe(IsFirstScreen isFirstScreen, QObject *parent)
+    StartupProbe(IsFirstScreen isFirstScreen, QObject *parent, std::function<void()> atPaint = {})
         : QObject(parent)
         , m_isFirstScreen(std::move(isFirstScreen))
+        , m_atPaint(std::move(atPaint))
     {
     }
 
@@ -30,6 +32,8 @@ public:
         if (m_done || event->type() != QEvent::Paint || !m_isFirstScreen(watched))
             return false;
         m_done = true;
+        if (m_atPaint)
+            m_atPaint();
         // Report after the paint has finished, not from inside it.
         QTimer::singleShot(0, qApp, [] {
             std::printf("painted rss_kb=%ld\n", residentKiB());
@@ -52,7 +56,15 @@ public:
         return -1;
     }
 
+    // Whether a library whose file name contains `name` is mapped now.
+    static bool isMapped(const char *name)
+    {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+    }
+
 private:
     IsFirstScreen m_isFirstScreen;
+    std::function<void()> m_atPaint;
     bool m_done = false;
 };

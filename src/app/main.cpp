@@ -1,4 +1,5 @@
 #include "MediaBackend.h"
+#include "NetworkModule.h"
 #include "PhoneApplication.h"
 #include "PhoneWindow.h"
 #include "PlatformClients.h"
@@ -45,7 +46,10 @@ int main(int argc, char *argv[])
                 ViewController *top = window ? window->topViewController() : nullptr;
                 return widget && top && (widget == top || top->isAncestorOf(widget));
             },
-            &app));
+            &app, [] {
+                // The network is not needed to draw the first screen.
+                std::printf("network_mapped=%d\n", int(StartupProbe::isMapped("libQt6Network")));
+            }));
     }
 
     AppScreens::registerAll();
@@ -56,10 +60,12 @@ int main(int argc, char *argv[])
 
     VLMAppDelegate delegate;
     delegate.didFinishLaunchingWithOptions({});
-    // The login screen sends nothing: the TLS set-up (which the request client
-    // also makes on its first request) waits until the screen is painted.
+    // The login screen sends nothing: the network module and the TLS set-up
+    // (which the request client also makes on its first request) wait until
+    // the screen is painted, and are ready before the member's first tap.
     if (PhoneWindow *window = PhoneWindow::keyWindow()) {
         window->callAfterFirstPaint(&app, [] {
+            NetworkModule::load();
             if (!QXConfig::installTrustedCertificate())
                 std::fprintf(stderr, "member-client: no certificate in %s\n",
                              qPrintable(QXConfig::caCertificatePath()));

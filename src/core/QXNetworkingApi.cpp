@@ -6,6 +6,7 @@
 
 #include "Clock.h"
 #include "Dispatch.h"
+#include "HttpTransport.h"
 #include "NotificationCenter.h"
 #include "ProgressHUD.h"
 #include "Reachability.h"
@@ -13,15 +14,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QLocale>
 #include <QMetaObject>
 #include <QMimeDatabase>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QThread>
 #include <QUrl>
 
@@ -91,9 +88,9 @@ void onClientThread(std::function<void(QXNetworkingApi *)> work, QObject *owner 
         Qt::QueuedConnection);
 }
 
-bool acceptedContentType(const QNetworkReply *reply)
+bool acceptedContentType(const HttpExchange *exchange)
 {
-    const QString header = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    const QString header = QString::fromLatin1(exchange->rawHeader("Content-Type"));
     const QString mediaType = header.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
     static const QStringList accepted = {QStringLiteral("application/json"), QStringLiteral("text/html"),
                                          QStringLiteral("text/json"), QStringLiteral("text/javascript")};
@@ -109,13 +106,14 @@ QByteArray quotedHeaderParameter(const QString &text)
     return '"' + bytes + '"';
 }
 
-QHttpPart filePart(const QByteArray &name, const QString &fileName, const QString &mimeType, const QByteArray &data)
+HttpRequest::Part filePart(const QByteArray &name, const QString &fileName, const QString &mimeType,
+                           const QByteArray &data)
 {
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderParameter(QString::fromLatin1(name))
-                                                 + "; filename=" + quotedHeaderParameter(fileName));
-    part.setRawHeader("Content-Type", mimeType.toUtf8());
-    part.setBody(data);
+    HttpRequest::Part part;
+    part.headers.append({"Content-Disposition", "form-data; name=" + quotedHeaderParameter(QString::fromLatin1(name))
+                                                    + "; filename=" + quotedHeaderParameter(fileName)});
+    part.headers.append({"Content-Type", mimeType.toUtf8()});
+    part.body = data;
     return part;
 }
 
@@ -123,7 +121,7 @@ QHttpPart filePart(const QByteArray &name, const QString &fileName, const QStrin
 
 struct QXNetworkingApi::Pending
 {
-    QNetworkReply *reply = nullptr;
+    HttpExchange *exchange = nullptr;
     SuccessBlock success;
     FailureBlock failure;
     bool hasOwner = false;
@@ -138,11 +136,8 @@ struct QXNetworkingApi::Pending
 
 QXNetworkingApi::QXNetworkingApi(QObject *parent)
     : QObject(parent)
-    , m_httpSession(new QNetworkAccessManager(this))
+    , m_httpSession(HttpTransport::create(this))
 {
-    // A redirect elsewhere would carry the signature, the headers and the
-    // member's id to a host that is not the service.
-    m_httpSession->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
 }
 
 QXNetworkingApi::~QXNetworkingApi()
@@ -268,28 +263,32 @@ QByteArray QXNetworkingApi::encodedAddress(const QByteArray &escaped) const
     return m_encodedRoot + escaped;
 }
 
-QNetworkRequest QXNetworkingApi::requestFor(const QString &path, const QByteArray &address, const QString &signature,
-                                            bool sendsSignature) const
+HttpRequest QXNetworkingApi::requestFor(const QString &path, const QByteArray &address, const QString &signature,
+                                        bool sendsSignature) const
 {
+    HttpRequest request;
     // The address is escaped already: parse it as it stands, so nothing is
     // decoded or escaped a second time on the way to the wire.
-    QNetworkRequest request(QUrl::fromEncoded(address, QUrl::StrictMode));
-    request.setTransferTimeout(g_timeoutInterval);
-    request.setRawHeader("intruder", "ios");
+    request.url = QUrl::fromEncoded(address, QUrl::StrictMode);
+    request.transferTimeoutMs = g_timeoutInterval;
+    // A redirect elsewhere would carry the signature, the headers and the
+    // member's id to a host that is not the service.
+    request.redirects = HttpRequest::Redirects::SameOrigin;
+    request.headers.append({QByteArrayLiteral("intruder"), QByteArrayLiteral("ios")});
     if (sendsSignature)
-        request.setRawHeader("sign", signature.toUtf8());
+        request.headers.append({"sign", signature.toUtf8()});
     // While a member is logged in every request proves who it acts for; the
     // service accepts a member's requests only with that member's token.
     const QString token = VLMUserManager::defaultUserManager()->token();
     if (!token.isEmpty())
-        request.setRawHeader("token", token.toUtf8());
+        request.headers.append({"token", token.toUtf8()});
     const QByteArray proof = takeSmsProof(path);
     if (!proof.isEmpty())
-        request.setRawHeader("proof", proof);
+        request.headers.append({"proof", proof});
     return request;
 }
 
-QNetworkRequest QXNetworkingApi::signedRequest(const QString &path, const Fields &fields) const
+HttpRequest QXNetworkingApi::signedRequest(const QString &path, const Fields &fields) const
 {
     // Signed from the very field texts the caller sends.
     return requestFor(path, encodedAddress(escapedPath(path)), signatureWithFields(fields, QXConfig::privateKey()),
@@ -301,23 +300,16 @@ QString QXNetworkingApi::multipartTimeStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
 }
 
-QHttpMultiPart *QXNetworkingApi::multipartWithFields(const Fields &fields) const
+void QXNetworkingApi::appendFieldParts(HttpRequest &request, const Fields &fields)
 {
-    auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    request.method = "POST";
+    request.multipart = true;
     for (const auto &[name, value] : fields) {
-        QHttpPart part;
-        part.setRawHeader("Content-Disposition", "form-data; name=" + quotedHeaderParameter(name));
-        part.setBody(value.toUtf8());
-        multiPart->append(part);
+        HttpRequest::Part part;
+        part.headers.append({"Content-Disposition", "form-data; name=" + quotedHeaderParameter(name)});
+        part.body = value.toUtf8();
+        request.parts.append(part);
     }
-    return multiPart;
-}
-
-QNetworkReply *QXNetworkingApi::postMultipart(const QNetworkRequest &request, QHttpMultiPart *multiPart)
-{
-    QNetworkReply *reply = m_httpSession->post(request, multiPart);
-    multiPart->setParent(reply); // the body lives as long as its transfer
-    return reply;
 }
 
 // ---------------------------------------------------------------- requests
@@ -327,9 +319,8 @@ void QXNetworkingApi::GET(const QString &path, SuccessBlock success, FailureBloc
     onClientThread(
         [=](QXNetworkingApi *api) {
             const QString signature = signatureWithString(path, QXConfig::privateKey());
-            const QNetworkRequest request =
-                api->requestFor(path, api->encodedAddress(escapedPath(path)), signature, true);
-            api->start(api->m_httpSession->get(request), success, failure, owner);
+            const HttpRequest request = api->requestFor(path, api->encodedAddress(escapedPath(path)), signature, true);
+            api->start(request, success, failure, owner);
         },
         owner);
 }
@@ -340,16 +331,15 @@ void QXNetworkingApi::POST(const QString &path, const QVariantMap &parameters, S
     onClientThread(
         [=](QXNetworkingApi *api) {
             const Fields fields = sortedFields(parameters);
-            QNetworkRequest request = api->signedRequest(path, fields);
-            request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QByteArrayLiteral("application/x-www-form-urlencoded"));
-            QByteArray body;
+            HttpRequest request = api->signedRequest(path, fields);
+            request.method = "POST";
+            request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")});
             for (const auto &[name, value] : fields) {
-                if (!body.isEmpty())
-                    body += '&';
-                body += name.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
+                if (!request.body.isEmpty())
+                    request.body += '&';
+                request.body += name.toUtf8().toPercentEncoding() + '=' + value.toUtf8().toPercentEncoding();
             }
-            api->start(api->m_httpSession->post(request, body), success, failure, owner);
+            api->start(request, success, failure, owner);
         },
         owner);
 }
@@ -360,13 +350,13 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
     onClientThread(
         [=](QXNetworkingApi *api) {
             const Fields fields = sortedFields(parameters);
-            const QNetworkRequest request = api->signedRequest(path, fields);
-            QHttpMultiPart *multiPart = api->multipartWithFields(fields);
+            HttpRequest request = api->signedRequest(path, fields);
+            appendFieldParts(request, fields);
             // Callers hand JPEG bytes; the service expects them named and typed as PNG.
-            multiPart->append(
+            request.parts.append(
                 filePart("image", multipartTimeStamp() + QStringLiteral(".png"), QStringLiteral("image/png"), data));
             api->start(
-                api->postMultipart(request, multiPart),
+                request,
                 [finished](QNetworkReply *, const QJsonObject &object) {
                     if (finished)
                         finished(object);
@@ -387,12 +377,11 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
     onClientThread(
         [=](QXNetworkingApi *api) {
             // Unsigned: it carries no "sign" header rather than another request's.
-            const QNetworkRequest request =
-                api->requestFor(path, api->encodedAddress(escapedPath(path)), QString(), false);
-            QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
-            multiPart->append(
+            HttpRequest request = api->requestFor(path, api->encodedAddress(escapedPath(path)), QString(), false);
+            appendFieldParts(request, sortedFields(parameters));
+            request.parts.append(
                 filePart("file", multipartTimeStamp() + QFileInfo(filePath).fileName(), getMIMEType(filePath), data));
-            api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
+            api->start(request, success, failure, owner, kUploadDeadlineMs);
         },
         owner);
 }
@@ -407,45 +396,65 @@ void QXNetworkingApi::uploadWithPOST(const QString &path, const QVariantMap &par
             // The path goes unescaped behind the root; QUrl only escapes what may
             // not stand in an address at all.
             const QByteArray address = QUrl(QXConfig::serviceRoot() + path, QUrl::TolerantMode).toEncoded();
-            const QNetworkRequest request = api->requestFor(path, address, QString(), false);
-            QHttpMultiPart *multiPart = api->multipartWithFields(sortedFields(parameters));
+            HttpRequest request = api->requestFor(path, address, QString(), false);
+            appendFieldParts(request, sortedFields(parameters));
             const QString stamp = multipartTimeStamp();
             for (qsizetype i = 0; i < datas.size(); ++i) {
-                multiPart->append(filePart("image", stamp + QString::number(i) + QStringLiteral(".png"),
-                                           QStringLiteral("image/png"), datas.at(i)));
+                request.parts.append(filePart("image", stamp + QString::number(i) + QStringLiteral(".png"),
+                                              QStringLiteral("image/png"), datas.at(i)));
             }
-            api->start(api->postMultipart(request, multiPart), success, failure, owner, kUploadDeadlineMs);
+            api->start(request, success, failure, owner, kUploadDeadlineMs);
         },
         owner);
 }
 
 // -------------------------------------------------------- reply hand-back
 
-void QXNetworkingApi::start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure, QObject *owner,
+void QXNetworkingApi::start(const HttpRequest &request, SuccessBlock success, FailureBlock failure, QObject *owner,
                             int deadlineMs)
 {
+    if (!m_httpSession) {
+        // No network module: the request fails as an unreachable service's
+        // would, from the event loop, and not once its owner is gone.
+        QMetaObject::invokeMethod(
+            this,
+            [failure = std::move(failure), hasOwner = owner != nullptr, guard = QPointer<QObject>(owner)] {
+                if (failure && (!hasOwner || guard))
+                    failure(nullptr, QString::fromUtf8(kFailureText));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+
     auto pending = std::make_shared<Pending>();
-    pending->reply = reply;
     pending->success = std::move(success);
     pending->failure = std::move(failure);
     pending->hasOwner = owner != nullptr;
     pending->owner = owner;
-    if (owner) {
-        pending->ownerConnection = connect(owner, &QObject::destroyed, this, [this, reply] { ownerDestroyed(reply); });
-    }
-    m_pending.insert(reply, pending);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { replyFinished(reply); });
 
-    // The transfer time-out restarts with every byte; this one does not.
+    // The exchange is known only once sent; its events come from the event
+    // loop, after this has returned and filled in the slot.
+    auto slot = std::make_shared<HttpExchange *>(nullptr);
+    HttpExchange::Events events;
+    events.finished = [this, slot] { replyFinished(*slot); };
+    events.metaDataChanged = [this, slot] {
+        const qint64 length = (*slot)->contentLength();
+        if (length >= 0)
+            refuseOversize(*slot, length);
+    };
+    // The transfer time-out restarts with every byte; the deadline does not.
+    events.progress = [this, slot](qint64 received) { refuseOversize(*slot, received); };
+    HttpExchange *exchange = m_httpSession->send(request, std::move(events));
+    *slot = exchange;
+    pending->exchange = exchange;
+    if (owner) {
+        pending->ownerConnection =
+            connect(owner, &QObject::destroyed, this, [this, exchange] { ownerDestroyed(exchange); });
+    }
+    m_pending.insert(exchange, pending);
+
     pending->dueMs = Clock::nowMSecs() + deadlineMs;
     scheduleDeadlineCheck(pending->dueMs);
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid())
-            refuseOversize(reply, length.toLongLong());
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this,
-            [this, reply](qint64 received, qint64) { refuseOversize(reply, received); });
 }
 
 void QXNetworkingApi::scheduleDeadlineCheck(qint64 dueMs)
@@ -466,58 +475,59 @@ void QXNetworkingApi::checkDeadlines()
 {
     const qint64 now = Clock::nowMSecs();
     qint64 next = 0;
-    QList<QNetworkReply *> expired;
+    QList<HttpExchange *> expired;
     for (const std::shared_ptr<Pending> &pending : std::as_const(m_pending)) {
         if (pending->dueMs <= now)
-            expired << pending->reply;
+            expired << pending->exchange;
         else if (next == 0 || pending->dueMs < next)
             next = pending->dueMs;
     }
-    for (QNetworkReply *reply : std::as_const(expired)) {
-        if (reply->isRunning())
-            reply->abort(); // reported through finished, as a failure
+    for (HttpExchange *exchange : std::as_const(expired)) {
+        // An earlier abort's failure may have ended this one's owner, and it.
+        if (m_pending.contains(exchange) && exchange->isRunning())
+            exchange->abort(); // reported through finished, as a failure
     }
     if (next != 0)
         scheduleDeadlineCheck(next);
 }
 
-void QXNetworkingApi::refuseOversize(QNetworkReply *reply, qint64 announcedOrReceived)
+void QXNetworkingApi::refuseOversize(HttpExchange *exchange, qint64 announcedOrReceived)
 {
     if (announcedOrReceived <= kMaxReplyBytes)
         return;
     // Marked first: the whole body may already be in, with finished on its way.
-    if (const std::shared_ptr<Pending> pending = m_pending.value(reply))
+    if (const std::shared_ptr<Pending> pending = m_pending.value(exchange))
         pending->oversize = true;
-    if (reply->isRunning())
-        reply->abort(); // reported through finished, as a failure
+    if (exchange->isRunning())
+        exchange->abort(); // reported through finished, as a failure
 }
 
-std::shared_ptr<QXNetworkingApi::Pending> QXNetworkingApi::takePending(QNetworkReply *reply)
+std::shared_ptr<QXNetworkingApi::Pending> QXNetworkingApi::takePending(HttpExchange *exchange)
 {
-    std::shared_ptr<Pending> pending = m_pending.take(reply);
+    std::shared_ptr<Pending> pending = m_pending.take(exchange);
     if (pending) {
         QObject::disconnect(pending->ownerConnection);
-        disconnect(reply, nullptr, this, nullptr);
+        exchange->clearEvents();
     }
     return pending;
 }
 
-void QXNetworkingApi::replyFinished(QNetworkReply *reply)
+void QXNetworkingApi::replyFinished(HttpExchange *exchange)
 {
-    const std::shared_ptr<Pending> pending = takePending(reply);
+    const std::shared_ptr<Pending> pending = takePending(exchange);
     if (!pending)
         return;
 
     QJsonObject object;
-    bool ok = reply->error() == QNetworkReply::NoError && !pending->oversize;
+    bool ok = exchange->succeeded() && !pending->oversize;
     if (ok) {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        ok = status >= 200 && status <= 299 && acceptedContentType(reply);
+        const int status = exchange->statusCode();
+        ok = status >= 200 && status <= 299 && acceptedContentType(exchange);
     }
     if (ok) {
         // Callers read keys of an object; any other JSON is as unusable as none.
         QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+        const QJsonDocument document = QJsonDocument::fromJson(exchange->readAll(), &parseError);
         ok = parseError.error == QJsonParseError::NoError && document.isObject();
         if (ok)
             object = document.object();
@@ -526,20 +536,20 @@ void QXNetworkingApi::replyFinished(QNetworkReply *reply)
     if (pending->mayCallBack()) {
         if (ok) {
             if (pending->success)
-                pending->success(reply, object);
+                pending->success(exchange->reply(), object);
         } else if (pending->failure) {
-            pending->failure(reply, errorMsgFromeErrorMsg(reply->errorString()));
+            pending->failure(exchange->reply(), errorMsgFromeErrorMsg(exchange->errorString()));
         }
     }
-    reply->deleteLater();
+    exchange->deleteLater();
 }
 
-void QXNetworkingApi::ownerDestroyed(QNetworkReply *reply)
+void QXNetworkingApi::ownerDestroyed(HttpExchange *exchange)
 {
-    if (!takePending(reply))
+    if (!takePending(exchange))
         return;
-    reply->abort();
-    reply->deleteLater();
+    exchange->abort();
+    exchange->deleteLater();
 }
 
 void QXNetworkingApi::cancelMatching(QObject *owner, bool all)
@@ -548,19 +558,19 @@ void QXNetworkingApi::cancelMatching(QObject *owner, bool all)
     for (const std::shared_ptr<Pending> &candidate : running) {
         if (!all && (!candidate->hasOwner || candidate->owner.data() != owner))
             continue;
-        QNetworkReply *reply = candidate->reply;
-        const std::shared_ptr<Pending> pending = takePending(reply);
+        HttpExchange *exchange = candidate->exchange;
+        const std::shared_ptr<Pending> pending = takePending(exchange);
         if (!pending)
             continue;
         // abort() reports synchronously; the failure is handed over from the
         // event loop instead, so the caller of cancel() never re-enters itself.
-        reply->abort();
+        exchange->abort();
         QMetaObject::invokeMethod(
             this,
-            [pending, reply] {
+            [pending, exchange] {
                 if (pending->mayCallBack() && pending->failure)
-                    pending->failure(reply, errorMsgFromeErrorMsg(reply->errorString()));
-                reply->deleteLater();
+                    pending->failure(exchange->reply(), errorMsgFromeErrorMsg(exchange->errorString()));
+                exchange->deleteLater();
             },
             Qt::QueuedConnection);
     }

@@ -15,13 +15,13 @@
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
+class HttpExchange;
+class HttpTransport;
+struct HttpRequest;
 class QNetworkReply;
-class QNetworkRequest;
-class QHttpMultiPart;
 
 // The one client of the service. Every request is signed, sent through one
-// shared QNetworkAccessManager and answered on the main thread: the decoded
+// shared transport of the network module and answered on the main thread: the decoded
 // JSON object goes to the success callback untouched, any failure reaches the
 // failure callback as the single text "网络不给力哦", exactly once.
 //
@@ -128,26 +128,27 @@ private:
     static QString signatureWithFields(const Fields &fields, const QString &privateKey);
     static QString multipartTimeStamp();
 
-    QNetworkRequest requestFor(const QString &path, const QByteArray &encodedAddress, const QString &signature,
-                               bool sendsSignature) const;
+    HttpRequest requestFor(const QString &path, const QByteArray &encodedAddress, const QString &signature,
+                           bool sendsSignature) const;
     QByteArray encodedAddress(const QByteArray &escapedPath) const;
-    QNetworkRequest signedRequest(const QString &path, const Fields &fields) const;
-    QHttpMultiPart *multipartWithFields(const Fields &fields) const;
-    QNetworkReply *postMultipart(const QNetworkRequest &request, QHttpMultiPart *multiPart);
+    HttpRequest signedRequest(const QString &path, const Fields &fields) const;
+    static void appendFieldParts(HttpRequest &request, const Fields &fields);
 
-    void start(QNetworkReply *reply, SuccessBlock success, FailureBlock failure, QObject *owner,
+    // Sends the request; without a transport (the network module cannot be
+    // loaded) it fails like any request the network refuses.
+    void start(const HttpRequest &request, SuccessBlock success, FailureBlock failure, QObject *owner,
                int deadlineMs = kRequestDeadlineMs);
-    void refuseOversize(QNetworkReply *reply, qint64 announcedOrReceived);
+    void refuseOversize(HttpExchange *exchange, qint64 announcedOrReceived);
     void scheduleDeadlineCheck(qint64 dueMs);
     void checkDeadlines();
-    void replyFinished(QNetworkReply *reply);
-    void ownerDestroyed(QNetworkReply *reply);
+    void replyFinished(HttpExchange *exchange);
+    void ownerDestroyed(HttpExchange *exchange);
     void cancelMatching(QObject *owner, bool all);
-    std::shared_ptr<Pending> takePending(QNetworkReply *reply);
+    std::shared_ptr<Pending> takePending(HttpExchange *exchange);
 
-    QNetworkAccessManager *m_httpSession = nullptr;
+    HttpTransport *m_httpSession = nullptr;
     qint64 m_nextDeadlineCheckMs = 0;
     mutable QString m_root;
     mutable QByteArray m_encodedRoot;
-    QHash<QNetworkReply *, std::shared_ptr<Pending>> m_pending;
+    QHash<HttpExchange *, std::shared_ptr<Pending>> m_pending;
 };
