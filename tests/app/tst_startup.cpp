@@ -182,6 +182,8 @@ void TestStartup::probeReportsTheFirstScreensPaint()
     const qsizetype at = out.indexOf("painted rss_kb=");
     QVERIFY2(at >= 0 && out.endsWith('\n'), out.constData());
     QVERIFY2(out.mid(at + 15).trimmed().toLong() > 0, out.constData());
+    // Qt Network and what it brings load after that paint, with the network module.
+    QVERIFY2(out.contains("network_mapped=0\n"), out.constData());
 }
 
 // The client's own recordings play only under Qt's FFmpeg back end, which

@@ -1,8 +1,11 @@
+#include "NetworkModule.h"
 #include "QXNetworkingApi.h"
 #include "VLMUserManager.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QProcess>
 #include <QNetworkReply>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -269,6 +272,45 @@ private slots:
         QXNetworkingApi::cancel();
         settle();
         server.reset();
+    }
+
+    // Without the network module every request fails as an unreachable
+    // service's would: once, later, and not for an owner that is gone. Run in
+    // a child process of this suite whose environment names a module that is
+    // not there.
+    void requestsFailWithoutTheNetworkModule()
+    {
+        if (qEnvironmentVariableIsEmpty("QX_NETWORK_MODULE")) {
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QX_NETWORK_MODULE"), QDir::temp().filePath(QStringLiteral("no-such/libqx_network.so")));
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("tst_qxnetworkingapi"), QStringLiteral("requestsFailWithoutTheNetworkModule")});
+            QVERIFY(child.waitForFinished(60000));
+            const QString output = QString::fromLocal8Bit(child.readAll());
+            QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+            QVERIFY2(output.contains(QStringLiteral("network module:")), qPrintable(output));
+            return;
+        }
+        QVERIFY(!NetworkModule::isLoaded());
+        Outcome get, post, upload, ownerless;
+        QXNetworkingApi::GET("Wallet/selectByPrimaryKey?userId=12", get.success(), get.failure());
+        QXNetworkingApi::POST("order/odChRe", {{"userId", 12}}, post.success(), post.failure());
+        QXNetworkingApi::uploadWithPOST("x/up", {}, QByteArray("img"), upload.finished(), upload.error());
+        auto owner = std::make_unique<QObject>();
+        QXNetworkingApi::GET("team/selectMyTeam?userId=12", ownerless.success(), ownerless.failure(), owner.get());
+        owner.reset();
+        QCOMPARE(get.calls() + post.calls() + upload.calls(), 0);
+        QTRY_COMPARE(get.calls() + post.calls() + upload.calls(), 3);
+        settle();
+        for (const Outcome *outcome : {&get, &post, &upload}) {
+            QCOMPARE(outcome->failures, 1);
+            QCOMPARE(outcome->messages, QStringList{QStringLiteral("网络不给力哦")});
+        }
+        QCOMPARE(ownerless.calls(), 0);
+        QVERIFY(server->requests.isEmpty());
     }
 
     void getSendsSignedEscapedAddress_data()

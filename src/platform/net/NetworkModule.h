@@ -18,8 +18,8 @@ public:
     static bool load();
     static bool isLoaded();
     static QString errorString();
-    // Where the module is looked for: QX_NETWORK_MODULE, then beside the
-    // executable, then the build tree.
+    // Where the module is looked for: QX_NETWORK_MODULE alone when set, else
+    // beside the executable, then the build tree.
     static QStringList searchPaths();
 
     // The module's entry `symbol` (one of the kEntry names), loading it first.

@@ -13,9 +13,10 @@ LoadableModule::LoadableModule(const char *fileName, const char *environmentVari
 QStringList LoadableModule::searchPaths() const
 {
     QStringList paths;
+    // A module named in the environment is the one wanted, and no other.
     const QString fromEnv = qEnvironmentVariable(m_environmentVariable);
     if (!fromEnv.isEmpty())
-        paths << fromEnv;
+        return {fromEnv};
     paths << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(m_fileName);
     if (!m_buildPath.isEmpty())
         paths << m_buildPath;

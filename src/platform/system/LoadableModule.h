@@ -7,8 +7,9 @@
 
 // A part of the client built as a module of its own and loaded on first use,
 // so that starting the client neither maps nor initialises what it needs.
-// Looked for where `environmentVariable` points, then beside the executable,
-// then at `buildPath` (the build tree, for tests and runs from it).
+// Looked for where `environmentVariable` points (and only there when it is
+// set), else beside the executable, then at `buildPath` (the build tree, for
+// tests and runs from it).
 class LoadableModule
 {
 public:

@@ -15,7 +15,7 @@ public:
 
     static bool isLoaded();
     static QString errorString();
-    // Where the module is looked for: QX_WEBENGINE_MODULE, then beside the
-    // executable, then the build tree.
+    // Where the module is looked for: QX_WEBENGINE_MODULE alone when set,
+    // else beside the executable, then the build tree.
     static QStringList searchPaths();
 };
