@@ -4,14 +4,20 @@
 #include <QLibraryInfo>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kVariable[] = "QT_MEDIA_BACKEND";
 
 bool ffmpegPluginInstalled()
 {
+    // Names compared by hand: a wildcard filter would compile a regular
+    // expression, a cost every start would pay before its first paint.
     const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/multimedia"));
-    return !plugins.entryList({QStringLiteral("*ffmpegmediaplugin*")}, QDir::Files).isEmpty();
+    const QStringList names = plugins.entryList(QDir::Files);
+    return std::any_of(names.cbegin(), names.cend(),
+                       [](const QString &name) { return name.contains(QLatin1String("ffmpegmediaplugin")); });
 }
 
 } // namespace
