@@ -273,8 +273,8 @@ void TestAppDelegate::reachabilityWithoutBackend()
 
 void TestAppDelegate::reachabilityWithBackend()
 {
-    using R = QNetworkInformation::Reachability;
-    using M = QNetworkInformation::TransportMedium;
+    using R = NetworkReachability;
+    using M = NetworkMedium;
     launchWith();
     QCoreApplication::processEvents();
 

@@ -25,6 +25,8 @@
 #include "ScreenRegistry.h"
 #include "UrlOpener.h"
 #include "ViewController.h"
+#include "WebSocketChannel.h"
+#include "WebSocketPushClient.h"
 
 namespace {
 
@@ -161,6 +163,39 @@ private slots:
         QCOMPARE(push.tags(), (QSet<QString>{"ios"}));
         QTRY_COMPARE(code, 0);
         QCOMPARE(alias, QStringLiteral("13800138000"));
+    }
+
+    // Without the network module no channel can be made: every attempt fails
+    // at once and the next waits its back-off, as with an unreachable service;
+    // one retry is ever pending and the device token still comes.
+    void webSocketPushWithoutTheNetworkRetriesOnItsBackOff()
+    {
+        Clock::setFixedNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        int attempts = 0;
+        WebSocketPushClient push(QUrl(QStringLiteral("wss://127.0.0.1:1/push")), [&](QObject *) -> WebSocketChannel * {
+            ++attempts;
+            return nullptr;
+        });
+        QSignalSpy tokens(&push, &PushClient::deviceTokenReceived);
+        QSignalSpy changes(&push, &WebSocketPushClient::connectedChanged);
+        push.registerForRemoteNotifications(PushClient::AllTypes);
+        QCOMPARE(attempts, 1);
+        QCOMPARE(Clock::scheduledCount(), 1);
+        for (int failures = 1; failures <= 9; ++failures) {
+            Clock::advance(WebSocketPushClient::backoffMs(failures) - 1);
+            QCOMPARE(attempts, failures);
+            Clock::advance(1);
+            QCOMPARE(attempts, failures + 1);
+            QCOMPARE(Clock::scheduledCount(), 1);
+        }
+
+        bool answered = false;
+        push.setTags({"ios"}, "13800138000", [&](int, const QSet<QString> &, const QString &) { answered = true; });
+        QCOMPARE(attempts, 11);
+        QVERIFY(tokens.wait(1000));
+        QVERIFY(!push.isConnected());
+        QVERIFY(changes.isEmpty());
+        QVERIFY(!answered);
     }
 
     void localSmsShowsTheCodeAndChecksIt()

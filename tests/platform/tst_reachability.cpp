@@ -2,8 +2,38 @@
 
 #include "Reachability.h"
 
-using R = QNetworkInformation::Reachability;
-using M = QNetworkInformation::TransportMedium;
+using R = NetworkReachability;
+using M = NetworkMedium;
+
+namespace {
+// A platform backend whose view the test sets.
+class FakeReachabilitySource : public ReachabilitySource
+{
+public:
+    FakeReachabilitySource(R reachability, M medium, QObject *parent)
+        : ReachabilitySource(parent)
+        , m_reachability(reachability)
+        , m_medium(medium)
+    {
+    }
+    R reachability() const override { return m_reachability; }
+    M transportMedium() const override { return m_medium; }
+    void setChangeHandler(std::function<void()> handler) override { m_handler = std::move(handler); }
+
+    void report(R reachability, M medium)
+    {
+        m_reachability = reachability;
+        m_medium = medium;
+        if (m_handler)
+            m_handler();
+    }
+
+private:
+    R m_reachability;
+    M m_medium;
+    std::function<void()> m_handler;
+};
+} // namespace
 
 class tst_Reachability : public QObject
 {
@@ -120,6 +150,47 @@ private slots:
         delete context;
         reachability.simulateBackendChange(R::Online, M::WiFi);
         QCOMPARE(reports.size(), 6);
+    }
+
+    // The backend is made once, when loaded; its view is read then and at each change it reports.
+    void theBackendsViewReachesTheMonitors()
+    {
+        int made = 0;
+        QPointer<FakeReachabilitySource> source;
+        Reachability reachability(
+            [&](QObject *parent) -> ReachabilitySource * {
+                ++made;
+                return source = new FakeReachabilitySource(R::Disconnected, M::Unknown, parent);
+            },
+            false);
+        QList<int> reports;
+        QObject context;
+        reachability.startMonitoring(&context, [&](Reachability::Status s) { reports << s; });
+        QCOMPARE(made, 0);
+        QVERIFY(reachability.isReachable());
+
+        reachability.loadBackend();
+        reachability.loadBackend();
+        QCOMPARE(made, 1);
+        QVERIFY(reachability.hasBackend());
+        QCOMPARE(reports, (QList<int>{Reachability::NotReachable}));
+        source->report(R::Online, M::Cellular);
+        source->report(R::Online, M::Cellular); // no change, no report
+        source->report(R::Site, M::WiFi);
+        QCOMPARE(reports, (QList<int>{0, 1, 2}));
+        QCOMPARE(reachability.status(), Reachability::ViaWiFi);
+    }
+
+    // Without the network module, or a backend that reports reachability, the network counts as reachable.
+    void withoutTheModuleThereIsNoBackend()
+    {
+        int made = 0;
+        Reachability reachability([&](QObject *) -> ReachabilitySource * { return ++made, nullptr; }, true);
+        reachability.loadBackend();
+        QCOMPARE(made, 1);
+        QVERIFY(reachability.backendLoadAttempted());
+        QVERIFY(!reachability.hasBackend());
+        QVERIFY(reachability.isReachable());
     }
 
     void environmentForcesTheStatus()

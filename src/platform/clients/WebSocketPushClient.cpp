@@ -2,12 +2,12 @@
 
 #include "Dispatch.h"
 #include "PhoneApplication.h"
+#include "WebSocketChannel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QWebSocket>
 
 #include <algorithm>
 
@@ -18,15 +18,21 @@ constexpr qint64 kMaxFrame = 256 * 1024;
 } // namespace
 
 WebSocketPushClient::WebSocketPushClient(const QUrl &url, QObject *parent)
+    : WebSocketPushClient(url, &WebSocketChannel::create, parent)
+{
+}
+
+WebSocketPushClient::WebSocketPushClient(const QUrl &url, ChannelFactory channelFactory, QObject *parent)
     : PushClient(parent)
     , m_url(url)
+    , m_channelFactory(std::move(channelFactory))
 {
 }
 
 WebSocketPushClient::~WebSocketPushClient()
 {
     if (m_socket) {
-        m_socket->disconnect(this);
+        m_socket->clearEvents();
         m_socket->abort();
     }
 }
@@ -88,15 +94,20 @@ void WebSocketPushClient::open()
     if (!m_url.isValid())
         return;
     if (m_socket) {
-        m_socket->disconnect(this);
+        m_socket->clearEvents();
         m_socket->abort();
         m_socket->deleteLater();
     }
-    auto *socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
-    socket->setMaxAllowedIncomingFrameSize(kMaxFrame);
-    socket->setMaxAllowedIncomingMessageSize(kMaxFrame);
+    WebSocketChannel *socket = m_channelFactory ? m_channelFactory(this) : nullptr;
     m_socket = socket;
-    connect(socket, &QWebSocket::connected, this, [this, socket] {
+    if (!socket) {
+        // No network here: an attempt that failed at once, tried again on the back-off.
+        scheduleReconnect();
+        return;
+    }
+    socket->setMaxIncomingSize(kMaxFrame);
+    WebSocketChannel::Events events;
+    events.connected = [this, socket] {
         if (socket != m_socket)
             return;
         m_failures = 0;
@@ -105,16 +116,16 @@ void WebSocketPushClient::open()
         schedulePing(socket);
         if (m_bindWanted)
             sendBind();
-    });
-    connect(socket, &QWebSocket::pong, this, [this, socket] {
+    };
+    events.pong = [this, socket] {
         if (socket != m_socket || m_awaitedPong == 0)
             return;
         m_awaitedPong = 0;
         schedulePing(socket);
-    });
-    // Unconnected covers a refused or failed attempt (no "disconnected" then) and a drop.
-    connect(socket, &QWebSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
-        if (socket != m_socket || state != QAbstractSocket::UnconnectedState)
+    };
+    // Also a refused or failed attempt.
+    events.disconnected = [this, socket] {
+        if (socket != m_socket)
             return;
         const bool wasConnected = m_connected;
         m_connected = false;
@@ -129,8 +140,12 @@ void WebSocketPushClient::open()
         socket->deleteLater();
         m_socket = nullptr;
         scheduleReconnect();
-    });
-    connect(socket, &QWebSocket::textMessageReceived, this, &WebSocketPushClient::received);
+    };
+    events.textMessageReceived = [this, socket](const QString &text) {
+        if (socket == m_socket)
+            received(text);
+    };
+    socket->setEvents(std::move(events));
     socket->open(m_url);
 }
 
@@ -146,7 +161,7 @@ void WebSocketPushClient::scheduleReconnect()
     });
 }
 
-void WebSocketPushClient::schedulePing(QWebSocket *socket)
+void WebSocketPushClient::schedulePing(WebSocketChannel *socket)
 {
     // On the socket: its timers end with it.
     Dispatch::after(PingIntervalMs, socket, [this, socket] {

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QUrl>
 
-class QWebSocket;
+#include <functional>
+
+class WebSocketChannel;
 
 // The push client of this machine: one WebSocket channel to the local
 // service's push channels (TLS verified with the default configuration, which
@@ -33,7 +35,12 @@ class WebSocketPushClient : public PushClient
 {
     Q_OBJECT
 public:
+    // Makes the channel of each attempt; null is a machine without the network.
+    using ChannelFactory = std::function<WebSocketChannel *(QObject *parent)>;
+
+    // Channels from the network module.
     explicit WebSocketPushClient(const QUrl &url, QObject *parent = nullptr);
+    WebSocketPushClient(const QUrl &url, ChannelFactory channelFactory, QObject *parent = nullptr);
     ~WebSocketPushClient() override;
 
     void registerForRemoteNotifications(int types) override;
@@ -72,10 +79,11 @@ private:
     void scheduleReconnect();
     void sendBind();
     void received(const QString &text);
-    void schedulePing(QWebSocket *socket);
+    void schedulePing(WebSocketChannel *socket);
 
     QUrl m_url;
-    QPointer<QWebSocket> m_socket;
+    ChannelFactory m_channelFactory;
+    QPointer<WebSocketChannel> m_socket;
     bool m_connected = false;
     bool m_wanted = false; // registered: the channel should stay open
     int m_failures = 0;

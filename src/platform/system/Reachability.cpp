@@ -11,7 +11,13 @@ Reachability *Reachability::shared()
 }
 
 Reachability::Reachability(bool loadBackend, QObject *parent)
+    : Reachability(&ReachabilitySource::create, loadBackend, parent)
+{
+}
+
+Reachability::Reachability(SourceFactory sourceFactory, bool loadBackend, QObject *parent)
     : QObject(parent)
+    , m_sourceFactory(std::move(sourceFactory))
 {
     m_forced = statusForSetting(qEnvironmentVariable("QX_REACHABILITY"));
     m_current = status();
@@ -24,17 +30,15 @@ void Reachability::loadBackend()
     if (m_backendLoadAttempted)
         return;
     m_backendLoadAttempted = true;
-    QNetworkInformation *info = QNetworkInformation::instance();
-    if (!info && QNetworkInformation::loadDefaultBackend())
-        info = QNetworkInformation::instance();
-    if (!info && QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        info = QNetworkInformation::instance();
-    if (!info || !info->supports(QNetworkInformation::Feature::Reachability) || m_backend)
+    if (m_backend || !m_sourceFactory)
         return;
+    ReachabilitySource *source = m_sourceFactory(this);
+    if (!source)
+        return;
+    m_source = source;
     m_backend = true;
-    connect(info, &QNetworkInformation::reachabilityChanged, this, &Reachability::backendChanged);
-    connect(info, &QNetworkInformation::transportMediumChanged, this, &Reachability::backendChanged);
-    m_backendStatus = statusFor(info->reachability(), info->transportMedium());
+    source->setChangeHandler([this] { backendChanged(); });
+    m_backendStatus = statusFor(source->reachability(), source->transportMedium());
     update();
     // Monitors started before the backend was there still wait for their first report.
     if (!isKnown())
@@ -107,19 +111,17 @@ void Reachability::clearForcedStatus()
     update();
 }
 
-Reachability::Status Reachability::statusFor(QNetworkInformation::Reachability reachability,
-                                             QNetworkInformation::TransportMedium medium)
+Reachability::Status Reachability::statusFor(NetworkReachability reachability, NetworkMedium medium)
 {
     switch (reachability) {
-    case QNetworkInformation::Reachability::Unknown: return Unknown;
+    case NetworkReachability::Unknown: return Unknown;
     // A network whose internet check failed (a local or site network, a
     // captive portal, a blocked probe) still routes to the service, as the
     // phone's general-route check says: reachable.
-    case QNetworkInformation::Reachability::Online:
-    case QNetworkInformation::Reachability::Local:
-    case QNetworkInformation::Reachability::Site:
-        return medium == QNetworkInformation::TransportMedium::Cellular ? ViaWWAN : ViaWiFi;
-    case QNetworkInformation::Reachability::Disconnected: break;
+    case NetworkReachability::Online:
+    case NetworkReachability::Local:
+    case NetworkReachability::Site: return medium == NetworkMedium::Cellular ? ViaWWAN : ViaWiFi;
+    case NetworkReachability::Disconnected: break;
     }
     return NotReachable;
 }
@@ -134,8 +136,7 @@ std::optional<Reachability::Status> Reachability::statusForSetting(const QString
     return std::nullopt;
 }
 
-void Reachability::simulateBackendChange(QNetworkInformation::Reachability reachability,
-                                         QNetworkInformation::TransportMedium medium)
+void Reachability::simulateBackendChange(NetworkReachability reachability, NetworkMedium medium)
 {
     m_backend = true;
     m_backendStatus = statusFor(reachability, medium);
@@ -144,8 +145,8 @@ void Reachability::simulateBackendChange(QNetworkInformation::Reachability reach
 
 void Reachability::backendChanged()
 {
-    if (QNetworkInformation *info = QNetworkInformation::instance())
-        m_backendStatus = statusFor(info->reachability(), info->transportMedium());
+    if (m_source)
+        m_backendStatus = statusFor(m_source->reachability(), m_source->transportMedium());
     update();
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "ReachabilitySource.h"
+
 #include <functional>
 #include <optional>
-#include <QNetworkInformation>
 #include <QObject>
 #include <QPointer>
 #include <vector>
 
-// Whether the network can be reached, in the phone's four statuses, on
-// QNetworkInformation. Where no backend can be loaded the network counts as
+// Whether the network can be reached, in the phone's four statuses, on the
+// platform's backend, which the network module loads. Where no backend can be
+// loaded (nor the module) the network counts as
 // reachable and nothing is ever reported. QX_REACHABILITY=online|offline in
 // the environment, or setForcedStatus, forces a status.
 class Reachability : public QObject
@@ -33,6 +35,9 @@ public:
     // `loadBackend` false: behaves as on a machine without a backend until
     // loadBackend() is called.
     explicit Reachability(bool loadBackend = true, QObject *parent = nullptr);
+    // Makes the backend when it is loaded; null: the machine has none.
+    using SourceFactory = std::function<ReachabilitySource *(QObject *parent)>;
+    Reachability(SourceFactory sourceFactory, bool loadBackend, QObject *parent = nullptr);
 
     // Loads the platform's backend once; monitors that have not had their first
     // report get it now when the status is known, and a change is reported.
@@ -60,14 +65,12 @@ public:
     // The mapping of the backend's view to the four statuses: Online is Wi-Fi
     // (2) or cellular (1) by transport medium (Wi-Fi where unknown), Unknown is
     // not yet determined (-1), anything short of Online is not reachable (0).
-    static Status statusFor(QNetworkInformation::Reachability reachability,
-                            QNetworkInformation::TransportMedium medium);
+    static Status statusFor(NetworkReachability reachability, NetworkMedium medium);
     // "online" → Wi-Fi, "offline" → not reachable, anything else: no force.
     static std::optional<Status> statusForSetting(const QString &value);
 
     // Test hook: as if the backend reported this.
-    void simulateBackendChange(QNetworkInformation::Reachability reachability,
-                               QNetworkInformation::TransportMedium medium);
+    void simulateBackendChange(NetworkReachability reachability, NetworkMedium medium);
 
 signals:
     void statusChanged(Reachability::Status status);
@@ -84,6 +87,8 @@ private:
         Handler handler;
         bool reported = false;
     };
+    SourceFactory m_sourceFactory;
+    QPointer<ReachabilitySource> m_source;
     std::vector<Monitor> m_monitors;
     std::optional<Status> m_forced;
     bool m_backend = false;
