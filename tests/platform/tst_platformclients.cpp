@@ -165,6 +165,32 @@ private slots:
         QCOMPARE(alias, QStringLiteral("13800138000"));
     }
 
+    // The channel waits for the window's first paint (it needs the network
+    // module, which drawing the first screen does not), and once a window has
+    // painted, work asked to wait for that paint waits no longer.
+    void webSocketPushOpensAfterTheFirstPaint()
+    {
+        auto *window = new PhoneWindow;
+        window->setRootViewController(new ViewController);
+        window->makeKeyAndVisible();
+        QVERIFY(!window->hasPainted());
+        int attempts = 0;
+        WebSocketPushClient push(QUrl(QStringLiteral("wss://127.0.0.1:1/push")), [&](QObject *) -> WebSocketChannel * {
+            ++attempts;
+            return nullptr;
+        });
+        push.registerForRemoteNotifications(PushClient::AllTypes);
+        QCOMPARE(attempts, 0);
+        QTRY_VERIFY(window->hasPainted());
+        QTRY_COMPARE(attempts, 1);
+
+        bool called = false;
+        window->callAfterFirstPaint(window, [&called] { called = true; });
+        QTRY_VERIFY(called);
+        delete window;
+        m_window->makeKeyAndVisible();
+    }
+
     // Without the network module no channel can be made: every attempt fails
     // at once and the next waits its back-off, as with an unreachable service;
     // one retry is ever pending and the device token still comes.

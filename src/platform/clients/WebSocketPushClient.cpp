@@ -2,6 +2,7 @@
 
 #include "Dispatch.h"
 #include "PhoneApplication.h"
+#include "PhoneWindow.h"
 #include "WebSocketChannel.h"
 
 #include <QJsonArray>
@@ -54,8 +55,17 @@ void WebSocketPushClient::registerForRemoteNotifications(int types)
 {
     Q_UNUSED(types)
     m_wanted = true;
-    if (!m_socket)
+    // The channel needs the network module, which the first screen does not:
+    // asked for before the window's first paint, it opens after it.
+    PhoneWindow *window = PhoneWindow::keyWindow();
+    if (window && !window->hasPainted()) {
+        window->callAfterFirstPaint(this, [this] {
+            if (m_wanted && !m_socket)
+                open();
+        });
+    } else if (!m_socket) {
         open();
+    }
     QByteArray token(32, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(token.data()), token.size() / 4);
     Dispatch::async(this, [this, token] { emit deviceTokenReceived(token); });

@@ -13,6 +13,55 @@ namespace {
 QSize s_screenSize(375, 667);
 QPointer<PhoneWindow> s_keyWindow;
 QList<PhoneWindow *> s_windows;
+
+// Watches the application's events only until the window's first paint.
+class FirstPaintWatcher : public QObject
+{
+public:
+    // `atPaint` runs at the paint itself, `fn` later (see callAfterFirstPaint).
+    FirstPaintWatcher(PhoneWindow *window, QObject *context, std::function<void()> fn,
+                      std::function<void()> atPaint = {})
+        : QObject(window)
+        , m_window(window)
+        , m_hasContext(context != nullptr)
+        , m_context(context)
+        , m_fn(std::move(fn))
+        , m_atPaint(std::move(atPaint))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != m_window)
+            return false;
+        QCoreApplication::instance()->removeEventFilter(this);
+        if (m_atPaint)
+            m_atPaint();
+        // After the paint has finished and its frame is out (the event loop's
+        // next turns), not inside it.
+        if (m_fn && (!m_hasContext || m_context)) {
+            QPointer<QObject> context = m_context;
+            Dispatch::async(m_context, [hasContext = m_hasContext, context, fn = std::move(m_fn)] {
+                QTimer::singleShot(0, QCoreApplication::instance(), [hasContext, context, fn] {
+                    if (!hasContext || context)
+                        fn();
+                });
+            });
+        }
+        deleteLater();
+        return false;
+    }
+
+private:
+    PhoneWindow *m_window;
+    bool m_hasContext;
+    QPointer<QObject> m_context;
+    std::function<void()> m_fn;
+    std::function<void()> m_atPaint;
+};
+
 } // namespace
 
 PhoneWindow::PhoneWindow(QWidget *parent)
@@ -24,6 +73,7 @@ PhoneWindow::PhoneWindow(QWidget *parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
+    new FirstPaintWatcher(this, nullptr, {}, [this] { m_painted = true; });
 }
 
 PhoneWindow::~PhoneWindow()
@@ -116,54 +166,14 @@ void PhoneWindow::makeKeyAndVisible()
     appearFront(false);
 }
 
-namespace {
-
-// Watches the application's events only until the window's first paint.
-class FirstPaintWatcher : public QObject
-{
-public:
-    FirstPaintWatcher(PhoneWindow *window, QObject *context, std::function<void()> fn)
-        : QObject(window)
-        , m_window(window)
-        , m_hasContext(context != nullptr)
-        , m_context(context)
-        , m_fn(std::move(fn))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType()
-            || static_cast<QWidget *>(watched)->window() != m_window)
-            return false;
-        QCoreApplication::instance()->removeEventFilter(this);
-        // After the paint has finished and its frame is out (the event loop's
-        // next turns), not inside it.
-        if (!m_hasContext || m_context) {
-            QPointer<QObject> context = m_context;
-            Dispatch::async(m_context, [hasContext = m_hasContext, context, fn = std::move(m_fn)] {
-                QTimer::singleShot(0, QCoreApplication::instance(), [hasContext, context, fn] {
-                    if (!hasContext || context)
-                        fn();
-                });
-            });
-        }
-        deleteLater();
-        return false;
-    }
-
-private:
-    PhoneWindow *m_window;
-    bool m_hasContext;
-    QPointer<QObject> m_context;
-    std::function<void()> m_fn;
-};
-
-} // namespace
 
 void PhoneWindow::callAfterFirstPaint(QObject *context, std::function<void()> fn)
 {
+    // Asked once the window has painted: there is no first paint left to wait for.
+    if (m_painted) {
+        Dispatch::async(context, std::move(fn));
+        return;
+    }
     new FirstPaintWatcher(this, context, std::move(fn));
 }
 

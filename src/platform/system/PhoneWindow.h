@@ -32,9 +32,12 @@ public:
     bool isKeyWindow() const;
 
     // Calls `fn` once, on the event loop's next turn after anything in this window
-    // has first been painted: work that the first screen does not need waits here.
-    // Dropped when `context` is destroyed first.
+    // has first been painted (the next turn, when that has happened already):
+    // work that the first screen does not need waits here. Dropped when
+    // `context` is destroyed first.
     void callAfterFirstPaint(QObject *context, std::function<void()> fn);
+    // Whether anything in this window has been painted yet.
+    bool hasPainted() const { return m_painted; }
 
     // Follows presented screens, navigation tops and the selected tab.
     ViewController *topViewController() const;
@@ -52,4 +55,5 @@ private:
 
     QPointer<ViewController> m_root;
     bool m_everShown = false;
+    bool m_painted = false;
 };
