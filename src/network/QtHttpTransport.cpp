@@ -18,16 +18,17 @@ public:
         , m_reply(reply)
         , m_events(std::move(events))
     {
+        // Each handler runs from a copy: it may abort the exchange, and the
+        // finished handler that abort runs may clear the events or delete it.
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-            if (m_events.metaDataChanged)
-                m_events.metaDataChanged();
+            if (std::function<void()> metaDataChanged = m_events.metaDataChanged)
+                metaDataChanged();
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-            if (m_events.progress)
-                m_events.progress(received);
+            if (std::function<void(qint64)> progress = m_events.progress)
+                progress(received);
         });
         connect(reply, &QNetworkReply::finished, this, [this] {
-            // Taken out first: the handler may clear or delete what it runs in.
             if (std::function<void()> finished = m_events.finished)
                 finished();
         });

@@ -8,6 +8,7 @@
 #include "QXTabBarController.h"
 #include "Reachability.h"
 #include "ScreenRegistry.h"
+#include "UserDefaults.h"
 #include "VLMAppDelegate.h"
 #include "VLMLoginViewController.h"
 #include "VLMXWebViewController.h"
@@ -19,6 +20,7 @@
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -54,6 +56,7 @@ private slots:
     void launchShowsTheLoginScreen();
     void registeredScreens();
     void webEngineWaitsForTheFirstWebPage();
+    void probeReportsTheFirstScreensPaint_data();
     void probeReportsTheFirstScreensPaint();
     void clientChoosesItsMediaBackEnd_data();
     void clientChoosesItsMediaBackEnd();
@@ -172,13 +175,31 @@ QByteArray TestStartup::probeClient(const QProcessEnvironment &env)
 #endif
 }
 
+void TestStartup::probeReportsTheFirstScreensPaint_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("first launch") << QString();
+    // A returning member's launch also registers for notifications.
+    QTest::newRow("returning member") << QStringLiteral("13800000001");
+}
+
 void TestStartup::probeReportsTheFirstScreensPaint()
 {
 #ifndef QX_MEMBER_CLIENT
     QSKIP("member-client is not built");
 #endif
+    QFETCH(QString, code);
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    if (!code.isEmpty()) {
+        UserDefaults defaults(config.filePath(QStringLiteral("member-client/UserDefaults.conf")));
+        defaults.setObject(code, QStringLiteral("code"));
+        QVERIFY(defaults.synchronize());
+    }
     // bench_startup times the real client up to this line and waits for it.
-    const QByteArray out = probeClient(QProcessEnvironment::systemEnvironment());
+    const QByteArray out = probeClient(env);
     const qsizetype at = out.indexOf("painted rss_kb=");
     QVERIFY2(at >= 0 && out.endsWith('\n'), out.constData());
     QVERIFY2(out.mid(at + 15).trimmed().toLong() > 0, out.constData());
