@@ -35,13 +35,7 @@ ImageLoader::ImageLoader(const QString &cacheDirectory, QObject *parent)
     // whatever the server's caching headers said.
 }
 
-ImageLoader::~ImageLoader()
-{
-    // The downloads still running answer into this object: none may answer
-    // once it is gone (the transport, a child, ends them afterwards).
-    for (HttpExchange *exchange : std::as_const(m_requests))
-        exchange->clearEvents();
-}
+ImageLoader::~ImageLoader() = default;
 
 DiskCache *ImageLoader::disk() const
 {
