@@ -9,6 +9,7 @@
 #include "ImageLoader.h"
 #include "Images.h"
 #include "ImageView.h"
+#include "NetworkModule.h"
 
 namespace {
 
@@ -124,6 +125,20 @@ private slots:
             QSKIP("no SVG images in the resources yet");
         QVERIFY(!Images::named(svgs.first().chopped(4)).isNull());
         QVERIFY(drawingLibraryMapped());
+    }
+
+    // Also first: a loader is made with the first image view, which may be
+    // on the first screen; the network module waits for its first download.
+    void networkModuleWaitsForTheFirstLoad()
+    {
+        QVERIFY(!NetworkModule::isLoaded());
+        ImageLoader loader(m_dir.filePath("cache0"));
+        QVERIFY(loader.cachedImage(QUrl(QStringLiteral("http://127.0.0.1:1/x.png"))).isNull());
+        QVERIFY(loadNow(loader, QUrl()).isNull());
+        QVERIFY(!NetworkModule::isLoaded());
+        ImageServer server;
+        QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
+        QVERIFY(NetworkModule::isLoaded());
     }
 
     void memoryThenDiskThenNetwork()
