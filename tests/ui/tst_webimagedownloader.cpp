@@ -8,10 +8,10 @@
 #include "NotificationCenter.h"
 #include "PhoneApplication.h"
 #include "QXNetworkingApi.h"
-#include "StringExtension.h"
 #include "QXWebImage.h"
 #include "QXWebImageDownloader.h"
 #include "QXWebImageDownloadOperation.h"
+#include "StringExtension.h"
 
 #include <QDir>
 #include <QFile>
