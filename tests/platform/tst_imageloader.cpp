@@ -1,12 +1,15 @@
 #include <QtTest>
 
 #include <QBuffer>
+#include <QNetworkCacheMetaData>
+#include <QNetworkDiskCache>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include "ImageLoader.h"
 #include "Images.h"
 #include "ImageView.h"
+#include "NetworkModule.h"
 
 namespace {
 
@@ -22,7 +25,8 @@ QByteArray pngBytes(const QColor &color, QSize size = {4, 3})
 }
 
 // A tiny HTTP server on the loopback: "/red.png" and "/blue.png" are images,
-// "/garbage.png" answers 200 with text, anything else 404. Counts requests.
+// "/garbage.png" answers 200 with text, "/hang.png" never answers, anything
+// else 404. Counts requests and connections the client closed.
 class ImageServer : public QObject
 {
 public:
@@ -40,7 +44,8 @@ public:
                     answer(socket, path);
                     buffer->clear();
                 });
-                connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
+                connect(socket, &QTcpSocket::disconnected, socket, [this, socket, buffer] {
+                    ++m_disconnects;
                     delete buffer;
                     socket->deleteLater();
                 });
@@ -52,11 +57,14 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
     }
     int hits(const QByteArray &path) const { return m_hits.value(path); }
+    int disconnects() const { return m_disconnects; }
 
 private:
     void answer(QTcpSocket *socket, const QByteArray &path)
     {
         ++m_hits[path];
+        if (path == "/hang.png")
+            return;
         QByteArray status = "200 OK";
         QByteArray body;
         QByteArray type = "image/png";
@@ -75,6 +83,7 @@ private:
 
     QTcpServer m_server;
     QHash<QByteArray, int> m_hits;
+    int m_disconnects = 0;
 };
 
 QImage loadNow(ImageLoader &loader, const QUrl &url)
@@ -118,6 +127,20 @@ private slots:
         QVERIFY(drawingLibraryMapped());
     }
 
+    // Also first: a loader is made with the first image view, which may be
+    // on the first screen; the network module waits for its first download.
+    void networkModuleWaitsForTheFirstLoad()
+    {
+        QVERIFY(!NetworkModule::isLoaded());
+        ImageLoader loader(m_dir.filePath("cache0"));
+        QVERIFY(loader.cachedImage(QUrl(QStringLiteral("http://127.0.0.1:1/x.png"))).isNull());
+        QVERIFY(loadNow(loader, QUrl()).isNull());
+        QVERIFY(!NetworkModule::isLoaded());
+        ImageServer server;
+        QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
+        QVERIFY(NetworkModule::isLoaded());
+    }
+
     void memoryThenDiskThenNetwork()
     {
         ImageServer server;
@@ -154,6 +177,57 @@ private slots:
             QCOMPARE(loadNow(loader, server.url("/red.png")).size(), QSize(4, 3));
             QCOMPARE(server.hits("/red.png"), 2);
         }
+    }
+
+    // The folder's files are Qt's network disk cache's, both ways: what an
+    // earlier version of the client kept is found, what is kept now Qt reads.
+    void diskFilesAreQtsNetworkDiskCache()
+    {
+        ImageServer server;
+        const QString cacheDir = m_dir.filePath("cache7");
+        const QUrl earlier = server.url("/kept-earlier.png");
+        {
+            QNetworkDiskCache qt;
+            qt.setCacheDirectory(cacheDir);
+            QNetworkCacheMetaData meta;
+            meta.setUrl(earlier);
+            meta.setSaveToDisk(true);
+            meta.setLastModified(QDateTime::currentDateTimeUtc());
+            QIODevice *device = qt.prepare(meta);
+            QVERIFY(device);
+            device->write(pngBytes(Qt::green, {5, 5}));
+            qt.insert(device);
+        }
+        {
+            ImageLoader loader(cacheDir);
+            const QImage image = loadNow(loader, earlier);
+            QCOMPARE(image.size(), QSize(5, 5));
+            QCOMPARE(QColor(image.pixel(2, 2)), QColor(Qt::green));
+            QCOMPARE(server.hits("/kept-earlier.png"), 0);
+            QCOMPARE(loader.networkRequestCount(), 0);
+            QVERIFY(!loadNow(loader, server.url("/blue.png")).isNull());
+        }
+        QNetworkDiskCache qt;
+        qt.setCacheDirectory(cacheDir);
+        const std::unique_ptr<QIODevice> kept(qt.data(server.url("/blue.png")));
+        QVERIFY(kept);
+        QCOMPARE(QImage::fromData(kept->readAll()).size(), QSize(8, 8));
+    }
+
+    // A loader that goes while its download runs answers nobody afterwards.
+    void destroyedWhileLoading()
+    {
+        ImageServer server;
+        bool called = false;
+        {
+            ImageLoader loader(m_dir.filePath("cache8"));
+            loader.load(server.url("/hang.png"), nullptr, [&](const QImage &) { called = true; });
+            QTRY_COMPARE(server.hits("/hang.png"), 1);
+        }
+        // Its connection closed: the download has ended on the client's side.
+        QTRY_COMPARE(server.disconnects(), 1);
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!called);
     }
 
     void cacheFolderRemovedFromOutside()

@@ -4,13 +4,14 @@
 
 #include "ImageServer.h"
 #include "ImageView.h"
+#include "NetworkModule.h"
 #include "NotificationCenter.h"
 #include "PhoneApplication.h"
 #include "QXNetworkingApi.h"
-#include "StringExtension.h"
 #include "QXWebImage.h"
 #include "QXWebImageDownloader.h"
 #include "QXWebImageDownloadOperation.h"
+#include "StringExtension.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,19 @@ private slots:
     {
         m_downloader->waitForDiskWrites();
         m_downloader.reset();
+    }
+
+    // First, while nothing has downloaded: a downloader is made without the
+    // network module, which its first download loads.
+    void networkModuleWaitsForTheFirstDownload()
+    {
+        QVERIFY(QXWebImageDownloader::sharedInstance());
+        QVERIFY(!NetworkModule::isLoaded());
+        Answer answer;
+        m_downloader->downloadImageWithURL(m_server.url("/red.png"), record(answer));
+        QTRY_COMPARE_WITH_TIMEOUT(answer.calls, 1, 5000);
+        QVERIFY(!answer.image.isNull());
+        QVERIFY(NetworkModule::isLoaded());
     }
 
     void keyAndFileName()

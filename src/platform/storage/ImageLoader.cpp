@@ -1,12 +1,10 @@
 #include "ImageLoader.h"
 
+#include "DiskCache.h"
+#include "HttpTransport.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QStandardPaths>
 
 namespace {
@@ -29,20 +27,24 @@ ImageLoader::ImageLoader(const QString &cacheDirectory, QObject *parent)
     : QObject(parent)
     , m_memory(kMemoryCostKiB)
 {
-    QString dir = cacheDirectory;
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
-    QDir().mkpath(dir);
-    m_network = new QNetworkAccessManager(this);
-    m_disk = new QNetworkDiskCache(this);
-    m_disk->setCacheDirectory(dir);
-    m_disk->setMaximumCacheSize(kDiskBytes);
-    // The disk cache is read and written here, by URL, rather than through the
-    // access manager: images keep their address for life, so an entry is good
+    m_diskDirectory = cacheDirectory;
+    if (m_diskDirectory.isEmpty())
+        m_diskDirectory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+    // The disk cache is read and written here, by URL, rather than by the
+    // requests: images keep their address for life, so an entry is good
     // whatever the server's caching headers said.
 }
 
 ImageLoader::~ImageLoader() = default;
+
+DiskCache *ImageLoader::disk() const
+{
+    if (!m_diskTried) {
+        m_diskTried = true;
+        m_disk.reset(DiskCache::create(m_diskDirectory, kDiskBytes));
+    }
+    return m_disk.get();
+}
 
 void ImageLoader::load(const QUrl &url, QObject *context, Completion done, Caching caching)
 {
@@ -72,30 +74,34 @@ void ImageLoader::load(const QUrl &url, QObject *context, Completion done, Cachi
         return;
     }
 
+    if (!m_network)
+        m_network = HttpTransport::create(this);
+    if (!m_network) {
+        complete(waiter, {}); // no network module: as on a machine without network
+        return;
+    }
     m_waiting.insert(url, {waiter});
     if (caching == Caching::MemoryOnly)
         m_memoryOnly.insert(url);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(m_timeout);
-    if (url.scheme() == QLatin1String("https"))
-        request.setSslConfiguration(m_ssl ? *m_ssl : QSslConfiguration::defaultConfiguration());
+    HttpRequest request;
+    request.url = url;
+    request.transferTimeoutMs = m_timeout;
+    // Pictures may be served from another host, though never down to plain http.
+    request.redirects = HttpRequest::Redirects::NoLessSafe;
     ++m_networkRequests;
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] { finished(reply); });
+    HttpExchange::Events events;
+    events.finished = [this, url] { finished(url, m_requests.take(url)); };
+    m_requests.insert(url, m_network->send(request, std::move(events)));
 }
 
-void ImageLoader::finished(QNetworkReply *reply)
+void ImageLoader::finished(const QUrl &url, HttpExchange *exchange)
 {
-    reply->deleteLater();
-    const QUrl url = reply->request().url();
     const QList<Waiter> waiters = m_waiting.take(url);
 
     QImage image;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300))) {
-        const QByteArray bytes = reply->readAll();
+    const int status = exchange->statusCode();
+    if (exchange->succeeded() && (status == 0 || (status >= 200 && status < 300))) {
+        const QByteArray bytes = exchange->readAll();
         image = QImage::fromData(bytes);
         if (!image.isNull()) {
             m_memory.insert(url, new QImage(image), costOf(image));
@@ -103,6 +109,7 @@ void ImageLoader::finished(QNetworkReply *reply)
                 writeToDisk(url, bytes);
         }
     }
+    exchange->deleteLater();
     m_memoryOnly.remove(url);
     for (const Waiter &w : waiters) {
         if (w.done && (!w.hadContext || w.context))
@@ -112,32 +119,22 @@ void ImageLoader::finished(QNetworkReply *reply)
 
 void ImageLoader::writeToDisk(const QUrl &url, const QByteArray &bytes)
 {
-    // The cache location may have been emptied from outside (the settings
-    // screen clears it whole): lay the folders out again.
-    if (!QDir(m_disk->cacheDirectory()).exists(QStringLiteral("prepared")))
-        m_disk->setCacheDirectory(m_disk->cacheDirectory());
-    m_disk->remove(url);
-    QNetworkCacheMetaData meta;
-    meta.setUrl(url);
-    meta.setSaveToDisk(true);
-    meta.setLastModified(QDateTime::currentDateTimeUtc());
-    if (QIODevice *device = m_disk->prepare(meta)) {
-        device->write(bytes);
-        m_disk->insert(device);
-    }
+    if (DiskCache *cache = disk())
+        cache->insert(url, bytes);
 }
 
 QImage ImageLoader::storedImage(const QUrl &url)
 {
     if (const QImage *hit = m_memory.object(url))
         return *hit;
-    if (std::unique_ptr<QIODevice> stored{m_disk->data(url)}) {
-        const QImage image = QImage::fromData(stored->readAll());
+    DiskCache *cache = disk();
+    if (const std::optional<QByteArray> stored = cache ? cache->data(url) : std::nullopt) {
+        const QImage image = QImage::fromData(*stored);
         if (!image.isNull()) {
             m_memory.insert(url, new QImage(image), costOf(image));
             return image;
         }
-        m_disk->remove(url); // unreadable entry: fetch it again
+        cache->remove(url); // unreadable entry: fetch it again
     }
     return {};
 }
@@ -168,25 +165,23 @@ void ImageLoader::clearMemory()
 
 void ImageLoader::clearDisk()
 {
-    m_disk->clear();
+    if (DiskCache *cache = disk())
+        cache->clear();
 }
 
 qint64 ImageLoader::diskCacheSize() const
 {
-    return m_disk->cacheSize();
+    DiskCache *cache = disk();
+    return cache ? cache->size() : 0;
 }
 
 QString ImageLoader::diskCacheDirectory() const
 {
-    return m_disk->cacheDirectory();
+    DiskCache *cache = disk();
+    return cache ? cache->directory() : m_diskDirectory;
 }
 
 void ImageLoader::setTimeout(int ms)
 {
     m_timeout = ms;
-}
-
-void ImageLoader::setSslConfiguration(const QSslConfiguration &configuration)
-{
-    m_ssl = configuration;
 }

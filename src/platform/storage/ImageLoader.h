@@ -1,24 +1,24 @@
 #pragma once
 
 #include <functional>
-#include <optional>
+#include <memory>
 #include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
-#include <QSslConfiguration>
 #include <QUrl>
 
-class QNetworkAccessManager;
-class QNetworkDiskCache;
-class QNetworkReply;
+class DiskCache;
+class HttpExchange;
+class HttpTransport;
 
-// Loads images named by URL with a memory cache and a disk cache
-// (QNetworkDiskCache under the cache location). Concurrent loads of one URL
-// share one request. Completions arrive on the main thread; a failed load
-// completes with a null image.
+// Loads images named by URL with a memory cache and a disk cache (under the
+// cache location). Concurrent loads of one URL share one request. Completions
+// arrive on the main thread; a failed load completes with a null image. Both
+// the requests and the disk cache come from the network module, made on first
+// use: without the module every download fails and images stay in memory only.
 class ImageLoader : public QObject
 {
     Q_OBJECT
@@ -51,17 +51,17 @@ public:
     qint64 diskCacheSize() const;
     QString diskCacheDirectory() const;
 
-    void setTimeout(int ms); // per request, 15 s by default
-    // TLS settings of the requests (default: QSslConfiguration::defaultConfiguration()
-    // at the time of each request, so a CA the application adds there is trusted).
-    void setSslConfiguration(const QSslConfiguration &configuration);
+    // Per request, 15 s by default. Requests trust what every TLS connection
+    // of the process trusts (the application's own CA included).
+    void setTimeout(int ms);
 
     // Test hooks.
     int networkRequestCount() const { return m_networkRequests; }
 
 private:
-    void finished(QNetworkReply *reply);
+    void finished(const QUrl &url, HttpExchange *exchange);
     void writeToDisk(const QUrl &url, const QByteArray &bytes);
+    DiskCache *disk() const; // made on first use
 
     struct Waiter
     {
@@ -69,12 +69,14 @@ private:
         bool hadContext = false;
         Completion done;
     };
-    QNetworkAccessManager *m_network = nullptr;
-    QNetworkDiskCache *m_disk = nullptr;
+    QString m_diskDirectory;
+    mutable std::unique_ptr<DiskCache> m_disk;
+    mutable bool m_diskTried = false;
+    HttpTransport *m_network = nullptr;
     QCache<QUrl, QImage> m_memory;
     QHash<QUrl, QList<Waiter>> m_waiting;
+    QHash<QUrl, HttpExchange *> m_requests; // the download of each waiting URL
     QSet<QUrl> m_memoryOnly; // downloads on their way that stay off the disk
     int m_timeout = 15000;
-    std::optional<QSslConfiguration> m_ssl;
     int m_networkRequests = 0;
 };

@@ -1,24 +1,23 @@
 #include "QXWebImageDownloadOperation.h"
 
+#include "HttpTransport.h"
 #include "ImageExtension.h"
 #include "QXNetworkingApi.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
 #include <QThreadPool>
 
 #include <atomic>
+#include <utility>
 
-// What the network thread knows of the operation: the reply lives there and
-// is touched only there; the flag is read from any thread.
+// What the network thread knows of the operation: the exchange lives there
+// and is touched only there; the flag is read from any thread.
 struct QXWebImageDownloadOperation::Transfer
 {
     std::atomic<bool> cancelled{false};
-    QPointer<QNetworkReply> reply; // network thread only
-    bool oversize = false;         // network thread only
+    HttpExchange *exchange = nullptr; // network thread only; null once finished
+    bool oversize = false;            // network thread only
 };
 
 QXWebImageDownloadOperation::QXWebImageDownloadOperation(const QUrl &url, CompletedBlock completed, QObject *parent)
@@ -36,14 +35,14 @@ QXWebImageDownloadOperation::~QXWebImageDownloadOperation()
     cancel();
 }
 
-void QXWebImageDownloadOperation::main(QNetworkAccessManager *network)
+void QXWebImageDownloadOperation::main(HttpTransport *transport)
 {
     if (m_cancelled) {
         reset();
         return;
     }
     m_started = true;
-    m_network = network;
+    m_transport = transport;
     const std::shared_ptr<Transfer> transfer = m_transfer;
     const QUrl url = m_url;
     QPointer<QXWebImageDownloadOperation> self(this);
@@ -59,43 +58,52 @@ void QXWebImageDownloadOperation::main(QNetworkAccessManager *network)
             },
             Qt::QueuedConnection);
     };
-    QMetaObject::invokeMethod(network, [network, transfer, url, post] {
+    if (!transport) {
+        post(QImage(), QByteArray(), false, QStringLiteral("network unavailable"));
+        return;
+    }
+    QMetaObject::invokeMethod(transport, [transport, transfer, url, post] {
         if (transfer->cancelled)
             return;
-        QNetworkRequest request(url);
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply *reply = network->get(request);
-        transfer->reply = reply;
+        HttpRequest request;
+        request.url = url;
+        request.redirects = HttpRequest::Redirects::NoLessSafe;
         // The same cap as the request client's: a body bigger than that is
         // refused as it arrives (or as it is announced), never held whole.
-        const auto refuseOversize = [reply, transfer](qint64 announcedOrReceived) {
+        const auto refuseOversize = [transfer](qint64 announcedOrReceived) {
             if (announcedOrReceived <= QXNetworkingApi::kMaxReplyBytes || transfer->oversize)
                 return;
-            transfer->oversize = true; // before abort(), which may finish at once
-            if (reply->isRunning())
-                reply->abort();
+            transfer->oversize = true; // before abort(), which finishes at once
+            if (transfer->exchange && transfer->exchange->isRunning())
+                transfer->exchange->abort();
         };
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuseOversize] {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid())
-                refuseOversize(length.toLongLong());
-        });
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [refuseOversize](qint64 received, qint64) { refuseOversize(received); });
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, transfer, post] {
-            reply->deleteLater();
+        HttpExchange::Events events;
+        events.metaDataChanged = [transfer, refuseOversize] {
+            if (!transfer->exchange)
+                return;
+            if (const qint64 length = transfer->exchange->contentLength(); length >= 0)
+                refuseOversize(length);
+        };
+        events.progress = refuseOversize;
+        events.finished = [transport, transfer, post] {
+            HttpExchange *exchange = std::exchange(transfer->exchange, nullptr);
+            // Deleted from the event loop: an oversize refusal finishes the
+            // exchange from inside another of its events, which deleting it
+            // now would pull out from under.
+            QMetaObject::invokeMethod(
+                transport, [exchange] { exchange->deleteLater(); }, Qt::QueuedConnection);
             if (transfer->cancelled)
                 return;
             if (transfer->oversize) {
                 post(QImage(), QByteArray(), false, QStringLiteral("reply too large"));
                 return;
             }
-            const QByteArray data = reply->readAll();
-            const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QByteArray data = exchange->readAll();
+            const int code = exchange->statusCode();
             const bool statusOk = code >= 200 && code < 300;
             if (data.isEmpty()) {
                 post(QImage(), QByteArray(), statusOk,
-                     reply->error() != QNetworkReply::NoError ? reply->errorString() : QStringLiteral("empty reply"));
+                     !exchange->succeeded() ? exchange->errorString() : QStringLiteral("empty reply"));
                 return;
             }
             // A large photo takes tens of milliseconds to decode: on a pool thread.
@@ -103,7 +111,8 @@ void QXWebImageDownloadOperation::main(QNetworkAccessManager *network)
                 if (!transfer->cancelled)
                     post(ImageExtension::imageWithData(data), data, statusOk, QString());
             });
-        });
+        };
+        transfer->exchange = transport->send(request, std::move(events));
     });
 }
 
@@ -122,11 +131,11 @@ void QXWebImageDownloadOperation::cancel()
     m_cancelled = true;
     reset();
     m_transfer->cancelled = true;
-    if (m_network && m_started && !m_done) {
-        // Abort where the reply lives.
-        QMetaObject::invokeMethod(m_network, [transfer = m_transfer] {
-            if (transfer->reply)
-                transfer->reply->abort();
+    if (m_transport && m_started && !m_done) {
+        // Abort where the exchange lives.
+        QMetaObject::invokeMethod(m_transport.data(), [transfer = m_transfer] {
+            if (transfer->exchange)
+                transfer->exchange->abort();
         });
     }
     emit cancelled();

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -10,8 +9,10 @@
 #include <functional>
 #include <memory>
 
+class HttpTransport;
+
 // Fetches one image address. The transfer runs on the network thread that
-// `network` lives in and the bytes are decoded (upright) on a pool thread, so
+// `transport` lives in and the bytes are decoded (upright) on a pool thread, so
 // the main thread sees neither; the continuation runs on the main thread,
 // once, unless the operation was cancelled first. A reply bigger than the
 // request client's cap fails without its bytes.
@@ -26,8 +27,9 @@ public:
     QXWebImageDownloadOperation(const QUrl &url, CompletedBlock completed, QObject *parent = nullptr);
     ~QXWebImageDownloadOperation() override;
 
-    // Starts the transfer on `network` (nothing when cancelled before).
-    void main(QNetworkAccessManager *network);
+    // Starts the transfer on `transport` (nothing when cancelled before); a
+    // null transport (no network module) fails as a transfer that found no host.
+    void main(HttpTransport *transport);
     // Stops the transfer; the continuation will not run.
     void cancel();
     // Drops the continuation, so the operation reports nothing.
@@ -47,7 +49,7 @@ private:
     CompletedBlock m_completedBlock;
     QUrl m_url;
     std::shared_ptr<Transfer> m_transfer;
-    QPointer<QNetworkAccessManager> m_network;
+    QPointer<HttpTransport> m_transport;
     bool m_cancelled = false;
     bool m_started = false;
     bool m_done = false;

@@ -2,16 +2,17 @@
 
 #include "PhoneApplication.h"
 
-#include "NotificationCenter.h"
+#include "HttpTransport.h"
 #include "ImageExtension.h"
-#include "StringExtension.h"
+#include "NetworkModule.h"
+#include "NotificationCenter.h"
 #include "QXWebImageDownloadOperation.h"
+#include "StringExtension.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -42,11 +43,11 @@ QXWebImageDownloader::QXWebImageDownloader(const QString &cacheDirectory, QObjec
     , m_cacheDirectory(cacheDirectory.isEmpty() ? defaultCacheDirectory() : cacheDirectory)
     , m_ioQueue(new QThreadPool(this))
     , m_networkThread(new QThread(this))
-    , m_network(new QNetworkAccessManager)
+    , m_networkHost(new QObject)
 {
     m_networkThread->setObjectName(QStringLiteral("com.qxwebimagedownloader.network"));
-    m_network->moveToThread(m_networkThread);
-    connect(m_networkThread, &QThread::finished, m_network, &QObject::deleteLater);
+    m_networkHost->moveToThread(m_networkThread);
+    connect(m_networkThread, &QThread::finished, m_networkHost, &QObject::deleteLater);
     m_networkThread->start();
     // The cost is the pixel count, within a bound: the photo browser keeps
     // its recent pictures, not every picture it ever showed.
@@ -209,7 +210,7 @@ QXWebImageDownloadOperation *QXWebImageDownloader::downloadImageWithURL(const QU
         this,
         [this, guard = QPointer<QXWebImageDownloadOperation>(operation)] {
             if (guard)
-                guard->main(m_network);
+                guard->main(transport());
         },
         Qt::QueuedConnection);
     return operation;
@@ -224,6 +225,21 @@ void QXWebImageDownloader::cancel(QXWebImageDownloadOperation *operation, int ca
     // The transfer stops once nobody waits for it.
     if (it->callers.isEmpty())
         operation->cancel();
+}
+
+HttpTransport *QXWebImageDownloader::transport()
+{
+    if (!m_transportTried) {
+        m_transportTried = true;
+        // The module is loaded here, on the main thread, where every other
+        // load of it happens too; the transport is made where it will run.
+        if (NetworkModule::load()) {
+            QMetaObject::invokeMethod(
+                m_networkHost, [this] { m_transport = HttpTransport::create(m_networkHost); },
+                Qt::BlockingQueuedConnection);
+        }
+    }
+    return m_transport;
 }
 
 void QXWebImageDownloader::forget(QXWebImageDownloadOperation *operation)

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
+class HttpTransport;
 class QThread;
 class QThreadPool;
 class QXWebImageDownloadOperation;
@@ -106,6 +106,7 @@ private:
     void finished(const QString &key, QXWebImageDownloadOperation *operation, const QImage &image,
                   const QByteArray &data, bool statusOk);
     void forget(QXWebImageDownloadOperation *operation);
+    HttpTransport *transport();
 
     QString m_cacheDirectory;
     bool m_shouldCacheImagesInMemory = true;
@@ -114,9 +115,12 @@ private:
     QCache<QString, QImage> m_webImageCache;
     QThreadPool *m_ioQueue = nullptr;
     // The transfers run on a thread of their own, so a large reply costs the
-    // main thread nothing.
+    // main thread nothing. The transport lives there, a child of the host;
+    // it is made for the first download.
     QThread *m_networkThread = nullptr;
-    QNetworkAccessManager *m_network = nullptr;
+    QObject *m_networkHost = nullptr;
+    HttpTransport *m_transport = nullptr;
+    bool m_transportTried = false;
     // The downloads new requests join, by cache key; a memory warning empties it.
     QHash<QString, QPointer<QXWebImageDownloadOperation>> m_downloadOperations;
     // Every download still running, with whom it answers.
