@@ -432,20 +432,16 @@ void QXNetworkingApi::start(const HttpRequest &request, SuccessBlock success, Fa
     pending->hasOwner = owner != nullptr;
     pending->owner = owner;
 
-    // The exchange is known only once sent; its events come from the event
-    // loop, after this has returned and filled in the slot.
-    auto slot = std::make_shared<HttpExchange *>(nullptr);
     HttpExchange::Events events;
-    events.finished = [this, slot] { replyFinished(*slot); };
-    events.metaDataChanged = [this, slot] {
-        const qint64 length = (*slot)->contentLength();
+    events.finished = [this](HttpExchange *exchange) { replyFinished(exchange); };
+    events.metaDataChanged = [this](HttpExchange *exchange) {
+        const qint64 length = exchange->contentLength();
         if (length >= 0)
-            refuseOversize(*slot, length);
+            refuseOversize(exchange, length);
     };
     // The transfer time-out restarts with every byte; the deadline does not.
-    events.progress = [this, slot](qint64 received) { refuseOversize(*slot, received); };
+    events.progress = [this](HttpExchange *exchange, qint64 received) { refuseOversize(exchange, received); };
     HttpExchange *exchange = m_httpSession->send(request, std::move(events));
-    *slot = exchange;
     pending->exchange = exchange;
     if (owner) {
         pending->ownerConnection =

@@ -21,16 +21,16 @@ public:
         // Each handler runs from a copy: it may abort the exchange, and the
         // finished handler that abort runs may clear the events or delete it.
         connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-            if (std::function<void()> metaDataChanged = m_events.metaDataChanged)
-                metaDataChanged();
+            if (const auto metaDataChanged = m_events.metaDataChanged)
+                metaDataChanged(this);
         });
         connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-            if (std::function<void(qint64)> progress = m_events.progress)
-                progress(received);
+            if (const auto progress = m_events.progress)
+                progress(this, received);
         });
         connect(reply, &QNetworkReply::finished, this, [this] {
-            if (std::function<void()> finished = m_events.finished)
-                finished();
+            if (const auto finished = m_events.finished)
+                finished(this);
         });
     }
 

@@ -40,11 +40,12 @@ struct HttpRequest
 class HttpExchange
 {
 public:
+    // Each is handed the exchange it is about.
     struct Events
     {
-        std::function<void()> metaDataChanged;       // the headers are in
-        std::function<void(qint64 received)> progress; // body bytes so far
-        std::function<void()> finished;              // once, success or not
+        std::function<void(HttpExchange *)> metaDataChanged;           // the headers are in
+        std::function<void(HttpExchange *, qint64 received)> progress; // body bytes so far
+        std::function<void(HttpExchange *)> finished;                  // once, success or not
     };
 
     virtual ~HttpExchange() = default;

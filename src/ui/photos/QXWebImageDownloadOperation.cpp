@@ -78,14 +78,14 @@ void QXWebImageDownloadOperation::main(HttpTransport *transport)
                 transfer->exchange->abort();
         };
         HttpExchange::Events events;
-        events.metaDataChanged = [transfer, refuseOversize] {
+        events.metaDataChanged = [transfer, refuseOversize](HttpExchange *) {
             if (!transfer->exchange)
                 return;
             if (const qint64 length = transfer->exchange->contentLength(); length >= 0)
                 refuseOversize(length);
         };
-        events.progress = refuseOversize;
-        events.finished = [transport, transfer, post] {
+        events.progress = [refuseOversize](HttpExchange *, qint64 received) { refuseOversize(received); };
+        events.finished = [transport, transfer, post](HttpExchange *) {
             HttpExchange *exchange = std::exchange(transfer->exchange, nullptr);
             // Deleted from the event loop: an oversize refusal finishes the
             // exchange from inside another of its events, which deleting it
