@@ -18,10 +18,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 #include <functional>
 #include <memory>
 #include <optional>
