@@ -88,3 +88,17 @@ function(qx_add_tests)
     endif()
   endforeach()
 endfunction()
+
+# qx_client_module(<module> <loader> <definition>)
+#   A part of the client built as a MODULE and loaded at run time by code in
+#   the library <loader>: built beside the executable, where an installed
+#   client looks for it too, and before <loader>, whose code also finds it in
+#   the build tree through the compile definition <definition> (its path).
+function(qx_client_module module loader definition)
+  set_target_properties(${module} PROPERTIES
+    PREFIX "lib" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/src/app)
+  if(TARGET ${loader})
+    add_dependencies(${loader} ${module})
+    target_compile_definitions(${loader} PRIVATE ${definition}="$<TARGET_FILE:${module}>")
+  endif()
+endfunction()

@@ -294,7 +294,7 @@ private slots:
             QVERIFY2(output.contains(QStringLiteral("network module:")), qPrintable(output));
             return;
         }
-        QVERIFY(!NetworkModule::isLoaded());
+        QVERIFY(!NetworkModule::module().isLoaded());
         Outcome get, post, upload, ownerless;
         QXNetworkingApi::GET("Wallet/selectByPrimaryKey?userId=12", get.success(), get.failure());
         QXNetworkingApi::POST("order/odChRe", {{"userId", 12}}, post.success(), post.failure());

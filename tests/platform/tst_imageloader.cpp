@@ -131,14 +131,14 @@ private slots:
     // on the first screen; the network module waits for its first download.
     void networkModuleWaitsForTheFirstLoad()
     {
-        QVERIFY(!NetworkModule::isLoaded());
+        QVERIFY(!NetworkModule::module().isLoaded());
         ImageLoader loader(m_dir.filePath("cache0"));
         QVERIFY(loader.cachedImage(QUrl(QStringLiteral("http://127.0.0.1:1/x.png"))).isNull());
         QVERIFY(loadNow(loader, QUrl()).isNull());
-        QVERIFY(!NetworkModule::isLoaded());
+        QVERIFY(!NetworkModule::module().isLoaded());
         ImageServer server;
         QVERIFY(!loadNow(loader, server.url("/red.png")).isNull());
-        QVERIFY(NetworkModule::isLoaded());
+        QVERIFY(NetworkModule::module().isLoaded());
     }
 
     void memoryThenDiskThenNetwork()

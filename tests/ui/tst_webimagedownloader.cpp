@@ -82,12 +82,12 @@ private slots:
     void networkModuleWaitsForTheFirstDownload()
     {
         QVERIFY(QXWebImageDownloader::sharedInstance());
-        QVERIFY(!NetworkModule::isLoaded());
+        QVERIFY(!NetworkModule::module().isLoaded());
         Answer answer;
         m_downloader->downloadImageWithURL(m_server.url("/red.png"), record(answer));
         QTRY_COMPARE_WITH_TIMEOUT(answer.calls, 1, 5000);
         QVERIFY(!answer.image.isNull());
-        QVERIFY(NetworkModule::isLoaded());
+        QVERIFY(NetworkModule::module().isLoaded());
     }
 
     void keyAndFileName()

@@ -196,7 +196,7 @@ void TestWebPage::webViewIsMadeOnlyWhenTheScreenLoads()
     auto *screen = new VLMXWebViewController(VLMXWebViewController::articleURL(3));
     QVERIFY(!screen->hasWebView());
     // The engine's libraries are not even loaded yet.
-    QVERIFY(!WebEngineModule::isLoaded());
+    QVERIFY(!WebEngineModule::module().isLoaded());
     QVERIFY(!webEngineMapped());
     delete screen;
 }
@@ -216,7 +216,7 @@ void TestWebPage::openingAnArticleLoadsItAndEndsTheOverlay()
     auto *page = new VLMXWebViewController(url);
     page->setTitle(QStringLiteral("会员规则"));
     nav->pushViewController(page, true);
-    QVERIFY2(page->hasWebView(), qPrintable(WebEngineModule::errorString()));
+    QVERIFY2(page->hasWebView(), qPrintable(WebEngineModule::module().errorString()));
     QVERIFY(webEngineMapped());
     QCOMPARE(page->webView()->geometry(), page->rect());
     QCOMPARE(ProgressHUD::lastKind(), HUDKind::Spinner);

@@ -13,7 +13,7 @@ class DiskCache
 {
 public:
     // A cache over `directory` from the network module, or null when the
-    // module cannot be loaded (the reason is in NetworkModule::errorString()).
+    // module cannot be loaded (the reason is in NetworkModule::module().errorString()).
     // The caller owns it.
     static DiskCache *create(const QString &directory, qint64 maximumBytes);
 

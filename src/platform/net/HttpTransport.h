@@ -75,7 +75,7 @@ class HttpTransport : public QObject
 {
 public:
     // A transport from the network module, or null when the module cannot be
-    // loaded (the reason is in NetworkModule::errorString()).
+    // loaded (the reason is in NetworkModule::module().errorString()).
     static HttpTransport *create(QObject *parent);
 
     using QObject::QObject;

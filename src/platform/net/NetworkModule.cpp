@@ -1,24 +1,20 @@
 #include "NetworkModule.h"
 
-#include "LoadableModule.h"
-
 #include <QtGlobal>
 
-namespace {
-LoadableModule &networkModule()
-{
-#ifdef QX_NETWORK_MODULE_BUILD_PATH
-    static LoadableModule m("libqx_network.so", "QX_NETWORK_MODULE", QStringLiteral(QX_NETWORK_MODULE_BUILD_PATH));
-#else
-    static LoadableModule m("libqx_network.so", "QX_NETWORK_MODULE", QString());
+#ifndef QX_NETWORK_MODULE_BUILD_PATH
+#define QX_NETWORK_MODULE_BUILD_PATH ""
 #endif
+
+LoadableModule &NetworkModule::module()
+{
+    static LoadableModule m("libqx_network.so", "QX_NETWORK_MODULE", QX_NETWORK_MODULE_BUILD_PATH);
     return m;
 }
-} // namespace
 
 bool NetworkModule::load()
 {
-    LoadableModule &m = networkModule();
+    LoadableModule &m = module();
     static bool warned = false;
     const bool loaded = m.load();
     if (!loaded && !warned) {
@@ -28,24 +24,9 @@ bool NetworkModule::load()
     return loaded;
 }
 
-bool NetworkModule::isLoaded()
-{
-    return networkModule().isLoaded();
-}
-
-QString NetworkModule::errorString()
-{
-    return networkModule().errorString();
-}
-
-QStringList NetworkModule::searchPaths()
-{
-    return networkModule().searchPaths();
-}
-
 QFunctionPointer NetworkModule::resolve(const char *symbol)
 {
     if (!load())
         return nullptr;
-    return networkModule().resolve(symbol);
+    return module().resolve(symbol);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "LoadableModule.h"
+
 #include <QFunctionPointer>
-#include <QString>
-#include <QStringList>
 
 // Qt Network and Qt WebSockets, with everything they bring (TLS, Kerberos,
 // proxies), live in a module of their own, libqx_network.so, loaded the first
@@ -13,14 +13,13 @@
 class NetworkModule
 {
 public:
-    // Loads the module once; false (and the reason in errorString()) when it
-    // cannot be found or loaded, and then every request fails.
+    // The module, looked for where QX_NETWORK_MODULE points (alone when set),
+    // else beside the executable, then in the build tree.
+    static LoadableModule &module();
+    // Loads the module once; false (and the reason in module().errorString(),
+    // told once as a warning) when it cannot be found or loaded, and then
+    // every request fails.
     static bool load();
-    static bool isLoaded();
-    static QString errorString();
-    // Where the module is looked for: QX_NETWORK_MODULE alone when set, else
-    // beside the executable, then the build tree.
-    static QStringList searchPaths();
 
     // The module's entry `symbol` (one of the kEntry names), loading it first.
     template <typename Function>

@@ -24,7 +24,7 @@ public:
     };
 
     // A channel from the network module, or null when the module cannot be
-    // loaded (the reason is in NetworkModule::errorString()).
+    // loaded (the reason is in NetworkModule::module().errorString()).
     static WebSocketChannel *create(QObject *parent);
 
     using QObject::QObject;

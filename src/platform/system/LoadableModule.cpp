@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-LoadableModule::LoadableModule(const char *fileName, const char *environmentVariable, QString buildPath)
+LoadableModule::LoadableModule(const char *fileName, const char *environmentVariable, const char *buildPath)
     : m_fileName(fileName)
     , m_environmentVariable(environmentVariable)
-    , m_buildPath(std::move(buildPath))
+    , m_buildPath(buildPath)
 {
 }
 
@@ -18,8 +18,8 @@ QStringList LoadableModule::searchPaths() const
     if (!fromEnv.isEmpty())
         return {fromEnv};
     paths << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(m_fileName);
-    if (!m_buildPath.isEmpty())
-        paths << m_buildPath;
+    if (*m_buildPath)
+        paths << QString::fromUtf8(m_buildPath);
     return paths;
 }
 

@@ -13,7 +13,8 @@
 class LoadableModule
 {
 public:
-    LoadableModule(const char *fileName, const char *environmentVariable, QString buildPath);
+    // `buildPath` empty: none.
+    LoadableModule(const char *fileName, const char *environmentVariable, const char *buildPath);
 
     // Loads the module once; later calls answer what the first one found.
     bool load();
@@ -27,7 +28,7 @@ public:
 private:
     const char *m_fileName;
     const char *m_environmentVariable;
-    QString m_buildPath;
+    const char *m_buildPath;
     QLibrary m_library;
     bool m_tried = false;
     bool m_loaded = false;

@@ -36,7 +36,7 @@ WebPageView *VLMXWebViewController::webView()
         m_webView = WebEngineModule::createView(this);
         if (!m_webView) {
             m_moduleMissing = true;
-            qWarning("web page screen: %s", qPrintable(WebEngineModule::errorString()));
+            qWarning("web page screen: %s", qPrintable(WebEngineModule::module().errorString()));
             return nullptr;
         }
         m_webView->setObjectName(QStringLiteral("webView"));

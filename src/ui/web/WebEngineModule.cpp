@@ -1,6 +1,5 @@
 #include "WebEngineModule.h"
 
-#include "LoadableModule.h"
 #include "WebPageView.h"
 
 #include <QCoreApplication>
@@ -12,18 +11,18 @@
 Q_GUI_EXPORT QOpenGLContext *qt_gl_global_share_context();
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 
-namespace {
-using Factory = WebPageView *(*)(QWidget *);
-
-LoadableModule &webEngineModule()
-{
-#ifdef QX_WEBENGINE_MODULE_BUILD_PATH
-    static LoadableModule m("libqx_webengine.so", "QX_WEBENGINE_MODULE", QStringLiteral(QX_WEBENGINE_MODULE_BUILD_PATH));
-#else
-    static LoadableModule m("libqx_webengine.so", "QX_WEBENGINE_MODULE", QString());
+#ifndef QX_WEBENGINE_MODULE_BUILD_PATH
+#define QX_WEBENGINE_MODULE_BUILD_PATH ""
 #endif
+
+LoadableModule &WebEngineModule::module()
+{
+    static LoadableModule m("libqx_webengine.so", "QX_WEBENGINE_MODULE", QX_WEBENGINE_MODULE_BUILD_PATH);
     return m;
 }
+
+namespace {
+using Factory = WebPageView *(*)(QWidget *);
 
 // The web engine renders through a context shared with Qt's global share
 // context and refuses to start without one. It is made here, before the
@@ -41,21 +40,6 @@ void ensureGlobalShareContext()
 }
 } // namespace
 
-QStringList WebEngineModule::searchPaths()
-{
-    return webEngineModule().searchPaths();
-}
-
-bool WebEngineModule::isLoaded()
-{
-    return webEngineModule().isLoaded();
-}
-
-QString WebEngineModule::errorString()
-{
-    return webEngineModule().errorString();
-}
-
 WebPageView *WebEngineModule::createView(QWidget *parent)
 {
     static Factory factory = nullptr;
@@ -63,7 +47,7 @@ WebPageView *WebEngineModule::createView(QWidget *parent)
     if (!tried) {
         tried = true;
         ensureGlobalShareContext();
-        factory = reinterpret_cast<Factory>(webEngineModule().resolve(QX_WEB_PAGE_VIEW_FACTORY));
+        factory = reinterpret_cast<Factory>(module().resolve(QX_WEB_PAGE_VIEW_FACTORY));
     }
     return factory ? factory(parent) : nullptr;
 }

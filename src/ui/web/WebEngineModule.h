@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "LoadableModule.h"
 
 class QWidget;
 class WebPageView;
@@ -10,12 +10,10 @@ class WebEngineModule
 {
 public:
     // A new web view, or null when the module cannot be loaded (the reason
-    // is in errorString()).
+    // is in module().errorString()).
     static WebPageView *createView(QWidget *parent);
 
-    static bool isLoaded();
-    static QString errorString();
-    // Where the module is looked for: QX_WEBENGINE_MODULE alone when set,
-    // else beside the executable, then the build tree.
-    static QStringList searchPaths();
+    // The module, looked for where QX_WEBENGINE_MODULE points (alone when
+    // set), else beside the executable, then in the build tree.
+    static LoadableModule &module();
 };
