@@ -1,10 +1,10 @@
+#include "AppScreens.h"
 #include "MediaBackend.h"
 #include "NetworkModule.h"
 #include "PhoneApplication.h"
 #include "PhoneWindow.h"
 #include "PlatformClients.h"
 #include "ProcessMemory.h"
-#include "AppScreens.h"
 #include "QXConfig.h"
 #include "ServiceSmsClient.h"
 #include "StartupProbe.h"
@@ -46,7 +46,8 @@ int main(int argc, char *argv[])
                 ViewController *top = window ? window->topViewController() : nullptr;
                 return widget && top && (widget == top || top->isAncestorOf(widget));
             },
-            &app, [] {
+            &app,
+            [] {
                 // The network is not needed to draw the first screen.
                 std::printf("network_mapped=%d\n", int(StartupProbe::isMapped("libQt6Network")));
             }));

@@ -333,7 +333,8 @@ void QXNetworkingApi::POST(const QString &path, const QVariantMap &parameters, S
             const Fields fields = sortedFields(parameters);
             HttpRequest request = api->signedRequest(path, fields);
             request.method = "POST";
-            request.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")});
+            request.headers.append(
+                {QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")});
             for (const auto &[name, value] : fields) {
                 if (!request.body.isEmpty())
                     request.body += '&';

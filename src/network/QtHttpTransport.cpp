@@ -10,7 +10,8 @@
 namespace {
 
 // Lives as a child of its reply, so the two go together.
-class QtHttpExchange : public QObject, public HttpExchange
+class QtHttpExchange : public QObject,
+                       public HttpExchange
 {
 public:
     QtHttpExchange(QNetworkReply *reply, Events events)

@@ -5,8 +5,8 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
-#include <QProcess>
 #include <QNetworkReply>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -283,7 +283,8 @@ private slots:
         if (qEnvironmentVariableIsEmpty("QX_NETWORK_MODULE")) {
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("QX_NETWORK_MODULE"), QDir::temp().filePath(QStringLiteral("no-such/libqx_network.so")));
+            env.insert(QStringLiteral("QX_NETWORK_MODULE"),
+                       QDir::temp().filePath(QStringLiteral("no-such/libqx_network.so")));
             child.setProcessEnvironment(env);
             child.setProcessChannelMode(QProcess::MergedChannels);
             child.start(QCoreApplication::applicationFilePath(),

@@ -6,9 +6,9 @@
 #include "QXConfig.h"
 #include "QXNavigationController.h"
 #include "QXShareManager.h"
-#include "WebCertificatePolicy.h"
 #include "RecordingShareClient.h"
 #include "VLMXWebViewController.h"
+#include "WebCertificatePolicy.h"
 
 #include "WebEngineModule.h"
 #include "WebPageView.h"
@@ -226,8 +226,7 @@ void TestWebPage::openingAnArticleLoadsItAndEndsTheOverlay()
     auto *cover = page->webView()->findChild<QWidget *>(QStringLiteral("webPageCover"));
     QVERIFY(cover && cover->isVisible());
     QCOMPARE(cover->geometry(), page->webView()->rect());
-    QCOMPARE(m_window->grab().toImage().pixelColor(page->mapTo(m_window, QPoint(20, 20))),
-             QColor(Qt::white));
+    QCOMPARE(m_window->grab().toImage().pixelColor(page->mapTo(m_window, QPoint(20, 20))), QColor(Qt::white));
     QVERIFY(!nav->isNavigationBarHidden());
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("navigationTitle"))->text(), QStringLiteral("会员规则"));
 
@@ -329,7 +328,7 @@ void TestWebPage::noConfiguredAuthorityAcceptsNothing()
     qputenv("QX_CA_CERTIFICATE", fixture(QStringLiteral("missing.pem")).toLocal8Bit());
     const bool accepted =
         WebCertificatePolicy::shouldAccept(WebCertificatePolicy::kCertificateAuthorityInvalid,
-                                             certs(QStringLiteral("server.pem")), QStringLiteral("127.0.0.1"));
+                                           certs(QStringLiteral("server.pem")), QStringLiteral("127.0.0.1"));
     qputenv("QX_CA_CERTIFICATE", saved);
     QVERIFY(!accepted);
 }

@@ -28,7 +28,7 @@ struct HttpRequest
     QByteArray method = "GET"; // GET or POST
     QUrl url;
     Headers headers;
-    QByteArray body;       // a POST's body, unless multipart
+    QByteArray body;        // a POST's body, unless multipart
     bool multipart = false; // a POST of `parts` as multipart/form-data
     QList<Part> parts;
     int transferTimeoutMs = 0; // without a byte for this long it fails; 0: never

@@ -166,7 +166,6 @@ void PhoneWindow::makeKeyAndVisible()
     appearFront(false);
 }
 
-
 void PhoneWindow::callAfterFirstPaint(QObject *context, std::function<void()> fn)
 {
     // Asked once the window has painted: there is no first paint left to wait for.
