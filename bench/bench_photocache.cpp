@@ -4,7 +4,8 @@
 //   bench_photocache [hits=100000]
 //
 // Runs offscreen on its own, with a 375 by 667 picture cached under one
-// address among 200. Limit: at most 50 µs per hit.
+// address among 50: as many as the memory cache's bound (16 Mi pixels) holds,
+// so that every request is a hit. Limit: at most 50 µs per hit.
 
 #include "QXWebImageDownloader.h"
 
@@ -27,7 +28,11 @@ int main(int argc, char **argv)
     QImage picture(375, 667, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     QList<QUrl> urls;
-    for (int i = 0; i < 200; ++i) {
+    // More would push the first ones out, and the loop below would measure
+    // disk reads instead.
+    constexpr int kAddresses = 50;
+    static_assert(qsizetype(kAddresses) * 375 * 667 <= QXWebImageDownloader::kMemoryCacheMaxPixels);
+    for (int i = 0; i < kAddresses; ++i) {
         urls.append(QUrl(QStringLiteral("https://127.0.0.1:8443/upload/proof/%1.jpg").arg(i)));
         downloader.saveImage(picture, QXWebImageDownloader::cacheKeyForURL(urls.last()));
     }
@@ -46,7 +51,12 @@ int main(int argc, char **argv)
     }
     std::sort(rounds.begin(), rounds.end());
     const double perHit = rounds.at(rounds.size() / 2);
+    const long long answeredHits = answered / 375;
     std::printf("memory cache hit: median %.2f µs per hit over %d hits x 5 (limit 50); %lld answered\n", perHit, hits,
-                static_cast<long long>(answered / 375));
+                answeredHits);
+    if (answeredHits != 5LL * hits) {
+        std::fprintf(stderr, "bench_photocache: not every request was a memory hit\n");
+        return 1;
+    }
     return perHit <= 50 ? 0 : 1;
 }
