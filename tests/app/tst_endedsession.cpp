@@ -434,7 +434,11 @@ const QList<Case> &cases()
         {"provide help", ScreenName::ProvideForm, {}, "order/addProvideOrder", provideHelp},
         {"get help", ScreenName::GetForm, {}, "order/addObtainOrder", getHelp},
         {"coupon transfer", ScreenName::Stock, {{ScreenArg::type, 0}}, "user/shareTickettoUser", transferStock},
-        {"activation-code transfer", ScreenName::Stock, {{ScreenArg::type, 1}}, "user/shareTickettoUser", transferStock},
+        {"activation-code transfer",
+         ScreenName::Stock,
+         {{ScreenArg::type, 1}},
+         "user/shareTickettoUser",
+         transferStock},
         {.name = "receipt from order detail",
          .screen = ScreenName::OrderDetail,
          .path = "sign/receiveMoney",
@@ -732,6 +736,9 @@ private slots:
         QVERIFY(opened);
         show(opened);
         QVERIFY(loadedWell(opened));
+        // Order detail loads again as it appears: that answer, still on its
+        // way, must not pass for the answer to the load below.
+        QTRY_VERIFY_WITH_TIMEOUT(ScreenDriver::requestsAnswered(), kAnswerMs);
 
         Answers answers;
         QSignalSpy pushTold(m_push, &PushClient::sessionEnded);
