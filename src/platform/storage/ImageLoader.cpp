@@ -90,8 +90,8 @@ void ImageLoader::load(const QUrl &url, QObject *context, Completion done, Cachi
     request.redirects = HttpRequest::Redirects::NoLessSafe;
     ++m_networkRequests;
     HttpExchange::Events events;
-    events.finished = [this, url](HttpExchange *) { finished(url, m_requests.take(url)); };
-    m_requests.insert(url, m_network->send(request, std::move(events)));
+    events.finished = [this, url](HttpExchange *exchange) { finished(url, exchange); };
+    m_network->send(request, std::move(events));
 }
 
 void ImageLoader::finished(const QUrl &url, HttpExchange *exchange)

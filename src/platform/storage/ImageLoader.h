@@ -75,8 +75,7 @@ private:
     HttpTransport *m_network = nullptr;
     QCache<QUrl, QImage> m_memory;
     QHash<QUrl, QList<Waiter>> m_waiting;
-    QHash<QUrl, HttpExchange *> m_requests; // the download of each waiting URL
-    QSet<QUrl> m_memoryOnly;                // downloads on their way that stay off the disk
+    QSet<QUrl> m_memoryOnly; // downloads on their way that stay off the disk
     int m_timeout = 15000;
     int m_networkRequests = 0;
 };

@@ -70,28 +70,23 @@ void QXWebImageDownloadOperation::main(HttpTransport *transport)
         request.redirects = HttpRequest::Redirects::NoLessSafe;
         // The same cap as the request client's: a body bigger than that is
         // refused as it arrives (or as it is announced), never held whole.
-        const auto refuseOversize = [transfer](qint64 announcedOrReceived) {
+        const auto refuseOversize = [transfer](HttpExchange *exchange, qint64 announcedOrReceived) {
             if (announcedOrReceived <= QXNetworkingApi::kMaxReplyBytes || transfer->oversize)
                 return;
             transfer->oversize = true; // before abort(), which finishes at once
-            if (transfer->exchange && transfer->exchange->isRunning())
-                transfer->exchange->abort();
+            if (exchange->isRunning())
+                exchange->abort();
         };
         HttpExchange::Events events;
-        events.metaDataChanged = [transfer, refuseOversize](HttpExchange *) {
-            if (!transfer->exchange)
-                return;
-            if (const qint64 length = transfer->exchange->contentLength(); length >= 0)
-                refuseOversize(length);
+        events.metaDataChanged = [refuseOversize](HttpExchange *exchange) {
+            if (const qint64 length = exchange->contentLength(); length >= 0)
+                refuseOversize(exchange, length);
         };
-        events.progress = [refuseOversize](HttpExchange *, qint64 received) { refuseOversize(received); };
-        events.finished = [transport, transfer, post](HttpExchange *) {
-            HttpExchange *exchange = std::exchange(transfer->exchange, nullptr);
-            // Deleted from the event loop: an oversize refusal finishes the
-            // exchange from inside another of its events, which deleting it
-            // now would pull out from under.
-            QMetaObject::invokeMethod(
-                transport, [exchange] { exchange->deleteLater(); }, Qt::QueuedConnection);
+        events.progress = refuseOversize;
+        events.finished = [transfer, post](HttpExchange *exchange) {
+            transfer->exchange = nullptr;
+            // Its reply goes on a later turn of the event loop, after what is read below.
+            exchange->deleteLater();
             if (transfer->cancelled)
                 return;
             if (transfer->oversize) {
